@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+namespace fb {
+
+struct CreateOptions
+{
+    int pageSize = 8192;
+    QString defaultCharset = QStringLiteral("WIN1252");
+};
+
+// Creates the database file the parameters name (dialect from the parameters); the caller
+// becomes its owner.
+void createDatabase(const ConnectionParams& params, const CreateOptions& options = {});
+
+// Drops the database the parameters name; nobody else may be attached.
+void dropDatabase(const ConnectionParams& params);
+
+// Copies a detached database file; an existing target is replaced.
+void copyDatabaseFile(const QString& from, const QString& to);
+
+} // namespace fb

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace Firebird {
+class IStatus;
+class IMaster;
+class IUtil;
+} // namespace Firebird
+
+namespace fb {
+
+// A database failure: Firebird's own error codes and the whole status text. Failures of this layer
+// itself (an unknown parameter name, a value that does not fit its column) carry gdscode 0.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString& message, long gdscode = 0, int sqlcode = 0,
+                   const QString& sqlstate = QString(), const QStringList& arguments = {});
+
+    // Builds the error from a status vector the engine filled.
+    static Error fromStatus(Firebird::IStatus* status);
+
+    const QString& message() const { return message_; }
+    long gdscode() const { return gdscode_; }
+    int sqlcode() const { return sqlcode_; }
+    const QString& sqlstate() const { return sqlstate_; }
+    // The string arguments of the status vector: constraint, table, column names and the like.
+    const QStringList& arguments() const { return arguments_; }
+    // True when any code of the status vector is the given one.
+    bool hasCode(long gdscode) const;
+
+protected:
+    QString message_;
+    long gdscode_;
+    int sqlcode_;
+    QString sqlstate_;
+    QStringList arguments_;
+    QList<long> codes_;
+};
+
+// Thrown by a before-connect hook that declines the connection without a failure: the caller
+// leaves the connection closed and says nothing.
+class Cancelled : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "connection cancelled"; }
+};
+
+Firebird::IMaster* master();
+Firebird::IUtil* util();
+
+// Rethrows the engine's FbException as fb::Error; call inside a catch handler.
+[[noreturn]] void rethrowEngineError();
+
+} // namespace fb

@@ -1,0 +1,120 @@
+#include "support/TestDatabases.h"
+
+#include "platform/db/DatabaseTools.h"
+#include "platform/db/ScriptRunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <map>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+QString environment(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+QString workRoot()
+{
+    const QString root =
+        environment("VIZID_TEST_WORK", QDir::tempPath() + QStringLiteral("/vizid-tests"));
+    QDir().mkpath(root);
+    return root;
+}
+
+QString readScript(const QString& name)
+{
+    const QString folder = environment("VIZID_FIXTURES", QStringLiteral(VIZID_FIXTURES_DIR));
+    QFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("fixture script not found: " + file.fileName().toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
+struct Recipe
+{
+    Fixture fixture;
+    const char* fileName;
+    const char* scripts[3];
+};
+
+constexpr Recipe kRecipes[] = {
+    {Fixture::Accounting2025,
+     "TALV2025.FDB",
+     {"accounting_schema.sql", "accounting_2025.sql", nullptr}},
+    {Fixture::Accounting2026,
+     "TALV2026.FDB",
+     {"accounting_schema.sql", "accounting_2026.sql", nullptr}},
+    {Fixture::CodeTables, "TCE_PCASP.FDB", {"pcasp_schema.sql", "pcasp_data.sql", nullptr}},
+};
+
+const Recipe& recipe(Fixture fixture)
+{
+    for (const Recipe& r : kRecipes)
+        if (r.fixture == fixture)
+            return r;
+    throw std::logic_error("unknown fixture");
+}
+
+// The template of a fixture, built on first use in this process.
+QString templatePath(Fixture fixture)
+{
+    static QTemporaryDir folder(workRoot() + QStringLiteral("/templates-XXXXXX"));
+    static std::map<Fixture, QString> built;
+    if (auto it = built.find(fixture); it != built.end())
+        return it->second;
+
+    const Recipe& r = recipe(fixture);
+    const QString path = createEmptyDatabase(folder.path(), QString::fromLatin1(r.fileName));
+    fb::Connection connection(embedded(path));
+    connection.open();
+    for (const char* script : r.scripts)
+        if (script)
+            fb::runScript(connection, readScript(QString::fromLatin1(script)));
+    connection.close();
+    built.emplace(fixture, path);
+    return path;
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder() : dir_(workRoot() + QStringLiteral("/test-XXXXXX"))
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a scratch folder");
+}
+
+fb::ConnectionParams embedded(const QString& path)
+{
+    fb::ConnectionParams params;
+    params.path = path;
+    params.user = kUser;
+    return params;
+}
+
+QString fixtureFileName(Fixture fixture)
+{
+    return QString::fromLatin1(recipe(fixture).fileName);
+}
+
+QString copyFixture(Fixture fixture, const QString& folder)
+{
+    const QString target = folder + QLatin1Char('/') + fixtureFileName(fixture);
+    fb::copyDatabaseFile(templatePath(fixture), target);
+    return target;
+}
+
+QString createEmptyDatabase(const QString& folder, const QString& fileName)
+{
+    const QString path = folder + QLatin1Char('/') + fileName;
+    fb::createDatabase(embedded(path));
+    return path;
+}
+
+} // namespace testsupport

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// The database account the module uses; embedded mode checks no password.
+inline const QString kUser = QStringLiteral("MNHAWMO1");
+
+// A private folder for one test, removed with it.
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Parameters of the embedded engine for a file.
+fb::ConnectionParams embedded(const QString& path);
+
+// The fixture databases, each built once per test binary from tests/fixtures and copied per use.
+enum class Fixture {
+    Accounting2025, // TALV2025.FDB: schema and sample rows of the exercise
+    Accounting2026, // TALV2026.FDB: the next exercise
+    CodeTables      // TCE_PCASP.FDB
+};
+
+// The file name of a fixture ("TALV2025.FDB", ...).
+QString fixtureFileName(Fixture fixture);
+
+// Copies the fixture's template into the folder under its own file name and returns the path.
+QString copyFixture(Fixture fixture, const QString& folder);
+
+// An empty database (default character set WIN1252) created in the folder.
+QString createEmptyDatabase(const QString& folder, const QString& fileName);
+
+} // namespace testsupport
