@@ -157,6 +157,14 @@ Decimal Decimal::operator-(const Decimal& other) const
     return Decimal(difference, v.scale);
 }
 
+Decimal Decimal::operator-() const
+{
+    std::int64_t negated;
+    if (__builtin_sub_overflow(std::int64_t{0}, units_, &negated))
+        overflow();
+    return Decimal(negated, scale_);
+}
+
 bool Decimal::operator==(const Decimal& other) const
 {
     return (*this <=> other) == std::strong_ordering::equal;

@@ -32,7 +32,7 @@ public:
 
     Decimal operator+(const Decimal& other) const;
     Decimal operator-(const Decimal& other) const;
-    Decimal operator-() const { return Decimal(-units_, scale_); }
+    Decimal operator-() const;
     Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
     Decimal& operator-=(const Decimal& other) { return *this = *this - other; }
 

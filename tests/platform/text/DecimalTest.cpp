@@ -113,6 +113,7 @@ TEST(DecimalArithmetic, OverflowThrows)
 {
     EXPECT_THROW(Decimal(kMax, 0) + Decimal(1, 0), std::overflow_error);
     EXPECT_THROW(Decimal(kMin, 0) - Decimal(1, 0), std::overflow_error);
+    EXPECT_THROW(-Decimal(kMin, 2), std::overflow_error);
     EXPECT_THROW(Decimal(kMax, 0) + Decimal(1, 1), std::overflow_error); // aligning overflows
     EXPECT_THROW(Decimal(kMax, 0).rescaled(1), std::overflow_error);
     EXPECT_THROW(Decimal(1, 19), std::out_of_range);
