@@ -22,3 +22,9 @@ inline void PrintTo(const QVariant& value, std::ostream* os)
 {
     *os << value.typeName() << '(' << value.toString().toStdString() << ')';
 }
+
+// Lets a QString follow an assertion as its message: EXPECT_EQ(a, b) << name;
+inline std::ostream& operator<<(std::ostream& os, const QString& value)
+{
+    return os << value.toStdString();
+}

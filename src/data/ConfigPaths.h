@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// Where things are: the folder of the suite's "TALV.INI", the folders and database paths named
+// by short path codes, whether a database opens, the module's own name. Every call rereads the
+// ini file.
+
+// A configuration value the lookup cannot use, or a folder it cannot create.
+class ConfigError : public std::runtime_error
+{
+public:
+    explicit ConfigError(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The running module's file name in lower case, without its extension.
+QString getNomeExe();
+
+// The value of an environment variable; empty when unset.
+QString GetEnvVarValue(const QString& name);
+
+// The folder, with its trailing separator, that holds the named ini file: the executable's
+// folder (or the ini folder the installation names), or in terminal mode the user's own copy.
+QString getCaminhoIni(const QString& fileName, bool copy = false);
+
+// The folder, server path or file path that a path code names ("B", "D", "BS", "TB", "TD", "DA3"
+// and the rest); codes compare without regard to case. An unknown code in server mode gives an
+// empty text.
+QString getCaminhoBanco(const QString& code);
+
+// True when the database file opens; the path is always taken as the database server sees it.
+bool testaConexaoBanco(const QString& fileName, const QString& code);
+
+// Installs the global exception handler when the ini folder is first looked up; set by the
+// application at start-up.
+void setExceptionHandlerInstaller(std::function<void()> installer);

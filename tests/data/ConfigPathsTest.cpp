@@ -1,0 +1,164 @@
+#include "IniFolderFixture.h"
+
+#include "data/ConfigPaths.h"
+#include "platform/text/Convert.h"
+#include "support/QtPrinters.h"
+
+#include <QFileInfo>
+
+namespace {
+
+struct PathCase
+{
+    const char* ini; // section TALV, "{T}" the scratch folder
+    const char* code;
+    const char* expected;
+};
+
+const char* const kServer = "[TALV]\r\nAno=2024\r\nServidor=srv01\r\nSO_Servidor=LINUX\r\n"
+                            "Caminho_Base_Dados=/dados/TALV_8/Cidade/\r\n"
+                            "Diretorio_Servidor={T}/mnt/TALV_8/Cidade/\r\n";
+const char* const kServerWindows = "[talv]\r\nANO=2024\r\nservidor=srv01\r\nSO_Servidor=linux\r\n"
+                                   "Caminho_Base_Dados=C:\\TALV_8\\Cidade\\\r\n";
+const char* const kLocal = "[TALV]\r\nAno=2024\r\nCaminho_Base_Dados={T}/dados/talv_8/Cidade/\r\n"
+                           "Servidor=\r\nDiretorio_Servidor=/nao/usado/\r\n";
+
+class DatabaseFolders : public IniFolderTest, public testing::WithParamInterface<PathCase>
+{
+};
+
+TEST_P(DatabaseFolders, ResolveTheCode)
+{
+    writeTalvIni(QString::fromLatin1(GetParam().ini));
+    const QString expected =
+        QString::fromLatin1(GetParam().expected).replace(QLatin1String("{T}"), root);
+    EXPECT_EQ(getCaminhoBanco(QString::fromLatin1(GetParam().code)), expected) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, DatabaseFolders,
+    testing::Values(PathCase{kServer, "D", "{T}/mnt/TALV_8/Cidade/ARQ2024/"},
+                    PathCase{kServer, "B", "srv01:/dados/TALV_8/Cidade/ARQ2024/"},
+                    PathCase{kServer, "DA3", "{T}/mnt/TALV_8/Cidade/ARQ2021/"},
+                    PathCase{kServer, "DA", "{T}/mnt/TALV_8/Cidade/ARQ2023/"},
+                    PathCase{kServer, "BS", "srv01:/dados/TALV_8/Cidade/ARQ2025/"},
+                    PathCase{kServer, "BS2", "srv01:/dados/TALV_8/Cidade/ARQ2026/"},
+                    PathCase{kServer, "ba", "srv01:/dados/TALV_8/Cidade/ARQ2023/"},
+                    PathCase{kServer, "B2A", "srv01:/dados/TALV_8/Cidade/ARQ2022/"},
+                    PathCase{kServer, "B5A", "srv01:/dados/TALV_8/Cidade/ARQ2019/"},
+                    PathCase{kServer, "TB", "srv01:/dados/TALV_8/TABDEF/"},
+                    PathCase{kServer, "td", "{T}/mnt/TALV_8/TABDEF/"},
+                    PathCase{kServer, "EXE", "{T}/mnt/TALV_8/"},
+                    PathCase{kServer, "BKT", "/dados/TALV_8/Cidade/ARQ2024/TEMP/"},
+                    PathCase{kServer, "BKAB", "/dados/TALV_8/Cidade/ARQ2024/BCK/"},
+                    PathCase{kServer, "XYZ", ""},
+                    PathCase{kServerWindows, "B", "srv01:C:\\TALV_8\\Cidade\\ARQ2024\\"},
+                    PathCase{kServerWindows, "TB", "srv01:C:\\TALV_8\\TABDEF\\"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Local, DatabaseFolders,
+    testing::Values(PathCase{kLocal, "B", "{T}/dados/talv_8/Cidade/ARQ2024/"},
+                    PathCase{kLocal, "D", "{T}/dados/talv_8/Cidade/ARQ2024/"},
+                    PathCase{kLocal, "DA3", "{T}/dados/talv_8/Cidade/ARQ2021/"},
+                    PathCase{kLocal, "B2A", "{T}/dados/talv_8/Cidade/ARQ2022/"},
+                    PathCase{kLocal, "BS", "{T}/dados/talv_8/Cidade/ARQ2025/"},
+                    PathCase{kLocal, "DS2", "{T}/dados/talv_8/Cidade/ARQ2026/"},
+                    // The cut writes the folder TALV_8 as the suite spells it.
+                    PathCase{kLocal, "EXE", "{T}/dados/TALV_8/"},
+                    PathCase{kLocal, "B5A", "{T}/dados/TALV_8/TABDEF/"},
+                    PathCase{kLocal, "TB", "{T}/dados/TALV_8/TABDEF/"},
+                    PathCase{kLocal, "DE", "{T}/dados/talv_8/Cidade/ARQ2024/EXPORTA/"}));
+
+using PathCodes = IniFolderTest;
+
+TEST_F(PathCodes, CreateTheFoldersTheyName)
+{
+    writeTalvIni(QString::fromLatin1(kServer));
+    const QString backup = getCaminhoBanco(QStringLiteral("BKAB"));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/mnt/TALV_8/Cidade/ARQ2024/BCK")).isDir())
+        << backup;
+    EXPECT_TRUE(QFileInfo(getCaminhoBanco(QStringLiteral("TD"))).isDir());
+}
+
+TEST_F(PathCodes, RefuseAYearThatIsNotFourDigitsAndABadSuffix)
+{
+    writeTalvIni(QStringLiteral("[TALV]\r\nAno=24\r\n"));
+    try {
+        getCaminhoBanco(QStringLiteral("B"));
+        FAIL() << "a two-digit year must be refused";
+    } catch (const ConfigError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("Ano")));
+        EXPECT_TRUE(e.message().contains(QLatin1String("TALV.INI")));
+    }
+    writeTalvIni(QStringLiteral("[TALV]\r\nAno=2024\r\n"));
+    EXPECT_THROW(getCaminhoBanco(QStringLiteral("DAx")), text::ConversionError);
+}
+
+TEST_F(PathCodes, AFolderThatCannotBeCreatedIsReported)
+{
+    writeTalvIni(QStringLiteral("[TALV]\r\nAno=2024\r\nCaminho_Base_Dados=/proc/vizid/\r\n"));
+    try {
+        getCaminhoBanco(QStringLiteral("DE"));
+        FAIL() << "the folder cannot exist";
+    } catch (const ConfigError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Não é possível criar o diretório: /proc/vizid/ARQ2024/EXPORTA/"));
+    }
+}
+
+TEST_F(PathCodes, TheIniFileIsFoundWhateverItsCase)
+{
+    writeTalvIni(QStringLiteral("[talv]\r\nano=2024\r\nCAMINHO_BASE_DADOS=/x/\r\n"),
+                 QStringLiteral("talv.ini"));
+    EXPECT_EQ(getCaminhoBanco(QStringLiteral("B")), QStringLiteral("/x/ARQ2024/"));
+}
+
+TEST_F(PathCodes, TerminalModeUsesThePrivateCopyAndNeverRefreshesIt)
+{
+    writeTalvIni(QStringLiteral("[TALV]\r\nTERMINAL_SERVICES= S \r\nAno=2024\r\n"));
+    const QString privateFolder = root + QStringLiteral("/home/Quorvane/TALV_8/");
+    EXPECT_EQ(getCaminhoIni(QStringLiteral("TALV.INI")), privateFolder);
+    ASSERT_TRUE(QFileInfo::exists(privateFolder + QStringLiteral("TALV.INI")));
+
+    writeTalvIni(QStringLiteral("[TALV]\r\nTERMINAL_SERVICES=S\r\nAno=2030\r\n"));
+    EXPECT_EQ(getCaminhoIni(QStringLiteral("TALV.INI"), true), privateFolder);
+    QFile copy(privateFolder + QStringLiteral("TALV.INI"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().contains("Ano=2024"));
+}
+
+TEST_F(PathCodes, TerminalModeWithTheInstallFolderKey)
+{
+    writeTalvIni(QStringLiteral("[TALV]\r\nTERMINAL_SERVICES=S\r\n"
+                                "TERMINAL_SERVICES_INSTALL_QUORVANE_CIDADE_TALV_EXES=S\r\n"));
+    // The executable's folder is <root>/exe/: the folder above it names the private copy.
+    const QString above = QFileInfo(root).fileName();
+    EXPECT_EQ(getCaminhoIni(QStringLiteral("TALV.INI")),
+              root + QStringLiteral("/home/Quorvane/") + above + QStringLiteral("/TALV_8/"));
+}
+
+TEST_F(PathCodes, WithoutTerminalModeTheExecutablesFolderAnswers)
+{
+    writeTalvIni(QStringLiteral("[TALV]\r\nAno=2024\r\n"));
+    EXPECT_EQ(getCaminhoIni(QStringLiteral("TALV.INI")), root + QStringLiteral("/exe/"));
+}
+
+TEST_F(PathCodes, DatabaseTestOpensThroughTheServerPath)
+{
+    writeTalvIni(QStringLiteral("[TALV]\r\nAno=2024\r\nCaminho_Base_Dados={T}/dados/\r\n"));
+    const QString folderOfYear = getCaminhoBanco(QStringLiteral("D"));
+    QDir().mkpath(folderOfYear);
+    testsupport::createEmptyDatabase(folderOfYear, QStringLiteral("TALV2024.FDB"));
+    EXPECT_TRUE(testaConexaoBanco(QStringLiteral("TALV2024.FDB"), QStringLiteral("D")));
+    EXPECT_FALSE(testaConexaoBanco(QStringLiteral("TALV2025.FDB"), QStringLiteral("B")));
+}
+
+TEST(ModuleName, IsTheExecutableInLowerCase)
+{
+    EXPECT_EQ(getNomeExe(), QStringLiteral("test_data"));
+    qputenv("VIZID_SOME_VALUE", "abc");
+    EXPECT_EQ(GetEnvVarValue(QStringLiteral("VIZID_SOME_VALUE")), QStringLiteral("abc"));
+    EXPECT_EQ(GetEnvVarValue(QStringLiteral("VIZID_NOT_SET_ANYWHERE")), QString());
+}
+
+} // namespace
