@@ -283,8 +283,6 @@ QString resolve(const PathRule& rule, const TalvKeys& keys, const QString& code)
 
 } // namespace
 
-ConfigError::ConfigError(const QString& message) : std::runtime_error(message.toStdString()) {}
-
 void setExceptionHandlerInstaller(std::function<void()> installer)
 {
     exceptionHandlerInstaller() = std::move(installer);

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "data/AppException.h"
+
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 // Where things are: the folder of the suite's "TALV.INI", the folders and database paths named
 // by short path codes, whether a database opens, the module's own name. Every call rereads the
 // ini file.
 
 // A configuration value the lookup cannot use, or a folder it cannot create.
-class ConfigError : public std::runtime_error
+class ConfigError : public AppException
 {
 public:
-    explicit ConfigError(const QString& message);
-    QString message() const { return QString::fromUtf8(what()); }
+    using AppException::AppException;
 };
 
 // The running module's file name in lower case, without its extension.
