@@ -1,0 +1,75 @@
+#include "platform/ui/Dialogs.h"
+
+#include <cstdio>
+
+namespace ui {
+
+namespace {
+
+Button firstButton(Buttons buttons)
+{
+    for (unsigned bit = 1; bit != 0 && bit <= Close; bit <<= 1)
+        if (buttons & bit)
+            return static_cast<Button>(bit);
+    return Ok;
+}
+
+class ConsoleDialogs : public Dialogs
+{
+public:
+    Button message(const Message& message) override
+    {
+        std::fprintf(stderr, "%s: %s\n", message.caption.toLocal8Bit().constData(),
+                     QString(message.text).replace(QLatin1Char('\r'), QLatin1Char('\n')).toLocal8Bit().constData());
+        return firstButton(message.buttons);
+    }
+};
+
+std::unique_ptr<Dialogs>& current()
+{
+    static std::unique_ptr<Dialogs> instance = std::make_unique<ConsoleDialogs>();
+    return instance;
+}
+
+} // namespace
+
+Dialogs& dialogs()
+{
+    return *current();
+}
+
+std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    std::unique_ptr<Dialogs> previous = std::move(current());
+    current() = dialogs ? std::move(dialogs) : std::make_unique<ConsoleDialogs>();
+    return previous;
+}
+
+Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons)
+{
+    return dialogs().message(Message{caption, text, icon, buttons});
+}
+
+Button RecordingDialogs::message(const Message& message)
+{
+    messages.push_back(message);
+    if (answers.empty())
+        return firstButton(message.buttons);
+    const Button answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+ScopedRecordingDialogs::ScopedRecordingDialogs()
+{
+    auto recorder = std::make_unique<RecordingDialogs>();
+    recorder_ = recorder.get();
+    previous_ = setDialogs(std::move(recorder));
+}
+
+ScopedRecordingDialogs::~ScopedRecordingDialogs()
+{
+    setDialogs(std::move(previous_));
+}
+
+} // namespace ui

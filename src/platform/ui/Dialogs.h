@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+enum class Icon { None, Information, Warning, Error, Question };
+
+// Buttons of a message box, combined as flags.
+enum Button : unsigned {
+    NoButton = 0,
+    Ok = 1u << 0,
+    Cancel = 1u << 1,
+    Yes = 1u << 2,
+    No = 1u << 3,
+    Abort = 1u << 4,
+    Retry = 1u << 5,
+    Ignore = 1u << 6,
+    Close = 1u << 7,
+};
+using Buttons = unsigned;
+
+struct Message
+{
+    QString caption;
+    QString text;
+    Icon icon = Icon::None;
+    Buttons buttons = Ok;
+};
+
+// Every message box of the module goes through here, so that tests can answer them and no test
+// ever waits on a modal loop.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    // Shows the message modally and returns the button pressed.
+    virtual Button message(const Message& message) = 0;
+};
+
+// The dialogs in use. Until the application installs its own, messages go to standard error and
+// are answered with their first button.
+Dialogs& dialogs();
+// Installs other dialogs and returns the previous ones.
+std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> dialogs);
+
+// Shortcut: a message with the given caption, icon and buttons.
+Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons = Ok);
+
+// Records every message and answers from a script (then with the first button offered).
+class RecordingDialogs : public Dialogs
+{
+public:
+    Button message(const Message& message) override;
+    std::vector<Message> messages;
+    std::deque<Button> answers;
+};
+
+// Installs a RecordingDialogs for the scope of a test and restores the previous dialogs after.
+class ScopedRecordingDialogs
+{
+public:
+    ScopedRecordingDialogs();
+    ~ScopedRecordingDialogs();
+    ScopedRecordingDialogs(const ScopedRecordingDialogs&) = delete;
+    ScopedRecordingDialogs& operator=(const ScopedRecordingDialogs&) = delete;
+
+    RecordingDialogs& operator*() { return *recorder_; }
+    RecordingDialogs* operator->() { return recorder_; }
+
+private:
+    RecordingDialogs* recorder_;
+    std::unique_ptr<Dialogs> previous_;
+};
+
+} // namespace ui
