@@ -24,6 +24,11 @@ void dropDatabase(const ConnectionParams& params)
     }
 }
 
+int clientVersion()
+{
+    return static_cast<int>(util()->getClientVersion());
+}
+
 void copyDatabaseFile(const QString& from, const QString& to)
 {
     if (QFile::exists(to) && !QFile::remove(to))

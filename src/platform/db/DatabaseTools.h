@@ -19,6 +19,10 @@ void createDatabase(const ConnectionParams& params, const CreateOptions& options
 // Drops the database the parameters name; nobody else may be attached.
 void dropDatabase(const ConnectionParams& params);
 
+// The version of the Firebird client library (major * 256 + minor); it throws when the library
+// does not answer.
+int clientVersion();
+
 // Copies a detached database file; an existing target is replaced.
 void copyDatabaseFile(const QString& from, const QString& to);
 

@@ -190,4 +190,13 @@ QString formatDateSlashes(QDate date)
     return dateText(date, QLatin1Char('/'));
 }
 
+QString digitsOnly(const QString& text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits;
+}
+
 } // namespace text

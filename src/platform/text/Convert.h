@@ -30,6 +30,9 @@ public:
 std::int32_t toInt32(const QString& text);
 std::int64_t toInt64(const QString& text);
 
+// The characters '0' to '9' of the text, in order.
+QString digitsOnly(const QString& text);
+
 // Fixed-point text with exactly `decimals` decimals and no thousands separator. The double is
 // first written with 18 significant digits and that decimal text is rounded half away from zero.
 QString formatFixed(double value, int decimals, QChar separator = QLatin1Char(','));
