@@ -1,5 +1,9 @@
 #include "data/Helpers.h"
 
+#include "data/BaseDados.h"
+#include "data/ConfigPaths.h"
+#include "platform/db/Statement.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/Convert.h"
 
 #include <QCoreApplication>
@@ -8,11 +12,7 @@
 
 QString SomenteDigitos(const QString& text)
 {
-    QString digits;
-    for (QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    return digits;
+    return text::digitsOnly(text);
 }
 
 QVariant SeVariant(bool flag, const QVariant& first, const QVariant& second)
@@ -77,4 +77,93 @@ double Arredonda(double value, int decimals)
     if (!ok)
         throw text::ConversionError::invalidFloat(rounded);
     return back;
+}
+
+namespace {
+
+struct Dialogo
+{
+    TipoDialogo tipo;
+    const char* caption;
+    ui::Icon icon;
+};
+
+constexpr Dialogo kDialogos[] = {
+    {TipoDialogo::Aviso, "Aviso", ui::Icon::Warning},
+    {TipoDialogo::Erro, "Erro", ui::Icon::Error},
+    {TipoDialogo::Informacao, "Informação", ui::Icon::Information},
+    {TipoDialogo::Confirmacao, "Confirmação", ui::Icon::Question},
+    {TipoDialogo::Personalizado, "", ui::Icon::None},
+};
+
+// The action words of the audit table.
+struct AcaoLog
+{
+    const char* codigo;
+    const char* palavra;
+};
+
+constexpr AcaoLog kAcoesLog[] = {
+    {"I", "INCLUIU "}, {"A", "ALTEROU "}, {"E", "EXCLUIU "},
+    {"X", "ESTORNOU"}, {"P", "PAGOU"},    {"AN", "ANULOU"},
+};
+
+} // namespace
+
+void Mensagem(const QString& text, TipoDialogo tipo, ui::Buttons buttons)
+{
+    for (const Dialogo& d : kDialogos)
+        if (d.tipo == tipo) {
+            ui::messageBox(QString::fromUtf8(d.caption), text, d.icon, buttons);
+            return;
+        }
+}
+
+void MensagemOK(const QString& text, TipoDialogo tipo)
+{
+    Mensagem(text, tipo, ui::Ok);
+}
+
+bool NovaEstruturaReceita()
+{
+    return dm && dm->PCASP_OBJ && dm->PCASP_OBJ->UtilizaNovaEstruturaReceita();
+}
+
+void gravaLog(fb::Connection& conexao, const QString& acao, const QString& tipo,
+              const QString& codigo)
+{
+    fb::Statement agora(
+        conexao, QStringLiteral("SELECT CURRENT_TIME HORA,CURRENT_DATE DIA FROM RDB$DATABASE"));
+    agora.fetch();
+    const QVariant hora = agora.value(QStringLiteral("HORA"));
+    const QVariant dia = agora.value(QStringLiteral("DIA"));
+
+    const QString folder = getCaminhoIni(QStringLiteral("TALV.INI"));
+    const QString usuario =
+        ini::IniFile(ini::IniFile::findCaseInsensitive(folder, QStringLiteral("TALV.INI")))
+            .readString(QStringLiteral("LOGIN"), QStringLiteral("Usuario"),
+                        QStringLiteral("ADMIN"));
+    QString palavra;
+    for (const AcaoLog& a : kAcoesLog)
+        if (acao == QLatin1String(a.codigo))
+            palavra = QString::fromLatin1(a.palavra);
+
+    const QString filtro = filtroDBGlobal(QString(), QStringLiteral("AND"));
+    const bool comDB = !filtro.isEmpty();
+    fb::Statement insert(
+        conexao, comDB
+                     ? QStringLiteral(
+                           "INSERT INTO LOG (PK_LOG,DB,USUARIO,DATA,HORA,ACAO,TIPO,CODIGO) VALUES "
+                           "(-1,:DB,:USUARIO,:DATA,:HORA,:ACAO,:TIPO,:CODIGO) ")
+                     : QStringLiteral("INSERT INTO LOG (USUARIO,DATA,HORA,ACAO,TIPO,CODIGO) VALUES "
+                                      "(:USUARIO,:DATA,:HORA,:ACAO,:TIPO,:CODIGO) "));
+    if (comDB)
+        insert.bind("DB", filtro.mid(filtro.indexOf(QLatin1Char('=')) + 1, 10).trimmed());
+    insert.bind("USUARIO", usuario.left(40))
+        .bind("DATA", dia)
+        .bind("HORA", hora)
+        .bind("ACAO", palavra)
+        .bind("TIPO", tipo.left(50))
+        .bind("CODIGO", codigo.left(40))
+        .execute();
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "platform/ui/Dialogs.h"
+
 #include <QString>
 #include <QVariant>
+
+namespace fb {
+class Connection;
+}
 
 // Small routines used across the module.
 
@@ -22,3 +28,17 @@ QString VersaoExe();
 int UltimoDiaMes(int month, int year);
 // Rounded to the decimals from its 18-significant-digit decimal form, halves away from zero.
 double Arredonda(double value, int decimals);
+
+enum class TipoDialogo { Aviso, Erro, Informacao, Confirmacao, Personalizado };
+// A message box with the standard caption of its type; the answer is ignored.
+void Mensagem(const QString& text, TipoDialogo tipo, ui::Buttons buttons);
+void MensagemOK(const QString& text, TipoDialogo tipo);
+
+// The revenue-nature structure of 2018 onwards applies (asked of the main data module's
+// translation object).
+bool NovaEstruturaReceita();
+
+// Inserts one row into the audit table LOG with the database server's date and time; the
+// connection is the one of the query that carries the insert.
+void gravaLog(fb::Connection& conexao, const QString& acao, const QString& tipo,
+              const QString& codigo);

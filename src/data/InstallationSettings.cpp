@@ -19,6 +19,11 @@ constexpr Key kMakerDomain{"DominioFabricante", ""};
 constexpr Key kExcludedModule{"ModuloExcluido", ""};
 constexpr Key kReportAuthor{"AutorRelatorios", ""};
 constexpr Key kIniFolder{"PastaIni", ""};
+constexpr Key kLaunchValue{"ValorLancamento", ""};
+constexpr Key kSupportContact{"ContatoSuporte", ""};
+constexpr Key kBackupToolExe{"ExecutavelBackup", ""};
+constexpr Key kScriptToolExe{"ExecutavelScripts", ""};
+constexpr Key kAdminPassword{"SenhaAdministrador", ""};
 
 QString read(const Key& key)
 {

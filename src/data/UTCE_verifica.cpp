@@ -1,5 +1,7 @@
 #include "data/UTCE_verifica.h"
 
+#include "data/BaseDados.h"
+
 #include "platform/text/Convert.h"
 
 QString SistemaTCE;
@@ -71,4 +73,74 @@ bool verificaTCE(TCE court, const EntidadeTCE& entity)
 bool UsaPCASP(const EntidadeTCE& entity)
 {
     return entity.hasRow && entity.pcasp == QLatin1String("S");
+}
+
+namespace {
+
+EntidadeTCE registro()
+{
+    return dm ? dm->entidadeTCE() : EntidadeTCE{};
+}
+
+} // namespace
+
+bool UsaPCASP()
+{
+    return UsaPCASP(registro());
+}
+bool TCE_PA()
+{
+    return verificaTCE(TCE::PA, registro());
+}
+bool TCE_PR()
+{
+    return verificaTCE(TCE::PR, registro());
+}
+bool TCE_SP()
+{
+    return verificaTCE(TCE::SP, registro());
+}
+bool TCE_TO()
+{
+    return verificaTCE(TCE::TO, registro());
+}
+bool TCE_AL()
+{
+    return verificaTCE(TCE::AL, registro());
+}
+bool TCE_PE()
+{
+    return verificaTCE(TCE::PE, registro());
+}
+bool TCE_PI()
+{
+    return verificaTCE(TCE::PI, registro());
+}
+bool TCE_SE()
+{
+    return verificaTCE(TCE::SE, registro());
+}
+bool TCE_GO()
+{
+    return verificaTCE(TCE::GO, registro());
+}
+bool TCE_MG()
+{
+    return verificaTCE(TCE::MG, registro());
+}
+bool TCE_MT()
+{
+    return verificaTCE(TCE::MT, registro());
+}
+bool TCE_RS()
+{
+    return verificaTCE(TCE::RS, registro());
+}
+bool TCE_RO()
+{
+    return verificaTCE(TCE::RO, registro());
+}
+bool TCE_CE()
+{
+    return verificaTCE(TCE::CE, registro());
 }

@@ -23,3 +23,20 @@ extern QString SistemaTCE;
 // the courts whose rule reads the year (PR, SP, AL).
 bool verificaTCE(TCE court, const EntidadeTCE& entity);
 bool UsaPCASP(const EntidadeTCE& entity);
+
+// The predicates on the main data module's registry row (qrCliente).
+bool UsaPCASP();
+bool TCE_PA();
+bool TCE_PR();
+bool TCE_SP();
+bool TCE_TO();
+bool TCE_AL();
+bool TCE_PE();
+bool TCE_PI();
+bool TCE_SE();
+bool TCE_GO();
+bool TCE_MG();
+bool TCE_MT();
+bool TCE_RS();
+bool TCE_RO();
+bool TCE_CE();

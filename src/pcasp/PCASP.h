@@ -1,0 +1,76 @@
+#pragma once
+
+#include "pcasp/PCASPDataAccess.h"
+#include "pcasp/PCASPUF.h"
+
+#include <QString>
+
+#include <memory>
+
+// The translation service of one entity for one exercise: which state's revenue table, expense
+// table and chart of accounts apply, whether PCASP is in use, code levels.
+class IPCASP
+{
+public:
+    virtual ~IPCASP() = default;
+    virtual int VersaoEvento() = 0;
+    virtual bool UtilizaPcasp() = 0;
+    virtual bool UtilizaPlanoPadrao() const = 0;
+    virtual QString UF_RECEITA() const = 0;
+    virtual QString UF_DESPESA() const = 0;
+    virtual QString UF_PLANO() const = 0;
+    virtual bool UtilizaNovaEstruturaReceita() const = 0;
+    virtual int NivelReceita() const = 0;
+    // Copies this object's state into the target, creating it when empty.
+    virtual void Assign(std::shared_ptr<IPCASP>& target) const = 0;
+};
+
+class TPCASP : public IPCASP
+{
+public:
+    // Raises the refusal of a multi-entity registry without an entity number; failing queries
+    // raise the database error.
+    static std::shared_ptr<IPCASP> Create(const QString& estado, const QString& exercicio,
+                                          std::shared_ptr<IPCASPDataAccess> dataAccess, int db);
+    static std::shared_ptr<TPCASP> CreateVazio();
+
+    int VersaoEvento() override;
+    bool UtilizaPcasp() override;
+    bool UtilizaPlanoPadrao() const override { return FUtilizaPlanoPadrao; }
+    QString UF_RECEITA() const override { return F_UF_RECEITA; }
+    QString UF_DESPESA() const override { return F_UF_DESPESA; }
+    QString UF_PLANO() const override { return F_UF_PLANO; }
+    bool UtilizaNovaEstruturaReceita() const override;
+    int NivelReceita() const override;
+    void Assign(std::shared_ptr<IPCASP>& target) const override;
+
+    // Read by the per-state builders.
+    const QString& Estado() const { return FEstado; }
+    const QString& Exercicio() const { return FExercicio; }
+    const QString& FiltroFonte() const { return FFiltroFonte; }
+    bool PCASPAtivo() const { return FPCASPAtivo; }
+    int DB() const { return FDB; }
+    const ds::DataPacket& CdsNMSC() const { return _CdsNMSC; }
+
+    QString FiltroDB(const QString& alias, const QString& tpFiltro) const;
+
+private:
+    TPCASP() = default;
+    void CarregaUFPadrao();
+    bool ConsultaUtilizaPcasp();
+
+    std::shared_ptr<IPCASPDataAccess> FDataAccess;
+    bool FPCASPAtivo = false;
+    QString FExercicio;
+    int FDB = 0;
+    ds::DataPacket _CdsNMSC; // national expense-nature list, filled on first use
+    QString FEstado;
+    QString FFiltroFonte;
+    bool FUtilizaPcasp = false;
+    bool FUtilizaPlanoPadrao = false;
+    bool FCunsultaUtilizaPcasp = false;
+    QString F_UF_RECEITA, F_UF_DESPESA, F_UF_PLANO;
+};
+
+// The text refusing a multi-entity registry read without an entity number.
+extern const QString kPCASPSemDB;

@@ -1,0 +1,130 @@
+#include "StartupFixture.h"
+
+#include "data/AppException.h"
+#include "data/Encerramento.h"
+#include "platform/db/Statement.h"
+#include "support/QtPrinters.h"
+
+// The verification object is not part of this program yet; the accessor only needs a type.
+class TVerificacoesCadastro
+{
+};
+
+namespace {
+
+TEST_F(StartupTest, ConnectsTheExerciseAndTheCodeTables)
+{
+    install({});
+    start();
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_TRUE(dm->Conexao.connected());
+    EXPECT_TRUE(dm->ConexaoPCASP.connected());
+    EXPECT_TRUE(dm->Conexao.params().path.endsWith(QLatin1String("/dados/ARQ2025/TALV2025.FDB")));
+    EXPECT_EQ(dm->Conexao.params().user, QStringLiteral("MNHAWMO1"));
+    ASSERT_TRUE(dm->PCASP_OBJ);
+    ASSERT_TRUE(dmPCASP->PCASP_OBJ);
+    EXPECT_NE(dm->PCASP_OBJ, dmPCASP->PCASP_OBJ);
+    EXPECT_EQ(dm->PCASP_OBJ->UF_RECEITA(), QStringLiteral("MG"));
+    EXPECT_EQ(dm->Cadcli->Exercicio(), QStringLiteral("2025"));
+    EXPECT_EQ(dm->Cadcli->FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")), QString());
+    EXPECT_TRUE(TCE_MG());
+    EXPECT_FALSE(TCE_SP());
+
+    // The next exercise connects when first used.
+    EXPECT_FALSE(dm->ConexaoSeg.connected());
+    EXPECT_TRUE(dm->ConexaoSeg.open());
+    fb::Statement year(dm->ConexaoSeg, QStringLiteral("select MEXER from CADCLI"));
+    ASSERT_TRUE(year.fetch());
+    EXPECT_EQ(year.value(0).toString(), QStringLiteral("2026"));
+}
+
+TEST_F(StartupTest, MissingDatabasesEndTheProgramAfterTheirMessage)
+{
+    const struct
+    {
+        Parts parts;
+        const char* message;
+    } cases[] = {
+        {{false, true, true},
+         "Base de Dados do sistema não encontrada !!! O Sistema será finalizado."},
+        {{true, true, false},
+         "Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta TABDEF!!! O Sistema será "
+         "finalizado."},
+    };
+    for (const auto& c : cases) {
+        QDir(root + QStringLiteral("/dados")).removeRecursively();
+        install(c.parts);
+        dialogs->messages.clear();
+        modulePCASP = std::make_unique<TdmPCASP>();
+        EXPECT_THROW(module = std::make_unique<Tdm>(), ProgramaEncerrado) << c.message;
+        ASSERT_EQ(dialogs->messages.size(), 1u) << c.message;
+        EXPECT_EQ(dialogs->messages[0].caption, QStringLiteral("Erro na Base de Dados"));
+        EXPECT_EQ(dialogs->messages[0].icon, ui::Icon::Error);
+        EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_FALSE(module);
+    }
+}
+
+TEST_F(StartupTest, AMissingNextExerciseIsSilent)
+{
+    install({true, false, true});
+    start();
+    EXPECT_FALSE(dm->ConexaoSeg.open());
+    EXPECT_FALSE(dm->ConexaoSeg.connected());
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(StartupTest, ARegistryOfTwoEntitiesStopsTheCreation)
+{
+    install({});
+    {
+        fb::Connection c(testsupport::embedded(exercisePath()));
+        c.open();
+        fb::Statement(
+            c, QStringLiteral(
+                   "insert into CADCLI (DB, MEXER, EST, CGC) values (2, '2025', 'MG', '99')"))
+            .execute();
+    }
+    modulePCASP = std::make_unique<TdmPCASP>();
+    try {
+        module = std::make_unique<Tdm>();
+        FAIL() << "the translation object must refuse the registry";
+    } catch (const AppException& e) {
+        EXPECT_EQ(e.message(), kPCASPSemDB);
+    }
+}
+
+TEST_F(StartupTest, ParametersAndHelpers)
+{
+    install({});
+    start();
+    EXPECT_EQ(dm->RETORNA_PARAMETRO(QStringLiteral("VIZID"), QStringLiteral("RESPONSAVEL")),
+              QStringLiteral("Maria da Conceição Silva"));
+    EXPECT_EQ(dm->RETORNA_PARAMETRO(QStringLiteral("CONTAS"), QStringLiteral("HABIL_FONRO")),
+              QStringLiteral("N"));
+    EXPECT_EQ(dm->RETORNA_PARAMETRO(QStringLiteral("CONTAS"), QStringLiteral("NADA")), QString());
+    EXPECT_EQ(Tdm::tiraponto(QStringLiteral("1.2.3")), QStringLiteral("123"));
+    EXPECT_EQ(Tdm::tiraponto(QStringLiteral("123")), QStringLiteral("123"));
+}
+
+TEST_F(StartupTest, TheVerificationObjectIsMadeOnce)
+{
+    install({});
+    start();
+    int made = 0;
+    VerificacaoArgs seen{};
+    Tdm::setVerificacaoFactory([&](const VerificacaoArgs& args) {
+        ++made;
+        seen = args;
+        return std::make_shared<TVerificacoesCadastro>();
+    });
+    TVerificacoesCadastro* first = dm->clVerificacoesCadastro();
+    EXPECT_EQ(dm->clVerificacoesCadastro(), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(seen.db, -1);
+    EXPECT_TRUE(seen.databasePCASP.endsWith(QLatin1String("TABDEF/TCE_PCASP.FDB")));
+    EXPECT_TRUE(seen.databasePrincipal.endsWith(QLatin1String("ARQ2025/TALV2025.FDB")));
+    Tdm::setVerificacaoFactory(nullptr);
+}
+
+} // namespace

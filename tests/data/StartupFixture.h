@@ -1,0 +1,61 @@
+#pragma once
+
+#include "IniFolderFixture.h"
+
+#include "data/BaseDados.h"
+#include "pcasp/UdmPCASP.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+
+// An installation on the embedded engine: TALV.INI in the executable's folder (local mode), the
+// exercise 2025 and its next exercise under dados/ARQ<year>/ and the code tables under
+// dados/TABDEF/. Each part can be left out to see the start-up refuse it.
+class StartupTest : public IniFolderTest
+{
+protected:
+    struct Parts
+    {
+        bool exercise = true;
+        bool nextExercise = true;
+        bool codeTables = true;
+    };
+
+    void install(Parts parts)
+    {
+        writeTalvIni(QStringLiteral("[TALV]\r\nAno=2025\r\nCaminho_Base_Dados={T}/dados/\r\n"));
+        place(parts.exercise, testsupport::Fixture::Accounting2025,
+              QStringLiteral("/dados/ARQ2025"));
+        place(parts.nextExercise, testsupport::Fixture::Accounting2026,
+              QStringLiteral("/dados/ARQ2026"));
+        place(parts.codeTables, testsupport::Fixture::CodeTables, QStringLiteral("/dados/TABDEF"));
+    }
+
+    // Creates the data modules as the main block does, in its order.
+    void start()
+    {
+        modulePCASP = std::make_unique<TdmPCASP>();
+        module = std::make_unique<Tdm>();
+    }
+
+    void TearDown() override
+    {
+        module.reset();
+        modulePCASP.reset();
+        IniFolderTest::TearDown();
+    }
+
+    QString exercisePath() const { return root + QStringLiteral("/dados/ARQ2025/TALV2025.FDB"); }
+
+    ui::ScopedRecordingDialogs dialogs;
+    std::unique_ptr<TdmPCASP> modulePCASP;
+    std::unique_ptr<Tdm> module;
+
+private:
+    void place(bool wanted, testsupport::Fixture fixture, const QString& folder)
+    {
+        QDir().mkpath(root + folder);
+        if (wanted)
+            testsupport::copyFixture(fixture, root + folder);
+    }
+};
