@@ -1,6 +1,7 @@
 #include "data/ClasseCadcli.h"
 
 #include "data/AppException.h"
+#include "data/FiltroEntidade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 
@@ -97,16 +98,7 @@ int TCadCli::DB()
 
 QString TCadCli::FiltraDB(const QString& alias, const QString& tpFiltro)
 {
-    const int db = DB();
-    if (db < 0)
-        return QString();
-    QString prefix;
-    if (!tpFiltro.trimmed().isEmpty())
-        prefix = QLatin1Char(' ') + tpFiltro.trimmed() + QLatin1Char(' ');
-    if (!alias.trimmed().isEmpty())
-        prefix += alias.trimmed() + QLatin1Char('.');
-    return QLatin1Char(' ') + prefix + QStringLiteral("DB = ") + QString::number(db) +
-           QLatin1Char(' ');
+    return filtroEntidade(DB(), alias, tpFiltro);
 }
 
 void TCadCli::atualizaEstrutura()

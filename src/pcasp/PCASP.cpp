@@ -1,6 +1,7 @@
 #include "pcasp/PCASP.h"
 
 #include "data/AppException.h"
+#include "data/FiltroEntidade.h"
 #include "platform/db/SqlText.h"
 #include "platform/ini/Settings.h"
 #include "platform/text/Convert.h"
@@ -228,15 +229,7 @@ int TPCASP::NivelReceita() const
 
 QString TPCASP::FiltroDB(const QString& alias, const QString& tpFiltro) const
 {
-    if (FDB < 0)
-        return QString();
-    QString prefix;
-    if (!tpFiltro.trimmed().isEmpty())
-        prefix = QLatin1Char(' ') + tpFiltro.trimmed() + QLatin1Char(' ');
-    if (!alias.trimmed().isEmpty())
-        prefix += alias.trimmed() + QLatin1Char('.');
-    return QLatin1Char(' ') + prefix + QStringLiteral("DB = ") + QString::number(FDB) +
-           QLatin1Char(' ');
+    return filtroEntidade(FDB, alias, tpFiltro);
 }
 
 void TPCASP::Assign(std::shared_ptr<IPCASP>& target) const
