@@ -5,21 +5,13 @@
 #include "platform/text/Decimal.h"
 #include "support/QtPrinters.h"
 
+#include "FieldDefs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using ds::FieldType;
-
-ds::FieldDef def(const char* name, FieldType type, int size = 0, int scale = 0)
-{
-    ds::FieldDef d;
-    d.name = QString::fromLatin1(name);
-    d.type = type;
-    d.size = size;
-    d.scale = scale;
-    return d;
-}
 
 ds::IndexDef index(const char* fields, const char* desc = "", const char* caseIns = "",
                    ds::IndexOptions options = 0)

@@ -11,21 +11,13 @@
 #include <QFile>
 #include <QTime>
 
+#include "FieldDefs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using ds::FieldType;
-
-ds::FieldDef def(const char* name, FieldType type, int size = 0, int scale = 0)
-{
-    ds::FieldDef d;
-    d.name = QString::fromLatin1(name);
-    d.type = type;
-    d.size = size;
-    d.scale = scale;
-    return d;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
