@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+#include <vector>
+
+// The section files of the VIZID declaration: semicolon-separated lines in Windows-1252, each
+// field followed by ";", each line ended by CR LF, no header, no signature.
+
+// One amount of a line: "V<k>:[>R$<amount><]:-[<id>](<label>);".
+struct CelulaVIZID
+{
+    enum class Tipo {
+        Valor, // the amount of the work row
+        Zero,  // always 0,00
+        Vazia  // nothing between "R$" and "<"
+    };
+    Tipo tipo = Tipo::Valor;
+    int id = 0;
+    QString rotulo;
+    QVariant valor; // double or text::Decimal; null reads as zero
+};
+
+struct LinhaVIZID
+{
+    QString tipo;
+    QString codigo;
+    QString linhaNumero;
+    std::vector<CelulaVIZID> celulas; // written as V0, V1, ... in this order
+    QString linha;
+    QString tag;
+};
+
+// A declaration file that cannot be written, or a text it cannot hold.
+class ArquivoVIZIDError : public std::runtime_error
+{
+public:
+    explicit ArquivoVIZIDError(const QString& message) : std::runtime_error(message.toStdString())
+    {
+    }
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The amount with two decimals and a decimal comma, whatever the locale: 1234,50, -0,25, 0,00.
+QString formataValorVIZID(const QVariant& valor);
+
+// The bytes of one line, CR LF included. A character Windows-1252 cannot hold is an error naming
+// the field.
+QByteArray linhaVIZID(const LinhaVIZID& linha);
+
+// Output folder + bimester prefix + section title + ".IMPT". A folder typed without its final
+// separator is still taken as the folder.
+QString nomeArquivoVIZID(const QString& caminho, const QString& bimestreRef, const QString& titulo);
+
+// A section file: an existing file of the name is replaced (an error when it cannot be removed,
+// so no line is ever added to old content); each line is on disk once written.
+class ArquivoVIZID
+{
+public:
+    explicit ArquivoVIZID(const QString& path);
+    void escreve(const LinhaVIZID& linha);
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    QFile file_;
+};

@@ -1,0 +1,127 @@
+#include "vizid/ArquivoVIZID.h"
+#include "platform/text/Decimal.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tipo = CelulaVIZID::Tipo;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return file.readAll();
+}
+
+// The cash line of the first resource source with 1500.25 in the health fund.
+LinhaVIZID linhaDeCaixa()
+{
+    return LinhaVIZID{
+        QStringLiteral("38"),
+        QStringLiteral("5555555501"),
+        QStringLiteral("1"),
+        {{Tipo::Valor, 51, QStringLiteral("Até o Bimestre (Fundo de Saúde)"), 1500.25},
+         {Tipo::Valor, 52, QStringLiteral("Até o Bimestre (Consórcios Públicos em Saúde)"),
+          QVariant()},
+         {Tipo::Vazia, 53, QStringLiteral("Total Até o Bimestre"), QVariant()},
+         {Tipo::Vazia, 54, QStringLiteral("Total disponibilidade até o bimestre"), QVariant()}},
+        QStringLiteral("L0"),
+        QStringLiteral("#C4")};
+}
+
+TEST(ArquivoVIZID, CashLineBytes)
+{
+    const QByteArray expected =
+        "38;5555555501;1;V0:[>R$1500,25<]:-[51](At\xe9 o Bimestre (Fundo de Sa\xfa"
+        "de));"
+        "V1:[>R$0,00<]:-[52](At\xe9 o Bimestre (Cons\xf3rcios P\xfa"
+        "blicos em Sa\xfa"
+        "de));"
+        "V2:[>R$<]:-[53](Total At\xe9 o Bimestre);V3:[>R$<]:-[54](Total disponibilidade at\xe9 o "
+        "bimestre);"
+        "L0;#C4;\r\n";
+    EXPECT_EQ(linhaVIZID(linhaDeCaixa()), expected);
+}
+
+TEST(ArquivoVIZID, AmountsHaveTwoDecimalsAndACommaWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct
+    {
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {1234.5, "1234,50"},
+        {-0.25, "-0,25"},
+        {0.0, "0,00"},
+        {QVariant(), "0,00"},
+        {12345678901.23, "12345678901,23"},
+        {QVariant::fromValue(text::Decimal(-5, 2)), "-0,05"},
+        {QVariant::fromValue(text::Decimal(123456789012345, 2)), "1234567890123,45"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formataValorVIZID(c.value), QString::fromLatin1(c.text)) << c.text;
+    QLocale::setDefault(QLocale::c());
+
+    LinhaVIZID zero{QStringLiteral("1"),  QStringLiteral("1.1.1.2.50.0.1"),
+                    QStringLiteral("7"),  {{Tipo::Zero, 24, QStringLiteral("Total"), 99.0}},
+                    QStringLiteral("L5"), QStringLiteral("#C3")};
+    EXPECT_EQ(linhaVIZID(zero),
+              QByteArray("1;1.1.1.2.50.0.1;7;V0:[>R$0,00<]:-[24](Total);L5;#C3;\r\n"));
+    LinhaVIZID restos{QStringLiteral("52"), QStringLiteral(" "),  QStringLiteral("1"), {},
+                      QStringLiteral("L1"), QStringLiteral("#C3")};
+    EXPECT_EQ(linhaVIZID(restos), QByteArray("52; ;1;L1;#C3;\r\n"));
+}
+
+TEST(ArquivoVIZID, ATextTheCodePageCannotHoldNamesItsField)
+{
+    LinhaVIZID linha = linhaDeCaixa();
+    linha.tag = QStringLiteral("#C4ł");
+    try {
+        linhaVIZID(linha);
+        FAIL() << "the tag cannot be written";
+    } catch (const ArquivoVIZIDError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("TAG")));
+    }
+}
+
+TEST(ArquivoVIZID, FilesAreReplacedNeverExtended)
+{
+    QTemporaryDir dir;
+    const QString path = nomeArquivoVIZID(dir.path(), QStringLiteral("2º_Bimestre_"),
+                                          QStringLiteral("Disponibilidade de Caixa"));
+    EXPECT_EQ(path, dir.path() + QStringLiteral("/2º_Bimestre_Disponibilidade de Caixa.IMPT"));
+    EXPECT_EQ(nomeArquivoVIZID(dir.path() + QLatin1Char('/'), QStringLiteral("2º_Bimestre_"),
+                               QStringLiteral("X")),
+              dir.path() + QStringLiteral("/2º_Bimestre_X.IMPT"));
+    {
+        ArquivoVIZID file(path);
+        file.escreve(linhaDeCaixa());
+        file.escreve(linhaDeCaixa());
+    }
+    EXPECT_EQ(readAll(path), linhaVIZID(linhaDeCaixa()) + linhaVIZID(linhaDeCaixa()));
+    {
+        ArquivoVIZID empty(path); // a section without rows
+    }
+    EXPECT_EQ(readAll(path), QByteArray());
+}
+
+TEST(ArquivoVIZID, PathsTooLongOrUnwritableAreRefused)
+{
+    QTemporaryDir dir;
+    const QString longFolder =
+        dir.path() + QLatin1Char('/') + QString(260 - dir.path().size(), QLatin1Char('a'));
+    EXPECT_THROW(ArquivoVIZID(nomeArquivoVIZID(longFolder, QStringLiteral("6º_Bimestre_"),
+                                               QStringLiteral("T"))),
+                 ArquivoVIZIDError);
+    EXPECT_THROW(ArquivoVIZID(dir.filePath(QStringLiteral("nao/existe/x.IMPT"))),
+                 ArquivoVIZIDError);
+}
+
+} // namespace
