@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/Dialogs.h"
+
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace ui {
+
+// The module's message boxes as Qt shows them: modal, over the active window. The application
+// installs them at start-up with ui::setDialogs.
+class QtDialogs : public Dialogs
+{
+public:
+    Button message(const Message& message) override;
+};
+
+// The box QtDialogs shows: the caption, the text as plain text, the icon and the buttons, the
+// default being the one a Windows message box of those buttons starts on.
+std::unique_ptr<QMessageBox> buildMessageBox(const Message& message, QWidget* parent = nullptr);
+
+} // namespace ui

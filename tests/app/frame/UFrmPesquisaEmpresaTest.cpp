@@ -1,0 +1,71 @@
+#include "data/StartupFixture.h"
+
+#include "app/frame/UFrmPesquisaEmpresa.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+// What a user's double click on a cell sends to the grid.
+void doubleClick(QTableView& grid, const QModelIndex& index)
+{
+    QWidget* viewport = grid.viewport();
+    const QPointF at = grid.visualRect(index).center();
+    const QPointF global = viewport->mapToGlobal(at);
+    const struct
+    {
+        QEvent::Type type;
+        Qt::MouseButtons buttons;
+    } steps[] = {{QEvent::MouseButtonPress, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton},
+                 {QEvent::MouseButtonDblClick, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton}};
+    for (const auto& step : steps) {
+        QMouseEvent event(step.type, at, global, Qt::LeftButton, step.buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+}
+
+using EntityLookup = StartupTest;
+
+TEST_F(EntityLookup, ListsTheEntitiesByNameAndADoubleClickActsAsOk)
+{
+    install({});
+    start();
+    TFrmPesquisaEmpresa form;
+    form.show();
+    QCoreApplication::processEvents();
+
+    auto* grid = form.findChild<QTableView*>(QStringLiteral("gridpesquisa"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(form.findChild<QPushButton*>(QStringLiteral("btnOk")), nullptr);
+    ASSERT_NE(form.findChild<QPushButton*>(QStringLiteral("BitBtn1")), nullptr);
+    const QAbstractItemModel& model = *grid->model();
+    QStringList shown;
+    int empresa = -1;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        shown << model.headerData(column, Qt::Horizontal).toString();
+        if (shown.last() == QLatin1String("EMPRESA"))
+            empresa = column;
+    }
+    EXPECT_EQ(shown, (QStringList{"EMPRESA", "NOME"}));
+    ASSERT_GE(empresa, 0);
+    QStringList codes;
+    for (int row = 0; row < model.rowCount(); ++row)
+        codes << model.index(row, empresa).data().toString();
+    EXPECT_EQ(codes, (QStringList{"3", "2", "1"})); // CÂMARA, FUNDO, PREFEITURA
+
+    doubleClick(*grid, model.index(1, empresa));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toInt(), 2);
+    EXPECT_EQ(form.cdsLocEmpresa.value(QStringLiteral("NOME")).toString(),
+              QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"));
+}
+
+} // namespace
