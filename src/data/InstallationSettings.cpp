@@ -53,6 +53,27 @@ QString reportAuthor()
     return read(kReportAuthor);
 }
 
+QString launchValue()
+{
+    return read(kLaunchValue);
+}
+QString supportContact()
+{
+    return read(kSupportContact);
+}
+QString backupToolExe()
+{
+    return read(kBackupToolExe);
+}
+QString scriptToolExe()
+{
+    return read(kScriptToolExe);
+}
+QString adminPassword()
+{
+    return read(kAdminPassword);
+}
+
 QString iniFolder()
 {
     const QString fromEnvironment = qEnvironmentVariable("VIZID_INI_DIR");

@@ -1,7 +1,7 @@
 #include "analytics/AnalyticsHooks.h"
 #include "platform/ini/Settings.h"
 
-#include <QApplication>
+#include "app/frame/VizidApplication.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    VizidApplication app(argc, argv);
     const QTemporaryDir scratch;
     ini::Settings::useFile(scratch.filePath(QStringLiteral("no-settings.ini")));
     analytics::Hooks& hooks = analytics::hooks();

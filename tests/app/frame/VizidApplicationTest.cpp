@@ -1,0 +1,112 @@
+#include "app/frame/VizidApplication.h"
+
+#include "data/AppException.h"
+#include "data/ConfigPaths.h"
+#include "data/Encerramento.h"
+#include "data/TfrmAppException.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EventDispatch : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "test_appframe";
+        static char* argv[] = {name, nullptr};
+        if (!qApp)
+            new VizidApplication(argc, argv);
+        setEventoExcecaoAplicacao(nullptr);
+    }
+
+    void TearDown() override { setEventoExcecaoAplicacao(nullptr); }
+
+    // Runs the event loop until something ends it; a loop nobody ends stops after five seconds.
+    static int runLoop(std::function<void()> inside)
+    {
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+        safety.start(5000);
+        QTimer::singleShot(0, qApp, std::move(inside));
+        return QCoreApplication::exec();
+    }
+
+    template <typename E> static std::function<bool()> throwing(E e)
+    {
+        return [e]() -> bool { throw e; };
+    }
+
+    ui::ScopedRecordingDialogs dialogs;
+};
+
+TEST_F(EventDispatch, AFailedDeliveryReachesTheInstalledHandler)
+{
+    instalaTratamentoExcecao();
+    EXPECT_FALSE(VizidApplication::guarded(throwing(fb::Error(QStringLiteral("dup"), 335544665))));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text,
+              QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
+    EXPECT_TRUE(VizidApplication::guarded([] { return true; }));
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+}
+
+TEST_F(EventDispatch, BeforeTheHandlerAPlainErrorBoxShowsTheText)
+{
+    VizidApplication::guarded(throwing(AppException(QStringLiteral("Falhou a leitura"))));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].caption, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Falhou a leitura"));
+    EXPECT_EQ(dialogs->messages[0].icon, ui::Icon::Error);
+}
+
+TEST_F(EventDispatch, ASilentAbortIsAlwaysIgnored)
+{
+    VizidApplication::guarded(throwing(ds::Abort()));
+    instalaTratamentoExcecao();
+    VizidApplication::guarded(throwing(ds::Abort()));
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(EventDispatch, TheEndOfTheProgramEndsTheEventLoopWithItsCode)
+{
+    instalaTratamentoExcecao();
+    EXPECT_EQ(runLoop([] { VizidApplication::guarded(throwing(ProgramaEncerrado{7})); }), 7);
+    // Also when the handler itself ends the program (a reconnect that cannot find the database).
+    setEventoExcecaoAplicacao([](std::exception_ptr) { throw ProgramaEncerrado{4}; });
+    EXPECT_EQ(runLoop([] { VizidApplication::guarded(throwing(ds::DatabaseError({}))); }), 4);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(EventDispatch, AFailingHandlerLeavesNothingToTheDispatch)
+{
+    setEventoExcecaoAplicacao([](std::exception_ptr) { throw std::runtime_error("sem tela"); });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(VizidApplication::guarded(throwing(ds::DatabaseError({}))));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("sem tela"), std::string::npos);
+}
+
+// Through Qt's own delivery: needs this program's application object as the test binary's.
+TEST_F(EventDispatch, ASlotFailureGoesThroughNotify)
+{
+    if (!dynamic_cast<VizidApplication*>(QCoreApplication::instance()))
+        GTEST_SKIP() << "the test binary's application object is a plain QApplication";
+    getCaminhoIni(QStringLiteral("TALV.INI")); // installs the handler
+    ASSERT_TRUE(eventoExcecaoAplicacao());
+    QTimer::singleShot(0, qApp, [] { throw ds::DatabaseError(QStringLiteral("Key violation")); });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text,
+              QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"));
+    EXPECT_EQ(runLoop([] { throw ProgramaEncerrado{5}; }), 5);
+}
+
+} // namespace
