@@ -1,3 +1,5 @@
+// The main of the test binaries that show windows.
+
 #include "analytics/AnalyticsHooks.h"
 #include "platform/ini/Settings.h"
 

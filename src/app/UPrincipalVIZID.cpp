@@ -1,0 +1,301 @@
+#include "app/UPrincipalVIZID.h"
+
+#include "app/frame/UfrmAguardeVista.h"
+#include "data/BaseDados.h"
+#include "data/ConfigPaths.h"
+#include "data/Encerramento.h"
+#include "data/Helpers.h"
+#include "data/InstallationSettings.h"
+#include "data/UTCE_verifica.h"
+#include "data/uQVMModulo.h"
+#include "platform/db/Statement.h"
+#include "vizid/UdmVIZID.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmPrincipalVIZID2025* frmPrincipalVIZID2025 = nullptr;
+
+namespace {
+
+const QString kCaption = QStringLiteral(
+    "Gerador de Arquivos - VIZID - Sistema de Informações sobre Orçamentos Públicos e Saúde");
+const QString kFiltroSemFonte = QStringLiteral("and D.fonte_stn is NULL ");
+
+// The wait window for the scope of an operation.
+class Aguarde
+{
+public:
+    Aguarde() : window_(new TfrmAguardeVista) { window_->show(); }
+    ~Aguarde() { delete window_; }
+    Aguarde(const Aguarde&) = delete;
+    Aguarde& operator=(const Aguarde&) = delete;
+
+private:
+    TfrmAguardeVista* window_;
+};
+
+TfrmPrincipalVIZID2025::Autorizacao& autorizacao()
+{
+    static TfrmPrincipalVIZID2025::Autorizacao instance;
+    return instance;
+}
+
+QAction* named(QAction* action, const char* name)
+{
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), arguments_(arguments)
+{
+    setObjectName(QStringLiteral("frmPrincipalVIZID2025"));
+    setWindowTitle(kCaption);
+    frmPrincipalVIZID2025 = this;
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setStyleSheet(QStringLiteral("background: black;"));
+    auto* top = new QHBoxLayout(Panel1);
+    top->addStretch();
+    btnFechar = new QPushButton(QStringLiteral("Sair"), Panel1);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    top->addWidget(btnFechar);
+    layout->addWidget(Panel1);
+
+    auto* body = new QHBoxLayout;
+    auto* groupBar = new QWidget(central);
+    groupBar->setObjectName(QStringLiteral("RzGroupBar1"));
+    auto* group = new QVBoxLayout(groupBar);
+    auto* groupTitle = new QLabel(QStringLiteral("BIMESTRAL"), groupBar);
+    groupTitle->setObjectName(QStringLiteral("RzGroup1"));
+    group->addWidget(groupTitle);
+    spGeraBim = new QPushButton(groupBar);
+    spGeraBim->setObjectName(QStringLiteral("spGeraBim"));
+    spGeraBim->setToolTip(QStringLiteral("Impressão dos Anexos"));
+    group->addWidget(spGeraBim);
+    group->addStretch();
+    body->addWidget(groupBar);
+    mdi = new QMdiArea(central);
+    mdi->setObjectName(QStringLiteral("mdi"));
+    PCenter = new QWidget(mdi);
+    PCenter->setObjectName(QStringLiteral("PCenter"));
+    body->addWidget(mdi, 1);
+    layout->addLayout(body, 1);
+    setCentralWidget(central);
+
+    const int widths[4] = {139, 260, 110, 20};
+    for (int i = 0; i < 4; ++i) {
+        StatusBar1[i] = new QLabel(this);
+        StatusBar1[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        StatusBar1[i]->setAlignment(Qt::AlignCenter);
+        StatusBar1[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(StatusBar1[i]);
+    }
+    buildMenu();
+    connect(btnFechar, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::btnFecharClick);
+    connect(spGeraBim, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::spGeraBimClick);
+
+    FDmVIZID = std::make_unique<TdmVIZID>();
+    const bool liberado = autorizacao() ? autorizacao()() : TfrmQVMModulo().MODULO_LIBERADO();
+    if (!liberado)
+        encerraPrograma();
+}
+
+void TfrmPrincipalVIZID2025::setAutorizacao(Autorizacao value)
+{
+    autorizacao() = std::move(value);
+}
+
+TfrmPrincipalVIZID2025::~TfrmPrincipalVIZID2025()
+{
+    if (frmPrincipalVIZID2025 == this)
+        frmPrincipalVIZID2025 = nullptr;
+}
+
+void TfrmPrincipalVIZID2025::buildMenu()
+{
+    QMenu* relacionamento = menuBar()->addMenu(QStringLiteral("Relacionamento das Tabelas"));
+    Relacionamentoda1 =
+        named(relacionamento->addAction(QStringLiteral("Relacionamento da Receita Adm Direta")),
+              "Relacionamentoda1");
+    RelacionamentodaReceitadeDeduoAdmDireta1 =
+        named(relacionamento->addAction(
+                  QStringLiteral("Relacionamento da Receita de Dedução Adm Direta")),
+              "RelacionamentodaReceitadeDeduoAdmDireta1");
+    RelacionamentodaReceitadeDeduoAdmDireta1->setVisible(false);
+    named(relacionamento->addSeparator(), "N1");
+    RelacionamentodaDespesaAdmDireta1 =
+        named(relacionamento->addAction(QStringLiteral("Relacionamento da Despesa Adm Direta")),
+              "RelacionamentodaDespesaAdmDireta1");
+    RelacionamentodaFONTSTN1 =
+        named(relacionamento->addAction(QStringLiteral("Relacionamento da FONTE STN")),
+              "RelacionamentodaFONTSTN1");
+    Relatrios1 = named(menuBar()->addAction(QStringLiteral("Relatório")), "Relatrios1");
+    QMenu* configuracoes = menuBar()->addMenu(QStringLiteral("Configurações"));
+    parametros = named(configuracoes->menuAction(), "parametros");
+    ConfiguraesdosArquivos1 =
+        named(configuracoes->addAction(QStringLiteral("Configurações dos Arquivos")),
+              "ConfiguraesdosArquivos1");
+    ParmetroFONTESTN1 =
+        named(configuracoes->addAction(QStringLiteral("Parâmetros  Módulo")), "ParmetroFONTESTN1");
+    for (QAction* hidden : {parametros, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
+        hidden->setVisible(false);
+    // Their screens are not part of the program yet.
+    for (QAction* screen : {Relacionamentoda1, RelacionamentodaReceitadeDeduoAdmDireta1,
+                            RelacionamentodaDespesaAdmDireta1, RelacionamentodaFONTSTN1, Relatrios1,
+                            ConfiguraesdosArquivos1, ParmetroFONTESTN1})
+        screen->setEnabled(false);
+}
+
+void TfrmPrincipalVIZID2025::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (!FormShow()) {
+        encerrado_ = true;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    }
+}
+
+bool TfrmPrincipalVIZID2025::FormShow()
+{
+    const QString launch = installation::launchValue();
+    if (launch.isEmpty() || arguments_.value(1) != launch) {
+        Mensagem(QStringLiteral("Este programa só pode ser executado pelo Módulo Principal."),
+                 TipoDialogo::Aviso, ui::Ok);
+        return false;
+    }
+    findChild<QWidget*>(QStringLiteral("RzGroupBar1"))->setFixedWidth(129);
+
+    const QString marker = QCoreApplication::applicationDirPath() + QStringLiteral("/VIZID.EXE");
+    if (QFileInfo::exists(marker))
+        setWindowTitle(kCaption + QStringLiteral(" - Atualizado dia ") +
+                       QFileInfo(QCoreApplication::applicationFilePath())
+                           .lastModified()
+                           .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
+                       QStringLiteral("   Versão : ") + VersaoExe());
+
+    dm->qrCliente.close();
+    dm->qrCliente.open();
+    const bool row = !dm->qrCliente.isEmpty();
+    StatusBar1[0]->setText(row ? dm->qrCliente.value(QStringLiteral("MEXER")).toString()
+                               : QString());
+    StatusBar1[1]->setText(row ? dm->qrCliente.value(QStringLiteral("CLNT1")).toString()
+                               : QString());
+    StatusBar1[2]->setText(QStringLiteral("Versão : ") + VersaoExe());
+    StatusBar1[3]->setText(QStringLiteral("Usuário: ") + sessao::usuarioNome);
+    spGeraBim->setText(QStringLiteral("VIZID BASE ") + QString::number(ANO_EXERCICIO));
+    dm->qrCliente.close();
+
+    EXISTE_BASE_SEGUINTE = testaConexaoBanco(
+        QStringLiteral("TALV") + QString::number(ANO_EXERCICIO + 1) + QStringLiteral(".FDB"),
+        QStringLiteral("BS"));
+
+    if (TCE_GO()) {
+        for (QAction* item : {parametros, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
+            item->setVisible(true);
+    }
+    if (!TCE_SP()) {
+        parametros->setVisible(true);
+        ConfiguraesdosArquivos1->setVisible(true);
+    }
+    return true;
+}
+
+QWidget* TfrmPrincipalVIZID2025::activeChild() const
+{
+    QMdiSubWindow* sub = mdi->activeSubWindow();
+    return sub && sub->isVisible() ? sub->widget() : nullptr;
+}
+
+void TfrmPrincipalVIZID2025::closeActiveChild()
+{
+    if (QMdiSubWindow* sub = mdi->activeSubWindow(); sub && sub->isVisible()) {
+        sub->close();
+        delete sub;
+    }
+}
+
+void TfrmPrincipalVIZID2025::ABRE(const std::function<QWidget*()>& create)
+{
+    Aguarde aguarde;
+    closeActiveChild();
+    setUpdatesEnabled(false);
+    QWidget* form = create();
+    QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    PCenter->hide();
+    sub->showMaximized();
+    setUpdatesEnabled(true);
+}
+
+void TfrmPrincipalVIZID2025::btnFecharClick()
+{
+    if (activeChild())
+        closeActiveChild();
+    else
+        close();
+}
+
+void TfrmPrincipalVIZID2025::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QMainWindow::keyPressEvent(event);
+}
+
+void TfrmPrincipalVIZID2025::spGeraBimClick()
+{
+    Aguarde aguarde;
+    fb::Statement semFonte(dm->Conexao,
+                           QStringLiteral("SELECT DISTINCT COUNT(*) AS TOT_FONT FROM DESDIS D "
+                                          "WHERE D.EXTRA = 'N' and D.funcao = '10' and "
+                                          "(D.FONTE_STN IS NULL)"));
+    semFonte.fetch();
+    if (semFonte.value(QStringLiteral("TOT_FONT")).toInt() > 0) {
+        Mensagem(
+            QStringLiteral(
+                "Existem Fichas de Despesa que não possuem a Fonte STN. Relacione primeiro para "
+                "continuar."),
+            TipoDialogo::Aviso, ui::Ok);
+        dm->FILTRO_TELA_STN = kFiltroSemFonte;
+        return; // the fonte STN relation screen is not part of the program yet
+    }
+    if (dmVIZID) {
+        dmVIZID->ARQUIVO_SIOPE_DESPESA = QStringLiteral("VIZID_DESPESA_2023.XML");
+        dmVIZID->ARQUIVO_SIOPE_RECEITA = QStringLiteral("VIZID_RECEITA_2024.XML");
+        if (dmVIZID->VERIFICA_RELACIONAMENTOS(QString::number(ANO_EXERCICIO)))
+            return;
+    }
+    fb::Statement fundo(dm->Conexao, QStringLiteral("select USA_FUNDO from paramvizid"));
+    const bool comFundo = fundo.fetch() && !fundo.value(0).toString().isEmpty();
+    if (TCE_SP() || comFundo)
+        return; // the generation screen is not part of the program yet
+    Mensagem(
+        QStringLiteral(
+            "Para a geração do arquivo de disponibilidade, escolha se possui entidade de saúde ou "
+            "não! \rMenu -> Configurações -> Configurações de Arquivos "),
+        TipoDialogo::Aviso, ui::Ok);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QPushButton;
+class QWidget;
+class TdmVIZID;
+
+// The main window: an MDI parent with the menu, the generation button, the exit button and the
+// status bar. Creating it authorizes the module with the suite's main module; showing it checks
+// the launch argument and fills captions and the state's menu entries.
+class TfrmPrincipalVIZID2025 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Throws ProgramaEncerrado when the authorization is refused (its message was shown).
+    explicit TfrmPrincipalVIZID2025(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TfrmPrincipalVIZID2025() override;
+
+    // Opens a feature as the single MDI child, with the wait window while it is created.
+    void ABRE(const std::function<QWidget*()>& create);
+    QWidget* activeChild() const;
+
+    // The first show's checks and captions; false when the program must end.
+    bool FormShow();
+    bool encerrado() const { return encerrado_; }
+
+    QMdiArea* mdi;
+    QWidget* Panel1;
+    QPushButton* btnFechar;
+    QPushButton* spGeraBim;
+    QWidget* PCenter;
+    QLabel* StatusBar1[4];
+    QAction* Relacionamentoda1;
+    QAction* RelacionamentodaReceitadeDeduoAdmDireta1;
+    QAction* RelacionamentodaDespesaAdmDireta1;
+    QAction* RelacionamentodaFONTSTN1;
+    QAction* Relatrios1;
+    QAction* parametros;
+    QAction* ConfiguraesdosArquivos1;
+    QAction* ParmetroFONTESTN1;
+
+    // The module authorization run on creation; tests replace it.
+    using Autorizacao = std::function<bool()>;
+    static void setAutorizacao(Autorizacao autorizacao);
+
+    // The generation entry: the checks of the main task, in their order.
+    void spGeraBimClick();
+    void btnFecharClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildMenu();
+    void closeActiveChild();
+
+    QStringList arguments_;
+    std::unique_ptr<TdmVIZID> FDmVIZID;
+    bool shown_ = false;
+    bool encerrado_ = false;
+};
+
+extern TfrmPrincipalVIZID2025* frmPrincipalVIZID2025;

@@ -1,0 +1,58 @@
+// The main block: data modules and the main window in their order, then the message loop.
+
+#include "analytics/AnalyticsHooks.h"
+#include "app/UPrincipalVIZID.h"
+#include "app/frame/QtDialogs.h"
+#include "app/frame/VizidApplication.h"
+#include "data/BaseDados.h"
+#include "data/ConfigPaths.h"
+#include "data/DesignSwitches.h"
+#include "data/Encerramento.h"
+#include "data/Helpers.h"
+#include "pcasp/UdmPCASP.h"
+#include "vizid/UdmVIZID.h"
+
+#include <memory>
+
+namespace {
+
+// What the analytics client takes from the program.
+void ligaAnalytics()
+{
+    analytics::Hooks& hooks = analytics::hooks();
+    hooks.iniFolder = [] { return getCaminhoIni(QStringLiteral("TALV.INI")); };
+    hooks.versaoExe = [] { return VersaoExe(); };
+    hooks.cidade = [] { return dm && dm->Cadcli ? dm->Cadcli->CIDADE() : QString(); };
+    hooks.estado = [] { return dm && dm->Cadcli ? dm->Cadcli->Estado() : QString(); };
+    hooks.usuarioLogin = [] { return sessao::usuarioId; };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    VizidApplication app(argc, argv);
+    readDesignSwitches(app.arguments());
+    app.setApplicationName(QStringLiteral("Gerador de Arquivos - VIZID"));
+    app.setApplicationVersion(QStringLiteral(VIZID_VERSION));
+    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    ligaAnalytics();
+
+    try {
+        auto modulePCASP = std::make_unique<TdmPCASP>();
+        auto module = std::make_unique<Tdm>();
+        auto vizid = std::make_unique<TdmVIZID>();
+        dmVIZID = vizid.get();
+        TfrmPrincipalVIZID2025 principal(app.arguments());
+        principal.showMaximized();
+        const int code = app.exec();
+        dmVIZID = nullptr;
+        return code;
+    } catch (const ProgramaEncerrado& end) {
+        return end.exitCode;
+    } catch (...) {
+        // A failure of the start-up is shown by the handler, and the program ends.
+        VizidApplication::handleException(std::current_exception());
+        return 1;
+    }
+}

@@ -1,0 +1,138 @@
+#include "vizid/VizidFixture.h"
+
+#include "app/UPrincipalVIZID.h"
+#include "data/Encerramento.h"
+#include "platform/ini/Settings.h"
+#include "support/QtPrinters.h"
+#include "vizid/UdmVIZID.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kLaunch = QStringLiteral("xy");
+
+// The main window over a full start-up; the suite's main module always authorizes.
+class MainWindow : public VizidTest
+{
+protected:
+    void SetUp() override
+    {
+        VizidTest::SetUp();
+        QFile settings(root + QStringLiteral("/vizid.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[VIZID]\r\nValorLancamento=xy\r\n");
+        settings.close();
+        ini::Settings::useFile(settings.fileName());
+        TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        dmVIZID = nullptr;
+        vizid.reset();
+        TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
+        VizidTest::TearDown();
+    }
+
+    // Starts the data modules on the fixture (the state changed first when given) and shows
+    // the window with the arguments.
+    void open(const QStringList& arguments, const char* state = nullptr)
+    {
+        installWithCodeTables();
+        if (state)
+            vizidtest::execute(exercisePath(), {QStringLiteral("update CADCLI set EST = '%1'")
+                                                    .arg(QLatin1String(state))
+                                                    .toUtf8()
+                                                    .constData()});
+        start();
+        vizid = std::make_unique<TdmVIZID>();
+        dmVIZID = vizid.get();
+        window = std::make_unique<TfrmPrincipalVIZID2025>(arguments);
+        window->show();
+    }
+
+    std::unique_ptr<TdmVIZID> vizid;
+    std::unique_ptr<TfrmPrincipalVIZID2025> window;
+};
+
+TEST_F(MainWindow, WithoutTheLaunchArgumentTheProgramEnds)
+{
+    open({QStringLiteral("vizid")});
+    EXPECT_TRUE(window->encerrado());
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text,
+              QStringLiteral("Este programa só pode ser executado pelo Módulo Principal."));
+}
+
+TEST_F(MainWindow, ShowsTheEntityAndTheYear)
+{
+    open({QStringLiteral("vizid"), kLaunch});
+    EXPECT_FALSE(window->encerrado());
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Gerador de Arquivos - VIZID - Sistema de Informações sobre "
+                             "Orçamentos Públicos e Saúde"));
+    EXPECT_EQ(window->StatusBar1[0]->text(), QStringLiteral("2025"));
+    EXPECT_EQ(window->StatusBar1[1]->text(),
+              QStringLiteral("PREFEITURA MUNICIPAL DE CONCEIÇÃO DAS ÁGUAS"));
+    EXPECT_TRUE(window->StatusBar1[2]->text().startsWith(QStringLiteral("Versão : ")));
+    EXPECT_EQ(window->spGeraBim->text(), QStringLiteral("VIZID BASE 2025"));
+    EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
+}
+
+TEST_F(MainWindow, ConfigurationEntriesFollowTheState)
+{
+    const struct
+    {
+        const char* state;
+        bool parametros, arquivos, modulo;
+    } cases[] = {{"MG", true, true, false}, {"GO", true, true, true}, {"SP", false, false, false}};
+    for (const auto& c : cases) {
+        open({QStringLiteral("vizid"), kLaunch}, c.state);
+        EXPECT_EQ(window->parametros->isVisible(), c.parametros) << c.state;
+        EXPECT_EQ(window->ConfiguraesdosArquivos1->isVisible(), c.arquivos) << c.state;
+        EXPECT_EQ(window->ParmetroFONTESTN1->isVisible(), c.modulo) << c.state;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MainWindow, GenerationStopsAtAHealthRecordWithoutFonteStn)
+{
+    open({QStringLiteral("vizid"), kLaunch});
+    vizidtest::execute(
+        exercisePath(),
+        {"update DESDIS set FONTE_STN = null where FICHA = (select min(FICHA) from DESDIS "
+         "where FUNCAO = '10' and EXTRA = 'N')"});
+    window->spGeraBimClick();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text,
+              QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN. Relacione "
+                             "primeiro para continuar."));
+    EXPECT_EQ(dm->FILTRO_TELA_STN, QStringLiteral("and D.fonte_stn is NULL "));
+}
+
+TEST_F(MainWindow, GenerationAsksForTheHealthFundOutsideSP)
+{
+    open({QStringLiteral("vizid"), kLaunch});
+    vizidtest::execute(exercisePath(), {"update PARAMVIZID set USA_FUNDO = null"});
+    window->spGeraBimClick();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text,
+              QStringLiteral("Para a geração do arquivo de disponibilidade, escolha se possui "
+                             "entidade de saúde ou não! "
+                             "\rMenu -> Configurações -> Configurações de Arquivos "));
+}
+
+TEST_F(MainWindow, ARefusedAuthorizationEndsTheProgram)
+{
+    TfrmPrincipalVIZID2025::setAutorizacao([] { return false; });
+    EXPECT_THROW(open({QStringLiteral("vizid"), kLaunch}), ProgramaEncerrado);
+}
+
+} // namespace
