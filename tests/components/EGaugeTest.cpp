@@ -14,16 +14,6 @@ const QColor kNavy(0, 0, 128);
 class GaugeTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char* argv[] = {(char*)"t", nullptr};
-        // Widget tests never need a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qApp)
-            new QApplication(argc, argv);
-    }
 };
 
 // Bounds and progress after an operation on a new gauge (0 .. 100, progress 20).

@@ -13,16 +13,6 @@ namespace {
 class GradientTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char* argv[] = {(char*)"t", nullptr};
-        // Widget tests never need a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qApp)
-            new QApplication(argc, argv);
-    }
 };
 
 // A 100 x 100 panel, blue to black unless a row says otherwise. The line at the start edge uses
