@@ -19,14 +19,18 @@ protected:
         bool exercise = true;
         bool nextExercise = true;
         bool codeTables = true;
+        // The small exercise of the declaration's golden files instead of the samples.
+        bool generation = false;
     };
 
     void install(Parts parts)
     {
         writeTalvIni(QStringLiteral("[TALV]\r\nAno=2025\r\nCaminho_Base_Dados={T}/dados/\r\n"));
-        place(parts.exercise, testsupport::Fixture::Accounting2025,
+        using testsupport::Fixture;
+        place(parts.exercise, parts.generation ? Fixture::Generation2025 : Fixture::Accounting2025,
               QStringLiteral("/dados/ARQ2025"));
-        place(parts.nextExercise, testsupport::Fixture::Accounting2026,
+        place(parts.nextExercise,
+              parts.generation ? Fixture::Generation2026 : Fixture::Accounting2026,
               QStringLiteral("/dados/ARQ2026"));
         place(parts.codeTables, testsupport::Fixture::CodeTables, QStringLiteral("/dados/TABDEF"));
     }

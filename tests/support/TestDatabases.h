@@ -29,7 +29,9 @@ fb::ConnectionParams embedded(const QString& path);
 enum class Fixture {
     Accounting2025, // TALV2025.FDB: schema and sample rows of the exercise
     Accounting2026, // TALV2026.FDB: the next exercise
-    CodeTables      // TCE_PCASP.FDB
+    CodeTables,     // TCE_PCASP.FDB
+    Generation2025, // TALV2025.FDB: the small exercise of the declaration's golden files
+    Generation2026  // TALV2026.FDB: its next exercise
 };
 
 // The file name of a fixture ("TALV2025.FDB", ...).

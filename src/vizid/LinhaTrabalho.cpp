@@ -1,0 +1,51 @@
+#include "vizid/LinhaTrabalho.h"
+
+#include "data/Helpers.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/text/Decimal.h"
+
+namespace {
+
+QString texto(const ds::DataSet& trabalho, const char* campo)
+{
+    const QString nome = QString::fromLatin1(campo);
+    return trabalho.findField(nome) ? trabalho.value(nome).toString() : QString();
+}
+
+} // namespace
+
+double valorDe(const QVariant& valor)
+{
+    if (valor.isNull())
+        return 0.0;
+    if (valor.typeId() == qMetaTypeId<text::Decimal>())
+        return valor.value<text::Decimal>().toDouble();
+    return valor.toDouble();
+}
+
+double centavos(double valor)
+{
+    return Arredonda(valor, 2);
+}
+
+LinhaVIZID linhaDoTrabalho(const ds::DataSet& trabalho, std::span<const ModeloCelula> celulas)
+{
+    LinhaVIZID linha;
+    linha.tipo = texto(trabalho, "TIPO");
+    linha.codigo = texto(trabalho, "CODIGO");
+    linha.linhaNumero = texto(trabalho, "LINHA_NUMERO");
+    int k = 0;
+    for (const ModeloCelula& modelo : celulas) {
+        CelulaVIZID celula;
+        celula.tipo = modelo.tipo;
+        celula.id = modelo.id;
+        celula.rotulo = QString::fromUtf8(modelo.rotulo);
+        if (modelo.tipo == CelulaVIZID::Tipo::Valor)
+            celula.valor = trabalho.value(QStringLiteral("V%1").arg(k));
+        linha.celulas.push_back(celula);
+        ++k;
+    }
+    linha.linha = texto(trabalho, "LINHA");
+    linha.tag = texto(trabalho, "TAG");
+    return linha;
+}

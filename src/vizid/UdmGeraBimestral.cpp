@@ -1,0 +1,254 @@
+#include "vizid/UdmGeraBimestral.h"
+
+#include "data/BaseDados.h"
+#include "data/ConfigPaths.h"
+#include "data/Helpers.h"
+#include "data/TrataErroBanco.h"
+#include "data/UTCE_verifica.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/db/Error.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Convert.h"
+#include "vizid/GeraBimestralRegras.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+using Gauge = ITelaGeracao::Gauge;
+
+namespace {
+
+// The fixed sections of the run in their order: status-list title, section gauge range, loader
+// and writer. The expense part (no loader here) writes one file per group and subfunction.
+struct SecaoGeracao
+{
+    const char* titulo;
+    int passos;
+    void (TdmGeraBimestral::*carrega)();
+    void (TdmGeraBimestral::*gera)();
+};
+
+} // namespace
+
+CadeiaConsulta::CadeiaConsulta(fb::Connection* conexao, const QString& nome) : sql(conexao)
+{
+    sql.setName(QStringLiteral("sql") + nome);
+    cds.setName(QStringLiteral("cds") + nome);
+    cds.setProvider(&dsp);
+    cds.setReadOnly(true);
+}
+
+void CadeiaConsulta::abre(const QString& texto)
+{
+    cds.close();
+    cds.setCommandText(texto);
+    cds.open();
+    cds.first();
+}
+
+TdmGeraBimestral::TdmGeraBimestral()
+    : receita(&dm->Conexao, QStringLiteral("Receita")),
+      receitaSEG(&dm->ConexaoSeg, QStringLiteral("ReceitaSEG")),
+      remuneracao(&dm->Conexao, QStringLiteral("Remuneracao")),
+      despesa(&dm->Conexao, QStringLiteral("Despesa")),
+      despesaSEG(&dm->ConexaoSeg, QStringLiteral("DespesaSEG")),
+      restos(&dm->Conexao, QStringLiteral("Restos")),
+      dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa"))
+{
+    FDmVIZID = std::make_unique<TdmVIZID>();
+    EXISTE_BASE_SEGUINTE = testaConexaoBanco(
+        QStringLiteral("TALV") + QString::number(ANO_EXERCICIO + 1) + QStringLiteral(".FDB"),
+        QStringLiteral("BS"));
+}
+
+TdmGeraBimestral::~TdmGeraBimestral() = default;
+
+ITelaGeracao& TdmGeraBimestral::telaAtual()
+{
+    return tela ? *tela : semTela_;
+}
+
+bool TdmGeraBimestral::sextoBimestre() const
+{
+    return BIMESTRE_REF.startsWith(QLatin1Char('6'));
+}
+
+QString TdmGeraBimestral::Retorna_codigo_Linha(const QString& campo, int seq)
+{
+    return retornaCodigoLinha(campo, seq);
+}
+
+void TdmGeraBimestral::CARREGA_PARAMETROS()
+{
+    TFDQuery consulta(&dm->Conexao);
+    consulta.setSql(QStringLiteral("SELECT VIZID_FONTE FROM CADCLI"));
+    consulta.open();
+    // In GO the entity may leave the sources of earlier exercises out of the expense groups.
+    PARAMETRO_FONTE = QStringLiteral("_");
+    if (TCE_GO() && !consulta.isEmpty() &&
+        consulta.value(QStringLiteral("VIZID_FONTE")).toString() == QLatin1String("S"))
+        PARAMETRO_FONTE = QStringLiteral("1");
+
+    FILTRO_FUNDO.clear();
+    codigoEmpresaFundo_.reset();
+    if (ANO_EXERCICIO < 2020)
+        return;
+    consulta.close();
+    consulta.setSql(QStringLiteral("select codigo_empresa from paramvizid"));
+    consulta.open();
+    const QVariant empresa =
+        consulta.isEmpty() ? QVariant() : consulta.value(QStringLiteral("CODIGO_EMPRESA"));
+    if (TCE_SP()) {
+        FILTRO_FUNDO = QStringLiteral("AND Z.VINGRUPO LIKE '3%' ");
+    } else if (!empresa.isNull()) {
+        FILTRO_FUNDO = QStringLiteral("AND Y.EMPRESA = :CODIGO_EMPRESA ");
+        codigoEmpresaFundo_ = empresa.toInt();
+    }
+}
+
+bool TdmGeraBimestral::CALCULA_ARQUIVO()
+{
+    ITelaGeracao& t = telaAtual();
+    arquivos_.clear();
+    try {
+        t.abreAguarde();
+        try {
+            t.setProgresso(Gauge::Todos, 0);
+            t.setProgresso(Gauge::Parte, 0);
+            t.setMaximo(Gauge::Todos, 24);
+            CARREGA_PARAMETROS();
+            PREPARA_TABELAS_TRABALHO();
+        } catch (...) {
+            t.fechaAguarde();
+            throw;
+        }
+        t.fechaAguarde();
+        GERA_SECOES();
+        MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
+        if (t.imprimirRelatorios())
+            imprimeRelatorios();
+        return true;
+    } catch (const ds::Abort&) {
+        return false; // a silent abort: its cause has already told the user
+    } catch (const fb::Cancelled&) {
+        return false;
+    } catch (const std::exception& e) {
+        trataErroBanco(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TdmGeraBimestral::GERA_SECOES()
+{
+    static const SecaoGeracao kSecoes[] = {
+        {"Previsão e Execução das Receitas Orçamentárias ", 1, &TdmGeraBimestral::CARREGA_RECEITA,
+         &TdmGeraBimestral::GERA_ARQUIVO_RECEITA},
+        {"Informações Complementares-Remuneração de depósitos e outras receitas vinculadas a "
+         "saúde por fonte de recursos ",
+         1, &TdmGeraBimestral::CARREGA_REMUNERACAO, &TdmGeraBimestral::GERA_ARQUIVO_REMUNERACAO},
+        {nullptr, 0, nullptr, nullptr}, // the expense groups
+        {"Despesa Custeada Restos a Pagar Cancelados ", 12,
+         &TdmGeraBimestral::CARREGA_RAP_CANCELADOS, &TdmGeraBimestral::GERA_ARQUIVO_RAP_CANCELADOS},
+        {"Despesa Custeada Limite Não Cumprido", 11, &TdmGeraBimestral::CARREGA_RAP_NAO_CUMPRIDO,
+         &TdmGeraBimestral::GERA_ARQUIVO_RAP_NAO_CUMPRIDO},
+        {"Disponibilidade de Caixa ", 1, &TdmGeraBimestral::CARREGA_DISP_CAIXA,
+         &TdmGeraBimestral::GERA_ARQUIVO_DISP_CAIXA},
+        {"Despesa por fonte - Executadas em consórcio", 17, &TdmGeraBimestral::CARREGA_FONTE_CONS,
+         &TdmGeraBimestral::GERA_ARQUIVO_FONTE_CONS},
+        {"Restos a Pagar Inscritos no Ano e em Exercicios Anteriores - por Exercício de Inscrição",
+         17, &TdmGeraBimestral::CARREGA_RAP_INSCRITOS,
+         &TdmGeraBimestral::GERA_ARQUIVO_RAP_INSCRITOS},
+        {"Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição", 17,
+         &TdmGeraBimestral::CARREGA_RAP_PAGOS, &TdmGeraBimestral::GERA_ARQUIVO_RAP_PAGOS},
+        {"Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição", 17,
+         &TdmGeraBimestral::CARREGA_RAP_CANCEL_PRES,
+         &TdmGeraBimestral::GERA_ARQUIVO_RAP_CANCEL_PRES},
+    };
+    for (const SecaoGeracao& secao : kSecoes) {
+        if (!secao.titulo) {
+            geraDespesas();
+            continue;
+        }
+        const QString titulo = QString::fromUtf8(secao.titulo);
+        ATUALIZA_STATUS(titulo, QStringLiteral("2"));
+        ATUALIZA_GAUGE(Gauge::Parte, 0, secao.passos, false);
+        (this->*secao.carrega)();
+        (this->*secao.gera)();
+        ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
+        ATUALIZA_GAUGE(Gauge::Todos, -99, -99, true);
+        ATUALIZA_STATUS(titulo, QStringLiteral("1"));
+    }
+}
+
+void TdmGeraBimestral::ATUALIZA_STATUS(const QString& titulo, const QString& estado)
+{
+    ITelaGeracao& t = telaAtual();
+    if (estado == QLatin1String("2")) {
+        t.adicionaStatus(titulo);
+        ALTERA_CONTROLE(QStringLiteral("TEXTO"), titulo);
+        t.processaMensagens();
+    } else if (estado == QLatin1String("3")) {
+        t.imagemStatus(3);
+    } else {
+        t.subItemStatus(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        t.imagemStatus(estado.toInt());
+        t.processaMensagens();
+    }
+}
+
+void TdmGeraBimestral::ALTERA_CONTROLE(const QString& acao, const QString& valor)
+{
+    if (acao == QLatin1String("TEXTO"))
+        telaAtual().textoGerando(valor);
+}
+
+void TdmGeraBimestral::ATUALIZA_GAUGE(Gauge gauge, int posicao, int maximo, bool passo)
+{
+    ITelaGeracao& t = telaAtual();
+    if (passo) {
+        t.setProgresso(gauge, t.progresso(gauge) + 1);
+        return;
+    }
+    if (posicao != -99)
+        t.setProgresso(gauge, posicao);
+    if (maximo != -99)
+        t.setMaximo(gauge, maximo);
+}
+
+void TdmGeraBimestral::imprimeRelatorios()
+{
+    if (!imprimeRelatorio)
+        return;
+    PedidoRelatorio pedido;
+    pedido.BIMESTRE = BIMESTRE_REF.left(1);
+    pedido.dataIni =
+        text::parseDate(QString(DATA_INICIAL).replace(QLatin1Char('.'), QLatin1Char('/')));
+    pedido.dataFim =
+        text::parseDate(QString(DATA_FINAL).replace(QLatin1Char('.'), QLatin1Char('/')));
+    pedido.DTF_R = DATA_FINAL;
+    pedido.ANO = QString::number(ANO_EXERCICIO);
+    pedido.relatorio = QStringLiteral("Receita");
+    imprimeRelatorio(pedido);
+    pedido.relatorio = QStringLiteral("Despesa");
+    imprimeRelatorio(pedido);
+}
+
+void TdmGeraBimestral::carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo,
+                                          const QString& ordem)
+{
+    const QString caminho =
+        ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("TD")), arquivo);
+    tabela.close();
+    tabela.loadFromFile(caminho);
+    tabela.setIndexFieldNames(ordem);
+    tabela.first();
+}
+
+void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabalho,
+                                      const std::function<LinhaVIZID(const ds::DataSet&)>& linha)
+{
+    ArquivoVIZID arquivo(nomeArquivoVIZID(CAMINHO_ARQUIVO, BIMESTRE_REF, titulo));
+    arquivos_ << arquivo.path();
+    for (trabalho.first(); !trabalho.eof(); trabalho.next())
+        arquivo.escreve(linha(trabalho));
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "data/TClientDataSet.h"
+#include "data/TFDQuery.h"
+#include "platform/dataset/Provider.h"
+#include "vizid/ArquivoVIZID.h"
+#include "vizid/GeraBimestralSQL.h"
+#include "vizid/TelaGeracao.h"
+#include "vizid/UdmVIZID.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace fb {
+class Connection;
+}
+
+// A loader's query, its provider and the read-only client dataset that holds its rows.
+struct CadeiaConsulta
+{
+    CadeiaConsulta(fb::Connection* conexao, const QString& nome);
+    CadeiaConsulta(const CadeiaConsulta&) = delete;
+    CadeiaConsulta& operator=(const CadeiaConsulta&) = delete;
+
+    // Runs the SQL text and leaves the rows in cds, on the first row.
+    void abre(const QString& sql);
+
+    TFDQuery sql;
+    ds::Provider dsp{sql};
+    TClientDataSet cds;
+};
+
+// What the run hands to the conference reports when the user asked for them.
+struct PedidoRelatorio
+{
+    QString relatorio; // "Receita" or "Despesa"
+    QString BIMESTRE;  // the bimester number
+    QDate dataIni;
+    QDate dataFim;
+    QString DTF_R; // the period end as the loaders paste it
+    QString ANO;
+};
+
+// One bimonthly generation of the VIZID declaration: the run reads its parameters, rebuilds the
+// work datasets, then runs the ten sections in their order, each a loader that queries the
+// accounting database and a writer that fills its work dataset and writes the section's files.
+// The screen (or any caller) fills the public fields and calls CALCULA_ARQUIVO; progress goes to
+// tela.
+class TdmGeraBimestral
+{
+public:
+    TdmGeraBimestral();
+    ~TdmGeraBimestral();
+    TdmGeraBimestral(const TdmGeraBimestral&) = delete;
+    TdmGeraBimestral& operator=(const TdmGeraBimestral&) = delete;
+
+    // Filled by the caller before each run.
+    ITelaGeracao* tela = nullptr; // none: the run keeps its progress to itself
+    QString DATA_INICIAL;         // "01.01.yyyy"
+    QString DATA_FINAL;           // "dd.mm.yyyy", the last day of the bimester
+    QString CAMINHO_ARQUIVO;      // output folder
+    QString BIMESTRE_REF;         // "2º_Bimestre_"; its first character is the bimester
+
+    // Prints the conference reports of the run when the user asked for them; none installed:
+    // nothing is printed.
+    using ImpressaoRelatorio = std::function<void(const PedidoRelatorio&)>;
+    ImpressaoRelatorio imprimeRelatorio;
+
+    // The whole run. Failures are shown through the database-error analyser; the result is true
+    // only when every section was written.
+    bool CALCULA_ARQUIVO();
+
+    // Two-digit code suffix ("C") or VIZID line number (any other campo) of the fixed line seq of
+    // the per-source sections.
+    static QString Retorna_codigo_Linha(const QString& campo, int seq);
+
+    // The files written by the last run, in the order they were written.
+    const QStringList& arquivosGerados() const { return arquivos_; }
+
+    // VIZID code tables of the sections.
+    TClientDataSet cdsXMLReceita;
+    TClientDataSet cdsXMLRemuneracao;
+    TClientDataSet cdsXMLDespesa;
+
+    // Loader chains.
+    CadeiaConsulta receita;
+    CadeiaConsulta receitaSEG;
+    CadeiaConsulta remuneracao;
+    CadeiaConsulta despesa;
+    CadeiaConsulta despesaSEG;
+    CadeiaConsulta restos;
+    CadeiaConsulta dispCaixa;
+
+    // Section accumulators.
+    TClientDataSet cdsGeraArquivoRECEITA;
+    TClientDataSet cdsGeraArquivoREMUNERACAO;
+    TClientDataSet cdsGeraArquivoDESPESA;
+    TClientDataSet cdsGeraArquivoRAPCancelados;
+    TClientDataSet cdsGeraArquivoRAPNaoCumprido;
+    TClientDataSet cdsGeraArquivoDispCaixa;
+    TClientDataSet cdsGeraArquivoFonteCons;
+    TClientDataSet cdsGeraArquivoRAPInscritos;
+    TClientDataSet cdsGeraArquivoRAPPagos;
+    TClientDataSet cdsGeraArquivoRAPCancelPres;
+
+    // Line sets of the fixed-line sections.
+    TClientDataSet cdsRAPCancelados;
+    TClientDataSet cdsRAPNaoCumprido;
+    TClientDataSet cdsFonteCons;
+    TClientDataSet cdsRAPInscritos;
+    TClientDataSet cdsRAPPagos;
+    TClientDataSet cdsRAPCancelPres;
+
+private:
+    // Run driver.
+    void CARREGA_PARAMETROS();
+    void GERA_SECOES();
+    void geraDespesas();
+    void ATUALIZA_STATUS(const QString& titulo, const QString& estado);
+    void ALTERA_CONTROLE(const QString& acao, const QString& valor);
+    void ATUALIZA_GAUGE(ITelaGeracao::Gauge gauge, int posicao, int maximo, bool passo);
+    void imprimeRelatorios();
+    bool sextoBimestre() const;
+    ITelaGeracao& telaAtual();
+    // The run's period, checked.
+    geracaosql::Periodo periodo() const
+    {
+        return geracaosql::periodo(DATA_INICIAL, DATA_FINAL, ANO_EXERCICIO);
+    }
+
+    // Work datasets.
+    void PREPARA_TABELAS_TRABALHO();
+    void CRIA_TABELAS_TRABALHO();
+    void CRIA_TABELA_RECEITA();
+    void CRIA_TABELA_REMUNERACAO();
+    void CRIA_TABELA_DESPESA();
+    void CRIA_TABELA_RAP_CANCELADOS();
+    void CRIA_TABELA_RAP_NAO_CUMPRIDO();
+    void CRIA_TABELA_DISP_CAIXA();
+    void CRIA_TABELA_FONTE_CONS();
+    void CRIA_TABELA_RAP_INSCRITOS();
+    void CRIA_TABELA_RAP_PAGOS();
+    void CRIA_TABELA_RAP_CANCEL_PRES();
+
+    // Revenue sections.
+    void CARREGA_RECEITA();
+    void CARREGA_REMUNERACAO();
+    void GERA_ARQUIVO_RECEITA();
+    void GERA_ARQUIVO_REMUNERACAO();
+
+    // Expense sections. The group's filter selects the loaded rows of its resource sources.
+    void CARREGA_DESPESA();
+    void GERA_DESPESAS_FONTE(const ds::DataSet::Filter& filtro, const QString& titulo);
+    void GERA_ARQUIVO_DESPESA(const QString& titulo, const QString& subfuncao);
+
+    // Fixed-line sections.
+    void CARREGA_RAP_CANCELADOS();
+    void CARREGA_RAP_NAO_CUMPRIDO();
+    void CARREGA_DISP_CAIXA();
+    void CARREGA_FONTE_CONS();
+    void CARREGA_RAP_INSCRITOS();
+    void CARREGA_RAP_PAGOS();
+    void CARREGA_RAP_CANCEL_PRES();
+    void GERA_ARQUIVO_RAP_CANCELADOS();
+    void GERA_ARQUIVO_RAP_NAO_CUMPRIDO();
+    void GERA_ARQUIVO_DISP_CAIXA();
+    void GERA_ARQUIVO_FONTE_CONS();
+    void GERA_ARQUIVO_RAP_INSCRITOS();
+    void GERA_ARQUIVO_RAP_PAGOS();
+    void GERA_ARQUIVO_RAP_CANCEL_PRES();
+
+    // Loads a VIZID code table of the code-table folder and orders it.
+    void carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo, const QString& ordem);
+    // Writes the section file from the work dataset in its current order, one line per row.
+    void escreveArquivo(const QString& titulo, ds::DataSet& trabalho,
+                        const std::function<LinhaVIZID(const ds::DataSet&)>& linha);
+
+    std::unique_ptr<TdmVIZID> FDmVIZID;
+    int TIPO = 0;
+    int TIPO_COMPLEMENTO = 0;
+    int I = 0;
+    QString PARAMETRO_FONTE;
+    QString FILTRO_FUNDO;
+    std::optional<int> codigoEmpresaFundo_; // bound to FILTRO_FUNDO's entity parameter
+    QStringList arquivos_;
+    TelaGeracaoRegistro semTela_;
+};
