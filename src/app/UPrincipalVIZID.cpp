@@ -1,5 +1,6 @@
 #include "app/UPrincipalVIZID.h"
 
+#include "app/UGeraBimestral.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/BaseDados.h"
 #include "data/ConfigPaths.h"
@@ -24,6 +25,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 TfrmPrincipalVIZID2025* frmPrincipalVIZID2025 = nullptr;
 
@@ -268,7 +271,7 @@ void TfrmPrincipalVIZID2025::keyPressEvent(QKeyEvent* event)
 
 void TfrmPrincipalVIZID2025::spGeraBimClick()
 {
-    Aguarde aguarde;
+    std::optional<Aguarde> aguarde(std::in_place);
     fb::Statement semFonte(dm->Conexao,
                            QStringLiteral("SELECT DISTINCT COUNT(*) AS TOT_FONT FROM DESDIS D "
                                           "WHERE D.EXTRA = 'N' and D.funcao = '10' and "
@@ -291,8 +294,11 @@ void TfrmPrincipalVIZID2025::spGeraBimClick()
     }
     fb::Statement fundo(dm->Conexao, QStringLiteral("select USA_FUNDO from paramvizid"));
     const bool comFundo = fundo.fetch() && !fundo.value(0).toString().isEmpty();
-    if (TCE_SP() || comFundo)
-        return; // the generation screen is not part of the program yet
+    if (TCE_SP() || comFundo) {
+        aguarde.reset();
+        ABRE([] { return new TfrmGerarBimestral; });
+        return;
+    }
     Mensagem(
         QStringLiteral(
             "Para a geração do arquivo de disponibilidade, escolha se possui entidade de saúde ou "

@@ -1,8 +1,336 @@
-// The expense sections: one file per resource-source group and health subfunction with rows.
+// The expense sections: one file per resource-source group and health subfunction with rows,
+// listing per VIZID expense code the appropriations and the committed, liquidated and paid
+// amounts; in the sixth bimester also the unprocessed payables inscribed and the next
+// exercise's budget.
 
 #include "vizid/UdmGeraBimestral.h"
 
-void TdmGeraBimestral::geraDespesas() {}
-void TdmGeraBimestral::CARREGA_DESPESA() {}
-void TdmGeraBimestral::GERA_DESPESAS_FONTE(const QString&, const QString&) {}
-void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString&, const QString&) {}
+#include "data/BaseDados.h"
+#include "platform/text/Convert.h"
+#include "vizid/GeraBimestralSQLDespesa.h"
+#include "vizid/LinhaTrabalho.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <span>
+
+using Gauge = ITelaGeracao::Gauge;
+
+namespace {
+
+const QString kTituloDespesa = QStringLiteral("Previsão e Execução das Despesas Orçamentárias_");
+
+// A resource-source group of the expense files: its record type, the rest of its title, the
+// three-digit sources it takes whatever their complement and, for two groups, one more source
+// taken only with the given complement.
+struct GrupoDespesa
+{
+    int tipo;
+    const char* titulo;
+    const char* fontes; // separated by blanks
+    const char* fonteComComplemento = nullptr;
+    int complemento = 0;
+};
+
+constexpr GrupoDespesa kGrupos[] = {
+    {3, "Fonte - Recursos Ordinários_Subfunção ", "501", "755", 0},
+    {4, "Fonte - Impostos_Subfunção - ", "500 502", "761", 1002},
+    {86, "Total_I_Fonte - SUS Federal_Subfunção - ", "600"},
+    {87, "Total_II_Fonte - SUS Federal_Subfunção - ", "602"},
+    {88, "Total_III_Fonte - SUS Federal_Subfunção - ", "601"},
+    {89, "Total_IV_Fonte - SUS Federal_Subfunção - ", "603"},
+    {94, "Total_V_Fonte - SUS Federal_Subfunção - ", "604"},
+    {95, "Total_VI_Fonte - SUS Federal_Subfunção - ", "605"},
+    {6, "Fonte - SUS Estadual_Subfunção - ", "621"},
+    {7, "Fonte - Convênios_Subfunção - ", "631 632 633 636"},
+    {8, "Fonte - Op Créditos_Subfunção - ", "634"},
+    {9, "Fonte - Royalties_Subfunção - ", "635"},
+    {10, "Fonte - Outras Fontes_Subfunção - ", "622 659 706 710 749 754"},
+    {90, "Fonte_Inciso_I - LC 173_Subfunção - ", "707"},
+};
+
+// How a subfunction code is told: by its first digits, by the whole code, or by beginning with
+// none of the given digits.
+enum class TesteSubfuncao { ComecaCom, Igual, NaoComecaCom };
+
+// A health subfunction of the expense files, in the order they are written: its number in the
+// record type, the end of the file name and the codes it takes.
+struct SubfuncaoDespesa
+{
+    int numero;
+    const char* rotulo;
+    TesteSubfuncao teste;
+    const char* codigos; // separated by blanks
+};
+
+constexpr SubfuncaoDespesa kSubfuncoes[] = {
+    {11, "Administrativas", TesteSubfuncao::ComecaCom, "12"},
+    {12, "301 Atenção Básica", TesteSubfuncao::Igual, "301"},
+    {13, "302 Assistência Hospitalar Ambulatorial", TesteSubfuncao::Igual, "302"},
+    {14, "303 Suporte Profilático Terapêutico", TesteSubfuncao::Igual, "303"},
+    {15, "304 Vigilância sanitária", TesteSubfuncao::Igual, "304"},
+    {16, "305 Vigilância Epidemiológica", TesteSubfuncao::Igual, "305"},
+    {17, "306 Alimentação Nutrição", TesteSubfuncao::Igual, "306"},
+    {18, "Informações complementares", TesteSubfuncao::NaoComecaCom, "12 30"},
+};
+
+// The value cells of an expense line: V5 is a zero cell before the sixth bimester, which adds
+// V6 as well.
+constexpr ModeloCelula kCelulasBimestre[] = {
+    {13, "Dotação Inicial"},
+    {12, "Dotação Atualizada"},
+    {9, "Despesas Empenhadas"},
+    {10, "Despesas Liquidadas"},
+    {11, "Despesas Pagas"},
+    {14, "Inscritas em restos a pagar não processados", CelulaVIZID::Tipo::Zero},
+};
+constexpr ModeloCelula kCelulasSextoBimestre[] = {
+    {13, "Dotação Inicial"},    {12, "Dotação Atualizada"},
+    {9, "Despesas Empenhadas"}, {10, "Despesas Liquidadas"},
+    {11, "Despesas Pagas"},     {14, "Inscritas em restos a pagar não processados"},
+    {8, "Despesas Orçadas"},
+};
+
+QStringList lista(const char* itens)
+{
+    return QString::fromUtf8(itens).split(QLatin1Char(' '));
+}
+
+// FONTE_RECURSO_STN LIKE '<primeiro>.<fonte>%', where the first character "_" stands for any
+// kind of resources.
+bool fonteConfere(const QString& valor, QChar primeiro, const QString& fonte)
+{
+    return valor.size() >= fonte.size() + 2 &&
+           (primeiro == QLatin1Char('_') || valor.front() == primeiro) &&
+           valor.at(1) == QLatin1Char('.') && QStringView(valor).mid(2, fonte.size()) == fonte;
+}
+
+// The rows of the group's sources. As in an SQL condition, a row without source, or without
+// complement where the complement counts, is not selected.
+ds::DataSet::Filter filtroGrupo(const GrupoDespesa& grupo, QChar primeiro)
+{
+    const QStringList fontes = lista(grupo.fontes);
+    const QString comComplemento =
+        grupo.fonteComComplemento ? QString::fromUtf8(grupo.fonteComComplemento) : QString();
+    const int complemento = grupo.complemento;
+    return [fontes, comComplemento, complemento, primeiro](const ds::RowRef& linha) {
+        const QVariant fonte = linha.value(QStringLiteral("FONTE_RECURSO_STN"));
+        if (fonte.isNull())
+            return false;
+        const QString texto = fonte.toString();
+        if (std::any_of(fontes.begin(), fontes.end(),
+                        [&](const QString& f) { return fonteConfere(texto, primeiro, f); }))
+            return true;
+        if (comComplemento.isEmpty() || !fonteConfere(texto, primeiro, comComplemento))
+            return false;
+        const QVariant valor = linha.value(QStringLiteral("COMPFR_STN"));
+        return !valor.isNull() && valorDe(valor) == complemento;
+    };
+}
+
+// The group's filter narrowed to the subfunction; a row without subfunction is in none.
+ds::DataSet::Filter filtroSubfuncao(const ds::DataSet::Filter& grupo,
+                                    const SubfuncaoDespesa& subfuncao)
+{
+    const QStringList codigos = lista(subfuncao.codigos);
+    const TesteSubfuncao teste = subfuncao.teste;
+    return [grupo, codigos, teste](const ds::RowRef& linha) {
+        if (!grupo(linha))
+            return false;
+        const QVariant valor = linha.value(QStringLiteral("SUBFUNCAO"));
+        if (valor.isNull())
+            return false;
+        const QString codigo = valor.toString();
+        switch (teste) {
+        case TesteSubfuncao::ComecaCom:
+            return codigo.startsWith(codigos.front());
+        case TesteSubfuncao::Igual:
+            return codigo == codigos.front();
+        case TesteSubfuncao::NaoComecaCom:
+            return std::none_of(codigos.begin(), codigos.end(),
+                                [&](const QString& c) { return codigo.startsWith(c); });
+        }
+        return false;
+    };
+}
+
+// Narrows a loaded dataset to one file's rows, in the order the lines are merged.
+void filtra(ds::DataSet& dados, const ds::DataSet::Filter& filtro)
+{
+    dados.setFiltered(false);
+    dados.setFilter(filtro);
+    dados.setFiltered(true);
+    dados.setIndexFieldNames(QStringLiteral("CODIGO;SUBFUNCAO"));
+    dados.first();
+}
+
+// Which loaded column feeds which work column.
+struct Soma
+{
+    const char* origem;
+    const char* destino;
+};
+
+constexpr Soma kSomasExercicio[] = {{"PREV_INICIAL", "V0"},
+                                    {"PREV_ATUAL", "V1"},
+                                    {"EMPENHADO", "V2"},
+                                    {"LIQUIDADO", "V3"},
+                                    {"PAGO", "V4"}};
+constexpr Soma kSomasRestos[] = {{"NPROCESSADO", "V5"}};
+constexpr Soma kSomasSeguinte[] = {{"PREV_INICIAL", "V6"}};
+
+// One pass of the merge: the amounts it feeds, whether a work row is found by code alone or by
+// code, source and subfunction (the sixth-bimester passes), whether the source is a next
+// exercise's one, and whether new rows carry their source and subfunction.
+struct Passo
+{
+    std::span<const Soma> somas;
+    bool chaveCompleta = false;
+    bool fonteSeguinte = false;
+    bool guardaFonte = false;
+};
+
+// Merges the rows of the loaded dataset that pass its filter into the work rows of the file;
+// rows whose code is not in the code table are left out.
+void acumula(ds::DataSet& trabalho, ds::DataSet& origem, ds::DataSet& tabela, const QString& tipo,
+             const Passo& passo)
+{
+    for (origem.first(); !origem.eof(); origem.next()) {
+        const QVariant codigoVIZID = origem.value(QStringLiteral("CODIGO"));
+        if (codigoVIZID.isNull() || !tabela.findKey({codigoVIZID.toString()}))
+            continue;
+        const QString codigo = TdmVIZID::RETORNA_DESPESA(codigoVIZID.toString());
+        QVariant fonte = origem.value(QStringLiteral("FONTE_RECURSO_STN"));
+        if (passo.fonteSeguinte)
+            fonte = TdmVIZID::RETORNA_FONTE_STN_ANTERIOR(fonte.toString().trimmed());
+        const QVariant subfuncao = origem.value(QStringLiteral("SUBFUNCAO"));
+
+        const bool existe = passo.chaveCompleta ? trabalho.findKey({codigo, fonte, subfuncao})
+                                                : trabalho.findKey({codigo});
+        if (existe) {
+            trabalho.edit();
+        } else {
+            trabalho.append();
+            trabalho.setValue(QStringLiteral("TIPO"), tipo);
+            trabalho.setValue(QStringLiteral("CODIGO"), codigo);
+            trabalho.setValue(QStringLiteral("LINHA_NUMERO"),
+                              tabela.value(QStringLiteral("LINHA_NUMERO")));
+            trabalho.setValue(QStringLiteral("LINHA"), tabela.value(QStringLiteral("LINHA")));
+            trabalho.setValue(QStringLiteral("TAG"), tabela.value(QStringLiteral("TAG")));
+            if (passo.guardaFonte) {
+                trabalho.setValue(QStringLiteral("FONTE_RECURSO_STN"), fonte);
+                trabalho.setValue(QStringLiteral("SUBFUNCAO"), subfuncao);
+            }
+        }
+        for (const Soma& s : passo.somas) {
+            const QString destino = QString::fromLatin1(s.destino);
+            const double guardado = existe ? valorDe(trabalho.value(destino)) : 0.0;
+            trabalho.setValue(
+                destino, centavos(guardado + valorDe(origem.value(QString::fromLatin1(s.origem)))));
+        }
+        trabalho.post();
+    }
+}
+
+} // namespace
+
+void TdmGeraBimestral::geraDespesas()
+{
+    TIPO = 3;
+    if (ANO_EXERCICIO == 0) {
+        dm->qrCliente.close();
+        dm->qrCliente.open();
+        ANO_EXERCICIO = text::toInt32(dm->qrCliente.value(QStringLiteral("MEXER")).toString());
+    }
+    ATUALIZA_GAUGE(Gauge::Parte, 0, 1, false);
+    CARREGA_DESPESA();
+
+    const QChar primeiro = PARAMETRO_FONTE.isEmpty() ? QLatin1Char('_') : PARAMETRO_FONTE.front();
+    for (std::size_t g = 0; g < std::size(kGrupos); ++g) {
+        const GrupoDespesa& grupo = kGrupos[g];
+        TIPO = grupo.tipo;
+        GERA_DESPESAS_FONTE(filtroGrupo(grupo, primeiro),
+                            kTituloDespesa + QString::fromUtf8(grupo.titulo));
+        if (g + 1 < std::size(kGrupos)) {
+            ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
+            ATUALIZA_GAUGE(Gauge::Todos, -99, -99, true);
+            ATUALIZA_GAUGE(Gauge::Parte, 0, 1, false);
+        }
+    }
+    despesa.cds.close();
+    ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
+    ATUALIZA_GAUGE(Gauge::Todos, -99, -99, true);
+}
+
+void TdmGeraBimestral::CARREGA_DESPESA()
+{
+    carregaTabelaVIZID(cdsXMLDespesa, QStringLiteral("VIZID_DESPESA_2023.XML"),
+                       QStringLiteral("CODIGO"));
+    despesa.abre(geracaosql::despesa(periodo()));
+    // Rows of an earlier run never stand in for queries this run does not make.
+    restos.cds.close();
+    despesaSEG.cds.close();
+    if (sextoBimestre()) {
+        restos.abre(geracaosql::restosDespesa());
+        if (EXISTE_BASE_SEGUINTE)
+            despesaSEG.abre(geracaosql::despesaSeguinte(periodo()));
+    }
+    ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
+}
+
+void TdmGeraBimestral::GERA_DESPESAS_FONTE(const ds::DataSet::Filter& filtro, const QString& titulo)
+{
+    for (const SubfuncaoDespesa& subfuncao : kSubfuncoes) {
+        TIPO_COMPLEMENTO = subfuncao.numero;
+        const ds::DataSet::Filter filtroArquivo = filtroSubfuncao(filtro, subfuncao);
+        filtra(despesa.cds, filtroArquivo);
+        if (sextoBimestre()) {
+            if (EXISTE_BASE_SEGUINTE)
+                filtra(despesaSEG.cds, filtroArquivo);
+            filtra(restos.cds, filtroArquivo);
+        }
+        GERA_ARQUIVO_DESPESA(titulo, QString::fromUtf8(subfuncao.rotulo));
+    }
+}
+
+void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString& titulo, const QString& subfuncao)
+{
+    ds::DataSet& trabalho = cdsGeraArquivoDESPESA;
+    trabalho.emptyDataSet();
+    trabalho.setIndexFieldNames(QStringLiteral("CODIGO"));
+    const QString tipo = QStringLiteral("%1_%2").arg(TIPO).arg(TIPO_COMPLEMENTO);
+    const bool sexto = sextoBimestre();
+
+    // The current exercise adds up per code: a line keeps the source and subfunction of its
+    // first row.
+    bool escreve = false;
+    if (!despesa.cds.isEmpty()) {
+        escreve = true;
+        acumula(trabalho, despesa.cds, cdsXMLDespesa, tipo, {kSomasExercicio, false, false, sexto});
+    }
+    if (sexto) {
+        // Payables and the next exercise's budget join the line of the same code, source and
+        // subfunction, or get a line of their own.
+        trabalho.setIndexFieldNames(QStringLiteral("CODIGO;FONTE_RECURSO_STN;SUBFUNCAO"));
+        if (!restos.cds.isEmpty()) {
+            escreve = true;
+            acumula(trabalho, restos.cds, cdsXMLDespesa, tipo, {kSomasRestos, true, false, true});
+        }
+        if (EXISTE_BASE_SEGUINTE && !despesaSEG.cds.isEmpty())
+            acumula(trabalho, despesaSEG.cds, cdsXMLDespesa, tipo,
+                    {kSomasSeguinte, true, true, true});
+        trabalho.setIndexFieldNames(QStringLiteral("CODIGO"));
+    }
+    if (!escreve)
+        return;
+
+    const QString nome = titulo + subfuncao;
+    ATUALIZA_STATUS(nome, QStringLiteral("2"));
+    const std::span<const ModeloCelula> celulas =
+        sexto ? std::span<const ModeloCelula>(kCelulasSextoBimestre)
+              : std::span<const ModeloCelula>(kCelulasBimestre);
+    escreveArquivo(nome, trabalho,
+                   [&](const ds::DataSet& linha) { return linhaDoTrabalho(linha, celulas); });
+    ATUALIZA_STATUS(nome, QStringLiteral("1"));
+}

@@ -78,7 +78,10 @@ QString templatePath(Fixture fixture)
         return it->second;
 
     const Recipe& r = recipe(fixture);
-    const QString path = createEmptyDatabase(folder.path(), QString::fromLatin1(r.fileName));
+    // Fixtures share file names: each template has a folder of its own.
+    const QString own = folder.path() + QStringLiteral("/%1").arg(static_cast<int>(fixture));
+    QDir().mkpath(own);
+    const QString path = createEmptyDatabase(own, QString::fromLatin1(r.fileName));
     fb::Connection connection(embedded(path));
     connection.open();
     for (const char* script : r.scripts)

@@ -1,6 +1,7 @@
 #include "app/frame/QtDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -84,6 +85,12 @@ Button QtDialogs::message(const Message& message)
         if (row.qt == box->standardButton(box->defaultButton()))
             return row.button;
     return Ok;
+}
+
+QString QtDialogs::chooseFolder(const FolderRequest& request)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
+                                             request.start);
 }
 
 } // namespace ui

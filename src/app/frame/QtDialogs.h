@@ -9,12 +9,13 @@ class QWidget;
 
 namespace ui {
 
-// The module's message boxes as Qt shows them: modal, over the active window. The application
-// installs them at start-up with ui::setDialogs.
+// The module's message boxes and folder chooser as Qt shows them: modal, over the active window.
+// The application installs them at start-up with ui::setDialogs.
 class QtDialogs : public Dialogs
 {
 public:
     Button message(const Message& message) override;
+    QString chooseFolder(const FolderRequest& request) override;
 };
 
 // The box QtDialogs shows: the caption, the text as plain text, the icon and the buttons, the

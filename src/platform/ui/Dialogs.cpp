@@ -20,7 +20,10 @@ public:
     Button message(const Message& message) override
     {
         std::fprintf(stderr, "%s: %s\n", message.caption.toLocal8Bit().constData(),
-                     QString(message.text).replace(QLatin1Char('\r'), QLatin1Char('\n')).toLocal8Bit().constData());
+                     QString(message.text)
+                         .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                         .toLocal8Bit()
+                         .constData());
         return firstButton(message.buttons);
     }
 };
@@ -45,9 +48,21 @@ std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> dialogs)
     return previous;
 }
 
+QString Dialogs::chooseFolder(const FolderRequest& request)
+{
+    std::fprintf(stderr, "%s: no folder chooser, choice cancelled\n",
+                 request.title.toLocal8Bit().constData());
+    return {};
+}
+
 Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons)
 {
     return dialogs().message(Message{caption, text, icon, buttons});
+}
+
+QString chooseFolder(const QString& title, const QString& start)
+{
+    return dialogs().chooseFolder(FolderRequest{title, start});
 }
 
 Button RecordingDialogs::message(const Message& message)
@@ -57,6 +72,16 @@ Button RecordingDialogs::message(const Message& message)
         return firstButton(message.buttons);
     const Button answer = answers.front();
     answers.pop_front();
+    return answer;
+}
+
+QString RecordingDialogs::chooseFolder(const FolderRequest& request)
+{
+    folderRequests.push_back(request);
+    if (folderAnswers.empty())
+        return {};
+    QString answer = folderAnswers.front();
+    folderAnswers.pop_front();
     return answer;
 }
 

@@ -32,6 +32,13 @@ struct Message
     Buttons buttons = Ok;
 };
 
+// A request for an existing folder: the chooser's title and the folder it starts in.
+struct FolderRequest
+{
+    QString title;
+    QString start;
+};
+
 // Every message box of the module goes through here, so that tests can answer them and no test
 // ever waits on a modal loop.
 class Dialogs
@@ -40,6 +47,9 @@ public:
     virtual ~Dialogs() = default;
     // Shows the message modally and returns the button pressed.
     virtual Button message(const Message& message) = 0;
+    // Lets the user choose an existing folder; an empty text when the choice is cancelled.
+    // Dialogs without a chooser of their own cancel it.
+    virtual QString chooseFolder(const FolderRequest& request);
 };
 
 // The dialogs in use. Until the application installs its own, messages go to standard error and
@@ -50,14 +60,20 @@ std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> dialogs);
 
 // Shortcut: a message with the given caption, icon and buttons.
 Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons = Ok);
+// Shortcut: a folder chosen through the dialogs in use.
+QString chooseFolder(const QString& title, const QString& start = {});
 
-// Records every message and answers from a script (then with the first button offered).
+// Records every message and folder request and answers from a script (then with the first
+// button offered, and a cancelled folder choice).
 class RecordingDialogs : public Dialogs
 {
 public:
     Button message(const Message& message) override;
+    QString chooseFolder(const FolderRequest& request) override;
     std::vector<Message> messages;
     std::deque<Button> answers;
+    std::vector<FolderRequest> folderRequests;
+    std::deque<QString> folderAnswers;
 };
 
 // Installs a RecordingDialogs for the scope of a test and restores the previous dialogs after.

@@ -1,0 +1,622 @@
+#include "app/UGeraBimestral.h"
+
+#include "app/UErros.h"
+#include "app/frame/UFrmPesquisaEmpresa.h"
+#include "app/frame/UfrmAguardeVista.h"
+#include "components/EGauge.h"
+#include "components/EGrad.h"
+#include "data/ConfigPaths.h"
+#include "data/Helpers.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Convert.h"
+#include "platform/ui/Dialogs.h"
+#include "vizid/UdmGeraBimestral.h"
+#include "vizid/UdmVIZID.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <stdexcept>
+
+TfrmGerarBimestral* frmGerarBimestral = nullptr;
+
+namespace {
+
+const QString kIni = QStringLiteral("VIZIDTALV.INI");
+const QString kSecao = QStringLiteral("VIZID");
+
+constexpr const char* kBimestres[] = {
+    "1º Bimestre (Janeiro -  Fevereiro)", "2º Bimestre (Março - Abril)",
+    "3º Bimestre (Maio - Junho)",         "4º Bimestre (Julho - Agosto)",
+    "5º Bimestre (Setembro - Outubro)",   "6º Bimestre (Novembro - Dezembro)",
+};
+constexpr int kSextoBimestre = 5;
+
+// The code tables the next exercise's relations are checked against.
+const QString kTabelaDespesa = QStringLiteral("VIZID_DESPESA_2023.XML");
+const QString kTabelaReceita = QStringLiteral("VIZID_RECEITA_2024.XML");
+
+// The state images of the status list and the legend's wording of each.
+struct ImagemEstado
+{
+    int estado;
+    QColor cor;
+    const char* legenda;
+};
+
+const ImagemEstado kImagensEstado[] = {
+    {1, QColor(0, 160, 0), "Gerado com Sucesso"},
+    {3, QColor(200, 0, 0), "Dados incorretos no arquivo"},
+    {2, QColor(230, 180, 0), "Sendo Preenchido"},
+    {0, QColor(150, 150, 150), "Nenhuma Informação Encontrada"},
+};
+
+QIcon iconeEstado(int estado)
+{
+    for (const ImagemEstado& imagem : kImagensEstado) {
+        if (imagem.estado != estado)
+            continue;
+        QPixmap disco(16, 16);
+        disco.fill(Qt::transparent);
+        QPainter painter(&disco);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(imagem.cor);
+        painter.setPen(imagem.cor.darker());
+        painter.drawEllipse(QRectF(2, 2, 12, 12));
+        return QIcon(disco);
+    }
+    return {};
+}
+
+// The lines ESCREVE_ERRO appends for each kind of entry; nullptr stands for the message.
+struct BlocoErro
+{
+    const char* tipo;
+    int linhas;
+    std::array<const char*, 4> texto;
+};
+
+constexpr BlocoErro kBlocosErro[] = {
+    {"P", 2, {"====================== PROBLEMA ===================================", nullptr}},
+    {"S",
+     4,
+     {"SOLUCAO: ----------------------------------------------------------", nullptr,
+      "-------------------------------------------------------------------", ""}},
+};
+
+constexpr int kEstadoRole = Qt::UserRole;
+
+ini::IniFile iniVIZID()
+{
+    return ini::IniFile(
+        ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("D")), kIni));
+}
+
+int execucaoPadrao(QDialog& janela)
+{
+    return janela.exec();
+}
+
+TfrmGerarBimestral::ExecucaoModal& execucaoModal()
+{
+    static TfrmGerarBimestral::ExecucaoModal execucao = &execucaoPadrao;
+    return execucao;
+}
+
+// While a run goes, nothing may free the run's data module under it: the screen and every
+// window that holds it refuse to close, and the enabled menu bar and buttons of the window
+// around the screen are disabled until the run ends.
+class BloqueioDaExecucao : public QObject
+{
+public:
+    explicit BloqueioDaExecucao(QWidget* tela)
+    {
+        for (QWidget* w = tela; w; w = w->parentWidget()) {
+            w->installEventFilter(this);
+            fechamentos_ << w;
+        }
+        QWidget* janela = tela->window();
+        if (janela == tela)
+            return;
+        if (auto* principal = qobject_cast<QMainWindow*>(janela))
+            desabilita(principal->menuWidget());
+        for (QAbstractButton* botao : janela->findChildren<QAbstractButton*>())
+            if (!tela->isAncestorOf(botao))
+                desabilita(botao);
+    }
+
+    ~BloqueioDaExecucao() override
+    {
+        for (const QPointer<QWidget>& w : desabilitados_)
+            if (w)
+                w->setEnabled(true);
+        for (const QPointer<QWidget>& w : fechamentos_)
+            if (w)
+                w->removeEventFilter(this);
+    }
+
+    BloqueioDaExecucao(const BloqueioDaExecucao&) = delete;
+    BloqueioDaExecucao& operator=(const BloqueioDaExecucao&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void desabilita(QWidget* w)
+    {
+        if (!w || !w->isEnabled())
+            return;
+        w->setEnabled(false);
+        desabilitados_ << w;
+    }
+
+    QList<QPointer<QWidget>> fechamentos_;
+    QList<QPointer<QWidget>> desabilitados_;
+};
+
+// The run's mark on the screen: the generation button is off and the flag set until the run
+// ends, also by an exception.
+class MarcaDaExecucao
+{
+public:
+    MarcaDaExecucao(QWidget* botao, bool& emExecucao) : botao_(botao), emExecucao_(emExecucao)
+    {
+        botao_->setEnabled(false);
+        emExecucao_ = true;
+    }
+    ~MarcaDaExecucao()
+    {
+        emExecucao_ = false;
+        botao_->setEnabled(true);
+    }
+    MarcaDaExecucao(const MarcaDaExecucao&) = delete;
+    MarcaDaExecucao& operator=(const MarcaDaExecucao&) = delete;
+
+private:
+    QWidget* botao_;
+    bool& emExecucao_;
+};
+
+template <typename T> T* nomeado(T* widget, const char* nome)
+{
+    widget->setObjectName(QString::fromLatin1(nome));
+    return widget;
+}
+
+} // namespace
+
+PeriodoBimestre periodoDoBimestre(int bimestre, int ano)
+{
+    const int mes = 2 * bimestre;
+    const QString exercicio = QString::number(ano);
+    return {QStringLiteral("01.01.") + exercicio,
+            QStringLiteral("%1.%2.%3")
+                .arg(UltimoDiaMes(mes, ano), 2, 10, QLatin1Char('0'))
+                .arg(mes, 2, 10, QLatin1Char('0'))
+                .arg(exercicio)};
+}
+
+TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent)
+    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmGerarBimestral"));
+    setWindowTitle(QStringLiteral("frmGerarBimestral"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(952, 610);
+    frmGerarBimestral = this;
+
+    auto* layout = new QVBoxLayout(this);
+
+    pTitulo = nomeado(new TEvGradient(this), "pTitulo");
+    pTitulo->setFixedHeight(40);
+    auto* titulo = new QLabel(QStringLiteral("VIZID - BIMESTRAL"), pTitulo);
+    titulo->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14pt;"));
+    (new QHBoxLayout(pTitulo))->addWidget(titulo);
+    layout->addWidget(pTitulo);
+
+    cboReferencia = nomeado(new QComboBox(this), "cboReferencia");
+    for (const char* bimestre : kBimestres)
+        cboReferencia->addItem(QString::fromUtf8(bimestre));
+    cboReferencia->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
+    cboReferencia->setCurrentIndex(-1);
+    cboReferencia->setMaxVisibleItems(12);
+    cboReferencia->installEventFilter(this);
+    layout->addWidget(cboReferencia);
+
+    grpCaminho = nomeado(new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this), "grpCaminho");
+    auto* caminho = new QHBoxLayout(grpCaminho);
+    edCaminho = nomeado(new QLineEdit(grpCaminho), "edCaminho");
+    btnAbrir = nomeado(new QPushButton(grpCaminho), "btnAbrir");
+    btnAbrir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    caminho->addWidget(edCaminho, 1);
+    caminho->addWidget(btnAbrir);
+    layout->addWidget(grpCaminho);
+
+    grpEntidade =
+        nomeado(new QGroupBox(QStringLiteral(" Entidade Contábil: "), this), "grpEntidade");
+    auto* entidade = new QHBoxLayout(grpEntidade);
+    edEmpresa = nomeado(new QLineEdit(grpEntidade), "edEmpresa");
+    edEmpresa->installEventFilter(this);
+    btnEntidade = nomeado(new QPushButton(grpEntidade), "btnEntidade");
+    btnEntidade->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    lblNome = nomeado(new QLabel(grpEntidade), "lblNome");
+    entidade->addWidget(edEmpresa);
+    entidade->addWidget(btnEntidade);
+    entidade->addWidget(lblNome, 1);
+    grpEntidade->hide();
+    layout->addWidget(grpEntidade);
+
+    Label1 = nomeado(new QLabel(QStringLiteral("* - Deixe o campo entidade sem preencher para "
+                                               "Exportar os Dados Consolidados."),
+                                this),
+                     "Label1");
+    Label1->hide();
+    layout->addWidget(Label1);
+
+    auto* escolhas = new QHBoxLayout;
+    chReceitas = nomeado(new QCheckBox(QStringLiteral("Exportar Receitas"), this), "chReceitas");
+    chDespesas = nomeado(new QCheckBox(QStringLiteral("Exportar Despesas"), this), "chDespesas");
+    for (QCheckBox* exporta : {chReceitas, chDespesas}) {
+        exporta->setChecked(true);
+        exporta->hide();
+        escolhas->addWidget(exporta);
+    }
+    CheckRel = nomeado(new QCheckBox(QStringLiteral("Imprimir Relatórios"), this), "CheckRel");
+    escolhas->addWidget(CheckRel);
+    escolhas->addStretch();
+    layout->addLayout(escolhas);
+
+    lblStatus = nomeado(new QLabel(QStringLiteral("..."), this), "lblStatus");
+    lblStatus->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
+    layout->addWidget(lblStatus);
+
+    lstStatus = nomeado(new QTreeWidget(this), "lstStatus");
+    lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Data")});
+    lstStatus->setColumnWidth(0, 440);
+    lstStatus->setColumnWidth(1, 80);
+    lstStatus->setRootIsDecorated(false);
+    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(lstStatus, 1);
+
+    Panel9 = nomeado(new QWidget(this), "Panel9");
+    auto* legenda = new QHBoxLayout(Panel9);
+    for (const ImagemEstado& imagem : kImagensEstado) {
+        auto* figura = new QLabel(Panel9);
+        figura->setPixmap(iconeEstado(imagem.estado).pixmap(16, 16));
+        legenda->addWidget(figura);
+        legenda->addWidget(new QLabel(QString::fromUtf8(imagem.legenda), Panel9));
+    }
+    legenda->addStretch();
+    Panel9->hide();
+    layout->addWidget(Panel9);
+
+    GParte = nomeado(new TEvGauge(this), "GParte");
+    GTodos = nomeado(new TEvGauge(this), "GTodos");
+    for (TEvGauge* gauge : {GParte, GTodos}) {
+        gauge->setGaugeStyle(TEvGaugeStyle::gsBar);
+        gauge->setShowPercent(true);
+        gauge->setProgress(0);
+        gauge->setMinimumHeight(20);
+        layout->addWidget(gauge);
+    }
+
+    auto* botoes = new QHBoxLayout;
+    btnVisualizar =
+        nomeado(new QPushButton(QStringLiteral("Visualizar Erros"), this), "btnVisualizar");
+    btnVisualizar->hide();
+    btnGeraArq = nomeado(new QPushButton(QStringLiteral("Gerar Arquivos"), this), "btnGeraArq");
+    botoes->addStretch();
+    botoes->addWidget(btnVisualizar);
+    botoes->addWidget(btnGeraArq);
+    layout->addLayout(botoes);
+
+    Memo1 = nomeado(new QPlainTextEdit(this), "Memo1");
+    Memo1->hide();
+    layout->addWidget(Memo1);
+
+    connect(btnAbrir, &QPushButton::clicked, this, &TfrmGerarBimestral::btnAbrirClick);
+    connect(btnEntidade, &QPushButton::clicked, this, &TfrmGerarBimestral::btnEntidadeClick);
+    connect(CheckRel, &QCheckBox::toggled, this, &TfrmGerarBimestral::CheckRelClick);
+    connect(btnGeraArq, &QPushButton::clicked, this, &TfrmGerarBimestral::btnGeraArqClick);
+    connect(btnVisualizar, &QPushButton::clicked, this, &TfrmGerarBimestral::btnVisualizarClick);
+
+    FDmVIZID = std::make_unique<TdmVIZID>();
+    _dmGera = std::make_unique<TdmGeraBimestral>();
+}
+
+TfrmGerarBimestral::~TfrmGerarBimestral()
+{
+    aguarde_.reset();
+    FDmVIZID.reset();
+    _dmGera.reset();
+    if (frmGerarBimestral == this)
+        frmGerarBimestral = nullptr;
+}
+
+void TfrmGerarBimestral::setExecucaoModal(ExecucaoModal execucao)
+{
+    execucaoModal() = execucao ? std::move(execucao) : ExecucaoModal(&execucaoPadrao);
+}
+
+int TfrmGerarBimestral::estadoDaLinha(const QTreeWidgetItem& linha)
+{
+    return linha.data(0, kEstadoRole).toInt();
+}
+
+void TfrmGerarBimestral::FormShow()
+{
+    const ini::IniFile ini = iniVIZID();
+    edEmpresa->setText(ini.readString(kSecao, QStringLiteral("EMPRESA")));
+    lblNome->setText(ini.readString(kSecao, QStringLiteral("NOME")));
+    edCaminho->setText(ini.readString(kSecao, QStringLiteral("CAMINHO")));
+}
+
+void TfrmGerarBimestral::closeEvent(QCloseEvent* event)
+{
+    if (emExecucao_) {
+        event->ignore();
+        return;
+    }
+    TForm::closeEvent(event);
+}
+
+// Escape does not close the screen, and Enter presses no default button.
+void TfrmGerarBimestral::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TfrmGerarBimestral::eventFilter(QObject* watched, QEvent* event)
+{
+    // The bimester is chosen with the mouse: keys never change it (Tab still leaves the box).
+    if (watched == cboReferencia &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+    if (watched == edEmpresa && event->type() == QEvent::FocusOut)
+        edEmpresaExit();
+    return TForm::eventFilter(watched, event);
+}
+
+void TfrmGerarBimestral::btnAbrirClick()
+{
+    const QString pasta =
+        ui::chooseFolder(QStringLiteral("Selecione o Diretório"), edCaminho->text());
+    if (pasta.isEmpty())
+        return;
+    const QString nativa = QDir::toNativeSeparators(pasta);
+    edCaminho->setText(nativa.endsWith(QDir::separator()) ? nativa : nativa + QDir::separator());
+}
+
+void TfrmGerarBimestral::btnEntidadeClick()
+{
+    TFrmPesquisaEmpresa pesquisa(this);
+    if (execucaoModal()(pesquisa) == QDialog::Accepted) {
+        edEmpresa->setText(pesquisa.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toString());
+        lblNome->setText(pesquisa.cdsLocEmpresa.value(QStringLiteral("NOME")).toString());
+    }
+    edEmpresa->setFocus();
+}
+
+void TfrmGerarBimestral::edEmpresaExit()
+{
+    if (edEmpresa->text().trimmed().isEmpty())
+        lblNome->clear();
+}
+
+void TfrmGerarBimestral::CheckRelClick()
+{
+    const bool imprime = CheckRel->isChecked();
+    for (QCheckBox* exporta : {chReceitas, chDespesas}) {
+        if (imprime)
+            exporta->setChecked(true);
+        exporta->setEnabled(!imprime);
+    }
+}
+
+void TfrmGerarBimestral::gravaEscolhas()
+{
+    ini::IniFile ini = iniVIZID();
+    ini.writeString(kSecao, QStringLiteral("EMPRESA"), edEmpresa->text());
+    ini.writeString(kSecao, QStringLiteral("NOME"), lblNome->text());
+    ini.writeString(kSecao, QStringLiteral("CAMINHO"), edCaminho->text());
+}
+
+bool TfrmGerarBimestral::confereExercicioSeguinte()
+{
+    const QString seguinte = QString::number(ANO_EXERCICIO + 1);
+    const bool existe = testaConexaoBanco(
+        QStringLiteral("TALV") + seguinte + QStringLiteral(".FDB"), QStringLiteral("DS"));
+    if (!existe)
+        MensagemOK(QStringLiteral("Base de ") + seguinte +
+                       QStringLiteral(" não encontrada. Arquivo será gerado sem a parte de "
+                                      "previsão."),
+                   TipoDialogo::Informacao);
+    if (!dmVIZID)
+        return true;
+    dmVIZID->ARQUIVO_SIOPE_DESPESA = kTabelaDespesa;
+    dmVIZID->ARQUIVO_SIOPE_RECEITA = kTabelaReceita;
+    // Without the next exercise's database there are no relations of it to check.
+    return !(existe && dmVIZID->VERIFICA_RELACIONAMENTOS(seguinte));
+}
+
+void TfrmGerarBimestral::btnGeraArqClick()
+{
+    const int indice = cboReferencia->currentIndex();
+    if (indice < 0) {
+        ui::messageBox(QStringLiteral("Atenção"),
+                       QStringLiteral("Escolha o Bimestre de Referência !"), ui::Icon::Information,
+                       ui::Ok);
+        cboReferencia->setFocus();
+        return;
+    }
+    gravaEscolhas();
+    // A folder typed without its separator names the folder itself.
+    if (!QFileInfo(edCaminho->text()).isDir()) {
+        MensagemOK(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"),
+                   TipoDialogo::Informacao);
+        edCaminho->setFocus();
+        return;
+    }
+    if (indice == kSextoBimestre && !confereExercicioSeguinte())
+        return;
+
+    lblStatus->clear();
+    lstStatus->clear();
+    ilst = nullptr;
+    const QString item = cboReferencia->itemText(indice);
+    const PeriodoBimestre periodo = periodoDoBimestre(text::toInt32(item.left(1)), ANO_EXERCICIO);
+    _dmGera->tela = this;
+    _dmGera->BIMESTRE_REF = item.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
+    _dmGera->CAMINHO_ARQUIVO = edCaminho->text();
+    _dmGera->DATA_INICIAL = periodo.inicial;
+    _dmGera->DATA_FINAL = periodo.final;
+
+    const BloqueioDaExecucao bloqueio(this);
+    const MarcaDaExecucao marca(btnGeraArq, emExecucao_);
+    _dmGera->CALCULA_ARQUIVO();
+}
+
+void TfrmGerarBimestral::btnVisualizarClick()
+{
+    TFrmErros erros(this);
+    erros.Memo1->setPlainText(Memo1->toPlainText());
+    execucaoModal()(erros);
+}
+
+void TfrmGerarBimestral::ESCREVE_ERRO(const QString& MSG, const QString& TIPO)
+{
+    for (const BlocoErro& bloco : kBlocosErro) {
+        if (TIPO != QLatin1String(bloco.tipo))
+            continue;
+        for (int i = 0; i < bloco.linhas; ++i)
+            Memo1->appendPlainText(bloco.texto[i] ? QString::fromLatin1(bloco.texto[i]) : MSG);
+    }
+}
+
+void TfrmGerarBimestral::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO,
+                                         int QuantasLin, int Erros)
+{
+    if (CONDICAO == QLatin1String("2")) {
+        adicionaStatus(ARQ);
+        QCoreApplication::processEvents();
+        lstStatus->setFocus();
+    } else if (CONDICAO == QLatin1String("3")) {
+        imagemStatus(3);
+    } else {
+        const int estado = text::toInt32(CONDICAO);
+        subItemStatus(QString::number(QuantasLin));
+        subItemStatus(text::formatDateSlashes(QDate::currentDate()));
+        subItemStatus(QString::number(Erros));
+        imagemStatus(estado);
+    }
+}
+
+QTreeWidgetItem& TfrmGerarBimestral::linhaAtual() const
+{
+    if (!ilst)
+        throw std::logic_error("status line changed before any was added");
+    return *ilst;
+}
+
+void TfrmGerarBimestral::adicionaStatus(const QString& titulo)
+{
+    ilst = new QTreeWidgetItem(lstStatus, {titulo});
+    imagemStatus(2);
+    lstStatus->scrollToItem(ilst);
+}
+
+void TfrmGerarBimestral::imagemStatus(int imagem)
+{
+    QTreeWidgetItem& linha = linhaAtual();
+    linha.setData(0, kEstadoRole, imagem);
+    linha.setIcon(0, iconeEstado(imagem));
+}
+
+void TfrmGerarBimestral::subItemStatus(const QString& texto)
+{
+    QTreeWidgetItem& linha = linhaAtual();
+    linha.setText(linha.columnCount(), texto);
+}
+
+void TfrmGerarBimestral::textoGerando(const QString& texto)
+{
+    lblStatus->setText(texto);
+}
+
+TEvGauge* TfrmGerarBimestral::medidor(Gauge gauge) const
+{
+    return gauge == Gauge::Todos ? GTodos : GParte;
+}
+
+int TfrmGerarBimestral::progresso(Gauge gauge) const
+{
+    return medidor(gauge)->Progress();
+}
+
+void TfrmGerarBimestral::setProgresso(Gauge gauge, int valor)
+{
+    medidor(gauge)->setProgress(valor);
+}
+
+void TfrmGerarBimestral::setMaximo(Gauge gauge, int valor)
+{
+    TEvGauge* g = medidor(gauge);
+    g->setMaxValue(valor);
+    g->setProgress(g->Progress()); // kept inside the new range
+}
+
+bool TfrmGerarBimestral::imprimirRelatorios() const
+{
+    return CheckRel->isChecked();
+}
+
+void TfrmGerarBimestral::abreAguarde()
+{
+    aguarde_ = std::make_unique<TfrmAguardeVista>();
+    aguarde_->show();
+}
+
+void TfrmGerarBimestral::fechaAguarde()
+{
+    aguarde_.reset();
+}
+
+void TfrmGerarBimestral::processaMensagens()
+{
+    QCoreApplication::processEvents();
+}

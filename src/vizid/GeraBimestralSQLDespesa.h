@@ -1,0 +1,20 @@
+#pragma once
+
+#include "vizid/GeraBimestralSQL.h"
+
+#include <QString>
+
+// The SQL texts of the expense loader. Each query sums the health expense records (function 10,
+// budget records only) per entity, VIZID code, resource source, subfunction, MSC type and source
+// complement; records of sources 500 and 502 whose complement is not 1002 also come back under
+// 7000000000 (current expense) or 8000000000 (any other) with complement 0.
+namespace geracaosql {
+
+// Appropriations, commitments, liquidations and payments of the period.
+QString despesa(const Periodo& p);
+// Unprocessed remaining payables at 31 December of the exercise registered in CADCLI.
+QString restosDespesa();
+// The next exercise's initial appropriations (its January), for its database.
+QString despesaSeguinte(const Periodo& p);
+
+} // namespace geracaosql

@@ -1,0 +1,434 @@
+// The generation screen and the error list on the generation fixture.
+
+#include "vizid/GeracaoFixture.h"
+
+#include "app/UErros.h"
+#include "app/UGeraBimestral.h"
+#include "app/UPrincipalVIZID.h"
+#include "components/EGauge.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kReceita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias");
+const QString kRemuneracao =
+    QStringLiteral("Informações Complementares-Remuneração de depósitos e outras receitas "
+                   "vinculadas a saúde por fonte de recursos");
+const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+const QString kPastaInvalida =
+    QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !");
+
+QString hoje()
+{
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QStringList textos(const std::vector<ui::Message>& messages)
+{
+    QStringList result;
+    for (const ui::Message& m : messages)
+        result << m.text;
+    return result;
+}
+
+// The generation screen over the generation fixture, opened as the main window would open it.
+class GenerationScreen : public GeracaoTest
+{
+protected:
+    void TearDown() override
+    {
+        TfrmGerarBimestral::setExecucaoModal(nullptr);
+        TFrmErros::setPrevia(nullptr);
+        delete tela.data();
+        dmVIZID = nullptr;
+        GeracaoTest::TearDown();
+    }
+
+    void abre(bool comSeguinte = true)
+    {
+        instala(comSeguinte);
+        dmVIZID = moduloVIZID.get();
+        novaTela();
+    }
+
+    void novaTela()
+    {
+        tela = new TfrmGerarBimestral;
+        tela->show();
+        QCoreApplication::processEvents();
+    }
+
+    // Closes the screen as the user does; closing frees it.
+    void fechaTela()
+    {
+        tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString iniPath() const { return root + QStringLiteral("/dados/ARQ2025/VIZIDTALV.INI"); }
+
+    void pede(int bimestre, const QString& pasta)
+    {
+        tela->cboReferencia->setCurrentIndex(bimestre - 1);
+        tela->edCaminho->setText(pasta);
+        tela->btnGeraArq->click();
+    }
+
+    QPointer<TfrmGerarBimestral> tela;
+};
+
+TEST(PeriodoDoBimestre, RunsFromNewYearToTheLastDayOfTheBimester)
+{
+    const struct
+    {
+        int bimestre, ano;
+        const char* final;
+    } cases[] = {{1, 2024, "29.02.2024"}, {1, 2025, "28.02.2025"}, {2, 2025, "30.04.2025"},
+                 {4, 2025, "31.08.2025"}, {5, 2025, "31.10.2025"}, {6, 2024, "31.12.2024"}};
+    for (const auto& c : cases) {
+        const PeriodoBimestre periodo = periodoDoBimestre(c.bimestre, c.ano);
+        EXPECT_EQ(periodo.inicial, QStringLiteral("01.01.%1").arg(c.ano)) << c.final;
+        EXPECT_EQ(periodo.final, QString::fromLatin1(c.final));
+    }
+}
+
+TEST_F(GenerationScreen, RemembersItsChoicesInTheYearsIniFile)
+{
+    abre();
+    EXPECT_TRUE(tela->edCaminho->text().isEmpty());
+    tela->edEmpresa->setText(QStringLiteral("2"));
+    tela->lblNome->setText(QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"));
+    const QString pasta = root + QStringLiteral("/ainda-nao-existe/");
+    pede(2, pasta);
+
+    const ini::IniFile ini(iniPath());
+    EXPECT_EQ(ini.readString(QStringLiteral("VIZID"), QStringLiteral("EMPRESA")),
+              QStringLiteral("2"));
+    EXPECT_EQ(ini.readString(QStringLiteral("VIZID"), QStringLiteral("NOME")),
+              QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"));
+    EXPECT_EQ(ini.readString(QStringLiteral("VIZID"), QStringLiteral("CAMINHO")), pasta);
+
+    fechaTela();
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_EQ(frmGerarBimestral, nullptr);
+    novaTela();
+    EXPECT_EQ(tela->edEmpresa->text(), QStringLiteral("2"));
+    EXPECT_EQ(tela->lblNome->text(), QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"));
+    EXPECT_EQ(tela->edCaminho->text(), pasta);
+    EXPECT_EQ(tela->cboReferencia->currentIndex(), -1);
+}
+
+TEST_F(GenerationScreen, ARequestWithoutBimesterOrFolderStopsWithItsMessage)
+{
+    abre();
+    QFile arquivo(root + QStringLiteral("/um-arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    const struct
+    {
+        int bimestre; // 0: none chosen
+        QString pasta;
+        QString mensagem;
+        bool iniGravado;
+    } cases[] = {
+        {0, saida(), QStringLiteral("Escolha o Bimestre de Referência !"), false},
+        {3, root + QStringLiteral("/nao-existe/"), kPastaInvalida, true},
+        {3, root + QStringLiteral("/nao-existe"), kPastaInvalida, true},
+        {3, arquivo.fileName(), kPastaInvalida, true},
+        {3, QString(), kPastaInvalida, true},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(iniPath());
+        dialogs->messages.clear();
+        pede(c.bimestre, c.pasta);
+        ASSERT_EQ(dialogs->messages.size(), 1u) << c.pasta;
+        EXPECT_EQ(dialogs->messages[0].text, c.mensagem) << c.pasta;
+        EXPECT_EQ(dialogs->messages[0].icon, ui::Icon::Information);
+        if (c.bimestre == 0) {
+            EXPECT_EQ(dialogs->messages[0].caption, QStringLiteral("Atenção"));
+        }
+        EXPECT_EQ(QFile::exists(iniPath()), c.iniGravado) << c.pasta;
+        EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+        EXPECT_TRUE(tela->dmGera().arquivosGerados().isEmpty());
+    }
+}
+
+TEST_F(GenerationScreen, TypingInTheBimesterBoxChangesNothing)
+{
+    abre();
+    const auto tecla = [&](int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(tela->cboReferencia, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(tela->cboReferencia, &release);
+    };
+    for (int chosen : {-1, 2}) {
+        tela->cboReferencia->setCurrentIndex(chosen);
+        tecla(Qt::Key_3, QStringLiteral("3"));
+        tecla(Qt::Key_6, QStringLiteral("6"));
+        tecla(Qt::Key_Down, QString());
+        tecla(Qt::Key_End, QString());
+        tecla(Qt::Key_Up, QString());
+        EXPECT_EQ(tela->cboReferencia->currentIndex(), chosen);
+    }
+}
+
+// The main window opens the screen from its generation button; a run for the second bimester
+// writes the files, fills the status list and the gauges, and while it goes neither the screen
+// nor the main window closes and the main window's menu and buttons are off.
+TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
+{
+    instala();
+    QFile settings(root + QStringLiteral("/vizid.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[VIZID]\r\nValorLancamento=xy\r\n");
+    settings.close();
+    ini::Settings::useFile(settings.fileName());
+    TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
+    auto principal = std::make_unique<TfrmPrincipalVIZID2025>(
+        QStringList{QStringLiteral("vizid"), QStringLiteral("xy")});
+    principal->show();
+    QCoreApplication::processEvents();
+    // The fixture's code tables are a small excerpt: the relation check of the main window is
+    // left out (it runs only with the application's code module).
+    dmVIZID = nullptr;
+    principal->spGeraBimClick();
+    dmVIZID = moduloVIZID.get();
+    TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
+    ASSERT_TRUE(textos(dialogs->messages).isEmpty()) << textos(dialogs->messages).join(u'|');
+    ASSERT_NE(frmGerarBimestral, nullptr);
+    tela = frmGerarBimestral;
+    EXPECT_EQ(principal->activeChild(), tela.data());
+    EXPECT_TRUE(tela->isVisible());
+
+    struct
+    {
+        bool visto = false, menu = true, fechar = true, gerar = true, geraArq = true;
+    } durante;
+    QTimer::singleShot(0, principal.get(), [&] {
+        if (durante.visto)
+            return;
+        durante.visto = true;
+        principal->close();
+        tela->close();
+        principal->mdi->currentSubWindow()->close();
+        durante.menu = principal->menuBar()->isEnabled();
+        durante.fechar = principal->btnFechar->isEnabled();
+        durante.gerar = principal->spGeraBim->isEnabled();
+        durante.geraArq = tela->btnGeraArq->isEnabled();
+    });
+    // Typed without its separator: the folder itself.
+    pede(2, saida());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(durante.visto);
+    EXPECT_FALSE(durante.menu);
+    EXPECT_FALSE(durante.fechar);
+    EXPECT_FALSE(durante.gerar);
+    EXPECT_FALSE(durante.geraArq);
+    ASSERT_FALSE(tela.isNull());
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(principal->menuBar()->isEnabled());
+    EXPECT_TRUE(principal->btnFechar->isEnabled());
+    EXPECT_TRUE(tela->btnGeraArq->isEnabled());
+    EXPECT_FALSE(tela->emExecucao());
+
+    ASSERT_EQ(textos(dialogs->messages), QStringList{kSucesso});
+    for (const QString& nome : {kReceita, kRemuneracao}) {
+        const QString arquivo = QStringLiteral("2º_Bimestre_") + nome + QStringLiteral(".IMPT");
+        EXPECT_EQ(
+            vizidtest::readAll(QDir(saida()).filePath(arquivo)),
+            vizidtest::readAll(QDir(vizidtest::goldenFolder(QStringLiteral("receitas/bimestre2")))
+                                   .filePath(arquivo)))
+            << nome;
+    }
+    const QStringList& arquivos = tela->dmGera().arquivosGerados();
+    ASSERT_FALSE(arquivos.isEmpty());
+    for (const QString& arquivo : arquivos)
+        EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("2º_Bimestre_")))
+            << arquivo;
+
+    QTreeWidget& lista = *tela->lstStatus;
+    ASSERT_GE(lista.topLevelItemCount(), 10);
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), kReceita + QLatin1Char(' '));
+    EXPECT_EQ(lista.topLevelItem(1)->text(0), kRemuneracao + QLatin1Char(' '));
+    for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem& linha = *lista.topLevelItem(i);
+        EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(linha), 1) << linha.text(0);
+        EXPECT_EQ(linha.text(1), hoje()) << linha.text(0);
+    }
+    EXPECT_EQ(tela->ilst, lista.topLevelItem(lista.topLevelItemCount() - 1));
+    EXPECT_EQ(tela->lblStatus->text(), tela->ilst->text(0));
+    EXPECT_EQ(tela->GTodos->MaxValue(), 24);
+    EXPECT_EQ(tela->GTodos->Progress(), 24);
+
+    // A second run starts from an empty list.
+    const int linhas = lista.topLevelItemCount();
+    dialogs->messages.clear();
+    pede(2, saida() + QLatin1Char('/'));
+    EXPECT_EQ(textos(dialogs->messages), QStringList{kSucesso});
+    EXPECT_EQ(lista.topLevelItemCount(), linhas);
+
+    principal->btnFecharClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tela.isNull());
+    principal.reset();
+}
+
+TEST_F(GenerationScreen, TheSixthBimesterWithoutTheNextExerciseStillWritesTheFiles)
+{
+    abre(false);
+    pede(6, saida());
+    const QStringList mensagens = textos(dialogs->messages);
+    ASSERT_EQ(mensagens,
+              (QStringList{QStringLiteral("Base de 2026 não encontrada. Arquivo será gerado sem a "
+                                          "parte de previsão."),
+                           kSucesso}));
+    EXPECT_EQ(dmVIZID->ARQUIVO_SIOPE_DESPESA, QStringLiteral("VIZID_DESPESA_2023.XML"));
+    EXPECT_EQ(dmVIZID->ARQUIVO_SIOPE_RECEITA, QStringLiteral("VIZID_RECEITA_2024.XML"));
+    const QString receita = QStringLiteral("6º_Bimestre_") + kReceita + QStringLiteral(".IMPT");
+    EXPECT_EQ(vizidtest::readAll(QDir(saida()).filePath(receita)),
+              vizidtest::readAll(
+                  QDir(vizidtest::goldenFolder(QStringLiteral("receitas/bimestre6-sem-seguinte")))
+                      .filePath(receita)));
+    EXPECT_EQ(tela->dmGera().DATA_FINAL, QStringLiteral("31.12.2025"));
+    EXPECT_EQ(tela->dmGera().BIMESTRE_REF, QStringLiteral("6º_Bimestre_"));
+}
+
+TEST_F(GenerationScreen, StatusLinesFollowTheirCondition)
+{
+    abre();
+    EXPECT_THROW(tela->ESCREVE_ESTATUS(QStringLiteral("A"), QStringLiteral("1"), 0, 0),
+                 std::logic_error);
+    tela->ESCREVE_ESTATUS(QStringLiteral("A"), QStringLiteral("2"), 0, 0);
+    tela->ESCREVE_ESTATUS(QString(), QStringLiteral("1"), 12, 3);
+    tela->ESCREVE_ESTATUS(QStringLiteral("B"), QStringLiteral("2"), 0, 0);
+    EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(*tela->ilst), 2);
+    tela->ESCREVE_ESTATUS(QString(), QStringLiteral("3"), 0, 0);
+
+    QTreeWidget& lista = *tela->lstStatus;
+    ASSERT_EQ(lista.topLevelItemCount(), 2);
+    const QTreeWidgetItem& a = *lista.topLevelItem(0);
+    EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(a), 1);
+    ASSERT_EQ(a.columnCount(), 4);
+    EXPECT_EQ(
+        (QStringList{a.text(0), a.text(1), a.text(2), a.text(3)}),
+        (QStringList{QStringLiteral("A"), QStringLiteral("12"), hoje(), QStringLiteral("3")}));
+    EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(*lista.topLevelItem(1)), 3);
+    EXPECT_EQ(tela->ilst, lista.topLevelItem(1));
+}
+
+TEST_F(GenerationScreen, ErrorEntriesOfOtherKindsLeaveTheMemoAlone)
+{
+    abre();
+    tela->ESCREVE_ERRO(QStringLiteral("Conta sem código"), QStringLiteral("P"));
+    tela->ESCREVE_ERRO(QStringLiteral("Relacione a conta"), QStringLiteral("S"));
+    const QString preenchido = tela->Memo1->toPlainText();
+    for (const char* tipo : {"X", "p", "", "PS"})
+        tela->ESCREVE_ERRO(QStringLiteral("ignorada"), QString::fromLatin1(tipo));
+    EXPECT_EQ(tela->Memo1->toPlainText(), preenchido);
+    EXPECT_EQ(
+        preenchido,
+        QStringLiteral("====================== PROBLEMA ===================================\n"
+                       "Conta sem código\n"
+                       "SOLUCAO: ----------------------------------------------------------\n"
+                       "Relacione a conta\n"
+                       "-------------------------------------------------------------------\n"));
+}
+
+TEST_F(GenerationScreen, PrintingTheReportsLocksTheExportBoxes)
+{
+    abre();
+    tela->chReceitas->setChecked(false);
+    tela->CheckRel->setChecked(true);
+    for (QCheckBox* exporta : {tela->chReceitas, tela->chDespesas}) {
+        EXPECT_TRUE(exporta->isChecked()) << exporta->objectName();
+        EXPECT_FALSE(exporta->isEnabled()) << exporta->objectName();
+    }
+    tela->CheckRel->setChecked(false);
+    for (QCheckBox* exporta : {tela->chReceitas, tela->chDespesas})
+        EXPECT_TRUE(exporta->isEnabled()) << exporta->objectName();
+}
+
+TEST_F(GenerationScreen, TheFolderChooserEndsTheFolderWithTheSeparator)
+{
+    abre();
+    tela->edCaminho->setText(QStringLiteral("/antes/"));
+    tela->btnAbrir->click(); // cancelled
+    EXPECT_EQ(tela->edCaminho->text(), QStringLiteral("/antes/"));
+    dialogs->folderAnswers = {saida()};
+    tela->btnAbrir->click();
+    EXPECT_EQ(tela->edCaminho->text(), saida() + QLatin1Char('/'));
+    ASSERT_EQ(dialogs->folderRequests.size(), 2u);
+    EXPECT_EQ(dialogs->folderRequests[0].title, QStringLiteral("Selecione o Diretório"));
+    EXPECT_EQ(dialogs->folderRequests[0].start, QStringLiteral("/antes/"));
+}
+
+// The error list shows a copy of the screen's memo; its report carries the entity's header on
+// every page and the memo's lines.
+TEST_F(GenerationScreen, TheErrorListShowsAndPrintsTheMemo)
+{
+    abre();
+    for (int i = 1; i <= 150; ++i)
+        tela->ESCREVE_ERRO(QStringLiteral("Linha %1 do problema").arg(i), QStringLiteral("P"));
+    const QString pdf = root + QStringLiteral("/erros.pdf");
+    TFrmErros::setPrevia([&](TFrmErros& janela) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(6.35, 6.35, 6.35, 6.35),
+                                          QPageLayout::Millimeter));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        janela.imprimeRelatorio(printer);
+    });
+    QString copia;
+    TfrmGerarBimestral::setExecucaoModal([&](QDialog& janela) {
+        auto& erros = dynamic_cast<TFrmErros&>(janela);
+        copia = erros.Memo1->toPlainText();
+        EXPECT_EQ(erros.windowTitle(), QStringLiteral("Relatório de Inconsistência"));
+        erros.BitBtn1->click();
+        EXPECT_EQ(erros.lblExercicio, QStringLiteral("Exercício: 2025"));
+        return int(QDialog::Rejected);
+    });
+    tela->btnVisualizar->click();
+    EXPECT_EQ(copia, tela->Memo1->toPlainText());
+    EXPECT_EQ(FrmErros, nullptr);
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const qsizetype paginas = texto.count(QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
+    ASSERT_GE(paginas, 2) << texto;
+    EXPECT_EQ(texto.count(QStringLiteral("Exercício: 2025")), paginas);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de %1").arg(paginas))) << texto;
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %1").arg(paginas))) << texto;
+    for (const char* linha : {"Linha 1 do problema", "Linha 150 do problema"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(linha))) << linha;
+}
+
+} // namespace
