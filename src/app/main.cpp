@@ -1,6 +1,7 @@
 // The main block: data modules and the main window in their order, then the message loop.
 
 #include "analytics/AnalyticsHooks.h"
+#include "app/GeracaoPorComando.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/QtDialogs.h"
 #include "app/frame/VizidApplication.h"
@@ -12,6 +13,9 @@
 #include "pcasp/UdmPCASP.h"
 #include "vizid/UdmVIZID.h"
 
+#include <QTimer>
+
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -35,7 +39,16 @@ int main(int argc, char** argv)
     readDesignSwitches(app.arguments());
     app.setApplicationName(QStringLiteral("Gerador de Arquivos - VIZID"));
     app.setApplicationVersion(QStringLiteral(VIZID_VERSION));
-    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    QString erro;
+    const std::optional<PedidoGeracao> pedido = pedidoDosArgumentos(app.arguments(), erro);
+    if (!erro.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(erro));
+        return 2;
+    }
+    if (pedido)
+        instalaMensagensDoTerminal();
+    else
+        ui::setDialogs(std::make_unique<ui::QtDialogs>());
     ligaAnalytics();
 
     try {
@@ -45,6 +58,10 @@ int main(int argc, char** argv)
         dmVIZID = vizid.get();
         TfrmPrincipalVIZID2025 principal(app.arguments());
         principal.showMaximized();
+        if (pedido)
+            QTimer::singleShot(0, &principal, [&principal, &pedido] {
+                QCoreApplication::exit(executaGeracao(principal, *pedido));
+            });
         const int code = app.exec();
         dmVIZID = nullptr;
         return code;
