@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The main job end to end: a sample installation, the stand-in main module, and the program asked
+# on its command line to generate a bimester; every section's file must be written.
+#   geracao_por_comando.sh <vizid> <sample tool> <stand-in> <bimestre>
+set -euo pipefail
+vizid=$1 amostra=$2 standin=$3 bimestre=$4
+
+work=$(mktemp -d)
+pid=""
+cleanup() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+export FIREBIRD_LOCK="$work/lock" FIREBIRD_TMP="$work/tmp" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP" "$work/saida"; install -d -m 700 "$XDG_RUNTIME_DIR"
+
+"$amostra" "$work/install" >/dev/null
+export VIZID_SETTINGS="$work/install/vizid.ini"
+"$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
+pid=$!
+for _ in $(seq 50); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
+
+QT_QPA_PLATFORM=offscreen "$vizid" xy --gerar "$bimestre" --saida "$work/saida" \
+  >"$work/out.txt" 2>"$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
+
+grep -q 'Arquivos Gerados Com Sucesso!' "$work/err.txt"
+# The revenue, remuneration and seven fixed-line sections always write their file; the sample
+# fills at least one expense file.
+for titulo in "Previsão e Execução das Receitas Orçamentárias" \
+              "Disponibilidade de Caixa" \
+              "Restos a Pagar CanceladosPrescritos Até o Bimestre - por Exercício de Inscrição"; do
+  test -s "$work/saida/${bimestre}º_Bimestre_${titulo}.IMPT" || { echo "missing: $titulo" >&2; exit 1; }
+done
+ls "$work/saida" | grep -q 'Despesas Orçamentárias_Fonte'
+test "$(ls "$work/saida" | wc -l)" -eq "$(grep -c '\.IMPT (' "$work/out.txt")"
+echo "ok: $(ls "$work/saida" | wc -l) files"
