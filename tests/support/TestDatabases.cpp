@@ -41,7 +41,7 @@ struct Recipe
 {
     Fixture fixture;
     const char* fileName;
-    const char* scripts[6];
+    const char* scripts[7];
 };
 
 constexpr Recipe kRecipes[] = {
@@ -54,11 +54,12 @@ constexpr Recipe kRecipes[] = {
     {Fixture::CodeTables, "TCE_PCASP.FDB", {"pcasp_schema.sql", "pcasp_data.sql", nullptr}},
     {Fixture::Generation2025,
      "TALV2025.FDB",
-     {"accounting_schema.sql", "generation_2025.sql", "generation_2025_expense.sql",
-      "generation_2025_fixed.sql", nullptr}},
+     {"accounting_schema.sql", "generation_registry.sql", "generation_2025.sql",
+      "generation_2025_expense.sql", "generation_2025_fixed.sql", nullptr}},
     {Fixture::Generation2026,
      "TALV2026.FDB",
-     {"accounting_schema.sql", "generation_2026.sql", "generation_2026_expense.sql", nullptr}},
+     {"accounting_schema.sql", "generation_registry.sql", "generation_2026.sql",
+      "generation_2026_expense.sql", nullptr}},
 };
 
 const Recipe& recipe(Fixture fixture)
