@@ -17,20 +17,15 @@ namespace {
 
 const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
 
-// Message boxes written to the terminal, each answered with its first button.
-class MensagensDoTerminal : public ui::Dialogs
+// The terminal's message boxes, remembering whether the run reported its success.
+class MensagensDoTerminal : public ui::ConsoleDialogs
 {
 public:
     ui::Button message(const ui::Message& message) override
     {
-        const QString texto = QString(message.text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(message.caption), qUtf8Printable(texto));
         if (message.text == kSucesso)
             sucesso = true;
-        for (ui::Button b : {ui::Ok, ui::Yes, ui::No, ui::Cancel, ui::Abort, ui::Retry, ui::Ignore})
-            if (message.buttons & b)
-                return b;
-        return ui::Ok;
+        return ConsoleDialogs::message(message);
     }
 
     bool sucesso = false;

@@ -10,6 +10,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Convert.h"
 #include "platform/ui/Dialogs.h"
+#include "vizid/GeraBimestralRegras.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
 
@@ -212,17 +213,6 @@ template <typename T> T* nomeado(T* widget, const char* nome)
 }
 
 } // namespace
-
-PeriodoBimestre periodoDoBimestre(int bimestre, int ano)
-{
-    const int mes = 2 * bimestre;
-    const QString exercicio = QString::number(ano);
-    return {QStringLiteral("01.01.") + exercicio,
-            QStringLiteral("%1.%2.%3")
-                .arg(UltimoDiaMes(mes, ano), 2, 10, QLatin1Char('0'))
-                .arg(mes, 2, 10, QLatin1Char('0'))
-                .arg(exercicio)};
-}
 
 TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent)
     : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -598,11 +588,6 @@ void TfrmGerarBimestral::setMaximo(Gauge gauge, int valor)
     TEvGauge* g = medidor(gauge);
     g->setMaxValue(valor);
     g->setProgress(g->Progress()); // kept inside the new range
-}
-
-bool TfrmGerarBimestral::imprimirRelatorios() const
-{
-    return CheckRel->isChecked();
 }
 
 void TfrmGerarBimestral::abreAguarde()

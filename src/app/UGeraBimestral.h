@@ -25,15 +25,6 @@ class TEvGauge;
 class TEvGradient;
 class TfrmAguardeVista;
 
-// The period of a bimester of the exercise, as the loaders paste it: from 1 January to the last
-// day of month 2 x bimester, "dd.mm.yyyy".
-struct PeriodoBimestre
-{
-    QString inicial;
-    QString final;
-};
-PeriodoBimestre periodoDoBimestre(int bimestre, int ano);
-
 // The screen of the bimonthly generation: the user picks the bimester and the output folder
 // (both remembered in VIZIDTALV.INI of the year's data folder) and starts the run of its own
 // TdmGeraBimestral, whose progress the screen shows in its status list, label and two gauges.
@@ -120,7 +111,6 @@ private:
     int progresso(Gauge gauge) const override;
     void setProgresso(Gauge gauge, int valor) override;
     void setMaximo(Gauge gauge, int valor) override;
-    bool imprimirRelatorios() const override;
     void abreAguarde() override;
     void fechaAguarde() override;
     void processaMensagens() override;

@@ -165,13 +165,6 @@ void filtra(ds::DataSet& dados, const ds::DataSet::Filter& filtro)
     dados.first();
 }
 
-// Which loaded column feeds which work column.
-struct Soma
-{
-    const char* origem;
-    const char* destino;
-};
-
 constexpr Soma kSomasExercicio[] = {{"PREV_INICIAL", "V0"},
                                     {"PREV_ATUAL", "V1"},
                                     {"EMPENHADO", "V2"},
@@ -211,24 +204,13 @@ void acumula(ds::DataSet& trabalho, ds::DataSet& origem, ds::DataSet& tabela, co
         if (existe) {
             trabalho.edit();
         } else {
-            trabalho.append();
-            trabalho.setValue(QStringLiteral("TIPO"), tipo);
-            trabalho.setValue(QStringLiteral("CODIGO"), codigo);
-            trabalho.setValue(QStringLiteral("LINHA_NUMERO"),
-                              tabela.value(QStringLiteral("LINHA_NUMERO")));
-            trabalho.setValue(QStringLiteral("LINHA"), tabela.value(QStringLiteral("LINHA")));
-            trabalho.setValue(QStringLiteral("TAG"), tabela.value(QStringLiteral("TAG")));
+            novaLinhaTrabalho(trabalho, tipo, codigo, tabela);
             if (passo.guardaFonte) {
                 trabalho.setValue(QStringLiteral("FONTE_RECURSO_STN"), fonte);
                 trabalho.setValue(QStringLiteral("SUBFUNCAO"), subfuncao);
             }
         }
-        for (const Soma& s : passo.somas) {
-            const QString destino = QString::fromLatin1(s.destino);
-            const double guardado = existe ? valorDe(trabalho.value(destino)) : 0.0;
-            trabalho.setValue(
-                destino, centavos(guardado + valorDe(origem.value(QString::fromLatin1(s.origem)))));
-        }
+        somaValores(trabalho, origem, passo.somas);
         trabalho.post();
     }
 }

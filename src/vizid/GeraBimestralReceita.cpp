@@ -35,13 +35,6 @@ constexpr ModeloCelula kCelulasRemuneracao[] = {
     {18, "Receitas Realizadas Brutas (c)"},
 };
 
-// Which source column feeds which work column.
-struct Soma
-{
-    const char* origem;
-    const char* destino;
-};
-
 constexpr Soma kSomasReceita[] = {{"ORCADA_INICIAL", "V0"},
                                   {"ORCADA_ATUAL", "V1"},
                                   {"REALIZADO", "V2"},
@@ -50,31 +43,15 @@ constexpr Soma kSomasReceita[] = {{"ORCADA_INICIAL", "V0"},
 constexpr Soma kSomasRemuneracao[] = {
     {"ORCADA_INICIAL", "V0"}, {"ORCADA_ATUAL", "V1"}, {"REALIZADO", "V2"}};
 
-// Adds the source row's amounts to the current work row, rounding every sum to cents.
-void soma(ds::DataSet& trabalho, const ds::DataSet& origem, std::span<const Soma> somas)
+// Adds the source row's amounts to the work row of its key, a new one when there is none.
+void acumula(ds::DataSet& trabalho, bool existe, const QString& tipo, const QString& codigo,
+             const ds::DataSet& tabela, const ds::DataSet& origem, std::span<const Soma> somas)
 {
-    trabalho.edit();
-    for (const Soma& s : somas) {
-        const QString destino = QString::fromLatin1(s.destino);
-        trabalho.setValue(destino, centavos(valorDe(trabalho.value(destino)) +
-                                            valorDe(origem.value(QString::fromLatin1(s.origem)))));
-    }
-    trabalho.post();
-}
-
-// A new work row for the code-table row found, with the source row's rounded amounts.
-void novaLinha(ds::DataSet& trabalho, const QString& tipo, const QString& codigo,
-               const ds::DataSet& tabela, const ds::DataSet& origem, std::span<const Soma> somas)
-{
-    trabalho.append();
-    trabalho.setValue(QStringLiteral("TIPO"), tipo);
-    trabalho.setValue(QStringLiteral("CODIGO"), codigo);
-    trabalho.setValue(QStringLiteral("LINHA_NUMERO"), tabela.value(QStringLiteral("LINHA_NUMERO")));
-    trabalho.setValue(QStringLiteral("LINHA"), tabela.value(QStringLiteral("LINHA")));
-    trabalho.setValue(QStringLiteral("TAG"), tabela.value(QStringLiteral("TAG")));
-    for (const Soma& s : somas)
-        trabalho.setValue(QString::fromLatin1(s.destino),
-                          centavos(valorDe(origem.value(QString::fromLatin1(s.origem)))));
+    if (existe)
+        trabalho.edit();
+    else
+        novaLinhaTrabalho(trabalho, tipo, codigo, tabela);
+    somaValores(trabalho, origem, somas);
     trabalho.post();
 }
 
@@ -123,10 +100,8 @@ void TdmGeraBimestral::GERA_ARQUIVO_RECEITA()
         if (!cdsXMLReceita.findKey({codre}))
             continue;
         const QString codigo = TdmVIZID::RETORNA_RECEITA(codre);
-        if (trabalho.findKey({codigo}))
-            soma(trabalho, origem, kSomasReceita);
-        else
-            novaLinha(trabalho, QStringLiteral("1"), codigo, cdsXMLReceita, origem, kSomasReceita);
+        acumula(trabalho, trabalho.findKey({codigo}), QStringLiteral("1"), codigo, cdsXMLReceita,
+                origem, kSomasReceita);
     }
     receita.cds.close();
 
@@ -137,8 +112,11 @@ void TdmGeraBimestral::GERA_ARQUIVO_RECEITA()
         for (seguinte.first(); !seguinte.eof(); seguinte.next()) {
             const QString codre = textoDe(seguinte, "CODRE");
             if (cdsXMLReceita.findKey({codre}) &&
-                trabalho.findKey({TdmVIZID::RETORNA_RECEITA(codre)}))
-                soma(trabalho, seguinte, kOrcadaSeguinte);
+                trabalho.findKey({TdmVIZID::RETORNA_RECEITA(codre)})) {
+                trabalho.edit();
+                somaValores(trabalho, seguinte, kOrcadaSeguinte);
+                trabalho.post();
+            }
         }
         receitaSEG.cds.close();
     }
@@ -162,12 +140,11 @@ void TdmGeraBimestral::GERA_ARQUIVO_REMUNERACAO()
         if (!cdsXMLRemuneracao.findPartialKey({codre, textoDe(origem, "FONTE_STN")}))
             continue;
         const QString codigo = TdmVIZID::RETORNA_RECEITA(codre);
-        if (trabalho.findKey({codigo, cdsXMLRemuneracao.value(QStringLiteral("LINHA_NUMERO")),
-                              cdsXMLRemuneracao.value(QStringLiteral("LINHA"))}))
-            soma(trabalho, origem, kSomasRemuneracao);
-        else
-            novaLinha(trabalho, QStringLiteral("96"), codigo, cdsXMLRemuneracao, origem,
-                      kSomasRemuneracao);
+        const bool existe =
+            trabalho.findKey({codigo, cdsXMLRemuneracao.value(QStringLiteral("LINHA_NUMERO")),
+                              cdsXMLRemuneracao.value(QStringLiteral("LINHA"))});
+        acumula(trabalho, existe, QStringLiteral("96"), codigo, cdsXMLRemuneracao, origem,
+                kSomasRemuneracao);
     }
     remuneracao.cds.close();
 

@@ -97,3 +97,14 @@ QString retornaCodigoLinha(const QString& campo, int seq)
             return codigo ? ZerosEsquerda(l.codigo, 2) : QString::number(l.linha);
     return codigo ? ZerosEsquerda(seq + 1, 2) : QString::number(seq + 1);
 }
+
+PeriodoBimestre periodoDoBimestre(int bimestre, int ano)
+{
+    const int mes = 2 * bimestre;
+    const QString exercicio = QString::number(ano);
+    return {QStringLiteral("01.01.") + exercicio,
+            QStringLiteral("%1.%2.%3")
+                .arg(UltimoDiaMes(mes, ano), 2, 10, QLatin1Char('0'))
+                .arg(mes, 2, 10, QLatin1Char('0'))
+                .arg(exercicio)};
+}

@@ -28,6 +28,25 @@ double centavos(double valor)
     return Arredonda(valor, 2);
 }
 
+void novaLinhaTrabalho(ds::DataSet& trabalho, const QString& tipo, const QString& codigo,
+                       const ds::DataSet& tabela)
+{
+    trabalho.append();
+    trabalho.setValue(QStringLiteral("TIPO"), tipo);
+    trabalho.setValue(QStringLiteral("CODIGO"), codigo);
+    for (const char* campo : {"LINHA_NUMERO", "LINHA", "TAG"})
+        trabalho.setValue(QString::fromLatin1(campo), tabela.value(QString::fromLatin1(campo)));
+}
+
+void somaValores(ds::DataSet& trabalho, const ds::DataSet& origem, std::span<const Soma> somas)
+{
+    for (const Soma& s : somas) {
+        const QString destino = QString::fromLatin1(s.destino);
+        trabalho.setValue(destino, centavos(valorDe(trabalho.value(destino)) +
+                                            valorDe(origem.value(QString::fromLatin1(s.origem)))));
+    }
+}
+
 LinhaVIZID linhaDoTrabalho(const ds::DataSet& trabalho, std::span<const ModeloCelula> celulas)
 {
     LinhaVIZID linha;

@@ -6,9 +6,8 @@
 
 // What the generation run shows while it goes: the status list (one line per generated file,
 // each with a state image and, when done, its date), the label of the section being generated,
-// the two gauges, the wait window of the preparation and the choice of printing the conference
-// reports. The generation screen implements it with its controls; TelaGeracaoRegistro keeps it
-// in memory, so a run also goes without a screen.
+// the two gauges and the wait window of the preparation. The generation screen implements it with
+// its controls; TelaGeracaoRegistro keeps it in memory, so a run also goes without a screen.
 class ITelaGeracao
 {
 public:
@@ -29,8 +28,6 @@ public:
     virtual int progresso(Gauge gauge) const = 0;
     virtual void setProgresso(Gauge gauge, int valor) = 0;
     virtual void setMaximo(Gauge gauge, int valor) = 0;
-
-    virtual bool imprimirRelatorios() const = 0;
 
     // The wait window of the preparation steps.
     virtual void abreAguarde() = 0;
@@ -58,7 +55,6 @@ public:
     int progresso(Gauge gauge) const override;
     void setProgresso(Gauge gauge, int valor) override;
     void setMaximo(Gauge gauge, int valor) override;
-    bool imprimirRelatorios() const override { return imprimir; }
     void abreAguarde() override { ++aguardeAbertas; }
     void fechaAguarde() override { ++aguardeFechadas; }
     void processaMensagens() override {}
@@ -67,7 +63,6 @@ public:
 
     std::vector<Linha> linhas;
     QString gerando;
-    bool imprimir = false;
     int aguardeAbertas = 0;
     int aguardeFechadas = 0;
 

@@ -8,7 +8,6 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
-#include "platform/text/Convert.h"
 #include "vizid/GeraBimestralRegras.h"
 
 #include <QDate>
@@ -125,8 +124,6 @@ bool TdmGeraBimestral::CALCULA_ARQUIVO()
         t.fechaAguarde();
         GERA_SECOES();
         MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
-        if (t.imprimirRelatorios())
-            imprimeRelatorios();
         return true;
     } catch (const ds::Abort&) {
         return false; // a silent abort: its cause has already told the user
@@ -213,24 +210,6 @@ void TdmGeraBimestral::ATUALIZA_GAUGE(Gauge gauge, int posicao, int maximo, bool
         t.setProgresso(gauge, posicao);
     if (maximo != -99)
         t.setMaximo(gauge, maximo);
-}
-
-void TdmGeraBimestral::imprimeRelatorios()
-{
-    if (!imprimeRelatorio)
-        return;
-    PedidoRelatorio pedido;
-    pedido.BIMESTRE = BIMESTRE_REF.left(1);
-    pedido.dataIni =
-        text::parseDate(QString(DATA_INICIAL).replace(QLatin1Char('.'), QLatin1Char('/')));
-    pedido.dataFim =
-        text::parseDate(QString(DATA_FINAL).replace(QLatin1Char('.'), QLatin1Char('/')));
-    pedido.DTF_R = DATA_FINAL;
-    pedido.ANO = QString::number(ANO_EXERCICIO);
-    pedido.relatorio = QStringLiteral("Receita");
-    imprimeRelatorio(pedido);
-    pedido.relatorio = QStringLiteral("Despesa");
-    imprimeRelatorio(pedido);
 }
 
 void TdmGeraBimestral::carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo,

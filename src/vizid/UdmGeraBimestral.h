@@ -8,7 +8,6 @@
 #include "vizid/TelaGeracao.h"
 #include "vizid/UdmVIZID.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -35,17 +34,6 @@ struct CadeiaConsulta
     TClientDataSet cds;
 };
 
-// What the run hands to the conference reports when the user asked for them.
-struct PedidoRelatorio
-{
-    QString relatorio; // "Receita" or "Despesa"
-    QString BIMESTRE;  // the bimester number
-    QDate dataIni;
-    QDate dataFim;
-    QString DTF_R; // the period end as the loaders paste it
-    QString ANO;
-};
-
 // One bimonthly generation of the VIZID declaration: the run reads its parameters, rebuilds the
 // work datasets, then runs the ten sections in their order, each a loader that queries the
 // accounting database and a writer that fills its work dataset and writes the section's files.
@@ -65,11 +53,6 @@ public:
     QString DATA_FINAL;           // "dd.mm.yyyy", the last day of the bimester
     QString CAMINHO_ARQUIVO;      // output folder
     QString BIMESTRE_REF;         // "2º_Bimestre_"; its first character is the bimester
-
-    // Prints the conference reports of the run when the user asked for them; none installed:
-    // nothing is printed.
-    using ImpressaoRelatorio = std::function<void(const PedidoRelatorio&)>;
-    ImpressaoRelatorio imprimeRelatorio;
 
     // The whole run. Failures are shown through the database-error analyser; the result is true
     // only when every section was written.
@@ -124,7 +107,6 @@ private:
     void ATUALIZA_STATUS(const QString& titulo, const QString& estado);
     void ALTERA_CONTROLE(const QString& acao, const QString& valor);
     void ATUALIZA_GAUGE(ITelaGeracao::Gauge gauge, int posicao, int maximo, bool passo);
-    void imprimeRelatorios();
     bool sextoBimestre() const;
     ITelaGeracao& telaAtual();
     // The run's period, checked.

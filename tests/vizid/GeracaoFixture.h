@@ -5,6 +5,7 @@
 #include "data/Helpers.h"
 #include "platform/text/Win1252.h"
 #include "support/QtPrinters.h"
+#include "vizid/GeraBimestralRegras.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
 
@@ -67,11 +68,9 @@ protected:
         gerador->tela = &tela;
         gerador->BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
         gerador->CAMINHO_ARQUIVO = saida() + QLatin1Char('/');
-        gerador->DATA_INICIAL = QStringLiteral("01.01.2025");
-        gerador->DATA_FINAL = bimestre == 6 ? QStringLiteral("31.12.2025")
-                                            : QStringLiteral("%1.%2.2025")
-                                                  .arg(UltimoDiaMes(2 * bimestre, 2025))
-                                                  .arg(2 * bimestre, 2, 10, QLatin1Char('0'));
+        const PeriodoBimestre periodo = periodoDoBimestre(bimestre, 2025);
+        gerador->DATA_INICIAL = periodo.inicial;
+        gerador->DATA_FINAL = periodo.final;
         return gerador->CALCULA_ARQUIVO();
     }
 

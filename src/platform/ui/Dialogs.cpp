@@ -14,20 +14,6 @@ Button firstButton(Buttons buttons)
     return Ok;
 }
 
-class ConsoleDialogs : public Dialogs
-{
-public:
-    Button message(const Message& message) override
-    {
-        std::fprintf(stderr, "%s: %s\n", message.caption.toLocal8Bit().constData(),
-                     QString(message.text)
-                         .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                         .toLocal8Bit()
-                         .constData());
-        return firstButton(message.buttons);
-    }
-};
-
 std::unique_ptr<Dialogs>& current()
 {
     static std::unique_ptr<Dialogs> instance = std::make_unique<ConsoleDialogs>();
@@ -35,6 +21,16 @@ std::unique_ptr<Dialogs>& current()
 }
 
 } // namespace
+
+Button ConsoleDialogs::message(const Message& message)
+{
+    std::fprintf(stderr, "%s: %s\n", message.caption.toLocal8Bit().constData(),
+                 QString(message.text)
+                     .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                     .toLocal8Bit()
+                     .constData());
+    return firstButton(message.buttons);
+}
 
 Dialogs& dialogs()
 {

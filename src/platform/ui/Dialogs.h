@@ -52,8 +52,14 @@ public:
     virtual QString chooseFolder(const FolderRequest& request);
 };
 
-// The dialogs in use. Until the application installs its own, messages go to standard error and
-// are answered with their first button.
+// Messages written to standard error ("caption: text") and answered with their first button.
+class ConsoleDialogs : public Dialogs
+{
+public:
+    Button message(const Message& message) override;
+};
+
+// The dialogs in use: ConsoleDialogs until the application installs its own.
 Dialogs& dialogs();
 // Installs other dialogs and returns the previous ones.
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> dialogs);
