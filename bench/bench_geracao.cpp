@@ -17,6 +17,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ini/Settings.h"
 #include "platform/ui/Dialogs.h"
+#include "vizid/ContextoExercicio.h"
 #include "vizid/TelaGeracao.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
@@ -207,6 +208,7 @@ int executa(int escala)
     auto module = std::make_unique<Tdm>();
     auto vizid = std::make_unique<TdmVIZID>();
     dmVIZID = vizid.get();
+    atualizaContextoExercicio();
 
     // What the generation screen checks before a run.
     vizid->ARQUIVO_SIOPE_DESPESA = QStringLiteral("VIZID_DESPESA_2023.XML");
@@ -226,7 +228,7 @@ int executa(int escala)
     gerador->DATA_INICIAL = QStringLiteral("01.01.%1").arg(ANO_EXERCICIO);
     gerador->DATA_FINAL = QStringLiteral("31.12.%1").arg(ANO_EXERCICIO);
     const auto inicioGeracao = Relogio::now();
-    const bool gerou = gerador->CALCULA_ARQUIVO();
+    const bool gerou = gerador->CALCULA_ARQUIVO() == TdmGeraBimestral::Fim::Gerada;
     const double geracao = segundosDesde(inicioGeracao);
     const auto porSecao = temposDaGeracao(tela);
     std::printf("generation of bimester 6: %.2f s, %lld files, %s\n", geracao,

@@ -1,37 +1,16 @@
 #include "app/GeracaoPorComando.h"
 
-#include "app/UGeraBimestral.h"
-#include "app/UPrincipalVIZID.h"
 #include "platform/text/Win1252.h"
-#include "platform/ui/Dialogs.h"
 #include "vizid/UdmGeraBimestral.h"
+#include "vizid/UdmVIZID.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
-
-const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
-
-// The terminal's message boxes, remembering whether the run reported its success.
-class MensagensDoTerminal : public ui::ConsoleDialogs
-{
-public:
-    ui::Button message(const ui::Message& message) override
-    {
-        if (message.text == kSucesso)
-            sucesso = true;
-        return ConsoleDialogs::message(message);
-    }
-
-    bool sucesso = false;
-};
-
-MensagensDoTerminal* mensagens = nullptr;
 
 void imprimeArquivo(const QString& caminho)
 {
@@ -59,32 +38,34 @@ std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, 
     pedido.bimestre = argumentos.value(gerar + 1).toInt(&numero);
     const qsizetype saida = argumentos.indexOf(QStringLiteral("--saida"));
     if (saida >= 0)
-        pedido.saida = argumentos.value(saida + 1);
+        pedido.caminho = argumentos.value(saida + 1);
     if (!numero || pedido.bimestre < 1 || pedido.bimestre > 6)
         erro = QStringLiteral("Informe o bimestre (1 a 6) depois de --gerar.");
-    else if (pedido.saida.isEmpty())
+    else if (pedido.caminho.isEmpty())
         erro = QStringLiteral("Informe a pasta dos arquivos depois de --saida.");
     return pedido;
 }
 
-void instalaMensagensDoTerminal()
+int codigoDeSaida(const ResultadoGeracao& resultado)
 {
-    auto dialogos = std::make_unique<MensagensDoTerminal>();
-    mensagens = dialogos.get();
-    ui::setDialogs(std::move(dialogos));
+    return resultado.gerada() ? 0 : 1;
 }
 
-int executaGeracao(TfrmPrincipalVIZID2025& principal, const PedidoGeracao& pedido)
+int executaGeracao(const PedidoGeracao& pedidoDoComando)
 {
-    principal.spGeraBimClick();
-    if (!frmGerarBimestral)
-        return 1; // the checks before the screen refused, and said why
-    TfrmGerarBimestral& tela = *frmGerarBimestral;
-    tela.cboReferencia->setCurrentIndex(pedido.bimestre - 1);
-    tela.edCaminho->setText(pedido.saida);
-    tela.btnGeraArqClick();
-    for (const QString& caminho : tela.dmGera().arquivosGerados())
+    // The command names the bimester and the folder; the entity stays the one the screen
+    // remembers.
+    PedidoGeracao pedido = pedidoDoComando;
+    const EscolhasGeracao escolhas = leEscolhasGeracao();
+    pedido.empresa = escolhas.empresa;
+    pedido.nome = escolhas.nome;
+    auto proprio = dmVIZID ? nullptr : std::make_unique<TdmVIZID>();
+    TdmVIZID& vizid = dmVIZID ? *dmVIZID : *proprio;
+    TdmGeraBimestral gerador;
+    TelaGeracaoRegistro tela;
+    const ResultadoGeracao resultado = GeracaoBimestral(vizid, gerador).executa(pedido, &tela);
+    for (const QString& caminho : resultado.arquivos)
         imprimeArquivo(caminho);
     std::fflush(stdout);
-    return mensagens && mensagens->sucesso ? 0 : 1;
+    return codigoDeSaida(resultado);
 }

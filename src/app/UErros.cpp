@@ -58,7 +58,7 @@ TFrmErros::Previa& previaAtual()
 } // namespace
 
 TFrmErros::TFrmErros(QWidget* parent)
-    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("FrmErros"));
     setWindowTitle(QStringLiteral("Relatório de Inconsistência"));

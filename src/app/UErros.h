@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/frame/InterceptTForm.h"
-
+#include <QDialog>
 #include <QString>
 
 #include <functional>
@@ -12,8 +11,8 @@ class QPushButton;
 class TEvGradient;
 
 // The error list of the export: a memo of problem and solution blocks and its printed report,
-// whose header names the entity and the exercise on every page.
-class TFrmErros : public TForm
+// whose header names the entity and the exercise on every page. It sends no page view.
+class TFrmErros : public QDialog
 {
     Q_OBJECT
 

@@ -44,19 +44,11 @@ TfrmGerarBimestral* frmGerarBimestral = nullptr;
 
 namespace {
 
-const QString kIni = QStringLiteral("VIZIDTALV.INI");
-const QString kSecao = QStringLiteral("VIZID");
-
 constexpr const char* kBimestres[] = {
     "1º Bimestre (Janeiro -  Fevereiro)", "2º Bimestre (Março - Abril)",
     "3º Bimestre (Maio - Junho)",         "4º Bimestre (Julho - Agosto)",
     "5º Bimestre (Setembro - Outubro)",   "6º Bimestre (Novembro - Dezembro)",
 };
-constexpr int kSextoBimestre = 5;
-
-// The code tables the next exercise's relations are checked against.
-const QString kTabelaDespesa = QStringLiteral("VIZID_DESPESA_2023.XML");
-const QString kTabelaReceita = QStringLiteral("VIZID_RECEITA_2024.XML");
 
 // The state images of the status list and the legend's wording of each.
 struct ImagemEstado
@@ -107,12 +99,6 @@ constexpr BlocoErro kBlocosErro[] = {
 };
 
 constexpr int kEstadoRole = Qt::UserRole;
-
-ini::IniFile iniVIZID()
-{
-    return ini::IniFile(
-        ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("D")), kIni));
-}
 
 int execucaoPadrao(QDialog& janela)
 {
@@ -215,7 +201,7 @@ template <typename T> T* nomeado(T* widget, const char* nome)
 } // namespace
 
 TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent)
-    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmGerarBimestral"));
     setWindowTitle(QStringLiteral("frmGerarBimestral"));
@@ -362,12 +348,18 @@ int TfrmGerarBimestral::estadoDaLinha(const QTreeWidgetItem& linha)
     return linha.data(0, kEstadoRole).toInt();
 }
 
+void TfrmGerarBimestral::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
 void TfrmGerarBimestral::FormShow()
 {
-    const ini::IniFile ini = iniVIZID();
-    edEmpresa->setText(ini.readString(kSecao, QStringLiteral("EMPRESA")));
-    lblNome->setText(ini.readString(kSecao, QStringLiteral("NOME")));
-    edCaminho->setText(ini.readString(kSecao, QStringLiteral("CAMINHO")));
+    const EscolhasGeracao escolhas = leEscolhasGeracao();
+    edEmpresa->setText(escolhas.empresa);
+    lblNome->setText(escolhas.nome);
+    edCaminho->setText(escolhas.caminho);
 }
 
 void TfrmGerarBimestral::closeEvent(QCloseEvent* event)
@@ -376,7 +368,7 @@ void TfrmGerarBimestral::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    TForm::closeEvent(event);
+    QDialog::closeEvent(event);
 }
 
 // Escape does not close the screen, and Enter presses no default button.
@@ -399,7 +391,7 @@ bool TfrmGerarBimestral::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == edEmpresa && event->type() == QEvent::FocusOut)
         edEmpresaExit();
-    return TForm::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmGerarBimestral::btnAbrirClick()
@@ -438,67 +430,30 @@ void TfrmGerarBimestral::CheckRelClick()
     }
 }
 
-void TfrmGerarBimestral::gravaEscolhas()
-{
-    ini::IniFile ini = iniVIZID();
-    ini.writeString(kSecao, QStringLiteral("EMPRESA"), edEmpresa->text());
-    ini.writeString(kSecao, QStringLiteral("NOME"), lblNome->text());
-    ini.writeString(kSecao, QStringLiteral("CAMINHO"), edCaminho->text());
-}
-
-bool TfrmGerarBimestral::confereExercicioSeguinte()
-{
-    const QString seguinte = QString::number(ANO_EXERCICIO + 1);
-    const bool existe = testaConexaoBanco(
-        QStringLiteral("TALV") + seguinte + QStringLiteral(".FDB"), QStringLiteral("DS"));
-    if (!existe)
-        MensagemOK(QStringLiteral("Base de ") + seguinte +
-                       QStringLiteral(" não encontrada. Arquivo será gerado sem a parte de "
-                                      "previsão."),
-                   TipoDialogo::Informacao);
-    if (!dmVIZID)
-        return true;
-    dmVIZID->ARQUIVO_SIOPE_DESPESA = kTabelaDespesa;
-    dmVIZID->ARQUIVO_SIOPE_RECEITA = kTabelaReceita;
-    // Without the next exercise's database there are no relations of it to check.
-    return !(existe && dmVIZID->VERIFICA_RELACIONAMENTOS(seguinte));
-}
-
 void TfrmGerarBimestral::btnGeraArqClick()
 {
-    const int indice = cboReferencia->currentIndex();
-    if (indice < 0) {
-        ui::messageBox(QStringLiteral("Atenção"),
-                       QStringLiteral("Escolha o Bimestre de Referência !"), ui::Icon::Information,
-                       ui::Ok);
-        cboReferencia->setFocus();
-        return;
-    }
-    gravaEscolhas();
-    // A folder typed without its separator names the folder itself.
-    if (!QFileInfo(edCaminho->text()).isDir()) {
-        MensagemOK(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"),
-                   TipoDialogo::Informacao);
-        edCaminho->setFocus();
-        return;
-    }
-    if (indice == kSextoBimestre && !confereExercicioSeguinte())
-        return;
+    PedidoGeracao pedido;
+    pedido.bimestre = cboReferencia->currentIndex() + 1;
+    pedido.caminho = edCaminho->text();
+    pedido.empresa = edEmpresa->text();
+    pedido.nome = lblNome->text();
+    pedido.imprimirRelatorios = CheckRel->isChecked();
+    gera(pedido);
+}
 
-    lblStatus->clear();
-    lstStatus->clear();
-    ilst = nullptr;
-    const QString item = cboReferencia->itemText(indice);
-    const PeriodoBimestre periodo = periodoDoBimestre(text::toInt32(item.left(1)), ANO_EXERCICIO);
-    _dmGera->tela = this;
-    _dmGera->BIMESTRE_REF = item.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
-    _dmGera->CAMINHO_ARQUIVO = edCaminho->text();
-    _dmGera->DATA_INICIAL = periodo.inicial;
-    _dmGera->DATA_FINAL = periodo.final;
-
+ResultadoGeracao TfrmGerarBimestral::gera(const PedidoGeracao& pedido)
+{
     const BloqueioDaExecucao bloqueio(this);
     const MarcaDaExecucao marca(btnGeraArq, emExecucao_);
-    _dmGera->CALCULA_ARQUIVO();
+    ilst = nullptr;
+    // The relation checks are the start-up module's; a screen opened without it uses its own.
+    TdmVIZID& vizid = dmVIZID ? *dmVIZID : *FDmVIZID;
+    ResultadoGeracao resultado = GeracaoBimestral(vizid, *_dmGera).gera(pedido, this);
+    if (resultado.desfecho == DesfechoGeracao::SemBimestre)
+        cboReferencia->setFocus();
+    else if (resultado.desfecho == DesfechoGeracao::PastaInvalida)
+        edCaminho->setFocus();
+    return resultado;
 }
 
 void TfrmGerarBimestral::btnVisualizarClick()
@@ -526,7 +481,7 @@ void TfrmGerarBimestral::ESCREVE_ESTATUS(const QString& ARQ, const QString& COND
         QCoreApplication::processEvents();
         lstStatus->setFocus();
     } else if (CONDICAO == QLatin1String("3")) {
-        imagemStatus(3);
+        imagemStatus(static_cast<int>(Estado::Incorreto));
     } else {
         const int estado = text::toInt32(CONDICAO);
         subItemStatus(QString::number(QuantasLin));
@@ -543,10 +498,23 @@ QTreeWidgetItem& TfrmGerarBimestral::linhaAtual() const
     return *ilst;
 }
 
+void TfrmGerarBimestral::limpaStatus()
+{
+    lblStatus->clear();
+    lstStatus->clear();
+    ilst = nullptr;
+}
+
+void TfrmGerarBimestral::mostraControle(Controle controle, bool visivel)
+{
+    QWidget* const controles[] = {lblStatus, lstStatus, GTodos, GParte};
+    controles[static_cast<int>(controle)]->setVisible(visivel);
+}
+
 void TfrmGerarBimestral::adicionaStatus(const QString& titulo)
 {
     ilst = new QTreeWidgetItem(lstStatus, {titulo});
-    imagemStatus(2);
+    imagemStatus(static_cast<int>(Estado::Preenchendo));
     lstStatus->scrollToItem(ilst);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/frame/InterceptTForm.h"
+#include "vizid/GeracaoBimestral.h"
 #include "vizid/TelaGeracao.h"
 
+#include <QDialog>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QShowEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TdmGeraBimestral;
@@ -29,8 +31,9 @@ class TfrmAguardeVista;
 // (both remembered in VIZIDTALV.INI of the year's data folder) and starts the run of its own
 // TdmGeraBimestral, whose progress the screen shows in its status list, label and two gauges.
 // While a run goes the screen cannot be closed and the main window's menu, buttons and closing
-// are blocked; windows are still painted when the run updates the status list.
-class TfrmGerarBimestral : public TForm, public ITelaGeracao
+// are blocked; windows are still painted when the run updates the status list. The checks and
+// the run are GeracaoBimestral's; the screen only shows and asks. It sends no page view.
+class TfrmGerarBimestral : public QDialog, public ITelaGeracao
 {
     Q_OBJECT
 
@@ -53,6 +56,8 @@ public:
     void CheckRelClick();
     // The generation request: checks, remembered choices, period, run.
     void btnGeraArqClick();
+    // The same request with the given fields, as the button asks it from the controls.
+    ResultadoGeracao gera(const PedidoGeracao& pedido);
     void btnVisualizarClick();
 
     bool emExecucao() const { return emExecucao_; }
@@ -93,17 +98,16 @@ public:
 
 protected:
     // Reads the remembered choices of VIZIDTALV.INI.
-    void FormShow() override;
+    void FormShow();
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void gravaEscolhas();
-    // The sixth bimester's next-exercise checks; false when the run must not start.
-    bool confereExercicioSeguinte();
-
     // ITelaGeracao: the run drives the screen's controls.
+    void limpaStatus() override;
+    void mostraControle(Controle controle, bool visivel) override;
     void adicionaStatus(const QString& titulo) override;
     void imagemStatus(int imagem) override;
     void subItemStatus(const QString& texto) override;

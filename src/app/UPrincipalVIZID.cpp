@@ -9,7 +9,8 @@
 #include "data/InstallationSettings.h"
 #include "data/UTCE_verifica.h"
 #include "data/uQVMModulo.h"
-#include "platform/db/Statement.h"
+#include "vizid/ContextoExercicio.h"
+#include "vizid/GeracaoBimestral.h"
 #include "vizid/UdmVIZID.h"
 
 #include <QCoreApplication>
@@ -26,15 +27,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <optional>
-
 TfrmPrincipalVIZID2025* frmPrincipalVIZID2025 = nullptr;
 
 namespace {
 
 const QString kCaption = QStringLiteral(
     "Gerador de Arquivos - VIZID - Sistema de Informações sobre Orçamentos Públicos e Saúde");
-const QString kFiltroSemFonte = QStringLiteral("and D.fonte_stn is NULL ");
 
 // The wait window for the scope of an operation.
 class Aguarde
@@ -211,9 +209,7 @@ bool TfrmPrincipalVIZID2025::FormShow()
     spGeraBim->setText(QStringLiteral("VIZID BASE ") + QString::number(ANO_EXERCICIO));
     dm->qrCliente.close();
 
-    EXISTE_BASE_SEGUINTE = testaConexaoBanco(
-        QStringLiteral("TALV") + QString::number(ANO_EXERCICIO + 1) + QStringLiteral(".FDB"),
-        QStringLiteral("BS"));
+    EXISTE_BASE_SEGUINTE = existeBaseSeguinte(ANO_EXERCICIO);
 
     if (TCE_GO()) {
         for (QAction* item : {parametros, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
@@ -271,37 +267,18 @@ void TfrmPrincipalVIZID2025::keyPressEvent(QKeyEvent* event)
 
 void TfrmPrincipalVIZID2025::spGeraBimClick()
 {
-    std::optional<Aguarde> aguarde(std::in_place);
-    fb::Statement semFonte(dm->Conexao,
-                           QStringLiteral("SELECT DISTINCT COUNT(*) AS TOT_FONT FROM DESDIS D "
-                                          "WHERE D.EXTRA = 'N' and D.funcao = '10' and "
-                                          "(D.FONTE_STN IS NULL)"));
-    semFonte.fetch();
-    if (semFonte.value(QStringLiteral("TOT_FONT")).toInt() > 0) {
-        Mensagem(
-            QStringLiteral(
-                "Existem Fichas de Despesa que não possuem a Fonte STN. Relacione primeiro para "
-                "continuar."),
-            TipoDialogo::Aviso, ui::Ok);
-        dm->FILTRO_TELA_STN = kFiltroSemFonte;
-        return; // the fonte STN relation screen is not part of the program yet
+    DesfechoGeracao desfecho;
+    {
+        const Aguarde aguarde;
+        desfecho = confereGeracao().desfecho;
     }
-    if (dmVIZID) {
-        dmVIZID->ARQUIVO_SIOPE_DESPESA = QStringLiteral("VIZID_DESPESA_2023.XML");
-        dmVIZID->ARQUIVO_SIOPE_RECEITA = QStringLiteral("VIZID_RECEITA_2024.XML");
-        if (dmVIZID->VERIFICA_RELACIONAMENTOS(QString::number(ANO_EXERCICIO)))
-            return;
-    }
-    fb::Statement fundo(dm->Conexao, QStringLiteral("select USA_FUNDO from paramvizid"));
-    const bool comFundo = fundo.fetch() && !fundo.value(0).toString().isEmpty();
-    if (TCE_SP() || comFundo) {
-        aguarde.reset();
+    // Records without their fonte STN go to the fonte STN relation screen, which is not part of
+    // the program yet.
+    if (desfecho == DesfechoGeracao::Liberada)
         ABRE([] { return new TfrmGerarBimestral; });
-        return;
-    }
-    Mensagem(
-        QStringLiteral(
-            "Para a geração do arquivo de disponibilidade, escolha se possui entidade de saúde ou "
-            "não! \rMenu -> Configurações -> Configurações de Arquivos "),
-        TipoDialogo::Aviso, ui::Ok);
+}
+
+ResultadoGeracao TfrmPrincipalVIZID2025::confereGeracao()
+{
+    return GeracaoBimestral::confereEntrada(dmVIZID ? *dmVIZID : *FDmVIZID);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vizid/GeracaoBimestral.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -51,8 +53,10 @@ public:
     using Autorizacao = std::function<bool()>;
     static void setAutorizacao(Autorizacao autorizacao);
 
-    // The generation entry: the checks of the main task, in their order.
+    // The generation entry: the checks of the main task, then the generation screen.
     void spGeraBimClick();
+    // The entry's checks alone, with what they showed.
+    ResultadoGeracao confereGeracao();
     void btnFecharClick();
 
 protected:

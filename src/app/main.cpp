@@ -1,7 +1,7 @@
 // The main block: data modules and the main window in their order, then the message loop.
 
-#include "analytics/AnalyticsHooks.h"
 #include "app/GeracaoPorComando.h"
+#include "app/LigaAnalytics.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/QtDialogs.h"
 #include "app/frame/VizidApplication.h"
@@ -11,27 +11,13 @@
 #include "data/Encerramento.h"
 #include "data/Helpers.h"
 #include "pcasp/UdmPCASP.h"
+#include "vizid/ContextoExercicio.h"
 #include "vizid/UdmVIZID.h"
 
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-// What the analytics client takes from the program.
-void ligaAnalytics()
-{
-    analytics::Hooks& hooks = analytics::hooks();
-    hooks.iniFolder = [] { return getCaminhoIni(QStringLiteral("TALV.INI")); };
-    hooks.versaoExe = [] { return VersaoExe(); };
-    hooks.cidade = [] { return dm && dm->Cadcli ? dm->Cadcli->CIDADE() : QString(); };
-    hooks.estado = [] { return dm && dm->Cadcli ? dm->Cadcli->Estado() : QString(); };
-    hooks.usuarioLogin = [] { return sessao::usuarioId; };
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,9 +31,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qUtf8Printable(erro));
         return 2;
     }
-    if (pedido)
-        instalaMensagensDoTerminal();
-    else
+    // A generation of the command line writes its messages to the terminal.
+    if (!pedido)
         ui::setDialogs(std::make_unique<ui::QtDialogs>());
     ligaAnalytics();
 
@@ -56,11 +41,13 @@ int main(int argc, char** argv)
         auto module = std::make_unique<Tdm>();
         auto vizid = std::make_unique<TdmVIZID>();
         dmVIZID = vizid.get();
+        atualizaContextoExercicio();
         TfrmPrincipalVIZID2025 principal(app.arguments());
         principal.showMaximized();
         if (pedido)
             QTimer::singleShot(0, &principal, [&principal, &pedido] {
-                QCoreApplication::exit(executaGeracao(principal, *pedido));
+                if (!principal.encerrado())
+                    QCoreApplication::exit(executaGeracao(*pedido));
             });
         const int code = app.exec();
         dmVIZID = nullptr;

@@ -67,7 +67,7 @@ bool clienteFirebirdDisponivel()
 } // namespace
 
 Tdm::Tdm()
-{
+try {
     dm = this;
     for (TFDConnection* connection : {&Conexao, &ConexaoSeg, &ConexaoPCASP})
         connection->setConnectOnUse(true);
@@ -90,6 +90,11 @@ Tdm::Tdm()
     Cadcli = std::make_unique<TCadCli>(Conexao, -1);
     setRegistroGlobal(Cadcli.get());
     setEntityNumberSource([] { return dm && dm->Cadcli ? dm->Cadcli->DB() : -1; });
+} catch (...) {
+    // A creation that stops leaves no data module behind for the handler that reports it.
+    if (dm == this)
+        dm = nullptr;
+    throw;
 }
 
 Tdm::~Tdm()

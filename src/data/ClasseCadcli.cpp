@@ -1,7 +1,7 @@
 #include "data/ClasseCadcli.h"
 
-#include "data/AppException.h"
-#include "data/FiltroEntidade.h"
+#include "common/AppException.h"
+#include "common/FiltroEntidade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString kIniFile = QStringLiteral("TALV.INI");
@@ -170,15 +172,19 @@ TalvKeys readKeys()
         read(key);
     QHash<QString, QString>& v = keys.values;
 
-    const QString year = v.value(QStringLiteral("Ano")).trimmed();
-    const bool fourDigits = year.size() == 4 && std::all_of(year.begin(), year.end(), [](QChar c) {
+    // A year that is no whole number is a conversion error; a number that is not a year of
+    // four digits would name the folders of another exercise.
+    const QString year = v.value(QStringLiteral("Ano"));
+    keys.year = text::toInt32(year);
+    const QString digits = year.trimmed();
+    const bool fourDigits = digits.size() == 4 && keys.year >= 1000 &&
+                            std::all_of(digits.begin(), digits.end(), [](QChar c) {
                                 return c >= QLatin1Char('0') && c <= QLatin1Char('9');
                             });
     if (!fourDigits)
         throw ConfigError(QStringLiteral("A chave Ano da seção TALV de %1 deve ter um ano de "
                                          "quatro dígitos; encontrado: \"%2\".")
-                              .arg(keys.file, v.value(QStringLiteral("Ano"))));
-    keys.year = year.toInt();
+                              .arg(keys.file, year));
 
     auto defaultTo = [&](const char* key, const QString& fallback, bool blankIsEmpty) {
         const QString name = QString::fromLatin1(key);
@@ -375,17 +381,19 @@ bool testaConexaoBanco(const QString& fileName, const QString& code)
     const qsizetype d = serverCode.indexOf(QLatin1Char('D'));
     if (d >= 0)
         serverCode[d] = QLatin1Char('B');
+    // A path the lookup cannot build (a bad year, a folder it cannot create) reaches the
+    // caller; only a database that does not open answers false.
+    fb::ConnectionParams params;
+    params.path = getCaminhoBanco(serverCode) + fileName;
+    params.user = installation::databaseUser();
+    params.password = installation::databasePassword();
+    params.role = QStringLiteral("RoleName");
+    fb::Connection connection(params);
     try {
-        fb::ConnectionParams params;
-        params.path = getCaminhoBanco(serverCode) + fileName;
-        params.user = installation::databaseUser();
-        params.password = installation::databasePassword();
-        params.role = QStringLiteral("RoleName");
-        fb::Connection connection(params);
         connection.open();
         connection.close();
         return true;
-    } catch (...) {
+    } catch (const fb::Error&) {
         return false;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/AppException.h"
+#include "common/AppException.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "data/TALVCommit.h"
 
-#include "data/AppException.h"
+#include "common/AppException.h"
 #include "data/TFDQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"

@@ -435,14 +435,16 @@ Excecao classificaExcecao(std::exception_ptr falha)
         std::rethrow_exception(falha);
     } catch (const ProgramaEncerrado&) {
         throw;
+    } catch (const EIBInterBaseError& e) {
+        return {ClasseExcecao::InterBase, e.IBErrorCode(), e.Message()};
     } catch (const ds::Abort&) {
         return {ClasseExcecao::Ignorada, 0, QString()};
     } catch (const fb::Cancelled&) {
         return {ClasseExcecao::Ignorada, 0, QString()};
     } catch (const fb::Error& e) {
-        const ClasseExcecao classe =
-            e.gdscode() != 0 ? ClasseExcecao::Firebird : ClasseExcecao::AcessoDados;
-        return {classe, e.gdscode(), e.message()};
+        // Every engine failure, whatever its code: unknown tables and columns, validation and
+        // update conflicts show their own message, and a lost server reconnects.
+        return {ClasseExcecao::AcessoDados, e.gdscode(), e.message()};
     } catch (const ds::DatabaseError& e) {
         return {ClasseExcecao::Dataset, 0, e.message()};
     } catch (const text::ConversionError& e) {
@@ -458,7 +460,7 @@ Tratamento escolheTratamento(const Excecao& excecao)
 {
     if (excecao.classe == ClasseExcecao::Ignorada)
         return {};
-    if (excecao.classe == ClasseExcecao::Firebird)
+    if (excecao.classe == ClasseExcecao::InterBase)
         return trataErroIB(excecao.codigo, excecao.mensagem);
     for (const RegraClasse& classe : kClasses) {
         if (classe.classe != excecao.classe)

@@ -5,10 +5,29 @@
 #include <QString>
 
 #include <exception>
+#include <stdexcept>
 
 namespace fb {
 struct ConnectionParams;
 }
+
+// The Firebird failure of the database components whose code alone chooses the text
+// (`trataErroIB`). Nothing in this module's stack raises it today: the database layer raises
+// fb::Error, which takes the data-access layer's route.
+class EIBInterBaseError : public std::runtime_error
+{
+public:
+    EIBInterBaseError(long IBErrorCode, const QString& Message)
+        : std::runtime_error(Message.toStdString()), code_(IBErrorCode), message_(Message)
+    {
+    }
+    long IBErrorCode() const { return code_; }
+    const QString& Message() const { return message_; }
+
+private:
+    long code_;
+    QString message_;
+};
 
 // The choice the global exception handler makes: from a failure's class, its Firebird error code
 // and the words of its message to one fixed Portuguese text, its caption and icon, and whether
@@ -17,8 +36,8 @@ struct ConnectionParams;
 // The kinds of failure the handler tells apart.
 enum class ClasseExcecao {
     Ignorada,    // ds::Abort, fb::Cancelled: a cancellation, never reported
-    Firebird,    // fb::Error with a Firebird error code
-    AcessoDados, // fb::Error of the data-access layer itself (no Firebird code)
+    InterBase,   // EIBInterBaseError: its error code chooses the text
+    AcessoDados, // fb::Error, with or without a Firebird error code
     Dataset,     // ds::DatabaseError of the in-memory datasets and their providers
     Conversao,   // text::ConversionError
     Outra,       // any other failure
@@ -27,7 +46,7 @@ enum class ClasseExcecao {
 struct Excecao
 {
     ClasseExcecao classe = ClasseExcecao::Outra;
-    long codigo = 0; // the Firebird error code, when there is one
+    long codigo = 0; // the Firebird error code, when there is one; only InterBase reads it
     QString mensagem;
 };
 
@@ -48,7 +67,7 @@ struct Tratamento
     QString texto;
     ui::Icon icon = ui::Icon::Information;
     Reconexao reconexao = Reconexao::Nenhuma;
-    // A Firebird code without a text of its own: nothing is shown, the failure only goes to
+    // An InterBase code without a text of its own: nothing is shown, the failure only goes to
     // standard error.
     bool codigoSemTexto = false;
 };

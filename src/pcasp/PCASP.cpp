@@ -1,7 +1,7 @@
 #include "pcasp/PCASP.h"
 
-#include "data/AppException.h"
-#include "data/FiltroEntidade.h"
+#include "common/AppException.h"
+#include "common/FiltroEntidade.h"
 #include "platform/db/SqlText.h"
 #include "platform/ini/Settings.h"
 #include "platform/text/Convert.h"

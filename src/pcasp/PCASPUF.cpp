@@ -1,6 +1,6 @@
 #include "pcasp/PCASPUF.h"
 
-#include "data/AppException.h"
+#include "common/AppException.h"
 #include "platform/text/Convert.h"
 
 namespace {

@@ -235,14 +235,14 @@ void TdmGeraBimestral::geraDespesas()
         GERA_DESPESAS_FONTE(filtroGrupo(grupo, primeiro),
                             kTituloDespesa + QString::fromUtf8(grupo.titulo));
         if (g + 1 < std::size(kGrupos)) {
-            ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
-            ATUALIZA_GAUGE(Gauge::Todos, -99, -99, true);
+            ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
+            ATUALIZA_GAUGE(Gauge::Todos, kMantem, kMantem, true);
             ATUALIZA_GAUGE(Gauge::Parte, 0, 1, false);
         }
     }
     despesa.cds.close();
-    ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
-    ATUALIZA_GAUGE(Gauge::Todos, -99, -99, true);
+    ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
+    ATUALIZA_GAUGE(Gauge::Todos, kMantem, kMantem, true);
 }
 
 void TdmGeraBimestral::CARREGA_DESPESA()
@@ -258,7 +258,7 @@ void TdmGeraBimestral::CARREGA_DESPESA()
         if (EXISTE_BASE_SEGUINTE)
             despesaSEG.abre(geracaosql::despesaSeguinte(periodo()));
     }
-    ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
+    ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
 }
 
 void TdmGeraBimestral::GERA_DESPESAS_FONTE(const ds::DataSet::Filter& filtro, const QString& titulo)
@@ -308,11 +308,11 @@ void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString& titulo, const QString
         return;
 
     const QString nome = titulo + subfuncao;
-    ATUALIZA_STATUS(nome, QStringLiteral("2"));
+    ATUALIZA_STATUS(nome, Estado::Preenchendo);
     const std::span<const ModeloCelula> celulas =
         sexto ? std::span<const ModeloCelula>(kCelulasSextoBimestre)
               : std::span<const ModeloCelula>(kCelulasBimestre);
     escreveArquivo(nome, trabalho,
                    [&](const ds::DataSet& linha) { return linhaDoTrabalho(linha, celulas); });
-    ATUALIZA_STATUS(nome, QStringLiteral("1"));
+    ATUALIZA_STATUS(nome, Estado::Gerado);
 }

@@ -94,7 +94,7 @@ void TdmGeraBimestral::CARREGA_RAP_CANCELADOS()
         [&](ds::DataSet& linha, int n) {
             linha.setValue(QStringLiteral("LINHA_NUMERO"), tabela[n].linhaNumero);
         },
-        kColunasExecucao, [this] { ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true); });
+        kColunasExecucao, [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
 }
 
 void TdmGeraBimestral::CARREGA_RAP_NAO_CUMPRIDO()
@@ -107,7 +107,7 @@ void TdmGeraBimestral::CARREGA_RAP_NAO_CUMPRIDO()
         [&](ds::DataSet& linha, int n) {
             linha.setValue(QStringLiteral("LINHA_NUMERO"), tabela[n].linhaNumero);
         },
-        kColunasExecucao, [this] { ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true); });
+        kColunasExecucao, [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
 }
 
 void TdmGeraBimestral::CARREGA_DISP_CAIXA()
@@ -131,7 +131,7 @@ void TdmGeraBimestral::CARREGA_FONTE_CONS()
         {{QStringLiteral("EMPENHADO"), QStringLiteral("V0")},
          {QStringLiteral("LIQUIDADO"), QStringLiteral("V1")},
          {QStringLiteral("PAGO"), QStringLiteral("V2")}},
-        [this] { ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true); });
+        [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
 }
 
 void TdmGeraBimestral::CARREGA_RAP_INSCRITOS()
@@ -142,7 +142,7 @@ void TdmGeraBimestral::CARREGA_RAP_INSCRITOS()
     carregaLinhas(
         cdsRAPInscritos, kTiposFonte, [&](int n) { return geracaosql::rapInscritos(p, n + 1); },
         [](ds::DataSet& linha, int n) { linha.setValue(QStringLiteral("CODIGO"), n + 1); }, colunas,
-        [this] { ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true); });
+        [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
 }
 
 void TdmGeraBimestral::CARREGA_RAP_PAGOS()
@@ -151,7 +151,7 @@ void TdmGeraBimestral::CARREGA_RAP_PAGOS()
     carregaLinhas(
         cdsRAPPagos, kTiposFonte, [&](int n) { return geracaosql::rapPagos(p, n + 1); },
         [](ds::DataSet& linha, int n) { linha.setValue(QStringLiteral("CODIGO"), n + 1); },
-        paresPorAno(0, 12), [this] { ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true); });
+        paresPorAno(0, 12), [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
 }
 
 void TdmGeraBimestral::CARREGA_RAP_CANCEL_PRES()
@@ -160,5 +160,5 @@ void TdmGeraBimestral::CARREGA_RAP_CANCEL_PRES()
     carregaLinhas(
         cdsRAPCancelPres, kTiposFonte, [&](int n) { return geracaosql::rapCancelPres(p, n + 1); },
         [](ds::DataSet& linha, int n) { linha.setValue(QStringLiteral("CODIGO"), n + 1); },
-        paresPorAno(0, 12), [this] { ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true); });
+        paresPorAno(0, 12), [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
 }

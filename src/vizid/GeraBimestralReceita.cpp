@@ -70,7 +70,7 @@ void TdmGeraBimestral::CARREGA_RECEITA()
     receita.abre(geracaosql::receita(periodo(), FILTRO_CODRE));
     receita.cds.setIndexFieldNames(QStringLiteral("CODRE"));
     receita.cds.first();
-    ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
+    ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
     if (sextoBimestre() && EXISTE_BASE_SEGUINTE) {
         receitaSEG.abre(geracaosql::receitaSeguinte(periodo(), FILTRO_CODRE));
         receitaSEG.cds.setIndexFieldNames(QStringLiteral("CODRE"));
@@ -86,7 +86,7 @@ void TdmGeraBimestral::CARREGA_REMUNERACAO()
     remuneracao.abre(geracaosql::remuneracao(periodo(), FILTRO_CODRE));
     remuneracao.cds.setIndexFieldNames(QStringLiteral("CODRE;FONTE_STN"));
     remuneracao.cds.first();
-    ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
+    ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
 }
 
 void TdmGeraBimestral::GERA_ARQUIVO_RECEITA()
@@ -135,9 +135,10 @@ void TdmGeraBimestral::GERA_ARQUIVO_REMUNERACAO()
     trabalho.setIndexFieldNames(QStringLiteral("CODIGO;LINHA_NUMERO;LINHA"));
     for (origem.first(); !origem.eof(); origem.next()) {
         const QString codre = textoDe(origem, "CODRE");
-        // The code table is ordered by code, source, line number and line: the first row of
-        // the pair is the one met first.
-        if (!cdsXMLRemuneracao.findPartialKey({codre, textoDe(origem, "FONTE_STN")}))
+        // Code and source both match exactly ("631" is not "6310"). The code table is ordered
+        // by code, source, line number and line: the first row of the pair is the one met
+        // first.
+        if (!cdsXMLRemuneracao.findKey({codre, textoDe(origem, "FONTE_STN")}))
             continue;
         const QString codigo = TdmVIZID::RETORNA_RECEITA(codre);
         const bool existe =

@@ -70,7 +70,7 @@ const QStringList kLinhasExecucao = {QStringLiteral("LINHA_NUMERO:I"),
 void TdmGeraBimestral::PREPARA_TABELAS_TRABALHO()
 {
     CRIA_TABELAS_TRABALHO();
-    ATUALIZA_GAUGE(Gauge::Todos, -99, -99, true);
+    ATUALIZA_GAUGE(Gauge::Todos, kMantem, kMantem, true);
 }
 
 void TdmGeraBimestral::CRIA_TABELAS_TRABALHO()

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+void TelaGeracaoRegistro::limpaStatus()
+{
+    linhas.clear();
+    gerando.clear();
+}
+
 void TelaGeracaoRegistro::adicionaStatus(const QString& titulo)
 {
-    linhas.push_back({titulo, 2, {}});
+    linhas.push_back({titulo, static_cast<int>(Estado::Preenchendo), {}});
 }
 
 void TelaGeracaoRegistro::imagemStatus(int imagem)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <map>
 #include <vector>
 
 // What the generation run shows while it goes: the status list (one line per generated file,
@@ -12,8 +13,18 @@ class ITelaGeracao
 {
 public:
     enum class Gauge { Todos, Parte };
+    // The state images of the status list.
+    enum class Estado { Gerado = 1, Preenchendo = 2, Incorreto = 3 };
+    // The controls the run may change: the label of the section being generated, the status
+    // list and the two gauges.
+    enum class Controle { Gerando, Status, Todos, Parte };
+    // A gauge position or maximum that stays as it is.
+    static constexpr int kMantem = -99;
 
     virtual ~ITelaGeracao() = default;
+
+    // Empties the status list and the label before a run.
+    virtual void limpaStatus() = 0;
 
     // A new status line with the caption and state image 2, made the current line and scrolled
     // into view.
@@ -23,6 +34,7 @@ public:
     // A sub-item (column) added to the current line.
     virtual void subItemStatus(const QString& texto) = 0;
     virtual void textoGerando(const QString& texto) = 0;
+    virtual void mostraControle(Controle controle, bool visivel) = 0;
 
     // Gauges clamp their progress into 0 .. maximum.
     virtual int progresso(Gauge gauge) const = 0;
@@ -48,10 +60,12 @@ public:
         std::vector<QString> subItens;
     };
 
+    void limpaStatus() override;
     void adicionaStatus(const QString& titulo) override;
     void imagemStatus(int imagem) override;
     void subItemStatus(const QString& texto) override;
     void textoGerando(const QString& texto) override { gerando = texto; }
+    void mostraControle(Controle controle, bool visivel) override { visiveis[controle] = visivel; }
     int progresso(Gauge gauge) const override;
     void setProgresso(Gauge gauge, int valor) override;
     void setMaximo(Gauge gauge, int valor) override;
@@ -63,6 +77,7 @@ public:
 
     std::vector<Linha> linhas;
     QString gerando;
+    std::map<Controle, bool> visiveis; // the controls the run showed or hid
     int aguardeAbertas = 0;
     int aguardeFechadas = 0;
 

@@ -8,6 +8,7 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
+#include "vizid/ContextoExercicio.h"
 #include "vizid/GeraBimestralRegras.h"
 
 #include <QDate>
@@ -55,9 +56,6 @@ TdmGeraBimestral::TdmGeraBimestral()
       dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa"))
 {
     FDmVIZID = std::make_unique<TdmVIZID>();
-    EXISTE_BASE_SEGUINTE = testaConexaoBanco(
-        QStringLiteral("TALV") + QString::number(ANO_EXERCICIO + 1) + QStringLiteral(".FDB"),
-        QStringLiteral("BS"));
 }
 
 TdmGeraBimestral::~TdmGeraBimestral() = default;
@@ -105,7 +103,7 @@ void TdmGeraBimestral::CARREGA_PARAMETROS()
     }
 }
 
-bool TdmGeraBimestral::CALCULA_ARQUIVO()
+TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
 {
     ITelaGeracao& t = telaAtual();
     arquivos_.clear();
@@ -124,15 +122,35 @@ bool TdmGeraBimestral::CALCULA_ARQUIVO()
         t.fechaAguarde();
         GERA_SECOES();
         MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
-        return true;
+        return Fim::Gerada;
+    } catch (const fb::ConnectionDeclined&) {
+        // Only the next exercise's connection declines itself: its database went away during
+        // the run.
+        avisaInterrupcao(QStringLiteral("a base de dados do exercício seguinte (") +
+                         arquivoExercicio(ANO_EXERCICIO + 1) +
+                         QStringLiteral(") não pôde ser conectada."));
+        return Fim::Interrompida;
     } catch (const ds::Abort&) {
-        return false; // a silent abort: its cause has already told the user
-    } catch (const fb::Cancelled&) {
-        return false;
+        avisaInterrupcao(QStringLiteral("uma etapa foi cancelada."));
+        return Fim::Interrompida;
     } catch (const std::exception& e) {
         trataErroBanco(QString::fromUtf8(e.what()));
-        return false;
+        return Fim::Falhou;
     }
+}
+
+void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
+{
+    QString texto = QStringLiteral("A geração dos arquivos foi interrompida: ") + causa;
+    if (arquivos_.isEmpty()) {
+        texto += QStringLiteral("\rNenhum arquivo foi gravado.");
+    } else {
+        texto += QStringLiteral("\rOs arquivos abaixo foram gravados antes da interrupção e estão "
+                                "incompletos; gere o bimestre novamente:");
+        for (const QString& arquivo : arquivos_)
+            texto += QStringLiteral("\r") + QFileInfo(arquivo).fileName();
+    }
+    MensagemOK(texto, TipoDialogo::Aviso);
 }
 
 void TdmGeraBimestral::GERA_SECOES()
@@ -167,36 +185,47 @@ void TdmGeraBimestral::GERA_SECOES()
             continue;
         }
         const QString titulo = QString::fromUtf8(secao.titulo);
-        ATUALIZA_STATUS(titulo, QStringLiteral("2"));
+        ATUALIZA_STATUS(titulo, Estado::Preenchendo);
         ATUALIZA_GAUGE(Gauge::Parte, 0, secao.passos, false);
         (this->*secao.carrega)();
         (this->*secao.gera)();
-        ATUALIZA_GAUGE(Gauge::Parte, -99, -99, true);
-        ATUALIZA_GAUGE(Gauge::Todos, -99, -99, true);
-        ATUALIZA_STATUS(titulo, QStringLiteral("1"));
+        ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
+        ATUALIZA_GAUGE(Gauge::Todos, kMantem, kMantem, true);
+        ATUALIZA_STATUS(titulo, Estado::Gerado);
     }
 }
 
-void TdmGeraBimestral::ATUALIZA_STATUS(const QString& titulo, const QString& estado)
+void TdmGeraBimestral::ATUALIZA_STATUS(const QString& titulo, Estado estado)
 {
     ITelaGeracao& t = telaAtual();
-    if (estado == QLatin1String("2")) {
+    switch (estado) {
+    case Estado::Preenchendo:
         t.adicionaStatus(titulo);
-        ALTERA_CONTROLE(QStringLiteral("TEXTO"), titulo);
+        ALTERA_CONTROLE(QStringLiteral("TEXTO"), Controle::Gerando, titulo);
         t.processaMensagens();
-    } else if (estado == QLatin1String("3")) {
-        t.imagemStatus(3);
-    } else {
+        break;
+    case Estado::Incorreto:
+        t.imagemStatus(static_cast<int>(Estado::Incorreto));
+        break;
+    case Estado::Gerado:
         t.subItemStatus(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        t.imagemStatus(estado.toInt());
+        t.imagemStatus(static_cast<int>(estado));
         t.processaMensagens();
+        break;
     }
 }
 
-void TdmGeraBimestral::ALTERA_CONTROLE(const QString& acao, const QString& valor)
+void TdmGeraBimestral::ALTERA_CONTROLE(const QString& acao, Controle controle,
+                                       const QVariant& valor)
 {
-    if (acao == QLatin1String("TEXTO"))
-        telaAtual().textoGerando(valor);
+    ITelaGeracao& t = telaAtual();
+    if (acao == QLatin1String("TEXTO")) {
+        // Of the run's controls only the label carries a text.
+        if (controle == Controle::Gerando)
+            t.textoGerando(valor.toString());
+    } else if (acao == QLatin1String("MOSTRAR")) {
+        t.mostraControle(controle, valor.toBool());
+    }
 }
 
 void TdmGeraBimestral::ATUALIZA_GAUGE(Gauge gauge, int posicao, int maximo, bool passo)
@@ -206,9 +235,9 @@ void TdmGeraBimestral::ATUALIZA_GAUGE(Gauge gauge, int posicao, int maximo, bool
         t.setProgresso(gauge, t.progresso(gauge) + 1);
         return;
     }
-    if (posicao != -99)
+    if (posicao != kMantem)
         t.setProgresso(gauge, posicao);
-    if (maximo != -99)
+    if (maximo != kMantem)
         t.setMaximo(gauge, maximo);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -54,9 +55,19 @@ public:
     QString CAMINHO_ARQUIVO;      // output folder
     QString BIMESTRE_REF;         // "2º_Bimestre_"; its first character is the bimester
 
-    // The whole run. Failures are shown through the database-error analyser; the result is true
-    // only when every section was written.
-    bool CALCULA_ARQUIVO();
+    // How a run ended: every section written (and the success message shown); a failure shown
+    // through the database-error analyser; or a stop by a cancelled connection or an aborted
+    // step, after which the user is told that the run stopped and which files it left
+    // incomplete.
+    enum class Fim { Gerada, Falhou, Interrompida };
+
+    using Estado = ITelaGeracao::Estado;
+    using Controle = ITelaGeracao::Controle;
+    static constexpr int kMantem = ITelaGeracao::kMantem;
+
+    // The whole run. It reads the exercise's context from the unit globals of UdmVIZID.h, which
+    // the caller published for the run.
+    Fim CALCULA_ARQUIVO();
 
     // Two-digit code suffix ("C") or VIZID line number (any other campo) of the fixed line seq of
     // the per-source sections.
@@ -104,8 +115,11 @@ private:
     void CARREGA_PARAMETROS();
     void GERA_SECOES();
     void geraDespesas();
-    void ATUALIZA_STATUS(const QString& titulo, const QString& estado);
-    void ALTERA_CONTROLE(const QString& acao, const QString& valor);
+    void ATUALIZA_STATUS(const QString& titulo, Estado estado);
+    // "TEXTO" sets the control's text, "MOSTRAR" its visibility; any other action does nothing.
+    void ALTERA_CONTROLE(const QString& acao, Controle controle, const QVariant& valor);
+    // The message of a run that stopped before its end.
+    void avisaInterrupcao(const QString& causa);
     void ATUALIZA_GAUGE(ITelaGeracao::Gauge gauge, int posicao, int maximo, bool passo);
     bool sextoBimestre() const;
     ITelaGeracao& telaAtual();

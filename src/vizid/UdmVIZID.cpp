@@ -1,7 +1,5 @@
 #include "vizid/UdmVIZID.h"
 
-#include "data/BaseDados.h"
-#include "data/ConfigPaths.h"
 #include "platform/text/Convert.h"
 
 #include <QStringList>
@@ -109,33 +107,12 @@ TdmVIZID::TdmVIZID()
     cdsXML.addField(campo("TAG", ds::FieldType::String, 3));
     qrAux_Atual.setName(QStringLiteral("qrAux_Atual"));
     qrAux_Atual.setCachedUpdates(true);
-    DataModuleCreate();
 }
 
 TdmVIZID::~TdmVIZID()
 {
     if (dmVIZID == this)
         dmVIZID = nullptr;
-}
-
-void TdmVIZID::DataModuleCreate()
-{
-    {
-        TFDQuery cliente(&dm->Conexao);
-        cliente.setSql(QStringLiteral("SELECT MEXER, EST FROM CADCLI"));
-        cliente.open();
-        if (cliente.isEmpty()) {
-            UF_CLIENTE.clear();
-            ANO_EXERCICIO = 0;
-        } else {
-            UF_CLIENTE = cliente.value(QStringLiteral("EST")).toString();
-            ANO_EXERCICIO = text::toInt32(cliente.value(QStringLiteral("MEXER")).toString());
-        }
-    }
-    FILTRO_CODRE = RETORNA_FILTRO_CODRE(UF_CLIENTE);
-    EXISTE_BASE_SEGUINTE = testaConexaoBanco(
-        QStringLiteral("TALV") + QString::number(ANO_EXERCICIO + 1) + QStringLiteral(".FDB"),
-        QStringLiteral("BS"));
 }
 
 QString TdmVIZID::RETORNA_FILTRO_CODRE(const QString& uf)

@@ -49,10 +49,10 @@ public:
     // unreadable code tables propagate.
     bool VERIFICA_RELACIONAMENTOS(const QString& ANO);
 
-private:
-    void DataModuleCreate();
+    // The condition on R.CODRE that leaves the state's deduction revenue codes out.
     static QString RETORNA_FILTRO_CODRE(const QString& uf);
 
+private:
     bool VERIFICA_SEM_RELACIONAMENTO(const QString& tipo, const QString& ano);
     bool CARREGA_TABELA_VIZID(const QString& arquivo);
     bool VERIFICA_RELACIONAMENTO_INVALIDO(const QString& tipo, const QString& ano);
@@ -62,7 +62,7 @@ private:
 // The instance of the start-up (set by the main block); private instances leave it alone.
 extern TdmVIZID* dmVIZID;
 
-// Unit globals, overwritten by every creation of a TdmVIZID.
+// Unit globals: the exercise's context as publicaContexto (ContextoExercicio.h) last wrote it.
 extern int ANO_EXERCICIO;         // MEXER of CADCLI
 extern QString UF_CLIENTE;        // EST of CADCLI
 extern bool EXISTE_BASE_SEGUINTE; // the next exercise's database answers

@@ -2,9 +2,12 @@
 
 #include "vizid/GeracaoFixture.h"
 
+#include "analytics/AnalyticsHooks.h"
+#include "app/LigaAnalytics.h"
 #include "app/UErros.h"
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
+#include "app/frame/PageViewRecorder.h"
 #include "components/EGauge.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Settings.h"
@@ -13,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +30,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -113,6 +118,32 @@ TEST(PeriodoDoBimestre, RunsFromNewYearToTheLastDayOfTheBimester)
         EXPECT_EQ(periodo.inicial, QStringLiteral("01.01.%1").arg(c.ano)) << c.final;
         EXPECT_EQ(periodo.final, QString::fromLatin1(c.final));
     }
+}
+
+// Only the windows built on the form interposer send page views; the generation screen and the
+// error list are not among them.
+TEST_F(GenerationScreen, NeitherTheScreenNorTheErrorListSendsAPageView)
+{
+    PageViewRecorder pageViews;
+    abre();
+    TFrmErros erros;
+    erros.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pageViews.views.empty());
+}
+
+TEST(AnalyticsHooks, TheHitsCarryThePrimaryScreen)
+{
+    ligaAnalytics();
+    const analytics::ScreenInfo tela = analytics::hooks().screen();
+    const QScreen* primaria = QGuiApplication::primaryScreen();
+    ASSERT_NE(primaria, nullptr);
+    EXPECT_GT(tela.width, 0);
+    EXPECT_GT(tela.height, 0);
+    EXPECT_GT(tela.colorDepth, 0);
+    EXPECT_EQ(tela.width, primaria->size().width());
+    EXPECT_EQ(tela.height, primaria->size().height());
+    EXPECT_EQ(tela.colorDepth, primaria->depth());
 }
 
 TEST_F(GenerationScreen, RemembersItsChoicesInTheYearsIniFile)
@@ -212,11 +243,11 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
         QStringList{QStringLiteral("vizid"), QStringLiteral("xy")});
     principal->show();
     QCoreApplication::processEvents();
-    // The fixture's code tables are a small excerpt: the relation check of the main window is
-    // left out (it runs only with the application's code module).
-    dmVIZID = nullptr;
+    // The fixture keeps an expense code outside its code table on purpose; the main window's
+    // relation check needs it related to a listed one.
+    vizidtest::execute(exercisePath(), {"UPDATE TABCATEC SET CONTA_VIZID_2016 = '3390390000'"
+                                        " WHERE CONTA_VIZID_2016 = '3390360000'"});
     principal->spGeraBimClick();
-    dmVIZID = moduloVIZID.get();
     TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
     ASSERT_TRUE(textos(dialogs->messages).isEmpty()) << textos(dialogs->messages).join(u'|');
     ASSERT_NE(frmGerarBimestral, nullptr);

@@ -1,7 +1,9 @@
 #include "StartupFixture.h"
 
-#include "data/AppException.h"
+#include "common/AppException.h"
+#include "data/ConfigPaths.h"
 #include "data/Encerramento.h"
+#include "data/TfrmAppException.h"
 #include "platform/db/Statement.h"
 #include "support/QtPrinters.h"
 
@@ -62,6 +64,57 @@ TEST_F(StartupTest, MissingDatabasesEndTheProgramAfterTheirMessage)
         EXPECT_EQ(dialogs->messages[0].icon, ui::Icon::Error);
         EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8(c.message));
         EXPECT_FALSE(module);
+    }
+}
+
+// A year in TALV.INI that is no number, or no year of four digits, reaches the user through the
+// global handler as the failure it is, not as a missing database.
+TEST_F(StartupTest, AYearThatIsNoFourDigitNumberIsReportedAsSuch)
+{
+    struct Handler
+    {
+        Handler() { setExceptionHandlerInstaller(&instalaTratamentoExcecao); }
+        ~Handler()
+        {
+            setExceptionHandlerInstaller(nullptr);
+            setEventoExcecaoAplicacao(nullptr);
+        }
+    } handler;
+    const struct
+    {
+        const char* ano;
+        const char* text; // "{T}" the scratch folder
+    } cases[] = {
+        {"abc", "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
+                "permitida! O seguinte Erro Ocorreu:'abc' is not a valid integer value"},
+        {"25", "O seguinte erro ocorreu...\rErro:A chave Ano da seção TALV de {T}/exe/TALV.INI "
+               "deve ter um ano de quatro dígitos; encontrado: \"25\"."},
+    };
+    install({});
+    for (const auto& c : cases) {
+        writeTalvIni(QStringLiteral("[TALV]\r\nAno=%1\r\nCaminho_Base_Dados={T}/dados/\r\n")
+                         .arg(QLatin1String(c.ano)));
+        dialogs->messages.clear();
+        setEventoExcecaoAplicacao(nullptr);
+        modulePCASP = std::make_unique<TdmPCASP>();
+        try {
+            module = std::make_unique<Tdm>();
+            ADD_FAILURE() << c.ano << " was taken for a year";
+        } catch (const ProgramaEncerrado&) {
+            ADD_FAILURE() << c.ano << " ended the program";
+        } catch (...) {
+            // As the main block does with a failure of the start-up.
+            ASSERT_TRUE(eventoExcecaoAplicacao()) << c.ano;
+            eventoExcecaoAplicacao()(std::current_exception());
+        }
+        EXPECT_FALSE(module) << c.ano;
+        EXPECT_EQ(dm, nullptr) << c.ano;
+        ASSERT_EQ(dialogs->messages.size(), 1u) << c.ano;
+        EXPECT_EQ(dialogs->messages[0].caption, QStringLiteral("Atenção")) << c.ano;
+        EXPECT_EQ(dialogs->messages[0].icon, ui::Icon::Information) << c.ano;
+        EXPECT_EQ(dialogs->messages[0].text,
+                  QString::fromUtf8(c.text).replace(QLatin1String("{T}"), root))
+            << c.ano;
     }
 }
 

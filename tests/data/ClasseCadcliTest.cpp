@@ -1,5 +1,5 @@
 #include "data/ClasseCadcli.h"
-#include "data/AppException.h"
+#include "common/AppException.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
 #include "support/QtPrinters.h"

@@ -82,6 +82,10 @@ TEST_F(PathCodes, CreateTheFoldersTheyName)
 
 TEST_F(PathCodes, RefuseAYearThatIsNotFourDigitsAndABadSuffix)
 {
+    for (const char* ano : {"abc", "", "20x4"}) {
+        writeTalvIni(QStringLiteral("[TALV]\r\nAno=%1\r\n").arg(QLatin1String(ano)));
+        EXPECT_THROW(getCaminhoBanco(QStringLiteral("B")), text::ConversionError) << ano;
+    }
     writeTalvIni(QStringLiteral("[TALV]\r\nAno=24\r\n"));
     try {
         getCaminhoBanco(QStringLiteral("B"));
@@ -151,6 +155,19 @@ TEST_F(PathCodes, DatabaseTestOpensThroughTheServerPath)
     testsupport::createEmptyDatabase(folderOfYear, QStringLiteral("TALV2024.FDB"));
     EXPECT_TRUE(testaConexaoBanco(QStringLiteral("TALV2024.FDB"), QStringLiteral("D")));
     EXPECT_FALSE(testaConexaoBanco(QStringLiteral("TALV2025.FDB"), QStringLiteral("B")));
+}
+
+// Only a database that does not open answers false: a path the lookup cannot build reaches the
+// caller as the failure it is.
+TEST_F(PathCodes, DatabaseTestPassesOnAPathItCannotBuild)
+{
+    writeTalvIni(QStringLiteral("[TALV]\r\nAno=abc\r\nCaminho_Base_Dados={T}/dados/\r\n"));
+    EXPECT_THROW(testaConexaoBanco(QStringLiteral("TALVabc.FDB"), QStringLiteral("D")),
+                 text::ConversionError);
+    writeTalvIni(QStringLiteral("[TALV]\r\nAno=25\r\nCaminho_Base_Dados={T}/dados/\r\n"));
+    EXPECT_THROW(testaConexaoBanco(QStringLiteral("TALV25.FDB"), QStringLiteral("D")), ConfigError);
+    EXPECT_THROW(testaConexaoBanco(QStringLiteral("TALV26.FDB"), QStringLiteral("DS")),
+                 ConfigError);
 }
 
 TEST(ModuleName, IsTheExecutableInLowerCase)

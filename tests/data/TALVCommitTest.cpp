@@ -1,5 +1,5 @@
 #include "data/TALVCommit.h"
-#include "data/AppException.h"
+#include "common/AppException.h"
 #include "data/TFDQuery.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"

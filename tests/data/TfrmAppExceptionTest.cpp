@@ -3,6 +3,7 @@
 #include "data/ConfigPaths.h"
 #include "data/Encerramento.h"
 #include "data/TfrmAppException.h"
+#include "data/TratamentoExcecao.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/db/Statement.h"
 #include "support/QtPrinters.h"
@@ -80,7 +81,7 @@ TEST_F(HandlerTest, TheFirstLookupOfTheIniFolderInstallsIt)
     ASSERT_TRUE(frmAppException);
     TfrmAppException* const first = frmAppException;
 
-    handle(failure(fb::Error(QStringLiteral("violation"), 335544665)));
+    handle(failure(EIBInterBaseError(335544665, QStringLiteral("violation"))));
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].caption, QStringLiteral("Atenção"));
     EXPECT_EQ(dialogs->messages[0].icon, ui::Icon::Information);
@@ -160,16 +161,14 @@ TEST_F(HandlerTest, AReconnectThatFailsAgainIsReportedOnceWithoutLooping)
     EXPECT_EQ(dialogs->messages[2].text, kConnectionLostText);
     EXPECT_FALSE(dm->Conexao.connected());
 
-    // A reconnect refused by the server shows that code's text.
+    // A reconnect refused by the server shows its message, whatever its code.
     dialogs->messages.clear();
     dm->Conexao.setBeforeConnect([](fb::ConnectionParams&) {
         throw fb::Error(QStringLiteral("connection refused"), 335544721);
     });
     handle(failure(fb::Error(QStringLiteral("Unable to complete network request"))));
     ASSERT_EQ(dialogs->messages.size(), 2u) << texts().join(QStringLiteral(" | "));
-    EXPECT_EQ(dialogs->messages[1].text,
-              QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado "
-                             "connection refused"));
+    EXPECT_EQ(dialogs->messages[1].text, QStringLiteral("connection refused"));
 }
 
 TEST_F(HandlerTest, AReconnectThatEndsTheProgramPassesThrough)
@@ -196,18 +195,29 @@ TEST_F(HandlerTest, WithoutTheDataModuleNothingFollowsTheMessage)
     EXPECT_EQ(dialogs->messages[0].text, kConnectionLostText);
 }
 
-TEST_F(HandlerTest, AnEngineCodeWithoutTextGoesToStandardErrorOnly)
+// The engine's failure shows its message; the InterBase class with the same code, which the code
+// table lacks, only goes to standard error.
+TEST_F(HandlerTest, AnInterBaseCodeWithoutTextGoesToStandardErrorOnly)
 {
     install({});
     start();
     getCaminhoIni(QStringLiteral("TALV.INI"));
-    testing::internal::CaptureStderr();
+    long code = 0;
+    QString message;
     try {
         fb::Statement(dm->Conexao, QStringLiteral("select * from NAO_EXISTE")).execute();
         ADD_FAILURE() << "the table exists";
-    } catch (const fb::Error&) {
+    } catch (const fb::Error& e) {
+        code = e.gdscode();
+        message = e.message();
         handle(std::current_exception());
     }
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, message);
+
+    dialogs->messages.clear();
+    testing::internal::CaptureStderr();
+    handle(failure(EIBInterBaseError(code, message)));
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_NE(written.find("335544569"), std::string::npos) << written;

@@ -1,5 +1,5 @@
 #include "data/TratamentoExcecao.h"
-#include "data/AppException.h"
+#include "common/AppException.h"
 #include "data/Encerramento.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/db/Connection.h"
@@ -15,16 +15,16 @@
 
 namespace {
 
-// The kinds of failure the module raises.
-enum class Kind { Firebird, Layer, Dataset, Conversion, App, Std, NonStd, Abort, Cancelled };
+// The kinds of failure the module raises; Layer is an fb::Error with a code when one is given.
+enum class Kind { InterBase, Layer, Dataset, Conversion, App, Std, NonStd, Abort, Cancelled };
 
 std::exception_ptr raise(Kind kind, long code, const QString& message)
 {
     switch (kind) {
-    case Kind::Firebird:
-        return std::make_exception_ptr(fb::Error(message, code));
+    case Kind::InterBase:
+        return std::make_exception_ptr(EIBInterBaseError(code, message));
     case Kind::Layer:
-        return std::make_exception_ptr(fb::Error(message));
+        return std::make_exception_ptr(fb::Error(message, code));
     case Kind::Dataset:
         return std::make_exception_ptr(ds::DatabaseError(message));
     case Kind::Conversion:
@@ -301,7 +301,7 @@ TEST(FirebirdCodes, EachCodeHasItsText)
     };
     const QString message = QStringLiteral("mensagem do servidor");
     for (const auto& row : rows) {
-        const Tratamento t = choose(Kind::Firebird, row.code, message);
+        const Tratamento t = choose(Kind::InterBase, row.code, message);
         ASSERT_TRUE(t.mostra) << row.code;
         EXPECT_EQ(t.caption, QStringLiteral("Atenção")) << row.code;
         EXPECT_EQ(t.icon, ui::Icon::Information) << row.code;
@@ -315,10 +315,29 @@ TEST(FirebirdCodes, ACodeWithoutTextShowsNothing)
 {
     // 335544752 lies between two codes of the table; the message chains do not run either.
     for (long code : {335544752L, 335544569L, 335544345L}) {
-        const Tratamento t = choose(Kind::Firebird, code, QStringLiteral("Key violation"));
+        const Tratamento t = choose(Kind::InterBase, code, QStringLiteral("Key violation"));
         EXPECT_FALSE(t.mostra) << code;
         EXPECT_TRUE(t.codigoSemTexto) << code;
     }
+}
+
+// Only the InterBase class reads the code table: a database-layer failure with the same code
+// runs the message chain, and a code the table lacks still shows its message.
+TEST(FirebirdCodes, OnlyTheInterBaseClassReadsTheTable)
+{
+    const QString keyViolation = QStringLiteral("Key violation");
+    EXPECT_EQ(choose(Kind::InterBase, 335544665, keyViolation).texto,
+              QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
+
+    const Tratamento layer = choose(Kind::Layer, 335544665, keyViolation);
+    EXPECT_EQ(layer.texto,
+              QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"));
+    EXPECT_EQ(layer.icon, ui::Icon::Warning);
+
+    const Tratamento withoutText = choose(Kind::Layer, 335544752, QStringLiteral("mensagem"));
+    EXPECT_TRUE(withoutText.mostra);
+    EXPECT_FALSE(withoutText.codigoSemTexto);
+    EXPECT_EQ(withoutText.texto, QStringLiteral("mensagem"));
 }
 
 TEST(FirebirdCodes, CorruptionNamesTheSupportContact)
@@ -329,15 +348,17 @@ TEST(FirebirdCodes, CorruptionNamesTheSupportContact)
     settings.write("[VIZID]\r\nContatoSuporte=suporte@exemplo.org (31) 3333-0000\r\n");
     settings.close();
     ini::Settings::useFile(settings.fileName());
-    const Tratamento t = choose(Kind::Firebird, 335544404, QStringLiteral("ignorada"));
+    const Tratamento t = choose(Kind::InterBase, 335544404, QStringLiteral("ignorada"));
     ini::Settings::useFile(folder.file(QStringLiteral("none.ini")));
     EXPECT_EQ(t.texto, QStringLiteral("Foi detecado corrupção no Banco de Dados.\r Anote o módulo "
                                       "que está operando e contate suporte@exemplo.org (31) "
                                       "3333-0000"));
 }
 
-// What the engine itself raises reaches the texts of its codes.
-TEST(FirebirdCodes, EngineFailuresReachTheirTexts)
+// What the engine itself raises takes the database layer's route whatever its code: the message
+// itself, or for a server that does not answer the connection failure and the reconnect. The
+// same codes as the InterBase class reach the texts of the code table.
+TEST(EngineFailures, TakeTheMessageChainWhateverTheirCode)
 {
     testsupport::ScratchFolder folder;
     fb::Connection db(testsupport::embedded(
@@ -367,27 +388,32 @@ TEST(FirebirdCodes, EngineFailuresReachTheirTexts)
     const struct
     {
         const char* sql;
-        const char* text;
+        const char* mentions; // a word of the engine's message
+        const char* tableText;
     } cases[] = {
-        {"insert into PAI values (1)",
+        {"insert into PAI values (1)", "PRIMARY or UNIQUE KEY",
          "Chave Primária já existente. Regitro não pode ser duplicado"},
-        {"delete from PAI",
+        {"delete from PAI", "FK_FILHO",
          "Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não "
          "foram excluídos"},
-        {"select cast('abc' as varchar(1)) from rdb$database",
+        {"select cast('abc' as varchar(1)) from rdb$database", "truncation",
          "Expressão numérica inválida ou string truncada. Contate Suporte"},
-        {"execute block as begin exception E_RECUSA; end",
+        {"execute block as begin exception E_RECUSA; end", "Lançamento recusado",
          "Exceção encontrata no banco de dados. "},
     };
     for (const auto& c : cases) {
         const fb::Error error = failureOf(c.sql);
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.mentions))) << error.message();
         const Tratamento t = escolheTratamento(classificaExcecao(std::make_exception_ptr(error)));
         ASSERT_TRUE(t.mostra) << c.sql << " code " << error.gdscode();
-        EXPECT_TRUE(t.texto.startsWith(QString::fromUtf8(c.text))) << t.texto;
+        EXPECT_EQ(t.caption, QStringLiteral("Atenção")) << c.sql;
+        EXPECT_EQ(t.icon, ui::Icon::Information) << c.sql;
+        EXPECT_EQ(t.texto, error.message()) << c.sql;
+        EXPECT_EQ(t.reconexao, Reconexao::Nenhuma) << c.sql;
+        EXPECT_TRUE(choose(Kind::InterBase, error.gdscode(), error.message())
+                        .texto.startsWith(QString::fromUtf8(c.tableText)))
+            << c.sql << " code " << error.gdscode();
     }
-    const fb::Error userException = failureOf("execute block as begin exception E_RECUSA; end");
-    EXPECT_TRUE(choose(Kind::Firebird, userException.gdscode(), userException.message())
-                    .texto.contains(QStringLiteral("Lançamento recusado")));
 
     // A server that does not answer.
     fb::ConnectionParams unreachable = testsupport::embedded(folder.file(QStringLiteral("E.FDB")));
@@ -398,10 +424,10 @@ TEST(FirebirdCodes, EngineFailuresReachTheirTexts)
         remote.open();
         FAIL() << "port 1 answered";
     } catch (const fb::Error& e) {
+        EXPECT_EQ(e.gdscode(), 335544721L) << e.message();
         const Tratamento t = escolheTratamento(classificaExcecao(std::current_exception()));
-        EXPECT_EQ(t.texto, QStringLiteral("O servidor de rede selecionado no SetupServer não foi "
-                                          "encontrado ") +
-                               e.message());
+        EXPECT_EQ(t.texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + e.message());
+        EXPECT_EQ(t.reconexao, Reconexao::Direta);
     }
 }
 

@@ -1,5 +1,5 @@
 #include "pcasp/PCASP.h"
-#include "data/AppException.h"
+#include "common/AppException.h"
 #include "platform/db/Statement.h"
 #include "platform/ini/Settings.h"
 #include "support/QtPrinters.h"

@@ -1,5 +1,5 @@
 #include "pcasp/PCASPValues.h"
-#include "data/AppException.h"
+#include "common/AppException.h"
 #include "platform/text/Convert.h"
 #include "support/QtPrinters.h"
 

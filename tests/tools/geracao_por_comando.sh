@@ -31,4 +31,12 @@ for titulo in "Previsão e Execução das Receitas Orçamentárias" \
 done
 ls "$work/saida" | grep -q 'Despesas Orçamentárias_Fonte'
 test "$(ls "$work/saida" | wc -l)" -eq "$(grep -c '\.IMPT (' "$work/out.txt")"
+
+# A request the checks refuse ends non-zero with the message the user would have seen.
+if QT_QPA_PLATFORM=offscreen "$vizid" xy --gerar "$bimestre" --saida "$work/nao-existe" \
+  >"$work/out2.txt" 2>"$work/err2.txt"; then
+  echo "a generation into a missing folder reported success" >&2; exit 1
+fi
+grep -q 'Escolha um Diretório Válido para Salvar o Arquivo !' "$work/err2.txt" \
+  || { cat "$work/err2.txt" >&2; exit 1; }
 echo "ok: $(ls "$work/saida" | wc -l) files"

@@ -397,6 +397,7 @@ TEST_F(GeraBimestralDespesaTest, GoiasComFonteDoExercicioSoTomaRecursosDoExercic
         QFile::copy(tabelas.filePath(nome), root + QStringLiteral("/dados/TABDEF/") + nome);
     vizidtest::execute(exercisePath(), {"UPDATE CADCLI SET EST = 'GO', VIZID_FONTE = 'S'"});
     start();
+    atualizaContextoExercicio();
     moduloVIZID = std::make_unique<TdmVIZID>();
 
     TelaGeracaoRegistro tela;

@@ -5,6 +5,7 @@
 #include "data/Helpers.h"
 #include "platform/text/Win1252.h"
 #include "support/QtPrinters.h"
+#include "vizid/ContextoExercicio.h"
 #include "vizid/GeraBimestralRegras.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
@@ -56,6 +57,7 @@ protected:
         for (const QString& nome : tabelas.entryList({QStringLiteral("*.XML")}, QDir::Files))
             QFile::copy(tabelas.filePath(nome), root + QStringLiteral("/dados/TABDEF/") + nome);
         start();
+        atualizaContextoExercicio();
         moduloVIZID = std::make_unique<TdmVIZID>();
     }
 
@@ -71,7 +73,7 @@ protected:
         const PeriodoBimestre periodo = periodoDoBimestre(bimestre, 2025);
         gerador->DATA_INICIAL = periodo.inicial;
         gerador->DATA_FINAL = periodo.final;
-        return gerador->CALCULA_ARQUIVO();
+        return gerador->CALCULA_ARQUIVO() == TdmGeraBimestral::Fim::Gerada;
     }
 
     QString saida() const { return root + QStringLiteral("/saida"); }

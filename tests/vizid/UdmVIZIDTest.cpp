@@ -2,6 +2,7 @@
 
 #include "platform/text/Convert.h"
 #include "support/QtPrinters.h"
+#include "vizid/ContextoExercicio.h"
 #include "vizid/UdmVIZID.h"
 
 namespace {
@@ -112,15 +113,35 @@ QString filtroEsperado(const char* prefixos)
 
 const QString kFiltroOutros = QStringLiteral("(SUBstring(R.CODRE FROM 1 For 4) <> '9510') ");
 
-TEST_F(VizidTest, CreationReadsTheRegistryAndProbesTheNextExercise)
+TEST_F(VizidTest, TheContextReadsTheRegistryAndProbesTheNextExercise)
 {
     install({});
     start();
-    TdmVIZID modulo;
+    const ContextoExercicio contexto = leContextoExercicio(dm->Conexao);
+    EXPECT_EQ(contexto.ano, 2025);
+    EXPECT_EQ(contexto.uf, QStringLiteral("MG"));
+    EXPECT_TRUE(contexto.existeBaseSeguinte);
+    EXPECT_EQ(contexto.filtroCodre, filtroEsperado("91 92 93 95 96 98 99"));
+
+    publicaContexto({});
+    publicaContexto(contexto);
     EXPECT_EQ(ANO_EXERCICIO, 2025);
     EXPECT_EQ(UF_CLIENTE, QStringLiteral("MG"));
     EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
-    EXPECT_EQ(FILTRO_CODRE, filtroEsperado("91 92 93 95 96 98 99"));
+    EXPECT_EQ(FILTRO_CODRE, contexto.filtroCodre);
+}
+
+// A code module reads nothing and leaves the published context as it is.
+TEST_F(VizidTest, CreationLeavesTheContextAlone)
+{
+    install({});
+    start();
+    publicaContexto({1999, QStringLiteral("SP"), true, QStringLiteral("x")});
+    TdmVIZID modulo;
+    EXPECT_EQ(ANO_EXERCICIO, 1999);
+    EXPECT_EQ(UF_CLIENTE, QStringLiteral("SP"));
+    EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
+    EXPECT_EQ(FILTRO_CODRE, QStringLiteral("x"));
     EXPECT_TRUE(modulo.ARQUIVO_SIOPE_RECEITA.isEmpty());
     EXPECT_TRUE(modulo.ARQUIVO_SIOPE_DESPESA.isEmpty());
     EXPECT_FALSE(modulo.cdsXML.active());
@@ -131,18 +152,16 @@ TEST_F(VizidTest, WithoutTheNextExerciseTheProbeFails)
 {
     install({true, false, true});
     start();
-    EXISTE_BASE_SEGUINTE = true;
-    TdmVIZID modulo;
-    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
+    EXPECT_FALSE(leContextoExercicio(dm->Conexao).existeBaseSeguinte);
+    EXPECT_FALSE(existeBaseSeguinte(2025));
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-// Every creation rereads the registry, so the state of the last one decides for all instances.
-TEST_F(VizidTest, EachCreationRebuildsTheDeductionFilterOfItsState)
+// Each reading of the context takes the registry's state as it stands.
+TEST_F(VizidTest, EachReadingBuildsTheDeductionFilterOfItsState)
 {
     install({});
     start();
-    TdmVIZID primeiro;
     const struct
     {
         const char* uf;
@@ -173,9 +192,9 @@ TEST_F(VizidTest, EachCreationRebuildsTheDeductionFilterOfItsState)
         fb::Statement(dm->Conexao, QStringLiteral("update CADCLI set EST = :EST"))
             .bind(QStringLiteral("EST"), QString::fromLatin1(c.uf))
             .execute();
-        TdmVIZID modulo;
-        EXPECT_EQ(UF_CLIENTE, QString::fromLatin1(c.uf));
-        EXPECT_EQ(FILTRO_CODRE, c.filtro) << c.uf;
+        const ContextoExercicio contexto = leContextoExercicio(dm->Conexao);
+        EXPECT_EQ(contexto.uf, QString::fromLatin1(c.uf));
+        EXPECT_EQ(contexto.filtroCodre, c.filtro) << c.uf;
     }
 }
 
@@ -184,11 +203,11 @@ TEST_F(VizidTest, ARegistryWithoutARowGivesYearZeroAndNoState)
     install({});
     start();
     fb::Statement(dm->Conexao, QStringLiteral("delete from CADCLI")).execute();
-    TdmVIZID modulo;
-    EXPECT_EQ(ANO_EXERCICIO, 0);
-    EXPECT_EQ(UF_CLIENTE, QString());
-    EXPECT_EQ(FILTRO_CODRE, kFiltroOutros);
-    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
+    const ContextoExercicio contexto = leContextoExercicio(dm->Conexao);
+    EXPECT_EQ(contexto.ano, 0);
+    EXPECT_EQ(contexto.uf, QString());
+    EXPECT_EQ(contexto.filtroCodre, kFiltroOutros);
+    EXPECT_FALSE(contexto.existeBaseSeguinte);
 }
 
 // The fixture code tables load as the declaration's readers declare them.

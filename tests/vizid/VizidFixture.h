@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "vizid/ContextoExercicio.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,13 @@ protected:
     {
         install(parts);
         vizidtest::copyCodeTables(codeTableFolder());
+    }
+
+    // Starts as the main block does: the data modules, then the exercise's context.
+    void start()
+    {
+        StartupTest::start();
+        atualizaContextoExercicio();
     }
 
     QString codeTableFolder() const { return root + QStringLiteral("/dados/TABDEF/"); }

@@ -104,10 +104,11 @@ void Connection::close()
 
 Firebird::IAttachment* Connection::attachment()
 {
-    if (!attachment_ && connectOnUse_)
-        open();
+    const QString fechada = QStringLiteral("A conexão com o banco de dados não está aberta.");
+    if (!attachment_ && connectOnUse_ && !open())
+        throw ConnectionDeclined(fechada);
     if (!attachment_)
-        throw Error(QStringLiteral("A conexão com o banco de dados não está aberta."));
+        throw Error(fechada);
     return attachment_;
 }
 

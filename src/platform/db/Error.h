@@ -50,6 +50,14 @@ public:
     const char* what() const noexcept override { return "connection cancelled"; }
 };
 
+// A connection used while closed because its before-connect hook declined to connect it: the
+// work that needed it cannot go on, and its caller may tell the user so.
+class ConnectionDeclined : public Error
+{
+public:
+    using Error::Error;
+};
+
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 

@@ -93,4 +93,42 @@ ScopedRecordingDialogs::~ScopedRecordingDialogs()
     setDialogs(std::move(previous_));
 }
 
+class ScopedMessageLog::Relay : public Dialogs
+{
+public:
+    explicit Relay(Dialogs& target) : target_(target) {}
+
+    Button message(const Message& message) override
+    {
+        messages.push_back(message);
+        return target_.message(message);
+    }
+    QString chooseFolder(const FolderRequest& request) override
+    {
+        return target_.chooseFolder(request);
+    }
+
+    std::vector<Message> messages;
+
+private:
+    Dialogs& target_;
+};
+
+ScopedMessageLog::ScopedMessageLog()
+{
+    auto relay = std::make_unique<Relay>(dialogs());
+    relay_ = relay.get();
+    previous_ = setDialogs(std::move(relay));
+}
+
+ScopedMessageLog::~ScopedMessageLog()
+{
+    setDialogs(std::move(previous_));
+}
+
+const std::vector<Message>& ScopedMessageLog::messages() const
+{
+    return relay_->messages;
+}
+
 } // namespace ui

@@ -99,4 +99,22 @@ private:
     std::unique_ptr<Dialogs> previous_;
 };
 
+// Passes every message and folder request to the dialogs in use and keeps the texts of the
+// messages shown for the scope: an operation's result names what the user was told.
+class ScopedMessageLog
+{
+public:
+    ScopedMessageLog();
+    ~ScopedMessageLog();
+    ScopedMessageLog(const ScopedMessageLog&) = delete;
+    ScopedMessageLog& operator=(const ScopedMessageLog&) = delete;
+
+    const std::vector<Message>& messages() const;
+
+private:
+    class Relay;
+    Relay* relay_;
+    std::unique_ptr<Dialogs> previous_;
+};
+
 } // namespace ui

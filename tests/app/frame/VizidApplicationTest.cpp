@@ -1,6 +1,6 @@
 #include "app/frame/VizidApplication.h"
 
-#include "data/AppException.h"
+#include "common/AppException.h"
 #include "data/ConfigPaths.h"
 #include "data/Encerramento.h"
 #include "data/TfrmAppException.h"
@@ -53,8 +53,7 @@ TEST_F(EventDispatch, AFailedDeliveryReachesTheInstalledHandler)
     instalaTratamentoExcecao();
     EXPECT_FALSE(VizidApplication::guarded(throwing(fb::Error(QStringLiteral("dup"), 335544665))));
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text,
-              QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("dup"));
     EXPECT_TRUE(VizidApplication::guarded([] { return true; }));
     EXPECT_EQ(dialogs->messages.size(), 1u);
 }

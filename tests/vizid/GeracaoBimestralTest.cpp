@@ -1,0 +1,263 @@
+// The generation request without any widget: the main window's entry checks, the screen's
+// request checks and the run, each ending in a result value.
+
+#include "GeracaoFixture.h"
+
+#include "vizid/ContextoExercicio.h"
+#include "vizid/GeracaoBimestral.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+
+QStringList textos(const ResultadoGeracao& resultado)
+{
+    QStringList lista;
+    for (const ui::Message& m : resultado.mensagens)
+        lista << m.text;
+    return lista;
+}
+
+class GeracaoBimestralTest : public GeracaoTest
+{
+protected:
+    // The generation fixture, whose health-fund parameter is set: the entry checks pass.
+    void prepara(bool comSeguinte = true)
+    {
+        instala(comSeguinte);
+        gerador = std::make_unique<TdmGeraBimestral>();
+    }
+
+    static PedidoGeracao pedido(int bimestre, const QString& caminho)
+    {
+        PedidoGeracao p;
+        p.bimestre = bimestre;
+        p.caminho = caminho;
+        p.empresa = QStringLiteral("7");
+        p.nome = QStringLiteral("Fundo Municipal de Saúde");
+        return p;
+    }
+
+    // The screen's request (the fixture keeps an expense code outside the code table on
+    // purpose, which the main window's entry check would refuse).
+    ResultadoGeracao pede(int bimestre, const QString& caminho, ITelaGeracao* tela = nullptr)
+    {
+        return GeracaoBimestral(*moduloVIZID, *gerador).gera(pedido(bimestre, caminho), tela);
+    }
+
+    // The entry checks and the request, as the command line asks them, with every expense
+    // code of the exercise in the code table.
+    ResultadoGeracao executa(int bimestre, const QString& caminho, ITelaGeracao* tela)
+    {
+        vizidtest::execute(exercisePath(), {"UPDATE TABCATEC SET CONTA_VIZID_2016 = '3390390000'"
+                                            " WHERE CONTA_VIZID_2016 = '3390360000'"});
+        return GeracaoBimestral(*moduloVIZID, *gerador).executa(pedido(bimestre, caminho), tela);
+    }
+
+    QString seguintePath() const { return root + QStringLiteral("/dados/ARQ2026/TALV2026.FDB"); }
+};
+
+// The checks that stop a request before any file is written, each with what the user is told.
+struct CasoChecagem
+{
+    const char* nome;
+    std::vector<const char*> exercicio; // statements on the exercise's database first
+    std::vector<const char*> seguinte;  // and on the next exercise's
+    int bimestre;
+    bool pastaExiste;
+    DesfechoGeracao desfecho;
+    const char* mensagem;
+
+    friend void PrintTo(const CasoChecagem& c, std::ostream* os) { *os << c.nome; }
+};
+
+class ChecagensDaGeracao : public GeracaoBimestralTest,
+                           public testing::WithParamInterface<CasoChecagem>
+{
+};
+
+TEST_P(ChecagensDaGeracao, StopWithTheirMessageAndWriteNothing)
+{
+    const CasoChecagem& c = GetParam();
+    prepara();
+    for (const char* sql : c.exercicio)
+        vizidtest::execute(exercisePath(), {sql});
+    for (const char* sql : c.seguinte)
+        vizidtest::execute(seguintePath(), {sql});
+    const QString pasta = c.pastaExiste ? saida() : saida() + QStringLiteral("/nao-existe");
+
+    TelaGeracaoRegistro tela;
+    const ResultadoGeracao resultado = executa(c.bimestre, pasta, &tela);
+
+    EXPECT_EQ(resultado.desfecho, c.desfecho);
+    ASSERT_EQ(resultado.mensagens.size(), 1u) << textos(resultado).join(u'|').toStdString();
+    EXPECT_EQ(resultado.mensagem(), QString::fromUtf8(c.mensagem));
+    EXPECT_FALSE(resultado.gerada());
+    EXPECT_TRUE(resultado.arquivos.isEmpty());
+    EXPECT_TRUE(QDir(saida()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(tela.linhas.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ChecagensDaGeracao,
+    testing::Values(
+        CasoChecagem{"HealthExpenseWithoutFonteSTN",
+                     {"UPDATE DESDIS SET FONTE_STN = NULL WHERE FUNCAO = '10' AND EXTRA = 'N'"},
+                     {},
+                     2,
+                     true,
+                     DesfechoGeracao::SemFonteSTN,
+                     "Existem Fichas de Despesa que não possuem a Fonte STN. Relacione primeiro "
+                     "para continuar."},
+        CasoChecagem{"UnrelatedExpense",
+                     {"UPDATE TABCATEC SET CONTA_VIZID_2016 = NULL"},
+                     {},
+                     2,
+                     true,
+                     DesfechoGeracao::RelacoesPendentes,
+                     "Existe(m) Conta(s) de Despesa sem relacionamento em 2025! Acesse o Menu "
+                     "Relacionamento das Tabelas!"},
+        CasoChecagem{"HealthFundParameterUnset",
+                     {"UPDATE PARAMVIZID SET USA_FUNDO = NULL"},
+                     {},
+                     2,
+                     true,
+                     DesfechoGeracao::SemParametroFundo,
+                     "Para a geração do arquivo de disponibilidade, escolha se possui entidade de "
+                     "saúde ou não! \rMenu -> Configurações -> Configurações de Arquivos "},
+        CasoChecagem{"NoBimesterChosen",
+                     {},
+                     {},
+                     0,
+                     true,
+                     DesfechoGeracao::SemBimestre,
+                     "Escolha o Bimestre de Referência !"},
+        CasoChecagem{"OutputFolderMissing",
+                     {},
+                     {},
+                     2,
+                     false,
+                     DesfechoGeracao::PastaInvalida,
+                     "Escolha um Diretório Válido para Salvar o Arquivo !"},
+        CasoChecagem{"NextExerciseUnrelated",
+                     {},
+                     {"UPDATE TABCATEC SET CONTA_VIZID_2016 = NULL"},
+                     6,
+                     true,
+                     DesfechoGeracao::RelacoesPendentes,
+                     "Existe(m) Conta(s) de Despesa sem relacionamento em 2026! Acesse o Menu "
+                     "Relacionamento das Tabelas!"}),
+    [](const testing::TestParamInfo<CasoChecagem>& info) { return info.param.nome; });
+
+TEST_F(GeracaoBimestralTest, AMissingFonteSTNSetsTheRelationScreensFilter)
+{
+    prepara();
+    vizidtest::execute(exercisePath(), {"UPDATE DESDIS SET FONTE_STN = NULL WHERE FUNCAO = '10'"});
+    dm->FILTRO_TELA_STN.clear();
+    EXPECT_EQ(GeracaoBimestral::confereEntrada(*moduloVIZID).desfecho,
+              DesfechoGeracao::SemFonteSTN);
+    EXPECT_EQ(dm->FILTRO_TELA_STN, QStringLiteral("and D.fonte_stn is NULL "));
+}
+
+TEST_F(GeracaoBimestralTest, TheCommandLinesRoadPassesBothChecksAndGenerates)
+{
+    prepara();
+    TelaGeracaoRegistro tela;
+    const ResultadoGeracao resultado = executa(2, saida(), &tela);
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Gerada) << resultado.mensagem().toStdString();
+    EXPECT_EQ(textos(resultado), QStringList{kSucesso});
+    EXPECT_FALSE(resultado.arquivos.isEmpty());
+}
+
+TEST_F(GeracaoBimestralTest, ASuccessListsItsFilesAndRemembersTheChoices)
+{
+    prepara();
+    TelaGeracaoRegistro tela;
+    const ResultadoGeracao resultado = pede(2, saida() + QLatin1Char('/'), &tela);
+
+    ASSERT_EQ(resultado.desfecho, DesfechoGeracao::Gerada) << resultado.mensagem().toStdString();
+    EXPECT_TRUE(resultado.gerada());
+    EXPECT_EQ(textos(resultado), QStringList{kSucesso});
+    QStringList nomes;
+    for (const QString& arquivo : resultado.arquivos)
+        nomes << QFileInfo(arquivo).fileName();
+    nomes.sort();
+    EXPECT_EQ(nomes, QDir(saida()).entryList(QDir::Files, QDir::Name));
+    EXPECT_GE(nomes.size(), 9);
+    comparaComGolden(QStringLiteral("declaracao/bimestre2"));
+
+    const EscolhasGeracao escolhas = leEscolhasGeracao();
+    EXPECT_EQ(escolhas.empresa, QStringLiteral("7"));
+    EXPECT_EQ(escolhas.nome, QStringLiteral("Fundo Municipal de Saúde"));
+    EXPECT_EQ(escolhas.caminho, saida() + QLatin1Char('/'));
+}
+
+TEST_F(GeracaoBimestralTest, TheSixthBimesterWithoutTheNextExerciseSaysSoAndGoesOn)
+{
+    prepara(false);
+    const ResultadoGeracao resultado = pede(6, saida());
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Gerada);
+    EXPECT_EQ(textos(resultado),
+              (QStringList{QStringLiteral("Base de 2026 não encontrada. Arquivo será gerado sem a "
+                                          "parte de previsão."),
+                           kSucesso}));
+    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
+}
+
+TEST_F(GeracaoBimestralTest, TheRequestReadsTheExercisesContextAgain)
+{
+    prepara();
+    publicaContexto({});
+    ASSERT_EQ(pede(2, saida()).desfecho, DesfechoGeracao::Gerada);
+    EXPECT_EQ(ANO_EXERCICIO, 2025);
+    EXPECT_EQ(UF_CLIENTE, QStringLiteral("MG"));
+    EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
+    EXPECT_EQ(FILTRO_CODRE, TdmVIZID::RETORNA_FILTRO_CODRE(QStringLiteral("MG")));
+}
+
+// The next exercise's database goes away once the run has begun: its connection cancels itself
+// and the run stops, telling the user so and naming the files it left incomplete.
+class TelaQueTiraOSeguinte : public TelaGeracaoRegistro
+{
+public:
+    explicit TelaQueTiraOSeguinte(QString caminho) : caminho_(std::move(caminho)) {}
+
+    void adicionaStatus(const QString& titulo) override
+    {
+        TelaGeracaoRegistro::adicionaStatus(titulo);
+        // After the revenue file: the expense loader is the next to read that database.
+        if (linhas.size() == 2) {
+            dm->ConexaoSeg.close();
+            QFile::rename(caminho_, caminho_ + QStringLiteral(".fora"));
+        }
+    }
+
+private:
+    QString caminho_;
+};
+
+TEST_F(GeracaoBimestralTest, ARunStoppedByTheNextExercisesCancelSaysSo)
+{
+    prepara();
+    TelaQueTiraOSeguinte tela(seguintePath());
+    const ResultadoGeracao resultado = pede(6, saida(), &tela);
+
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Interrompida)
+        << textos(resultado).join(QStringLiteral(" | ")).toStdString();
+    ASSERT_FALSE(resultado.mensagens.empty());
+    const ui::Message& aviso = resultado.mensagens.back();
+    EXPECT_TRUE(aviso.text.startsWith(QStringLiteral(
+        "A geração dos arquivos foi interrompida: a base de dados do exercício seguinte "
+        "(TALV2026.FDB) não pôde ser conectada.")))
+        << aviso.text.toStdString();
+    EXPECT_EQ(aviso.icon, ui::Icon::Warning);
+    ASSERT_FALSE(resultado.arquivos.isEmpty());
+    for (const QString& arquivo : resultado.arquivos)
+        EXPECT_TRUE(aviso.text.contains(QFileInfo(arquivo).fileName()));
+    EXPECT_FALSE(textos(resultado).contains(kSucesso));
+}
+
+} // namespace
