@@ -4,6 +4,7 @@
 #include "app/LigaAnalytics.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/QtDialogs.h"
+#include "app/frame/SinalEncerramento.h"
 #include "app/frame/VizidApplication.h"
 #include "data/BaseDados.h"
 #include "data/ConfigPaths.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     if (!pedido)
         ui::setDialogs(std::make_unique<ui::QtDialogs>());
     ligaAnalytics();
+    const SinalEncerramento sinais;
 
     try {
         auto modulePCASP = std::make_unique<TdmPCASP>();
@@ -44,10 +46,25 @@ int main(int argc, char** argv)
         atualizaContextoExercicio();
         TfrmPrincipalVIZID2025 principal(app.arguments());
         principal.showMaximized();
+        // A run of the command line always ends the program: with its result, or, when a failure
+        // escapes it, after the failure's message.
         if (pedido)
             QTimer::singleShot(0, &principal, [&principal, &pedido] {
-                if (!principal.encerrado())
-                    QCoreApplication::exit(executaGeracao(*pedido));
+                if (principal.encerrado())
+                    return;
+                int codigo = 1;
+                try {
+                    codigo = executaGeracao(*pedido);
+                } catch (const ProgramaEncerrado& fim) {
+                    codigo = fim.exitCode;
+                } catch (...) {
+                    try {
+                        VizidApplication::handleException(std::current_exception());
+                    } catch (const ProgramaEncerrado& fim) {
+                        codigo = fim.exitCode;
+                    }
+                }
+                QCoreApplication::exit(codigo);
             });
         const int code = app.exec();
         dmVIZID = nullptr;

@@ -6,6 +6,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -64,13 +72,18 @@ QString nomeArquivoVIZID(const QString& caminho, const QString& bimestreRef, con
     return pasta + bimestreRef + titulo + QStringLiteral(".IMPT");
 }
 
-ArquivoVIZID::ArquivoVIZID(const QString& path) : path_(path), file_(path)
+void confereNomeArquivoVIZID(const QString& path)
 {
     if (path.size() > kMaxPath)
         throw ArquivoVIZIDError(
             QStringLiteral("Nome de arquivo inválido (mais de %1 caracteres): %2")
                 .arg(kMaxPath)
                 .arg(path));
+}
+
+ArquivoVIZID::ArquivoVIZID(const QString& path) : path_(path), file_(path)
+{
+    confereNomeArquivoVIZID(path);
     if (QFileInfo::exists(path) && !QFile::remove(path))
         throw ArquivoVIZIDError(
             QStringLiteral("Não foi possível substituir o arquivo %1.").arg(path));
@@ -85,4 +98,109 @@ void ArquivoVIZID::escreve(const LinhaVIZID& linha)
     if (file_.write(bytes) != bytes.size() || !file_.flush())
         throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                                     .arg(path_, file_.errorString()));
+}
+
+namespace {
+
+const QString kPrefixoProvisorio = QStringLiteral(".vizid-geracao-");
+
+QString pastaDe(const QString& caminho)
+{
+    return QFileInfo(nomeArquivoVIZID(caminho, QString(), QString())).absolutePath();
+}
+
+// Writes the file's data to the disk, so that no cut file can take a final name.
+void sincroniza(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+bool move(const QString& de, const QString& para, QString& erro)
+{
+    std::error_code codigo;
+    std::filesystem::rename(QFile::encodeName(de).toStdString(),
+                            QFile::encodeName(para).toStdString(), codigo);
+    if (codigo)
+        erro = QString::fromLocal8Bit(codigo.message());
+    return !codigo;
+}
+
+} // namespace
+
+ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho)
+{
+    const QString saida = pastaDe(caminho);
+    QTemporaryDir pasta(saida + QLatin1Char('/') + kPrefixoProvisorio + QStringLiteral("XXXXXX"));
+    if (!pasta.isValid())
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
+                .arg(saida, pasta.errorString()));
+    pasta.setAutoRemove(false);
+    pasta_ = pasta.path();
+}
+
+ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
+{
+    QDir(pasta_).removeRecursively();
+}
+
+QString ConjuntoArquivosVIZID::provisorio(const QString& final)
+{
+    // Short names in the hidden folder: its path must not push a final name over the limit.
+    const QString path =
+        pasta_ + QLatin1Char('/') + QString::number(finais_.size()) + QStringLiteral(".IMPT");
+    finais_ << final;
+    provisorios_ << path;
+    return path;
+}
+
+void ConjuntoArquivosVIZID::publica()
+{
+    for (const QString& path : provisorios_)
+        sincroniza(path);
+    const QString antigos = pasta_ + QStringLiteral("/anteriores");
+    QDir().mkpath(antigos);
+    struct Troca
+    {
+        QString final;
+        QString antigo; // where the file it replaced waits; empty when there was none
+    };
+    std::vector<Troca> feitas;
+    for (qsizetype i = 0; i < finais_.size(); ++i) {
+        const QString& final = finais_[i];
+        Troca troca{final, QString()};
+        QString erro;
+        bool ok = true;
+        const QFileInfo existente(final);
+        if (existente.exists() && !existente.isFile()) {
+            // Only a file is replaced: whatever else has the name stays where it is.
+            ok = false;
+            erro = QStringLiteral("o nome pertence a uma pasta ou a outro tipo de item");
+        } else if (existente.exists() || existente.isSymLink()) {
+            troca.antigo = antigos + QLatin1Char('/') + QString::number(i);
+            ok = move(final, troca.antigo, erro);
+        }
+        if (ok && !move(provisorios_[i], final, erro)) {
+            ok = false;
+            if (!troca.antigo.isEmpty()) {
+                QString ignorado;
+                move(troca.antigo, final, ignorado);
+            }
+        }
+        if (!ok) {
+            // Back to the old set: the new files leave, the old ones return.
+            for (auto it = feitas.rbegin(); it != feitas.rend(); ++it) {
+                QString ignorado;
+                QFile::remove(it->final);
+                if (!it->antigo.isEmpty())
+                    move(it->antigo, it->final, ignorado);
+            }
+            throw ArquivoVIZIDError(
+                QStringLiteral("Não foi possível substituir o arquivo %1: %2").arg(final, erro));
+        }
+        feitas.push_back(troca);
+    }
 }

@@ -316,3 +316,13 @@ void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString& titulo, const QString
                    [&](const ds::DataSet& linha) { return linhaDoTrabalho(linha, celulas); });
     ATUALIZA_STATUS(nome, Estado::Gerado);
 }
+
+QStringList TdmGeraBimestral::titulosDespesa()
+{
+    QStringList titulos;
+    for (const GrupoDespesa& grupo : kGrupos)
+        for (const SubfuncaoDespesa& subfuncao : kSubfuncoes)
+            titulos << kTituloDespesa + QString::fromUtf8(grupo.titulo) +
+                           QString::fromUtf8(subfuncao.rotulo);
+    return titulos;
+}

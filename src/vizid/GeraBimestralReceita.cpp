@@ -155,3 +155,8 @@ void TdmGeraBimestral::GERA_ARQUIVO_REMUNERACAO()
         return linhaDoTrabalho(linha, kCelulasRemuneracao);
     });
 }
+
+QStringList TdmGeraBimestral::titulosReceita()
+{
+    return {kTituloReceita, kTituloRemuneracao};
+}

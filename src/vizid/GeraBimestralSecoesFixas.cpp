@@ -332,3 +332,9 @@ void TdmGeraBimestral::GERA_ARQUIVO_RAP_CANCEL_PRES()
     escreveArquivo(kTituloRAPCancelPres, cdsGeraArquivoRAPCancelPres,
                    [&](const ds::DataSet& row) { return linhaDoTrabalho(row, celulas.celulas()); });
 }
+
+QStringList TdmGeraBimestral::titulosSecoesFixas()
+{
+    return {kTituloRAPCancelados, kTituloRAPNaoCumprido, kTituloDispCaixa,    kTituloFonteCons,
+            kTituloRAPInscritos,  kTituloRAPPagos,       kTituloRAPCancelPres};
+}

@@ -125,10 +125,12 @@ ResultadoGeracao GeracaoBimestral::executa(const PedidoGeracao& pedido, ITelaGer
 
 DesfechoGeracao GeracaoBimestral::checaEntrada(TdmVIZID& vizid)
 {
+    // An empty or blank fonte is as missing as a null one, and a record without its EXTRA
+    // flag counts as budgetary.
     fb::Statement semFonte(dm->Conexao,
                            QStringLiteral("SELECT DISTINCT COUNT(*) AS TOT_FONT FROM DESDIS D "
-                                          "WHERE D.EXTRA = 'N' and D.funcao = '10' and "
-                                          "(D.FONTE_STN IS NULL)"));
+                                          "WHERE COALESCE(D.EXTRA, 'N') = 'N' and D.funcao = '10' "
+                                          "and (D.FONTE_STN IS NULL OR TRIM(D.FONTE_STN) = '')"));
     semFonte.fetch();
     if (semFonte.value(QStringLiteral("TOT_FONT")).toInt() > 0) {
         Mensagem(kSemFonteSTN, TipoDialogo::Aviso, ui::Ok);

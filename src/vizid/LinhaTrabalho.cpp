@@ -1,5 +1,6 @@
 #include "vizid/LinhaTrabalho.h"
 
+#include "common/AppException.h"
 #include "data/Helpers.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/text/Decimal.h"
@@ -31,6 +32,16 @@ double centavos(double valor)
 void novaLinhaTrabalho(ds::DataSet& trabalho, const QString& tipo, const QString& codigo,
                        const ds::DataSet& tabela)
 {
+    // A code-table row without its line number or tag would write a line the declaration
+    // refuses: the run stops naming the code and the table.
+    for (const char* campo : {"LINHA_NUMERO", "TAG"}) {
+        const QVariant valor = tabela.value(QString::fromLatin1(campo));
+        if (valor.isNull() || valor.toString().trimmed().isEmpty())
+            throw AppException(QStringLiteral("O código %1 da tabela %2 está sem %3. Atualize a "
+                                              "tabela e gere os arquivos novamente.")
+                                   .arg(tabela.value(QStringLiteral("CODIGO")).toString(),
+                                        tabela.name(), QString::fromLatin1(campo)));
+    }
     trabalho.append();
     trabalho.setValue(QStringLiteral("TIPO"), tipo);
     trabalho.setValue(QStringLiteral("CODIGO"), codigo);

@@ -14,9 +14,14 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 using Gauge = ITelaGeracao::Gauge;
 
 namespace {
+
+const QString kNadaSubstituido =
+    QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.");
 
 // The fixed sections of the run in their order: status-list title, section gauge range, loader
 // and writer. The expense part (no loader here) writes one file per group and subfunction.
@@ -107,7 +112,15 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
 {
     ITelaGeracao& t = telaAtual();
     arquivos_.clear();
+    // Whatever ends the run, the hidden folder of its files goes with it.
+    struct FimDoConjunto
+    {
+        std::unique_ptr<ConjuntoArquivosVIZID>& conjunto;
+        ~FimDoConjunto() { conjunto.reset(); }
+    } fimDoConjunto{conjunto_};
     try {
+        confereNomesArquivos();
+        conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO);
         t.abreAguarde();
         try {
             t.setProgresso(Gauge::Todos, 0);
@@ -121,6 +134,8 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         }
         t.fechaAguarde();
         GERA_SECOES();
+        conjunto_->publica();
+        arquivos_ = conjunto_->finais();
         MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
         return Fim::Gerada;
     } catch (const fb::ConnectionDeclined&) {
@@ -134,7 +149,8 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         avisaInterrupcao(QStringLiteral("uma etapa foi cancelada."));
         return Fim::Interrompida;
     } catch (const std::exception& e) {
-        trataErroBanco(QString::fromUtf8(e.what()));
+        arquivos_.clear();
+        trataErroBanco(QString::fromUtf8(e.what()) + kNadaSubstituido);
         return Fim::Falhou;
     }
 }
@@ -142,15 +158,24 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
 void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
 {
     QString texto = QStringLiteral("A geração dos arquivos foi interrompida: ") + causa;
-    if (arquivos_.isEmpty()) {
-        texto += QStringLiteral("\rNenhum arquivo foi gravado.");
-    } else {
-        texto += QStringLiteral("\rOs arquivos abaixo foram gravados antes da interrupção e estão "
-                                "incompletos; gere o bimestre novamente:");
+    if (!arquivos_.isEmpty()) {
+        texto += QStringLiteral("\rOs arquivos abaixo ficaram incompletos e foram descartados:");
         for (const QString& arquivo : arquivos_)
             texto += QStringLiteral("\r") + QFileInfo(arquivo).fileName();
     }
-    MensagemOK(texto, TipoDialogo::Aviso);
+    arquivos_.clear();
+    MensagemOK(texto + kNadaSubstituido, TipoDialogo::Aviso);
+}
+
+void TdmGeraBimestral::confereNomesArquivos() const
+{
+    for (const QString& titulo : titulosArquivos())
+        confereNomeArquivoVIZID(nomeArquivoVIZID(CAMINHO_ARQUIVO, BIMESTRE_REF, titulo));
+}
+
+QStringList TdmGeraBimestral::titulosArquivos()
+{
+    return titulosReceita() + titulosDespesa() + titulosSecoesFixas();
 }
 
 void TdmGeraBimestral::GERA_SECOES()
@@ -247,6 +272,7 @@ void TdmGeraBimestral::carregaTabelaVIZID(TClientDataSet& tabela, const QString&
     const QString caminho =
         ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("TD")), arquivo);
     tabela.close();
+    tabela.setName(arquivo); // the table's messages name its file
     tabela.loadFromFile(caminho);
     tabela.setIndexFieldNames(ordem);
     tabela.first();
@@ -255,8 +281,11 @@ void TdmGeraBimestral::carregaTabelaVIZID(TClientDataSet& tabela, const QString&
 void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabalho,
                                       const std::function<LinhaVIZID(const ds::DataSet&)>& linha)
 {
-    ArquivoVIZID arquivo(nomeArquivoVIZID(CAMINHO_ARQUIVO, BIMESTRE_REF, titulo));
-    arquivos_ << arquivo.path();
+    const QString final = nomeArquivoVIZID(CAMINHO_ARQUIVO, BIMESTRE_REF, titulo);
+    if (!conjunto_)
+        throw std::logic_error("a section file written outside a run");
+    ArquivoVIZID arquivo(conjunto_->provisorio(final));
+    arquivos_ << final;
     for (trabalho.first(); !trabalho.eof(); trabalho.next())
         arquivo.escreve(linha(trabalho));
 }

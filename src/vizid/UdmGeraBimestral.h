@@ -73,8 +73,12 @@ public:
     // the per-source sections.
     static QString Retorna_codigo_Linha(const QString& campo, int seq);
 
-    // The files written by the last run, in the order they were written.
+    // The files the last run put in the output folder, in the order they were written; none
+    // when it failed or stopped (the folder then holds what it held before).
     const QStringList& arquivosGerados() const { return arquivos_; }
+
+    // Every file title a run may write, expense files of every group and subfunction included.
+    static QStringList titulosArquivos();
 
     // VIZID code tables of the sections.
     TClientDataSet cdsXMLReceita;
@@ -120,6 +124,11 @@ private:
     void ALTERA_CONTROLE(const QString& acao, Controle controle, const QVariant& valor);
     // The message of a run that stopped before its end.
     void avisaInterrupcao(const QString& causa);
+    // Refuses, before any query, a run whose file names would be too long.
+    void confereNomesArquivos() const;
+    static QStringList titulosReceita();
+    static QStringList titulosDespesa();
+    static QStringList titulosSecoesFixas();
     void ATUALIZA_GAUGE(ITelaGeracao::Gauge gauge, int posicao, int maximo, bool passo);
     bool sextoBimestre() const;
     ITelaGeracao& telaAtual();
@@ -184,5 +193,6 @@ private:
     QString FILTRO_FUNDO;
     std::optional<int> codigoEmpresaFundo_; // bound to FILTRO_FUNDO's entity parameter
     QStringList arquivos_;
+    std::unique_ptr<ConjuntoArquivosVIZID> conjunto_; // the running run's files
     TelaGeracaoRegistro semTela_;
 };

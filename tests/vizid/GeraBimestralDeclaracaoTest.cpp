@@ -35,20 +35,30 @@ TEST_F(GeraBimestralDeclaracaoTest, SextoBimestreComOExercicioSeguinte)
     comparaComGolden(QStringLiteral("declaracao/bimestre6"));
 }
 
-TEST_F(GeraBimestralDeclaracaoTest, ErroDoBancoNaTerceiraSecaoGuardaAsDuasPrimeiras)
+// A run that fails in its third section puts none of its files in place: the folder keeps the
+// previous run's set, byte for byte, and no hidden folder of the run is left behind.
+TEST_F(GeraBimestralDeclaracaoTest, ErroDoBancoNaTerceiraSecaoMantemOConjuntoAnterior)
 {
     instala();
+    const QDir golden(vizidtest::goldenFolder(QStringLiteral("declaracao/bimestre2")));
+    for (const QString& nome : golden.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(golden.filePath(nome), QDir(saida()).filePath(nome)));
     vizidtest::execute(exercisePath(), {"DROP PROCEDURE DESPESA_NIVEL"});
     TelaGeracaoRegistro tela;
     EXPECT_FALSE(gera(2, tela));
 
-    EXPECT_EQ(QDir(saida()).entryList(QDir::Files).size(), 2);
+    comparaComGolden(QStringLiteral("declaracao/bimestre2"));
+    EXPECT_TRUE(
+        QDir(saida()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(gerador->arquivosGerados().isEmpty());
     ASSERT_EQ(tela.linhas.size(), 2u);
     EXPECT_EQ(tela.linhas[0].imagem, 1);
     EXPECT_EQ(tela.linhas[1].imagem, 1);
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_TRUE(dialogs->messages.back().text.contains(QStringLiteral("DESPESA_NIVEL")))
         << dialogs->messages.back().text.toStdString();
+    EXPECT_TRUE(dialogs->messages.back().text.contains(
+        QStringLiteral("Nenhum arquivo da pasta de saída foi substituído.")));
     for (const ui::Message& m : dialogs->messages)
         EXPECT_NE(m.text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
 }

@@ -170,15 +170,15 @@ TEST_F(GeraBimestralReceitaTest, SemReceitasOArquivoFicaVazioESegundaExecucaoSub
     EXPECT_EQ(QFileInfo(arquivo(2, kRemuneracao)).size(), 0);
 }
 
-TEST_F(GeraBimestralReceitaTest, FalhaNumCarregadorMostraOErroEGuardaOsArquivosJaEscritos)
+TEST_F(GeraBimestralReceitaTest, FalhaNumCarregadorMostraOErroESubstituiNada)
 {
     instala();
     QFile::remove(root + QStringLiteral("/dados/TABDEF/VIZID_RECEITA_IC_2024.XML"));
     TelaGeracaoRegistro tela;
     EXPECT_FALSE(gera(2, tela));
 
-    EXPECT_EQ(linhas(arquivo(2, kReceita)).size(), 4);
-    EXPECT_FALSE(QFileInfo::exists(arquivo(2, kRemuneracao)));
+    // The revenue file was written aside; it never takes its place.
+    EXPECT_TRUE(QDir(saida()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     ASSERT_EQ(tela.linhas.size(), 2u);
     EXPECT_EQ(tela.linhas[0].imagem, 1);
     EXPECT_EQ(tela.linhas[1].imagem, 2); // the failing section's line stays as it was

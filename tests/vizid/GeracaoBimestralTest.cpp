@@ -12,6 +12,8 @@
 namespace {
 
 const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+constexpr const char* kSemFonte =
+    "Existem Fichas de Despesa que não possuem a Fonte STN. Relacione primeiro para continuar.";
 
 QStringList textos(const ResultadoGeracao& resultado)
 {
@@ -110,8 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      true,
                      DesfechoGeracao::SemFonteSTN,
-                     "Existem Fichas de Despesa que não possuem a Fonte STN. Relacione primeiro "
-                     "para continuar."},
+                     kSemFonte},
+        CasoChecagem{"HealthExpenseWithAnEmptyFonteSTN",
+                     {"UPDATE DESDIS SET FONTE_STN = '' WHERE FICHA = (SELECT MIN(FICHA) FROM "
+                      "DESDIS WHERE FUNCAO = '10' AND EXTRA = 'N')"},
+                     {},
+                     2,
+                     true,
+                     DesfechoGeracao::SemFonteSTN,
+                     kSemFonte},
+        CasoChecagem{"HealthExpenseWithABlankFonteSTN",
+                     {"UPDATE DESDIS SET FONTE_STN = '   ' WHERE FICHA = (SELECT MIN(FICHA) FROM "
+                      "DESDIS WHERE FUNCAO = '10' AND EXTRA = 'N')"},
+                     {},
+                     2,
+                     true,
+                     DesfechoGeracao::SemFonteSTN,
+                     kSemFonte},
+        CasoChecagem{"HealthExpenseWithoutExtraFlagNorFonteSTN",
+                     {"UPDATE DESDIS SET EXTRA = NULL, FONTE_STN = NULL WHERE FICHA = (SELECT "
+                      "MIN(FICHA) FROM DESDIS WHERE FUNCAO = '10' AND EXTRA = 'N')"},
+                     {},
+                     2,
+                     true,
+                     DesfechoGeracao::SemFonteSTN,
+                     kSemFonte},
         CasoChecagem{"UnrelatedExpense",
                      {"UPDATE TABCATEC SET CONTA_VIZID_2016 = NULL"},
                      {},
@@ -218,6 +243,36 @@ TEST_F(GeracaoBimestralTest, TheRequestReadsTheExercisesContextAgain)
     EXPECT_EQ(FILTRO_CODRE, TdmVIZID::RETORNA_FILTRO_CODRE(QStringLiteral("MG")));
 }
 
+// A code-table row the run uses without its line number stops the run naming the code and the
+// table, and the output folder keeps what it held.
+TEST_F(GeracaoBimestralTest, ACodeTableRowWithoutItsLineNumberStopsTheRun)
+{
+    prepara();
+    const QString tabela = root + QStringLiteral("/dados/TABDEF/VIZID_RECEITA_2024.XML");
+    QByteArray xml = vizidtest::readAll(tabela);
+    ASSERT_TRUE(xml.contains(R"(LINHA="L3" LINHA_NUMERO="3" TAG="#C3")"));
+    xml.replace(R"(LINHA="L3" LINHA_NUMERO="3" TAG="#C3")", R"(LINHA="L3" TAG="#C3")");
+    QFile arquivo(tabela);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(xml);
+    arquivo.close();
+    QFile antigo(saida() + QStringLiteral("/2º_Bimestre_anterior.IMPT"));
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("1;linha antiga;\r\n");
+    antigo.close();
+
+    const ResultadoGeracao resultado = pede(2, saida());
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);
+    EXPECT_TRUE(resultado.mensagem().contains(
+        QStringLiteral("O código 11125001 da tabela VIZID_RECEITA_2024.XML está sem LINHA_NUMERO")))
+        << resultado.mensagem().toStdString();
+    EXPECT_TRUE(resultado.mensagem().contains(
+        QStringLiteral("Nenhum arquivo da pasta de saída foi substituído.")));
+    EXPECT_TRUE(resultado.arquivos.isEmpty());
+    EXPECT_EQ(QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("2º_Bimestre_anterior.IMPT")});
+}
+
 // The next exercise's database goes away once the run has begun: its connection cancels itself
 // and the run stops, telling the user so and naming the files it left incomplete.
 class TelaQueTiraOSeguinte : public TelaGeracaoRegistro
@@ -254,9 +309,16 @@ TEST_F(GeracaoBimestralTest, ARunStoppedByTheNextExercisesCancelSaysSo)
         "(TALV2026.FDB) não pôde ser conectada.")))
         << aviso.text.toStdString();
     EXPECT_EQ(aviso.icon, ui::Icon::Warning);
-    ASSERT_FALSE(resultado.arquivos.isEmpty());
-    for (const QString& arquivo : resultado.arquivos)
-        EXPECT_TRUE(aviso.text.contains(QFileInfo(arquivo).fileName()));
+    // The revenue file was written before the stop: it is named as incomplete and discarded.
+    EXPECT_TRUE(aviso.text.contains(
+        QStringLiteral("Os arquivos abaixo ficaram incompletos e foram descartados:\r6º_Bimestre_"
+                       "Previsão e Execução das Receitas Orçamentárias.IMPT")))
+        << aviso.text.toStdString();
+    EXPECT_TRUE(
+        aviso.text.endsWith(QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.")));
+    EXPECT_TRUE(resultado.arquivos.isEmpty());
+    EXPECT_TRUE(
+        QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(textos(resultado).contains(kSucesso));
 }
 
