@@ -123,10 +123,16 @@ EntidadeTCE Tdm::entidadeTCE()
 
 void Tdm::ConexaoBeforeConnect(fb::ConnectionParams& params)
 {
+    // The box names, on its second line, the file and what is wrong with it.
+    const QString naoEncontrada =
+        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    const DatabaseCheck ini = checkTalvIni();
+    if (!ini.ok())
+        erroFatal(naoEncontrada + QLatin1Char('\r') + ini.description());
     const QString arquivo = QStringLiteral("TALV") + anoDoIni() + QStringLiteral(".FDB");
-    if (!testaConexaoBanco(arquivo, QStringLiteral("D")))
-        erroFatal(QStringLiteral(
-            "Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    const DatabaseCheck banco = checkDatabase(arquivo, QStringLiteral("D"));
+    if (!banco.ok())
+        erroFatal(naoEncontrada + QLatin1Char('\r') + banco.description());
     contaDoModulo(params, getCaminhoBanco(QStringLiteral("B")) + arquivo);
 }
 
@@ -148,9 +154,11 @@ void Tdm::ConexaoPCASPBeforeConnect(fb::ConnectionParams& params)
             "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
             "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
             "finalizado."));
-    if (!testaConexaoBanco(kPCASPFile, QStringLiteral("TD")))
+    const DatabaseCheck banco = checkDatabase(kPCASPFile, QStringLiteral("TD"));
+    if (!banco.ok())
         erroFatal(QStringLiteral("Base de Dados do PCASP (") + kPCASPFile +
-                  QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."));
+                  QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado.") +
+                  QLatin1Char('\r') + banco.description());
     contaDoModulo(params, getCaminhoBanco(QStringLiteral("TB")) + kPCASPFile);
 }
 

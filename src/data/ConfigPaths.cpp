@@ -375,25 +375,81 @@ QString getCaminhoBanco(const QString& code)
     return resolve(kLocalOther, keys, upper);
 }
 
-bool testaConexaoBanco(const QString& fileName, const QString& code)
+namespace {
+
+// The words of each cause, one wording for every file.
+struct CauseText
+{
+    fb::OpenFailure failure;
+    const char* text;
+};
+
+constexpr CauseText kCauses[] = {
+    {fb::OpenFailure::Missing, "não encontrado"},
+    {fb::OpenFailure::InUse, "em uso por outro programa"},
+    {fb::OpenFailure::Damaged, "danificado"},
+    {fb::OpenFailure::NoAccess, "sem permissão de acesso"},
+};
+
+QString causeOf(const fb::Error& error)
+{
+    const fb::OpenFailure failure = fb::openFailure(error);
+    for (const CauseText& cause : kCauses)
+        if (cause.failure == failure)
+            return QString::fromUtf8(cause.text);
+    // Anything else (the network, the login) in the engine's own first line.
+    return QStringLiteral("não foi possível abrir (%1)")
+        .arg(error.message().section(QLatin1Char('\n'), 0, 0).trimmed());
+}
+
+} // namespace
+
+QString DatabaseCheck::description() const
+{
+    return file + QStringLiteral(": ") + cause;
+}
+
+DatabaseCheck checkDatabase(const QString& fileName, const QString& code)
 {
     QString serverCode = code;
     const qsizetype d = serverCode.indexOf(QLatin1Char('D'));
     if (d >= 0)
         serverCode[d] = QLatin1Char('B');
     // A path the lookup cannot build (a bad year, a folder it cannot create) reaches the
-    // caller; only a database that does not open answers false.
+    // caller; only a database that does not open is a cause.
     fb::ConnectionParams params;
     params.path = getCaminhoBanco(serverCode) + fileName;
     params.user = installation::databaseUser();
     params.password = installation::databasePassword();
     params.role = QStringLiteral("RoleName");
+    DatabaseCheck check;
+    check.file = params.path;
     fb::Connection connection(params);
     try {
         connection.open();
         connection.close();
-        return true;
-    } catch (const fb::Error&) {
-        return false;
+    } catch (const fb::Error& e) {
+        check.cause = causeOf(e);
+        check.error = e;
     }
+    return check;
+}
+
+bool testaConexaoBanco(const QString& fileName, const QString& code)
+{
+    return checkDatabase(fileName, code).ok();
+}
+
+DatabaseCheck checkTalvIni()
+{
+    DatabaseCheck check;
+    check.file = iniPath(getCaminhoIni(kIniFile));
+    QFile file(check.file);
+    if (!QFileInfo(check.file).isFile())
+        check.cause = QStringLiteral("não encontrado");
+    else if (!file.open(QIODevice::ReadOnly))
+        check.cause = QStringLiteral("sem permissão de acesso");
+    else if (ini::IniFile(check.file).readString(kSection, QStringLiteral("Ano")).isEmpty())
+        check.cause = QStringLiteral("sem a chave Ano");
+    return check;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/AppException.h"
+#include "platform/db/Error.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Where things are: the folder of the suite's "TALV.INI", the folders and database paths named
 // by short path codes, whether a database opens, the module's own name. Every call rereads the
@@ -34,6 +36,28 @@ QString getCaminhoBanco(const QString& code);
 
 // True when the database file opens; the path is always taken as the database server sees it.
 bool testaConexaoBanco(const QString& fileName, const QString& code);
+
+// What a database test found: nothing wrong, or the file it is about (the database, or the ini
+// file that names it) and why it is of no use, in the words the user reads.
+struct DatabaseCheck
+{
+    QString file;
+    QString cause; // "não encontrado", "danificado", ...; empty when the file serves
+    std::optional<fb::Error> error; // the engine's failure behind the cause, when there was one
+
+    bool ok() const { return cause.isEmpty(); }
+    // "<file>: <cause>".
+    QString description() const;
+};
+
+// The database test of testaConexaoBanco with its cause: the file missing, in use by another
+// program, damaged, closed to the account, or the engine's own text for any other failure. A
+// path the lookup cannot build reaches the caller as the failure it is.
+DatabaseCheck checkDatabase(const QString& fileName, const QString& code);
+
+// The suite's ini file as the exercise's database needs it: missing, or its section TALV without
+// a key Ano (or with a blank one).
+DatabaseCheck checkTalvIni();
 
 // Installs the global exception handler when the ini folder is first looked up; set by the
 // application at start-up.

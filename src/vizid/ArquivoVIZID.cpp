@@ -81,23 +81,26 @@ void confereNomeArquivoVIZID(const QString& path)
                 .arg(path));
 }
 
-ArquivoVIZID::ArquivoVIZID(const QString& path) : path_(path), file_(path)
+ArquivoVIZID::ArquivoVIZID(const QString& path, const QString& nome)
+    : path_(path), nome_(nome.isEmpty() ? path : nome), file_(path)
 {
     confereNomeArquivoVIZID(path);
     if (QFileInfo::exists(path) && !QFile::remove(path))
         throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível substituir o arquivo %1.").arg(path));
+            QStringLiteral("Não foi possível substituir o arquivo %1.").arg(nome_));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw ArquivoVIZIDError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                                    .arg(path, file_.errorString()));
+                                    .arg(nome_, file_.errorString()));
 }
 
 void ArquivoVIZID::escreve(const LinhaVIZID& linha)
 {
     const QByteArray bytes = linhaVIZID(linha);
+    errno = 0;
     if (file_.write(bytes) != bytes.size() || !file_.flush())
-        throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(path_, file_.errorString()));
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                .arg(nome_, errno == ENOSPC ? QStringLiteral("disco cheio") : file_.errorString()));
 }
 
 namespace {
@@ -110,12 +113,15 @@ QString pastaDe(const QString& caminho)
 }
 
 // Writes the file's data to the disk, so that no cut file can take a final name.
-void sincroniza(const QString& path)
+void sincroniza(const QString& path, const QString& nome)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
         throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                                    .arg(nome, errno == ENOSPC
+                                                   ? QStringLiteral("disco cheio")
+                                                   : QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 bool move(const QString& de, const QString& para, QString& erro)
@@ -159,8 +165,8 @@ QString ConjuntoArquivosVIZID::provisorio(const QString& final)
 
 void ConjuntoArquivosVIZID::publica()
 {
-    for (const QString& path : provisorios_)
-        sincroniza(path);
+    for (qsizetype i = 0; i < provisorios_.size(); ++i)
+        sincroniza(provisorios_[i], finais_[i]);
     const QString antigos = pasta_ + QStringLiteral("/anteriores");
     QDir().mkpath(antigos);
     struct Troca

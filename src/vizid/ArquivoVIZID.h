@@ -64,12 +64,14 @@ void confereNomeArquivoVIZID(const QString& path);
 class ArquivoVIZID
 {
 public:
-    explicit ArquivoVIZID(const QString& path);
+    // The messages name the file as `nome` (the final name of a file written aside), or path.
+    explicit ArquivoVIZID(const QString& path, const QString& nome = QString());
     void escreve(const LinhaVIZID& linha);
     const QString& path() const { return path_; }
 
 private:
     QString path_;
+    QString nome_;
     QFile file_;
 };
 

@@ -19,7 +19,7 @@ ContextoExercicio leContextoExercicio(TFDConnection& conexao)
         }
     }
     contexto.filtroCodre = TdmVIZID::RETORNA_FILTRO_CODRE(contexto.uf);
-    contexto.existeBaseSeguinte = existeBaseSeguinte(contexto.ano);
+    contexto.falhaBaseSeguinte = falhaDaBaseSeguinte(contexto.ano, contexto.existeBaseSeguinte);
     return contexto;
 }
 
@@ -43,7 +43,17 @@ QString arquivoExercicio(int ano)
     return QStringLiteral("TALV") + QString::number(ano) + QStringLiteral(".FDB");
 }
 
+QString falhaDaBaseSeguinte(int ano, bool& existe)
+{
+    const DatabaseCheck teste = checkDatabase(arquivoExercicio(ano + 1), QStringLiteral("BS"));
+    existe = teste.ok();
+    return teste.ok() || teste.cause == QStringLiteral("não encontrado") ? QString()
+                                                                         : teste.description();
+}
+
 bool existeBaseSeguinte(int ano)
 {
-    return testaConexaoBanco(arquivoExercicio(ano + 1), QStringLiteral("BS"));
+    bool existe = false;
+    falhaDaBaseSeguinte(ano, existe);
+    return existe;
 }

@@ -14,6 +14,9 @@ struct ContextoExercicio
     int ano = 0;
     QString uf;
     bool existeBaseSeguinte = false;
+    // The next exercise's database is there but does not open: its file and the cause. Only a
+    // database that is not there at all means a declaration without the next year's part.
+    QString falhaBaseSeguinte;
     QString filtroCodre;
 };
 
@@ -32,6 +35,10 @@ ContextoExercicio atualizaContextoExercicio();
 // Whether the database of the exercise after `ano` ("TALV<ano + 1>.FDB" of the year's database
 // folder) can be opened: the one probe of the next exercise.
 bool existeBaseSeguinte(int ano);
+
+// The same probe with its cause: empty when the database opens or is not there; otherwise
+// "<file>: <cause>" (in use by another program, damaged, ...).
+QString falhaDaBaseSeguinte(int ano, bool& existe);
 
 // "TALV<ano>.FDB".
 QString arquivoExercicio(int ano);

@@ -162,6 +162,15 @@ DesfechoGeracao GeracaoBimestral::checaPedido(const PedidoGeracao& pedido)
     const ContextoExercicio contexto = atualizaContextoExercicio();
     if (pedido.bimestre == 6) {
         const QString seguinte = QString::number(contexto.ano + 1);
+        if (!contexto.falhaBaseSeguinte.isEmpty()) {
+            // Written without its forecast part, the declaration would be wrong, not shorter.
+            MensagemOK(QStringLiteral("A base de ") + seguinte +
+                           QStringLiteral(" existe mas não pôde ser aberta. Os arquivos não "
+                                          "foram gerados.\r") +
+                           contexto.falhaBaseSeguinte,
+                       TipoDialogo::Erro);
+            return DesfechoGeracao::SeguinteInacessivel;
+        }
         if (!contexto.existeBaseSeguinte) {
             MensagemOK(QStringLiteral("Base de ") + seguinte +
                            QStringLiteral(" não encontrada. Arquivo será gerado sem a parte de "

@@ -34,15 +34,16 @@ void gravaEscolhasGeracao(const EscolhasGeracao& escolhas);
 
 // How a generation request ended.
 enum class DesfechoGeracao {
-    Liberada,          // the entry checks passed: the generation screen may open
-    SemFonteSTN,       // health expense records without their fonte STN: relate them first
-    RelacoesPendentes, // unrelated or invalid VIZID relations (already told)
-    SemParametroFundo, // the health-fund parameter is not set
-    SemBimestre,       // no bimester chosen
-    PastaInvalida,     // the output folder does not exist
-    Gerada,            // every file written
-    Falhou,            // the run failed; its error was shown
-    Interrompida,      // the run stopped before its end; the files it wrote are incomplete
+    Liberada,            // the entry checks passed: the generation screen may open
+    SemFonteSTN,         // health expense records without their fonte STN: relate them first
+    RelacoesPendentes,   // unrelated or invalid VIZID relations (already told)
+    SemParametroFundo,   // the health-fund parameter is not set
+    SemBimestre,         // no bimester chosen
+    PastaInvalida,       // the output folder does not exist
+    SeguinteInacessivel, // sixth bimester: the next exercise's database is there but won't open
+    Gerada,              // every file written
+    Falhou,              // the run failed; its error was shown
+    Interrompida,        // the run stopped before its end; the files it wrote are incomplete
 };
 
 struct ResultadoGeracao

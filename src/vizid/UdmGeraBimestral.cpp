@@ -284,7 +284,7 @@ void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabal
     const QString final = nomeArquivoVIZID(CAMINHO_ARQUIVO, BIMESTRE_REF, titulo);
     if (!conjunto_)
         throw std::logic_error("a section file written outside a run");
-    ArquivoVIZID arquivo(conjunto_->provisorio(final));
+    ArquivoVIZID arquivo(conjunto_->provisorio(final), final);
     arquivos_ << final;
     for (trabalho.first(); !trabalho.eof(); trabalho.next())
         arquivo.escreve(linha(trabalho));

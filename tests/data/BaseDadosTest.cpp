@@ -7,6 +7,10 @@
 #include "platform/db/Statement.h"
 #include "support/QtPrinters.h"
 
+#include <QFileInfo>
+
+#include <functional>
+
 // The verification object is not part of this program yet; the accessor only needs a type.
 class TVerificacoesCadastro
 {
@@ -40,31 +44,96 @@ TEST_F(StartupTest, ConnectsTheExerciseAndTheCodeTables)
     EXPECT_EQ(year.value(0).toString(), QStringLiteral("2026"));
 }
 
-TEST_F(StartupTest, MissingDatabasesEndTheProgramAfterTheirMessage)
+// The box keeps its text and names, on its next line, the file and what is wrong with it.
+TEST_F(StartupTest, UnusableFilesEndTheProgramAfterTheirMessage)
 {
+    const QString exercise =
+        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r");
+    const QString codeTables =
+        QStringLiteral("Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta TABDEF!!! "
+                       "O Sistema será finalizado.\r");
+    const auto cutTo = [](const QString& path, qint64 size) {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(size)) << path;
+    };
     const struct
     {
+        const char* name;
         Parts parts;
-        const char* message;
+        std::function<void()> spoil; // null: the parts alone
+        QString text;                // "{T}" the scratch folder
     } cases[] = {
-        {{false, true, true},
-         "Base de Dados do sistema não encontrada !!! O Sistema será finalizado."},
-        {{true, true, false},
-         "Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta TABDEF!!! O Sistema será "
-         "finalizado."},
+        {"no exercise database",
+         {false, true, true},
+         nullptr,
+         exercise + "{T}/dados/ARQ2025/TALV2025.FDB: não encontrado"},
+        {"no code tables",
+         {true, true, false},
+         nullptr,
+         codeTables + "{T}/dados/TABDEF/TCE_PCASP.FDB: não encontrado"},
+        {"no TALV.INI",
+         {},
+         [&] { QFile::remove(root + "/exe/TALV.INI"); },
+         exercise + "{T}/exe/TALV.INI: não encontrado"},
+        {"an empty TALV.INI",
+         {},
+         [&] { writeTalvIni({}); },
+         exercise + "{T}/exe/TALV.INI: sem a chave Ano"},
+        {"a blank Ano",
+         {},
+         [&] { writeTalvIni("[TALV]\r\nAno=\r\nCaminho_Base_Dados={T}/dados/\r\n"); },
+         exercise + "{T}/exe/TALV.INI: sem a chave Ano"},
+        {"a cut exercise database",
+         {},
+         [&] { cutTo(exercisePath(), QFileInfo(exercisePath()).size() / 2); },
+         exercise + "{T}/dados/ARQ2025/TALV2025.FDB: danificado"},
+        {"code tables of zero bytes",
+         {},
+         [&] { cutTo(root + "/dados/TABDEF/TCE_PCASP.FDB", 0); },
+         codeTables + "{T}/dados/TABDEF/TCE_PCASP.FDB: danificado"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QDir(root + QStringLiteral("/dados")).removeRecursively();
         install(c.parts);
+        if (c.spoil)
+            c.spoil();
         dialogs->messages.clear();
         modulePCASP = std::make_unique<TdmPCASP>();
-        EXPECT_THROW(module = std::make_unique<Tdm>(), ProgramaEncerrado) << c.message;
-        ASSERT_EQ(dialogs->messages.size(), 1u) << c.message;
+        EXPECT_THROW(module = std::make_unique<Tdm>(), ProgramaEncerrado);
+        ASSERT_EQ(dialogs->messages.size(), 1u);
         EXPECT_EQ(dialogs->messages[0].caption, QStringLiteral("Erro na Base de Dados"));
         EXPECT_EQ(dialogs->messages[0].icon, ui::Icon::Error);
-        EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(dialogs->messages[0].text, QString(c.text).replace(QLatin1String("{T}"), root));
         EXPECT_FALSE(module);
     }
+}
+
+// A second run, or the suite holding the exercise open, is told as such.
+TEST_F(StartupTest, AnExerciseHeldByAnotherProgramIsSaidToBeInUse)
+{
+    if (OtherProgramHolding::program().isEmpty())
+        GTEST_SKIP() << "isql-fb (package firebird3.0-utils) is not installed to hold the database";
+    install({});
+    OtherProgramHolding other(exercisePath());
+    ASSERT_TRUE(other.holding()) << other.output();
+    modulePCASP = std::make_unique<TdmPCASP>();
+    EXPECT_THROW(module = std::make_unique<Tdm>(), ProgramaEncerrado);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text,
+              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será "
+                             "finalizado.\r") +
+                  exercisePath() + QStringLiteral(": em uso por outro programa"));
+}
+
+TEST_F(StartupTest, ATalvIniSavedAsUtf8NamesTheExercise)
+{
+    install({});
+    writeTalvIni(
+        QStringLiteral("\xEF\xBB\xBF[TALV]\r\nAno=2025\r\nCaminho_Base_Dados={T}/dados/\r\n"));
+    start();
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_EQ(dm->Conexao.params().path, exercisePath());
 }
 
 // A year in TALV.INI that is no number, or no year of four digits, reaches the user through the

@@ -1,10 +1,12 @@
-#include "IniFolderFixture.h"
+#include "StartupFixture.h"
 
 #include "data/ConfigPaths.h"
 #include "platform/text/Convert.h"
 #include "support/QtPrinters.h"
 
 #include <QFileInfo>
+
+#include <ibase.h>
 
 namespace {
 
@@ -168,6 +170,119 @@ TEST_F(PathCodes, DatabaseTestPassesOnAPathItCannotBuild)
     EXPECT_THROW(testaConexaoBanco(QStringLiteral("TALV25.FDB"), QStringLiteral("D")), ConfigError);
     EXPECT_THROW(testaConexaoBanco(QStringLiteral("TALV26.FDB"), QStringLiteral("DS")),
                  ConfigError);
+}
+
+// The database test names the file it opened and what kept it from opening.
+TEST_F(PathCodes, DatabaseCheckNamesTheFileAndTheCause)
+{
+    enum class Made { Nothing, Database, ZeroBytes, Text };
+    const struct
+    {
+        const char* name;
+        const char* servidor; // empty: local mode
+        Made made;
+        const char* cause; // nullptr: the engine's own words
+        long gdscode;      // 0: it opens
+    } cases[] = {
+        {"healthy", "", Made::Database, "", 0},
+        {"missing", "", Made::Nothing, "não encontrado", isc_io_error},
+        {"zero bytes", "", Made::ZeroBytes, "danificado", isc_io_error},
+        {"not a database", "", Made::Text, "danificado", isc_bad_db_format},
+        {"no server there", "127.0.0.1/1", Made::Database, nullptr, isc_network_error},
+    };
+    const QString file = QStringLiteral("TALV2024.FDB");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeTalvIni(QStringLiteral("[TALV]\r\nAno=2024\r\nServidor=%1\r\nSO_Servidor=LINUX\r\n"
+                                    "Caminho_Base_Dados={T}/dados/\r\n"
+                                    "Diretorio_Servidor={T}/dados/\r\n")
+                         .arg(QLatin1String(c.servidor)));
+        const QString folderOfYear = root + QStringLiteral("/dados/ARQ2024");
+        QDir(folderOfYear).removeRecursively();
+        QDir().mkpath(folderOfYear);
+        if (c.made == Made::Database)
+            testsupport::createEmptyDatabase(folderOfYear, file);
+        QFile made(folderOfYear + QLatin1Char('/') + file);
+        if (c.made == Made::ZeroBytes || c.made == Made::Text) {
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.write(c.made == Made::Text ? QByteArray(32768, 'x') : QByteArray());
+            made.close();
+        }
+
+        const DatabaseCheck check = checkDatabase(file, QStringLiteral("D"));
+        const QString server = QString::fromLatin1(c.servidor);
+        const QString opened =
+            (server.isEmpty() ? QString() : server + QLatin1Char(':')) + made.fileName();
+        EXPECT_EQ(check.file, opened);
+        EXPECT_EQ(check.ok(), c.gdscode == 0);
+        EXPECT_EQ(testaConexaoBanco(file, QStringLiteral("D")), c.gdscode == 0);
+        if (c.gdscode == 0) {
+            EXPECT_FALSE(check.error);
+            continue;
+        }
+        ASSERT_TRUE(check.error);
+        EXPECT_EQ(check.error->gdscode(), c.gdscode) << check.error->message();
+        const QString cause = c.cause ? QString::fromUtf8(c.cause)
+                                      : QStringLiteral("não foi possível abrir (Unable to "
+                                                       "complete network request to host "
+                                                       "\"127.0.0.1\".)");
+        EXPECT_EQ(check.description(), opened + QStringLiteral(": ") + cause);
+    }
+}
+
+// A Super engine locks the file for itself: another program holding it refuses the test, with
+// the same lock folder as this one or with its own.
+TEST_F(PathCodes, DatabaseCheckSaysADatabaseHeldByAnotherProgramIsInUse)
+{
+    if (OtherProgramHolding::program().isEmpty())
+        GTEST_SKIP() << "isql-fb (package firebird3.0-utils) is not installed to hold the database";
+    writeTalvIni(QStringLiteral("[TALV]\r\nAno=2024\r\nCaminho_Base_Dados={T}/dados/\r\n"));
+    const QString folderOfYear = root + QStringLiteral("/dados/ARQ2024");
+    QDir().mkpath(folderOfYear);
+    const QString database =
+        testsupport::createEmptyDatabase(folderOfYear, QStringLiteral("TALV2024.FDB"));
+    const QString ownLock = root + QStringLiteral("/other-lock");
+    QDir().mkpath(ownLock);
+    for (const QString& lockFolder : {QString(), ownLock}) {
+        SCOPED_TRACE(lockFolder.isEmpty() ? "the same lock folder" : "a lock folder of its own");
+        {
+            OtherProgramHolding other(database, lockFolder);
+            ASSERT_TRUE(other.holding()) << other.output();
+            const DatabaseCheck check =
+                checkDatabase(QStringLiteral("TALV2024.FDB"), QStringLiteral("D"));
+            EXPECT_EQ(check.description(),
+                      database + QStringLiteral(": em uso por outro programa"));
+            ASSERT_TRUE(check.error);
+            EXPECT_EQ(check.error->gdscode(), isc_io_error);
+            EXPECT_TRUE(check.error->hasCode(isc_already_opened)) << check.error->message();
+        }
+        EXPECT_TRUE(checkDatabase(QStringLiteral("TALV2024.FDB"), QStringLiteral("D")).ok());
+    }
+}
+
+TEST_F(PathCodes, IniCheckNamesTheFileWithoutAYear)
+{
+    const struct
+    {
+        const char* text; // nullptr: no TALV.INI
+        const char* cause;
+    } cases[] = {
+        {nullptr, "não encontrado"},
+        {"", "sem a chave Ano"},
+        {"[TALV]\r\nAno=   \r\nCaminho_Base_Dados=/x/\r\n", "sem a chave Ano"},
+        {"[LOGIN]\r\nAno=2024\r\n", "sem a chave Ano"},
+        {"\xEF\xBB\xBF[TALV]\r\nAno=2024\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        QFile::remove(root + QStringLiteral("/exe/TALV.INI"));
+        if (c.text)
+            writeTalvIni(QString::fromLatin1(c.text));
+        const DatabaseCheck check = checkTalvIni();
+        EXPECT_EQ(check.file, root + QStringLiteral("/exe/TALV.INI"));
+        EXPECT_EQ(check.cause, QString::fromUtf8(c.cause));
+        EXPECT_FALSE(check.error);
+    }
 }
 
 TEST(ModuleName, IsTheExecutableInLowerCase)

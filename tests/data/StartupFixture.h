@@ -7,6 +7,60 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+// Another program that holds a database open: isql-fb of the Firebird utilities, attached on
+// the embedded engine in a process of its own until this object goes.
+class OtherProgramHolding
+{
+public:
+    // The program, or empty when the utilities are not installed.
+    static QString program() { return QStandardPaths::findExecutable(QStringLiteral("isql-fb")); }
+
+    // lockFolder: the FIREBIRD_LOCK of the other program; empty: the test's own.
+    explicit OtherProgramHolding(const QString& database, const QString& lockFolder = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!lockFolder.isEmpty())
+            environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder);
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(program(), {QStringLiteral("-q"), QStringLiteral("-user"),
+                                   testsupport::kUser, database});
+        if (!process_.waitForStarted(10000))
+            return;
+        // isql attaches before it reads its first statement; the answer says it is attached.
+        process_.write("select 'ATTACHED' from rdb$database;\n");
+        while (!output_.contains("ATTACHED") && process_.state() == QProcess::Running &&
+               process_.waitForReadyRead(10000))
+            output_ += process_.readAll();
+    }
+    ~OtherProgramHolding()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.write("quit;\n");
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+    OtherProgramHolding(const OtherProgramHolding&) = delete;
+    OtherProgramHolding& operator=(const OtherProgramHolding&) = delete;
+
+    bool holding() const
+    {
+        return process_.state() == QProcess::Running && output_.contains("ATTACHED");
+    }
+    // What the program said, for a failure message.
+    QString output() const { return QString::fromLocal8Bit(output_) + process_.errorString(); }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
 
 // An installation on the embedded engine: TALV.INI in the executable's folder (local mode), the
 // exercise 2025 and its next exercise under dados/ARQ<year>/ and the code tables under

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Then::AnyText}},
                    false},
         // The installation names the server that went away: the reopen's database test finds
-        // no database and ends the program.
+        // no database and ends the program, naming the database and the engine's reason.
         EngineCase{"ServerGoneForTheReopen",
                    [](RealFailures& t) {
                        t.useTalvIni(
@@ -231,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Unable to complete network request",
                    {{kAtencao, kInfo, kConnectionFailure, Then::TheMessage},
                     {"Erro na Base de Dados", ui::Icon::Error,
-                     "Base de Dados do sistema não encontrada !!! O Sistema será finalizado."}},
+                     "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r"
+                     "127.0.0.1/",
+                     Then::AnyText}},
                    false,
                    true},
         // A field the client dataset does not have.

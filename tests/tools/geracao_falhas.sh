@@ -27,7 +27,7 @@ for _ in $(seq 50); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1;
 
 gera() { # <installation> <output folder>
   VIZID_SETTINGS="$1/vizid.ini" QT_QPA_PLATFORM=offscreen timeout 60 \
-    "$vizid" xy --gerar "$bimestre" --saida "$2" >"$work/out.txt" 2>"$work/err.txt"
+    "$vizid" xy --gerar "${bimestre_caso:-$bimestre}" --saida "$2" >"$work/out.txt" 2>"$work/err.txt"
 }
 
 isql() { # <database> <statement>
@@ -78,6 +78,8 @@ run_case base-cortada "Base de Dados do sistema não encontrada" corta_base
 run_case procedimento-ausente "CALCULA_APAGAR" tira_procedimento
 run_case arquivo-insubstituivel "Nenhum arquivo da pasta de saída foi substituído." arquivo_fixo
 run_case nome-longo "mais de 259 caracteres" nome_longo
+seguinte_danificado() { head -c 65536 /dev/urandom >"$1/dados/ARQ2026/TALV2026.FDB"; }
+bimestre_caso=6 run_case seguinte-danificado "TALV2026.FDB: danificado" seguinte_danificado
 
 # A full disk: a tiny filesystem as the output folder, where the test may mount one.
 mkdir -p "$work/cheio"
@@ -88,7 +90,9 @@ if mount -t tmpfs -o size=64k tmpfs "$work/cheio" 2>/dev/null; then
   (cd "$work/cheio" && find . -type f -exec sha256sum {} + | sort) >"$work/antes.txt"
   status=0; gera "$inst" "$work/cheio" || status=$?
   [ "$status" -ne 0 ] || fail "exit status 0"
-  grep -qF "Nenhum arquivo da pasta de saída foi substituído." "$work/err.txt" || { fail "message not seen"; cat "$work/err.txt" >&2; }
+  for esperado in "disco cheio" "Nenhum arquivo da pasta de saída foi substituído."; do
+    grep -qF "$esperado" "$work/err.txt" || { fail "message not seen: $esperado"; cat "$work/err.txt" >&2; }
+  done
   (cd "$work/cheio" && find . -type f -exec sha256sum {} + | sort) >"$work/depois.txt"
   cmp -s "$work/antes.txt" "$work/depois.txt" || fail "the output folder changed"
   echo "ok: $caso (exit $status): $(grep -v propagateSize "$work/err.txt" | tr "\r\n" "  " | cut -c1-200)"

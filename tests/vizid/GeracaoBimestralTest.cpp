@@ -232,6 +232,30 @@ TEST_F(GeracaoBimestralTest, TheSixthBimesterWithoutTheNextExerciseSaysSoAndGoes
     EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
 }
 
+// A next exercise's database that is there but does not open is no missing database: the sixth
+// bimester stops with the file and the cause instead of writing its forecast cells as zeros.
+TEST_F(GeracaoBimestralTest, TheSixthBimesterStopsWhenTheNextExerciseIsThereButDamaged)
+{
+    prepara();
+    dm->ConexaoSeg.close();
+    QFile seguinte(seguintePath());
+    ASSERT_TRUE(seguinte.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    seguinte.write(QByteArray(8192, 'x'));
+    seguinte.close();
+
+    const ResultadoGeracao resultado = pede(6, saida());
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::SeguinteInacessivel);
+    ASSERT_EQ(resultado.mensagens.size(), 1u) << textos(resultado).join(u'|').toStdString();
+    EXPECT_EQ(resultado.mensagem(),
+              QStringLiteral("A base de 2026 existe mas não pôde ser aberta. Os arquivos não foram "
+                             "gerados.\r") +
+                  QFileInfo(seguintePath()).absoluteFilePath() + QStringLiteral(": danificado"));
+    EXPECT_TRUE(QDir(saida()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // Bimesters that do not read the next exercise go on.
+    EXPECT_EQ(pede(2, saida()).desfecho, DesfechoGeracao::Gerada);
+}
+
 TEST_F(GeracaoBimestralTest, TheRequestReadsTheExercisesContextAgain)
 {
     prepara();

@@ -136,7 +136,11 @@ TEST_F(VizidTest, CreationLeavesTheContextAlone)
 {
     install({});
     start();
-    publicaContexto({1999, QStringLiteral("SP"), true, QStringLiteral("x")});
+    publicaContexto({.ano = 1999,
+                     .uf = QStringLiteral("SP"),
+                     .existeBaseSeguinte = true,
+                     .falhaBaseSeguinte = QString(),
+                     .filtroCodre = QStringLiteral("x")});
     TdmVIZID modulo;
     EXPECT_EQ(ANO_EXERCICIO, 1999);
     EXPECT_EQ(UF_CLIENTE, QStringLiteral("SP"));

@@ -3,8 +3,39 @@
 #include "platform/db/Engine.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fb {
+
+namespace {
+
+QString reason(int error)
+{
+    return error == ENOSPC ? QStringLiteral("disco cheio")
+                           : QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A file descriptor closed with its scope.
+struct Descriptor
+{
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
 
 void createDatabase(const ConnectionParams& params, const CreateOptions& options)
 {
@@ -31,11 +62,54 @@ int clientVersion()
 
 void copyDatabaseFile(const QString& from, const QString& to)
 {
-    if (QFile::exists(to) && !QFile::remove(to))
-        throw Error(QStringLiteral("Não foi possível substituir o arquivo %1.").arg(to));
-    if (!QFile::copy(from, to))
-        throw Error(QStringLiteral("Não foi possível copiar %1 para %2.").arg(from, to));
-    QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    Descriptor in{::open(source.constData(), O_RDONLY | O_CLOEXEC)};
+    struct stat mode = {};
+    if (in.fd < 0 || ::fstat(in.fd, &mode) != 0)
+        throw Error(
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(from, reason(errno)));
+
+    // The copy is written beside the target and renamed over it, so a copy that fails (a full
+    // disk among others) leaves the old target as it was.
+    QByteArray temporary;
+    Descriptor out;
+    while (out.fd < 0) {
+        temporary =
+            target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        out.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (out.fd < 0 && errno != EEXIST)
+            throw Error(
+                QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(to, reason(errno)));
+    }
+    const auto failed = [&](int error) {
+        ::unlink(temporary.constData());
+        return Error(
+            QStringLiteral("Não foi possível copiar %1 para %2: %3").arg(from, to, reason(error)));
+    };
+    // The source's permissions, and always the owner's reading and writing.
+    if (::fchmod(out.fd, (mode.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0)
+        throw failed(errno);
+
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw failed(errno);
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out.fd, buffer.constData() + done, size_t(n - done));
+            if (w < 0 && errno != EINTR)
+                throw failed(errno);
+            done += std::max<ssize_t>(w, 0);
+        }
+    }
+    if (::close(std::exchange(out.fd, -1)) != 0 ||
+        ::rename(temporary.constData(), target.constData()) != 0)
+        throw failed(errno);
 }
 
 } // namespace fb

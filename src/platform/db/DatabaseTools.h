@@ -23,7 +23,8 @@ void dropDatabase(const ConnectionParams& params);
 // does not answer.
 int clientVersion();
 
-// Copies a detached database file; an existing target is replaced.
+// Copies a detached database file; an existing target is replaced only by a whole copy. A failure
+// names the files and says "disco cheio" for a full disk.
 void copyDatabaseFile(const QString& from, const QString& to);
 
 } // namespace fb

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Firebird {
@@ -33,6 +34,15 @@ public:
     // True when any code of the status vector is the given one.
     bool hasCode(long gdscode) const;
 
+    // The operating system's own error code that the status vector carried: errno of a Unix
+    // engine, or the Windows error code of a Windows server.
+    struct OsError
+    {
+        bool windows = false;
+        long code = 0;
+    };
+    const std::optional<OsError>& osError() const { return osError_; }
+
 protected:
     QString message_;
     long gdscode_;
@@ -40,7 +50,18 @@ protected:
     QString sqlstate_;
     QStringList arguments_;
     QList<long> codes_;
+    std::optional<OsError> osError_;
 };
+
+// Why a database file did not open, told apart by the engine's codes.
+enum class OpenFailure {
+    Other,    // anything else: the network, the login, a file of another engine version
+    Missing,  // no such file or folder
+    InUse,    // held by another engine instance: another program or the server
+    Damaged,  // not a database, cut short, or with broken pages
+    NoAccess, // the account may not read or write it
+};
+OpenFailure openFailure(const Error& error);
 
 // Thrown by a before-connect hook that declines the connection without a failure: the caller
 // leaves the connection closed and says nothing.

@@ -45,6 +45,13 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
     IniDocument doc;
     bool styleSeen = false;
     qsizetype start = 0;
+    // A file saved as UTF-8 by an editor starts with a byte-order mark that is no part of its
+    // first line; it is kept for writing.
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) {
+        doc.bom_ = bom;
+        start = bom.size();
+    }
     while (start < bytes.size()) {
         const qsizetype newline = bytes.indexOf('\n', start);
         if (newline < 0) {
@@ -66,7 +73,7 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
 
 QByteArray IniDocument::bytes() const
 {
-    QByteArray out;
+    QByteArray out = bom_;
     for (const Line& line : lines_)
         out += line.content + line.lineBreak;
     return out;

@@ -51,6 +51,7 @@ private:
     std::optional<std::size_t> findEntry(const SectionRange& range, const QString& key) const;
 
     std::vector<Line> lines_;
+    QByteArray bom_; // a UTF-8 byte-order mark before the first line, written back as read
     QByteArray newline_ = "\r\n"; // the file's own line break, for the lines we add
 };
 

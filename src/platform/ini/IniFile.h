@@ -19,7 +19,7 @@ public:
 // around it removed, and a missing file or key reads as the default. Every call reads the file
 // again, so changes made by other programs are seen. Writing one key keeps every other byte of the
 // file and replaces the file through a temporary file in the same folder. The file is
-// Windows-1252.
+// Windows-1252; a UTF-8 byte-order mark at its start is skipped.
 class IniFile
 {
 public:
@@ -34,8 +34,9 @@ public:
     // Integer semantics: 0 is false, any other number true, anything else the default.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 
-    // Throws IniError when the file cannot be written, or the value cannot be held in
-    // Windows-1252 or would break the line.
+    // Throws IniError naming the file when it cannot be written ("disco cheio" for a full disk;
+    // the old file then stays as it was), or the value cannot be held in Windows-1252 or would
+    // break the line.
     void writeString(const QString& section, const QString& key, const QString& value);
 
     QStringList sections() const;

@@ -4,6 +4,16 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <ibase.h>
+#include <sys/mount.h>
+
 namespace {
 
 TEST(Connection, DatabaseStringNamesServerPortAndPath)
@@ -94,6 +104,187 @@ TEST_F(Connections, CopiedAndDroppedDatabases)
     }
     fb::dropDatabase(testsupport::embedded(copy));
     EXPECT_FALSE(QFile::exists(copy));
+}
+
+// A file in the place of a database, made as it happens in the field, and what the engine's
+// codes tell of it.
+struct BrokenFile
+{
+    const char* name;
+    // Makes the file from a healthy detached database; answers the path to open.
+    QString (*make)(const QString& healthy, const QString& folder);
+    fb::OpenFailure failure;
+    long gdscode; // the first code of the status vector; 0: it depends on who runs the test
+    long detail;  // a further code of the vector; 0: none
+    int unixError = 0;
+};
+
+void PrintTo(const BrokenFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
+    file.write(bytes);
+    return path;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const BrokenFile kBrokenFiles[] = {
+    {"Missing", [](const QString&, const QString& folder) { return folder + "/NONE.FDB"; },
+     fb::OpenFailure::Missing, isc_io_error, isc_io_open_err, ENOENT},
+    {"InAMissingFolder",
+     [](const QString&, const QString& folder) { return folder + "/ARQ2099/NONE.FDB"; },
+     fb::OpenFailure::Missing, isc_io_error, isc_io_open_err, ENOENT},
+    {"ZeroBytes",
+     [](const QString&, const QString& folder) { return writeFile(folder + "/ZERO.FDB", {}); },
+     fb::OpenFailure::Damaged, isc_io_error, isc_random},
+    {"CutInHalf",
+     [](const QString& healthy, const QString& folder) {
+         const QByteArray whole = contents(healthy);
+         return writeFile(folder + "/HALF.FDB", whole.left(whole.size() / 2));
+     },
+     fb::OpenFailure::Damaged, isc_io_error, isc_random},
+    {"RandomBytes",
+     [](const QString&, const QString& folder) {
+         QByteArray noise(64 * 1024, Qt::Uninitialized);
+         QRandomGenerator seeded(2025);
+         for (char& c : noise)
+             c = char(seeded.bounded(256));
+         return writeFile(folder + "/NOISE.FDB", noise);
+     },
+     fb::OpenFailure::Damaged, isc_bad_db_format, 0},
+    // Page 3 of a new database is a pointer page.
+    {"AZeroedPage",
+     [](const QString& healthy, const QString& folder) {
+         QByteArray bytes = contents(healthy);
+         bytes.replace(3 * 8192, 8192, QByteArray(8192, '\0'));
+         return writeFile(folder + "/PAGE.FDB", bytes);
+     },
+     fb::OpenFailure::Damaged, isc_db_corrupt, 0},
+    {"AFolder",
+     [](const QString&, const QString& folder) {
+         QDir().mkpath(folder + "/DIR.FDB");
+         return folder + "/DIR.FDB";
+     },
+     fb::OpenFailure::Damaged, isc_io_error, isc_io_read_err, EISDIR},
+    // Root is refused by the engine's own check (isc_no_priv), anyone else by the system.
+    {"NoPermissions",
+     [](const QString& healthy, const QString& folder) {
+         const QString path = folder + "/LOCKED.FDB";
+         fb::copyDatabaseFile(healthy, path);
+         QFile::setPermissions(path, {});
+         return path;
+     },
+     fb::OpenFailure::NoAccess, 0, 0},
+};
+
+class OpenFailures : public DbTest, public testing::WithParamInterface<BrokenFile>
+{
+};
+
+TEST_P(OpenFailures, AreToldApartByTheEngineCodes)
+{
+    const BrokenFile& c = GetParam();
+    connection.close();
+    const QString broken = c.make(path, folder.path());
+    try {
+        fb::Connection(testsupport::embedded(broken)).open();
+        FAIL() << "the file opened";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(fb::openFailure(e), c.failure) << e.message();
+        if (c.gdscode) {
+            EXPECT_EQ(e.gdscode(), c.gdscode) << e.message();
+        }
+        if (c.detail) {
+            EXPECT_TRUE(e.hasCode(c.detail)) << e.message();
+        }
+        if (c.unixError) {
+            ASSERT_TRUE(e.osError()) << e.message();
+            EXPECT_FALSE(e.osError()->windows);
+            EXPECT_EQ(e.osError()->code, c.unixError) << e.message();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenFailures, testing::ValuesIn(kBrokenFiles),
+                         [](const testing::TestParamInfo<BrokenFile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(OpenFailure, OtherFailuresStayOther)
+{
+    fb::ConnectionParams params = testsupport::embedded(QStringLiteral("/x/TALV2025.FDB"));
+    params.server = QStringLiteral("127.0.0.1");
+    params.port = 1; // nothing listens there
+    try {
+        fb::Connection(params).open();
+        FAIL() << "port 1 answered";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(fb::openFailure(e), fb::OpenFailure::Other) << e.message();
+        EXPECT_EQ(fb::openFailure(fb::Error(QStringLiteral("de fora do motor"))),
+                  fb::OpenFailure::Other);
+    }
+}
+
+// A tmpfs of a few kilobytes on a scratch folder, so that a write runs out of space.
+class TinyDisk
+{
+public:
+    explicit TinyDisk(const QString& folder) : folder_(QFile::encodeName(folder))
+    {
+        mounted_ =
+            ::mount("tmpfs", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~TinyDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    std::string why() const
+    {
+        return std::string("no tmpfs can be mounted here (it needs CAP_SYS_ADMIN): ") +
+               std::strerror(error_);
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+TEST_F(Connections, ACopyThatRunsOutOfSpaceLeavesTheOldFile)
+{
+    connection.close();
+    const QString disk = folder.file(QStringLiteral("disk"));
+    QDir().mkpath(disk);
+    TinyDisk tiny(disk);
+    if (!tiny.mounted())
+        GTEST_SKIP() << tiny.why();
+    const QString target = disk + QStringLiteral("/TALV2025.FDB");
+    writeFile(target, "the old copy");
+    try {
+        fb::copyDatabaseFile(path, target);
+        FAIL() << "a database fitted in 64 KiB";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.message().contains(target)) << e.message();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(": disco cheio"))) << e.message();
+    }
+    EXPECT_EQ(contents(target), QByteArray("the old copy"));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"TALV2025.FDB"});
 }
 
 } // namespace

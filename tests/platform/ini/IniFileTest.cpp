@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+
 using ini::IniError;
 using ini::IniFile;
 
@@ -26,9 +33,11 @@ public:
     QString folder() const { return dir_.path(); }
     IniFile file() const { return IniFile(path_); }
 
-    void write(const QByteArray& bytes) const
+    void write(const QByteArray& bytes) const { writeTo(path_, bytes); }
+
+    static void writeTo(const QString& path, const QByteArray& bytes)
     {
-        QFile f(path_);
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
@@ -95,46 +104,53 @@ TEST_P(IniFileEdit, WritingOneKeyKeepsEveryOtherByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniFileEdit,
-    testing::Values(EditCase{"ReplaceInPlaceKeepingSpelling", kSuiteFile, u"talv",
-                             u"caminho_base_dados", u"D:\\Novo\\",
-                             "; Configura\xE7\xE3o do sistema\r\n"
-                             "\r\n"
-                             "[TALV]\r\n"
-                             "Ano=2024\r\n"
-                             "  Caminho_Base_Dados =  D:\\Novo\\   \r\n"
-                             ";Ano=1999\r\n"
-                             "Servidor=\r\n"
-                             "\r\n"
-                             "\r\n"
-                             "[LOGIN]\r\n"
-                             "Usuario = ADMIN\r\n"
-                             "\r\n"
-                             "[analytics]\r\n"
-                             "cidade=S\xE3o Paulo\r\n"},
-                    EditCase{"FillAnEmptyValue", kSuiteFile, u"TALV", u"SERVIDOR", u"srv01",
-                             QByteArray(kSuiteFile).replace("Servidor=\r\n", "Servidor=srv01\r\n")},
-                    EditCase{"NewKeyBeforeTheSectionsTrailingBlankLines", kSuiteFile, u"TALV",
-                             u"Tipo", u"TERMINAL",
-                             QByteArray(kSuiteFile)
-                                 .replace("Servidor=\r\n\r\n\r\n[LOGIN]",
-                                          "Servidor=\r\nTipo=TERMINAL\r\n\r\n\r\n[LOGIN]")},
-                    EditCase{"NewKeyInTheLastSection", kSuiteFile, u"ANALYTICS", u"pais", u"Brasil",
-                             kSuiteFile + "pais=Brasil\r\n"},
-                    EditCase{"NewSectionAtTheEnd", kSuiteFile, u"VIZID", u"EMPRESA", u"01",
-                             kSuiteFile + "[VIZID]\r\nEMPRESA=01\r\n"},
-                    EditCase{"LastLineWithoutLineBreak", "[VIZID]\r\nNOME=A", u"VIZID", u"CAMINHO",
-                             u"C:\\", "[VIZID]\r\nNOME=A\r\nCAMINHO=C:\\\r\n"},
-                    EditCase{"ReplaceOnALastLineWithoutLineBreak", "[VIZID]\r\nNOME=A", u"vizid",
-                             u"nome", u"B", "[VIZID]\r\nNOME=B"},
-                    EditCase{"LineFeedFileGetsLineFeeds", "[A]\nx=1\n\n[B]\ny=2\n", u"A", u"z",
-                             u"3", "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
-                    EditCase{"NewSectionInLineFeedFile", "[A]\nx=1", u"B", u"y", u"2",
-                             "[A]\nx=1\n[B]\ny=2\n"},
-                    EditCase{"KeyOfAnEmptySectionGoesUnderItsHeader", "[A]\r\n\r\n[B]\r\n", u"a",
-                             u"k", u"v", "[A]\r\nk=v\r\n\r\n[B]\r\n"},
-                    EditCase{"AccentedValueAsWindows1252", "[VIZID]\r\nNOME=x\r\n", u"VIZID",
-                             u"NOME", u"Secretaria de Saúde – Orçamento €",
-                             "[VIZID]\r\nNOME=Secretaria de Sa\372de \226 Or\347amento \200\r\n"}),
+    testing::Values(
+        EditCase{"ReplaceInPlaceKeepingSpelling", kSuiteFile, u"talv", u"caminho_base_dados",
+                 u"D:\\Novo\\",
+                 "; Configura\xE7\xE3o do sistema\r\n"
+                 "\r\n"
+                 "[TALV]\r\n"
+                 "Ano=2024\r\n"
+                 "  Caminho_Base_Dados =  D:\\Novo\\   \r\n"
+                 ";Ano=1999\r\n"
+                 "Servidor=\r\n"
+                 "\r\n"
+                 "\r\n"
+                 "[LOGIN]\r\n"
+                 "Usuario = ADMIN\r\n"
+                 "\r\n"
+                 "[analytics]\r\n"
+                 "cidade=S\xE3o Paulo\r\n"},
+        EditCase{"FillAnEmptyValue", kSuiteFile, u"TALV", u"SERVIDOR", u"srv01",
+                 QByteArray(kSuiteFile).replace("Servidor=\r\n", "Servidor=srv01\r\n")},
+        EditCase{"NewKeyBeforeTheSectionsTrailingBlankLines", kSuiteFile, u"TALV", u"Tipo",
+                 u"TERMINAL",
+                 QByteArray(kSuiteFile)
+                     .replace("Servidor=\r\n\r\n\r\n[LOGIN]",
+                              "Servidor=\r\nTipo=TERMINAL\r\n\r\n\r\n[LOGIN]")},
+        EditCase{"NewKeyInTheLastSection", kSuiteFile, u"ANALYTICS", u"pais", u"Brasil",
+                 kSuiteFile + "pais=Brasil\r\n"},
+        EditCase{"NewSectionAtTheEnd", kSuiteFile, u"VIZID", u"EMPRESA", u"01",
+                 kSuiteFile + "[VIZID]\r\nEMPRESA=01\r\n"},
+        EditCase{"LastLineWithoutLineBreak", "[VIZID]\r\nNOME=A", u"VIZID", u"CAMINHO", u"C:\\",
+                 "[VIZID]\r\nNOME=A\r\nCAMINHO=C:\\\r\n"},
+        EditCase{"ReplaceOnALastLineWithoutLineBreak", "[VIZID]\r\nNOME=A", u"vizid", u"nome", u"B",
+                 "[VIZID]\r\nNOME=B"},
+        EditCase{"LineFeedFileGetsLineFeeds", "[A]\nx=1\n\n[B]\ny=2\n", u"A", u"z", u"3",
+                 "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
+        EditCase{"NewSectionInLineFeedFile", "[A]\nx=1", u"B", u"y", u"2", "[A]\nx=1\n[B]\ny=2\n"},
+        EditCase{"KeyOfAnEmptySectionGoesUnderItsHeader", "[A]\r\n\r\n[B]\r\n", u"a", u"k", u"v",
+                 "[A]\r\nk=v\r\n\r\n[B]\r\n"},
+        // An editor's UTF-8 byte-order mark does not hide the first section, and
+        // stays where it was.
+        EditCase{"ByteOrderMarkBeforeTheFirstSection", "\xEF\xBB\xBF[TALV]\r\nAno=2025\r\n",
+                 u"TALV", u"Servidor", u"srv01",
+                 "\xEF\xBB\xBF[TALV]\r\nAno=2025\r\nServidor=srv01\r\n"},
+        EditCase{"ByteOrderMarkBeforeAKeyOfTheFirstSection", "\xEF\xBB\xBF[TALV]\r\nAno=2025\r\n",
+                 u"talv", u"ano", u"2026", "\xEF\xBB\xBF[TALV]\r\nAno=2026\r\n"},
+        EditCase{"AccentedValueAsWindows1252", "[VIZID]\r\nNOME=x\r\n", u"VIZID", u"NOME",
+                 u"Secretaria de Saúde – Orçamento €",
+                 "[VIZID]\r\nNOME=Secretaria de Sa\372de \226 Or\347amento \200\r\n"}),
     [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
 
 TEST(IniFileRead, SectionsAndKeysIgnoreAsciiCaseAndValuesAreRaw)
@@ -285,6 +301,90 @@ TEST(IniFileName, FoundWithoutRegardToCase)
     }
     EXPECT_EQ(IniFile::findCaseInsensitive(dir.path() + QLatin1Char('/'), "TALV.INI"),
               dir.filePath(QStringLiteral("talv.ini")));
+}
+
+// A tmpfs of a few kilobytes on a scratch folder, so that a write runs out of space.
+class TinyDisk
+{
+public:
+    explicit TinyDisk(const QString& folder) : folder_(QFile::encodeName(folder))
+    {
+        mounted_ =
+            ::mount("tmpfs", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~TinyDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    std::string why() const
+    {
+        return std::string("no tmpfs can be mounted here (it needs CAP_SYS_ADMIN): ") +
+               std::strerror(error_);
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// Writes one key that no longer fits and checks that the failure names the file and its reason
+// and that the old file is whole, with no temporary file left behind.
+void expectFailedWrite(const QString& folder, const char* reason)
+{
+    const QString path = folder + QStringLiteral("/VIZIDTALV.INI");
+    try {
+        IniFile(path).writeString(QStringLiteral("VIZID"), QStringLiteral("NOME"),
+                                  QString(4096, QLatin1Char('x')));
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const IniError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
+                      .arg(path, QString::fromUtf8(reason)));
+    }
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("[VIZID]\r\nNOME=A\r\n"));
+    EXPECT_FALSE(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(' ').contains(".tmp"));
+}
+
+TEST(IniFileWrite, AFullDiskIsSaidAndLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    TinyDisk disk(dir.path());
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    IniFixture::writeTo(dir.path() + QStringLiteral("/VIZIDTALV.INI"), "[VIZID]\r\nNOME=A\r\n");
+    // The rest of the disk taken by another file.
+    QFile filler(dir.filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(1024, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    expectFailedWrite(dir.path(), "disco cheio");
+}
+
+// Runs without privileges: the process's own file size limit makes the write fail.
+TEST(IniFileWrite, AnyFailedWriteLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    IniFixture::writeTo(dir.path() + QStringLiteral("/VIZIDTALV.INI"), "[VIZID]\r\nNOME=A\r\n");
+    rlimit saved = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    expectFailedWrite(dir.path(), std::strerror(EFBIG));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
 }
 
 } // namespace
