@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseTools.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cstring>
 
 #include <ibase.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -235,43 +235,12 @@ TEST(OpenFailure, OtherFailuresStayOther)
     }
 }
 
-// A tmpfs of a few kilobytes on a scratch folder, so that a write runs out of space.
-class TinyDisk
-{
-public:
-    explicit TinyDisk(const QString& folder) : folder_(QFile::encodeName(folder))
-    {
-        mounted_ =
-            ::mount("tmpfs", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
-        error_ = mounted_ ? 0 : errno;
-    }
-    ~TinyDisk()
-    {
-        if (mounted_)
-            ::umount2(folder_.constData(), MNT_DETACH);
-    }
-    TinyDisk(const TinyDisk&) = delete;
-    TinyDisk& operator=(const TinyDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    std::string why() const
-    {
-        return std::string("no tmpfs can be mounted here (it needs CAP_SYS_ADMIN): ") +
-               std::strerror(error_);
-    }
-
-private:
-    QByteArray folder_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
-
 TEST_F(Connections, ACopyThatRunsOutOfSpaceLeavesTheOldFile)
 {
     connection.close();
     const QString disk = folder.file(QStringLiteral("disk"));
     QDir().mkpath(disk);
-    TinyDisk tiny(disk);
+    TinyDisk tiny(disk, "64k");
     if (!tiny.mounted())
         GTEST_SKIP() << tiny.why();
     const QString target = disk + QStringLiteral("/TALV2025.FDB");

@@ -1,4 +1,5 @@
 #include "platform/ini/IniFile.h"
+#include "support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <csignal>
 #include <cstring>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 using ini::IniError;
@@ -303,37 +303,6 @@ TEST(IniFileName, FoundWithoutRegardToCase)
               dir.filePath(QStringLiteral("talv.ini")));
 }
 
-// A tmpfs of a few kilobytes on a scratch folder, so that a write runs out of space.
-class TinyDisk
-{
-public:
-    explicit TinyDisk(const QString& folder) : folder_(QFile::encodeName(folder))
-    {
-        mounted_ =
-            ::mount("tmpfs", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") == 0;
-        error_ = mounted_ ? 0 : errno;
-    }
-    ~TinyDisk()
-    {
-        if (mounted_)
-            ::umount2(folder_.constData(), MNT_DETACH);
-    }
-    TinyDisk(const TinyDisk&) = delete;
-    TinyDisk& operator=(const TinyDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    std::string why() const
-    {
-        return std::string("no tmpfs can be mounted here (it needs CAP_SYS_ADMIN): ") +
-               std::strerror(error_);
-    }
-
-private:
-    QByteArray folder_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
-
 // Writes one key that no longer fits and checks that the failure names the file and its reason
 // and that the old file is whole, with no temporary file left behind.
 void expectFailedWrite(const QString& folder, const char* reason)
@@ -357,7 +326,7 @@ void expectFailedWrite(const QString& folder, const char* reason)
 TEST(IniFileWrite, AFullDiskIsSaidAndLeavesTheOldFile)
 {
     QTemporaryDir dir;
-    TinyDisk disk(dir.path());
+    TinyDisk disk(dir.path(), "16k");
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
     IniFixture::writeTo(dir.path() + QStringLiteral("/VIZIDTALV.INI"), "[VIZID]\r\nNOME=A\r\n");
