@@ -36,7 +36,6 @@ int main(int argc, char** argv)
     if (!pedido)
         ui::setDialogs(std::make_unique<ui::QtDialogs>());
     ligaAnalytics();
-    const SinalEncerramento sinais;
 
     try {
         auto modulePCASP = std::make_unique<TdmPCASP>();
@@ -44,6 +43,9 @@ int main(int argc, char** argv)
         auto vizid = std::make_unique<TdmVIZID>();
         dmVIZID = vizid.get();
         atualizaContextoExercicio();
+        // After the databases are attached: the database engine sets handlers of its own for
+        // these signals on its first attachment, and ours must be the ones that run.
+        const SinalEncerramento sinais;
         TfrmPrincipalVIZID2025 principal(app.arguments());
         principal.showMaximized();
         // A run of the command line always ends the program: with its result, or, when a failure

@@ -39,4 +39,18 @@ if QT_QPA_PLATFORM=offscreen "$vizid" xy --gerar "$bimestre" --saida "$work/nao-
 fi
 grep -q 'Escolha um Diretório Válido para Salvar o Arquivo !' "$work/err2.txt" \
   || { cat "$work/err2.txt" >&2; exit 1; }
+
+# The program waiting in its main window ends on SIGTERM.
+QT_QPA_PLATFORM=offscreen "$vizid" xy >"$work/out3.txt" 2>"$work/err3.txt" &
+janela=$!
+sleep 3
+kill -0 "$janela" || { echo "the program ended before the signal" >&2; cat "$work/err3.txt" >&2; exit 1; }
+kill -TERM "$janela"
+status=0
+for _ in $(seq 100); do kill -0 "$janela" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$janela" 2>/dev/null; then
+  kill -KILL "$janela"; echo "the program did not end on SIGTERM" >&2; exit 1
+fi
+wait "$janela" || status=$?
+[ "$status" -eq 143 ] || { echo "exit status $status after SIGTERM" >&2; exit 1; }
 echo "ok: $(ls "$work/saida" | wc -l) files"

@@ -1,12 +1,14 @@
 #include "app/frame/SinalEncerramento.h"
 
-#include <QCoreApplication>
+#include "platform/db/DatabaseTools.h"
+
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -38,6 +40,7 @@ SinalEncerramento::SinalEncerramento(QObject* parent) : QObject(parent)
     connect(notificador_, &QSocketNotifier::activated, this, &SinalEncerramento::recebe);
     instala(SIGTERM, aoSinal);
     instala(SIGINT, aoSinal);
+    fb::leaveEndSignalsToTheProgram();
 }
 
 SinalEncerramento::~SinalEncerramento()
@@ -52,6 +55,11 @@ SinalEncerramento::~SinalEncerramento()
 void SinalEncerramento::recebe()
 {
     unsigned char numero = 0;
-    if (::read(canal[1], &numero, 1) == 1)
-        QCoreApplication::exit(128 + numero);
+    if (::read(canal[1], &numero, 1) != 1)
+        return;
+    // The database engine cannot detach cleanly once a signal reached it, so the program ends
+    // here. Nothing is lost: the engine's files survive an end without detaching, and a run's
+    // declaration files take their places only when the run is complete.
+    std::fflush(nullptr);
+    ::_exit(128 + numero);
 }

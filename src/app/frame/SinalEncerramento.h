@@ -4,13 +4,12 @@
 
 class QSocketNotifier;
 
-// Ends the event loop when the process receives SIGTERM or SIGINT, so that a program waiting
-// in its loop (a run from the command line included) closes its databases and exits instead of
-// being killed mid-write. The signal handler only writes to a pipe; the loop does the rest.
+// Ends the program from its event loop when the process receives SIGTERM or SIGINT, a program
+// waiting in its main window or a run from the command line alike. The signal handler only
+// writes to a pipe; the loop ends the program with 128 + the signal's number.
 class SinalEncerramento : public QObject
 {
 public:
-    // The exit code the loop ends with: 128 + the signal's number.
     explicit SinalEncerramento(QObject* parent = nullptr);
     ~SinalEncerramento() override;
     SinalEncerramento(const SinalEncerramento&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/db/DatabaseTools.h"
 
+#include <ibase.h>
+
 #include "platform/db/Engine.h"
 
 #include <QFile>
@@ -113,3 +115,19 @@ void copyDatabaseFile(const QString& from, const QString& to)
 }
 
 } // namespace fb
+
+namespace {
+
+// Declines the shutdowns that a signal starts; every other reason goes on.
+int declinaDesligamentoPorSinal(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+} // namespace
+
+void fb::leaveEndSignalsToTheProgram()
+{
+    ISC_STATUS_ARRAY status = {};
+    fb_shutdown_callback(status, declinaDesligamentoPorSinal, fb_shut_confirmation, nullptr);
+}

@@ -23,6 +23,10 @@ void dropDatabase(const ConnectionParams& params);
 // does not answer.
 int clientVersion();
 
+// Leaves SIGINT and SIGTERM to the program: the client library would otherwise shut every
+// attachment down on its own when one arrives, under the program's feet.
+void leaveEndSignalsToTheProgram();
+
 // Copies a detached database file; an existing target is replaced only by a whole copy. A failure
 // names the files and says "disco cheio" for a full disk.
 void copyDatabaseFile(const QString& from, const QString& to);
