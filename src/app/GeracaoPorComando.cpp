@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -59,11 +58,9 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando)
     const EscolhasGeracao escolhas = leEscolhasGeracao();
     pedido.empresa = escolhas.empresa;
     pedido.nome = escolhas.nome;
-    auto proprio = dmVIZID ? nullptr : std::make_unique<TdmVIZID>();
-    TdmVIZID& vizid = dmVIZID ? *dmVIZID : *proprio;
     TdmGeraBimestral gerador;
     TelaGeracaoRegistro tela;
-    const ResultadoGeracao resultado = GeracaoBimestral(vizid, gerador).executa(pedido, &tela);
+    const ResultadoGeracao resultado = GeracaoBimestral(*dmVIZID, gerador).executa(pedido, &tela);
     for (const QString& caminho : resultado.arquivos)
         imprimeArquivo(caminho);
     std::fflush(stdout);

@@ -12,7 +12,8 @@
 // is an error message in erro.
 std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, QString& erro);
 
-// Runs the request through the generation core, with the messages written to the terminal, and
+// Runs the request through the generation core with the start-up's code module (dmVIZID), the
+// messages written to the terminal, and
 // prints every file written with its line count and first line. The result is the program's
 // exit code: 0 only when every file was written.
 int executaGeracao(const PedidoGeracao& pedido);

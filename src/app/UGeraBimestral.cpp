@@ -5,12 +5,8 @@
 #include "app/frame/UfrmAguardeVista.h"
 #include "components/EGauge.h"
 #include "components/EGrad.h"
-#include "data/ConfigPaths.h"
-#include "data/Helpers.h"
-#include "platform/ini/IniFile.h"
 #include "platform/text/Convert.h"
 #include "platform/ui/Dialogs.h"
-#include "vizid/GeraBimestralRegras.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
 
@@ -21,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -391,12 +391,19 @@ constexpr CauseText kCauses[] = {
     {fb::OpenFailure::NoAccess, "sem permissão de acesso"},
 };
 
-QString causeOf(const fb::Error& error)
+QString causeText(fb::OpenFailure failure)
 {
-    const fb::OpenFailure failure = fb::openFailure(error);
     for (const CauseText& cause : kCauses)
         if (cause.failure == failure)
             return QString::fromUtf8(cause.text);
+    return QString();
+}
+
+QString causeOf(const fb::Error& error)
+{
+    const QString text = causeText(fb::openFailure(error));
+    if (!text.isEmpty())
+        return text;
     // Anything else (the network, the login) in the engine's own first line.
     return QStringLiteral("não foi possível abrir (%1)")
         .arg(error.message().section(QLatin1Char('\n'), 0, 0).trimmed());
@@ -430,6 +437,7 @@ DatabaseCheck checkDatabase(const QString& fileName, const QString& code)
         connection.close();
     } catch (const fb::Error& e) {
         check.cause = causeOf(e);
+        check.failure = fb::openFailure(e);
         check.error = e;
     }
     return check;
@@ -446,10 +454,12 @@ DatabaseCheck checkTalvIni()
     check.file = iniPath(getCaminhoIni(kIniFile));
     QFile file(check.file);
     if (!QFileInfo(check.file).isFile())
-        check.cause = QStringLiteral("não encontrado");
+        check.failure = fb::OpenFailure::Missing;
     else if (!file.open(QIODevice::ReadOnly))
-        check.cause = QStringLiteral("sem permissão de acesso");
-    else if (ini::IniFile(check.file).readString(kSection, QStringLiteral("Ano")).isEmpty())
+        check.failure = fb::OpenFailure::NoAccess;
+    check.cause = causeText(check.failure);
+    if (check.cause.isEmpty() &&
+        ini::IniFile(check.file).readString(kSection, QStringLiteral("Ano")).isEmpty())
         check.cause = QStringLiteral("sem a chave Ano");
     return check;
 }

@@ -43,9 +43,11 @@ struct DatabaseCheck
 {
     QString file;
     QString cause; // "não encontrado", "danificado", ...; empty when the file serves
+    fb::OpenFailure failure = fb::OpenFailure::Other; // what the cause says, when not ok
     std::optional<fb::Error> error; // the engine's failure behind the cause, when there was one
 
     bool ok() const { return cause.isEmpty(); }
+    bool missing() const { return !ok() && failure == fb::OpenFailure::Missing; }
     // "<file>: <cause>".
     QString description() const;
 };

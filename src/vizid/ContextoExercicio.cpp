@@ -19,7 +19,10 @@ ContextoExercicio leContextoExercicio(TFDConnection& conexao)
         }
     }
     contexto.filtroCodre = TdmVIZID::RETORNA_FILTRO_CODRE(contexto.uf);
-    contexto.falhaBaseSeguinte = falhaDaBaseSeguinte(contexto.ano, contexto.existeBaseSeguinte);
+    const DatabaseCheck seguinte = testaBaseSeguinte(contexto.ano);
+    contexto.existeBaseSeguinte = seguinte.ok();
+    if (!seguinte.ok() && !seguinte.missing())
+        contexto.falhaBaseSeguinte = seguinte.description();
     return contexto;
 }
 
@@ -43,17 +46,12 @@ QString arquivoExercicio(int ano)
     return QStringLiteral("TALV") + QString::number(ano) + QStringLiteral(".FDB");
 }
 
-QString falhaDaBaseSeguinte(int ano, bool& existe)
+DatabaseCheck testaBaseSeguinte(int ano)
 {
-    const DatabaseCheck teste = checkDatabase(arquivoExercicio(ano + 1), QStringLiteral("BS"));
-    existe = teste.ok();
-    return teste.ok() || teste.cause == QStringLiteral("não encontrado") ? QString()
-                                                                         : teste.description();
+    return checkDatabase(arquivoExercicio(ano + 1), QStringLiteral("BS"));
 }
 
 bool existeBaseSeguinte(int ano)
 {
-    bool existe = false;
-    falhaDaBaseSeguinte(ano, existe);
-    return existe;
+    return testaBaseSeguinte(ano).ok();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ConfigPaths.h"
+
 #include <QString>
 
 class TFDConnection;
@@ -36,9 +38,8 @@ ContextoExercicio atualizaContextoExercicio();
 // folder) can be opened: the one probe of the next exercise.
 bool existeBaseSeguinte(int ano);
 
-// The same probe with its cause: empty when the database opens or is not there; otherwise
-// "<file>: <cause>" (in use by another program, damaged, ...).
-QString falhaDaBaseSeguinte(int ano, bool& existe);
+// The same probe with its file and cause.
+DatabaseCheck testaBaseSeguinte(int ano);
 
 // "TALV<ano>.FDB".
 QString arquivoExercicio(int ano);

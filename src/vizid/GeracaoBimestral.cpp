@@ -13,7 +13,9 @@
 
 #include <QFileInfo>
 
-namespace mensagensgeracao {
+namespace {
+
+// The texts of the checks.
 const QString kSemFonteSTN = QStringLiteral(
     "Existem Fichas de Despesa que não possuem a Fonte STN. Relacione primeiro para continuar.");
 const QString kSemBimestre = QStringLiteral("Escolha o Bimestre de Referência !");
@@ -22,11 +24,6 @@ const QString kPastaInvalida =
 const QString kSemParametroFundo = QStringLiteral(
     "Para a geração do arquivo de disponibilidade, escolha se possui entidade de saúde ou não! "
     "\rMenu -> Configurações -> Configurações de Arquivos ");
-} // namespace mensagensgeracao
-
-using namespace mensagensgeracao;
-
-namespace {
 
 const QString kIni = QStringLiteral("VIZIDTALV.INI");
 const QString kSecao = QStringLiteral("VIZID");

@@ -89,11 +89,3 @@ private:
     TdmVIZID& vizid_;
     TdmGeraBimestral& gerador_;
 };
-
-// The texts of the checks, shared with the screens that show them.
-namespace mensagensgeracao {
-extern const QString kSemFonteSTN;
-extern const QString kSemBimestre;
-extern const QString kPastaInvalida;
-extern const QString kSemParametroFundo;
-} // namespace mensagensgeracao
