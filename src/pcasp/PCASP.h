@@ -1,7 +1,9 @@
 #pragma once
 
+#include "pcasp/FinalidadeRecurso.h"
 #include "pcasp/PCASPDataAccess.h"
 #include "pcasp/PCASPUF.h"
+#include "pcasp/PCASPValues.h"
 
 #include <QString>
 
@@ -21,6 +23,26 @@ public:
     virtual QString UF_PLANO() const = 0;
     virtual bool UtilizaNovaEstruturaReceita() const = 0;
     virtual int NivelReceita() const = 0;
+
+    // Version, translation, flag and mask queries.
+    virtual bool VersaoEventoMinima(int versao) = 0;
+    virtual std::shared_ptr<IPCASPDespesaResult> RetornaPCASPDespesa(const QString& catec) = 0;
+    virtual std::shared_ptr<IPCASPReceitaResult> RetornaPCASPReceita(const QString& codre) = 0;
+    virtual bool UtilizaPcaspEstadual() = 0;
+    virtual QString MascaraReceita() const = 0;
+    virtual QString MascaraFonteSTN() const = 0;
+    virtual int TamanhoSubdesdobro(const QString& uf) const = 0;
+    virtual QString RetornaContaContrapartida(const QString& conta) = 0;
+
+    // Resource-purpose filters: an SQL condition over expense rows, or the fill of a list.
+    virtual QString FiltroFinalidadeCovidEmenda(const QString& alias, quint8 finalidade,
+                                                ControleFinalidade* controle) = 0;
+    virtual QString FiltroFinalidadeFonte(const QString& alias, quint8 finalidade,
+                                          ControleFinalidade* controle) = 0;
+    virtual QString FiltroFinalidade(const QString& alias, const QString& aliasAnterior,
+                                     TFinalidadeRecurso finalidade,
+                                     ControleFinalidade* controle) = 0;
+
     // Copies this object's state into the target, creating it when empty.
     virtual void Assign(std::shared_ptr<IPCASP>& target) const = 0;
 };
@@ -43,6 +65,22 @@ public:
     bool UtilizaNovaEstruturaReceita() const override;
     int NivelReceita() const override;
     void Assign(std::shared_ptr<IPCASP>& target) const override;
+
+    bool VersaoEventoMinima(int versao) override;
+    std::shared_ptr<IPCASPDespesaResult> RetornaPCASPDespesa(const QString& catec) override;
+    std::shared_ptr<IPCASPReceitaResult> RetornaPCASPReceita(const QString& codre) override;
+    bool UtilizaPcaspEstadual() override;
+    QString MascaraReceita() const override;
+    QString MascaraFonteSTN() const override;
+    int TamanhoSubdesdobro(const QString& uf) const override;
+    QString RetornaContaContrapartida(const QString& conta) override;
+
+    QString FiltroFinalidadeCovidEmenda(const QString& alias, quint8 finalidade,
+                                        ControleFinalidade* controle) override;
+    QString FiltroFinalidadeFonte(const QString& alias, quint8 finalidade,
+                                  ControleFinalidade* controle) override;
+    QString FiltroFinalidade(const QString& alias, const QString& aliasAnterior,
+                             TFinalidadeRecurso finalidade, ControleFinalidade* controle) override;
 
     // Read by the per-state builders.
     const QString& Estado() const { return FEstado; }

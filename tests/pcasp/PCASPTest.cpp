@@ -221,6 +221,33 @@ TEST_F(Translation, AssignCopiesTheStateButNotTheNationalList)
         QString UF_PLANO() const override { return {}; }
         bool UtilizaNovaEstruturaReceita() const override { return false; }
         int NivelReceita() const override { return 0; }
+        bool VersaoEventoMinima(int) override { return false; }
+        std::shared_ptr<IPCASPDespesaResult> RetornaPCASPDespesa(const QString&) override
+        {
+            return {};
+        }
+        std::shared_ptr<IPCASPReceitaResult> RetornaPCASPReceita(const QString&) override
+        {
+            return {};
+        }
+        bool UtilizaPcaspEstadual() override { return false; }
+        QString MascaraReceita() const override { return {}; }
+        QString MascaraFonteSTN() const override { return {}; }
+        int TamanhoSubdesdobro(const QString&) const override { return 0; }
+        QString RetornaContaContrapartida(const QString&) override { return {}; }
+        QString FiltroFinalidadeCovidEmenda(const QString&, quint8, ControleFinalidade*) override
+        {
+            return {};
+        }
+        QString FiltroFinalidadeFonte(const QString&, quint8, ControleFinalidade*) override
+        {
+            return {};
+        }
+        QString FiltroFinalidade(const QString&, const QString&, TFinalidadeRecurso,
+                                 ControleFinalidade*) override
+        {
+            return {};
+        }
         void Assign(std::shared_ptr<IPCASP>&) const override {}
     };
     std::shared_ptr<IPCASP> other = std::make_shared<Other>();

@@ -1,0 +1,1 @@
+// Resource-purpose filters of the translation service.

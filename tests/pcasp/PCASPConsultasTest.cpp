@@ -1,0 +1,1 @@
+// Version, translation, flag and mask queries of the translation service.
