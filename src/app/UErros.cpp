@@ -2,25 +2,14 @@
 
 #include "components/EGrad.h"
 #include "data/BaseDados.h"
+#include "platform/report/Destinos.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <iterator>
 
 TFrmErros* FrmErros = nullptr;
 
@@ -31,28 +20,9 @@ constexpr double kMargemMm = 6.35;
 
 QFont fonteMemo()
 {
-    QFont font(QStringLiteral("Courier New"), 10);
+    QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
     font.setStyleHint(QFont::Monospace);
     return font;
-}
-
-void previaNaTela(TFrmErros& janela)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(kMargemMm, kMargemMm, kMargemMm, kMargemMm),
-                                      QPageLayout::Millimeter));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    QPrintPreviewDialog previa(&printer, &janela);
-    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &janela,
-                     [&janela](QPrinter* destino) { janela.imprimeRelatorio(*destino); });
-    previa.exec();
-}
-
-TFrmErros::Previa& previaAtual()
-{
-    static TFrmErros::Previa previa = &previaNaTela;
-    return previa;
 }
 
 } // namespace
@@ -64,6 +34,8 @@ TFrmErros::TFrmErros(QWidget* parent)
     setWindowTitle(QStringLiteral("Relatório de Inconsistência"));
     resize(684, 443);
     FrmErros = this;
+    previa_ = std::make_unique<rpt::DestinoVisualizacao>(this);
+    destino_ = previa_.get();
 
     auto* layout = new QVBoxLayout(this);
     EvGradient1 = new TEvGradient(this);
@@ -104,9 +76,9 @@ TFrmErros::~TFrmErros()
         FrmErros = nullptr;
 }
 
-void TFrmErros::setPrevia(Previa previa)
+void TFrmErros::setDestino(rpt::Destino* destino)
 {
-    previaAtual() = previa ? std::move(previa) : Previa(&previaNaTela);
+    destino_ = destino ? destino : previa_.get();
 }
 
 void TFrmErros::BitBtn1Click()
@@ -118,12 +90,13 @@ void TFrmErros::BitBtn1Click()
     const auto campo = [&](const char* nome) {
         return linha ? cliente.value(QString::fromLatin1(nome)).toString() : QString();
     };
-    lblExercicio = QStringLiteral("Exercício: ") + campo("MEXER");
+    mexer_ = campo("MEXER");
+    lblExercicio = QStringLiteral("Exercício: ") + mexer_;
     lblNome = campo("CLNT1");
     lblEndereco = campo("ENDERE");
     lblCGC = campo("CGC");
     cliente.close();
-    previaAtual()(*this);
+    destino_->imprime(relatorio());
 }
 
 void TFrmErros::BitBtn2Click()
@@ -131,52 +104,18 @@ void TFrmErros::BitBtn2Click()
     close();
 }
 
-void TFrmErros::imprimeRelatorio(QPrinter& printer) const
+rpt::Relatorio TFrmErros::relatorio() const
 {
-    QPainter painter(&printer);
-    const QRectF area(QPointF(0, 0),
-                      printer.pageLayout().paintRectPixels(printer.resolution()).size());
-
-    QFont fonteCabecalho(QStringLiteral("Arial"), 10);
-    QFont fonteNome = fonteCabecalho;
-    fonteNome.setBold(true);
-    const double linha = QFontMetricsF(fonteNome, &printer).lineSpacing();
-    const QString linhasCabecalho[] = {lblNome, lblEndereco, lblCGC, lblExercicio,
-                                       kTituloRelatorio};
-    const double alturaCabecalho = linha * (std::size(linhasCabecalho) + 1);
-
-    QTextDocument texto;
-    texto.documentLayout()->setPaintDevice(&printer);
-    texto.setDocumentMargin(0);
-    texto.setDefaultFont(fonteMemo());
-    QTextOption quebra;
-    quebra.setWrapMode(QTextOption::WrapAnywhere);
-    texto.setDefaultTextOption(quebra);
-    texto.setPlainText(Memo1->toPlainText());
-    const double alturaPagina = area.height() - alturaCabecalho;
-    texto.setPageSize(QSizeF(area.width(), alturaPagina));
-
-    const int paginas = std::max(1, texto.pageCount());
-    for (int pagina = 0; pagina < paginas; ++pagina) {
-        if (pagina > 0)
-            printer.newPage();
-        const int ultima = static_cast<int>(std::size(linhasCabecalho)) - 1;
-        for (int i = 0; i <= ultima; ++i) {
-            painter.setFont(i == 0 ? fonteNome : fonteCabecalho);
-            painter.drawText(QRectF(0, linha * i, area.width(), linha),
-                             Qt::AlignLeft | Qt::AlignVCenter, linhasCabecalho[i]);
-        }
-        // The page number sits at the right of the title line.
-        painter.setFont(fonteCabecalho);
-        painter.drawText(QRectF(0, linha * ultima, area.width(), linha),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas));
-        const double traco = linha * (ultima + 1.5);
-        painter.drawLine(QPointF(0, traco), QPointF(area.width(), traco));
-
-        painter.save();
-        painter.translate(0, alturaCabecalho - pagina * alturaPagina);
-        texto.drawContents(&painter, QRectF(0, pagina * alturaPagina, area.width(), alturaPagina));
-        painter.restore();
-    }
+    rpt::Relatorio r;
+    r.nome = QStringLiteral("RelErros");
+    r.titulo = kTituloRelatorio;
+    r.orientacao = rpt::Orientacao::Retrato;
+    r.margem = kMargemMm;
+    r.cabecalho.entidade = lblNome;
+    r.cabecalho.endereco = lblEndereco;
+    r.cabecalho.cnpj = lblCGC;
+    r.cabecalho.exercicio = mexer_;
+    r.texto = Memo1->toPlainText();
+    r.sumario = false;
+    return r;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/report/Relatorio.h"
+
 #include <QDialog>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class QPlainTextEdit;
-class QPrinter;
 class QPushButton;
 class TEvGradient;
 
@@ -21,20 +22,19 @@ public:
     explicit TFrmErros(QWidget* parent = nullptr);
     ~TFrmErros() override;
 
-    // "Imprimir": fills the report header from the entity registry and shows the report.
+    // "Imprimir": fills the report header from the entity registry and hands the report to
+    // its destination.
     void BitBtn1Click();
     // "Sair".
     void BitBtn2Click();
 
-    // Draws the report on the printer: the header on every page, then the memo's text in
-    // Courier New 10, wrapped at any character, empty lines kept. An empty memo gives one page
-    // with the header alone.
-    void imprimeRelatorio(QPrinter& printer) const;
+    // The report of the memo: the entity's header on every page, then the memo's text wrapped
+    // at any character, empty lines kept. An empty memo gives one page with the header alone.
+    rpt::Relatorio relatorio() const;
 
-    // How the report reaches the user: by default a print preview, whose printer starts with
-    // PDF output; tests replace it. An empty function restores the preview.
-    using Previa = std::function<void(TFrmErros&)>;
-    static void setPrevia(Previa previa);
+    // Where "Imprimir" sends the report; by default the print preview over this window. The
+    // window does not own the destination given; null restores the preview.
+    void setDestino(rpt::Destino* destino);
 
     TEvGradient* EvGradient1;
     QPlainTextEdit* Memo1;
@@ -46,6 +46,11 @@ public:
     QString lblEndereco;
     QString lblCGC;
     QString lblExercicio;
+
+private:
+    std::unique_ptr<rpt::Destino> previa_;
+    rpt::Destino* destino_ = nullptr;
+    QString mexer_;
 };
 
 // The error list in use; none once it is destroyed.

@@ -2,8 +2,10 @@
 
 #include "data/BaseDados.h"
 #include "data/ConfigPaths.h"
+#include "data/InstallationSettings.h"
 #include "platform/db/Statement.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Relatorio.h"
 #include "platform/text/Convert.h"
 
 #include <QCoreApplication>
@@ -166,4 +168,16 @@ void gravaLog(fb::Connection& conexao, const QString& acao, const QString& tipo,
         .bind("TIPO", tipo.left(50))
         .bind("CODIGO", codigo.left(40))
         .execute();
+}
+
+void PreparaImpressao(rpt::Relatorio& relatorio, rpt::Destino& destino)
+{
+    rpt::Apresentacao& a = relatorio.apresentacao;
+    a.paginasContinuas = true;
+    a.zoom = 100;
+    a.pesquisaTexto = true;
+    a.autor = installation::reportAuthor();
+    a.pdfA = true;
+    a.imprimeEmBranco = true;
+    destino.imprime(relatorio);
 }

@@ -8,6 +8,10 @@
 namespace fb {
 class Connection;
 }
+namespace rpt {
+struct Relatorio;
+class Destino;
+} // namespace rpt
 
 // Small routines used across the module.
 
@@ -37,6 +41,11 @@ void MensagemOK(const QString& text, TipoDialogo tipo);
 // The revenue-nature structure of 2018 onwards applies (asked of the main data module's
 // translation object).
 bool NovaEstruturaReceita();
+
+// The print preset of the reports: preview at 100 % on continuous pages with text search, PDF
+// files by the maker's name in PDF/A, a report without rows printed blank; then the report goes
+// to its destination (preview, printer or file).
+void PreparaImpressao(rpt::Relatorio& relatorio, rpt::Destino& destino);
 
 // Inserts one row into the audit table LOG with the database server's date and time; the
 // connection is the one of the query that carries the insert.

@@ -38,7 +38,8 @@ public:
     virtual ~ControleFinalidade() = default;
 };
 
-// A list whose items a user ticks (a check list on a screen).
+// A list whose items a user ticks (a check list on a screen). The filters take an item's index as
+// its purpose number, so the list holds what their fill mode put in it.
 class ListaMarcavel : public ControleFinalidade
 {
 public:
@@ -48,7 +49,8 @@ public:
     virtual bool marcado(int indice) const = 0;
 };
 
-// Purpose numbers chosen in code.
+// Purpose numbers chosen in code; FiltroFinalidade joins them in this order and skips the numbers
+// without a purpose.
 class ListaInteiros : public ControleFinalidade
 {
 public:

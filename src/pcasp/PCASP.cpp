@@ -2,6 +2,7 @@
 
 #include "common/AppException.h"
 #include "common/FiltroEntidade.h"
+#include "pcasp/PCASPInterno.h"
 #include "platform/db/SqlText.h"
 #include "platform/ini/Settings.h"
 #include "platform/text/Convert.h"
@@ -16,22 +17,7 @@ namespace {
 // The tax number of the one MG entity whose resource source is read the old way until 2017.
 const QString kCnpjEspecialMG = QStringLiteral("CnpjEspecialMG");
 
-// First column (or the named one) of the first row as text; empty without a row or a value.
-QString firstText(const std::optional<ds::DataPacket>& packet, const QString& column = QString())
-{
-    if (!packet || packet->rows.empty())
-        return QString();
-    size_t index = 0;
-    if (!column.isEmpty()) {
-        for (index = 0; index < packet->fields.size(); ++index)
-            if (packet->fields[index].name.compare(column, Qt::CaseInsensitive) == 0)
-                break;
-        if (index == packet->fields.size())
-            return QString();
-    }
-    const auto& values = packet->rows.front().values;
-    return index < values.size() ? values[index].toString() : QString();
-}
+using pcasp::firstText;
 
 // Which state's tables apply: the first rule whose state and years match.
 enum class Source {

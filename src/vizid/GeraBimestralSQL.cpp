@@ -64,6 +64,20 @@ QString condicaoRemuneracao()
 
 } // namespace
 
+QString deducoesReceita(const Periodo& p)
+{
+    return deducao(p,
+                   QStringLiteral("((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') "
+                                  "AND (NOT A.CODRE LIKE '91%'))"),
+                   QStringLiteral("DEDUCOES"));
+}
+
+QString deducoesFundeb(const Periodo& p)
+{
+    return deducao(p, QStringLiteral("((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'))"),
+                   QStringLiteral("FUNDEB"));
+}
+
 Periodo periodo(const QString& inicial, const QString& final, int ano)
 {
     return {text::formatDateDots(text::parseDate(inicial)),
@@ -85,13 +99,7 @@ QString receita(const Periodo& p, const QString& filtroCodre)
                           "HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or "
                           "(SUM(A.MES) <> 0))\n"
                           " ORDER BY 1")
-        .arg(deducao(p,
-                     QStringLiteral("((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') "
-                                    "AND (NOT A.CODRE LIKE '91%'))"),
-                     QStringLiteral("DEDUCOES")),
-             deducao(p, QStringLiteral("((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'))"),
-                     QStringLiteral("FUNDEB")),
-             p.inicial, p.final, filtroCodre);
+        .arg(deducoesReceita(p), deducoesFundeb(p), p.inicial, p.final, filtroCodre);
 }
 
 QString receitaSeguinte(const Periodo& p, const QString& filtroCodre)

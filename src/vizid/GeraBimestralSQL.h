@@ -17,6 +17,11 @@ struct Periodo
 // Checks and copies the period; a text that is not a date raises text::ConversionError.
 Periodo periodo(const QString& inicial, const QString& final, int ano);
 
+// The DEDUCOES and FUNDEB columns of a revenue query grouped by R.conta_vizid_2016: the
+// deduction postings of the exercise up to the period's end, with their sign turned.
+QString deducoesReceita(const Periodo& p);
+QString deducoesFundeb(const Periodo& p);
+
 // Revenue totals per VIZID code with their deductions and FUNDEB deductions.
 QString receita(const Periodo& p, const QString& filtroCodre);
 // The next exercise's initial revenue forecast per VIZID code.

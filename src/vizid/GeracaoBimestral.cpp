@@ -192,5 +192,6 @@ DesfechoGeracao GeracaoBimestral::roda(const PedidoGeracao& pedido, ITelaGeracao
     gerador_.CAMINHO_ARQUIVO = pedido.caminho;
     gerador_.DATA_INICIAL = periodo.inicial;
     gerador_.DATA_FINAL = periodo.final;
+    gerador_.imprimirRelatorios = pedido.imprimirRelatorios;
     return desfechoDaExecucao(gerador_.CALCULA_ARQUIVO());
 }

@@ -8,6 +8,7 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Convert.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/GeraBimestralRegras.h"
 
@@ -35,30 +36,14 @@ struct SecaoGeracao
 
 } // namespace
 
-CadeiaConsulta::CadeiaConsulta(fb::Connection* conexao, const QString& nome) : sql(conexao)
-{
-    sql.setName(QStringLiteral("sql") + nome);
-    cds.setName(QStringLiteral("cds") + nome);
-    cds.setProvider(&dsp);
-    cds.setReadOnly(true);
-}
-
-void CadeiaConsulta::abre(const QString& texto)
-{
-    cds.close();
-    cds.setCommandText(texto);
-    cds.open();
-    cds.first();
-}
-
-TdmGeraBimestral::TdmGeraBimestral()
+TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios)
     : receita(&dm->Conexao, QStringLiteral("Receita")),
       receitaSEG(&dm->ConexaoSeg, QStringLiteral("ReceitaSEG")),
       remuneracao(&dm->Conexao, QStringLiteral("Remuneracao")),
       despesa(&dm->Conexao, QStringLiteral("Despesa")),
       despesaSEG(&dm->ConexaoSeg, QStringLiteral("DespesaSEG")),
       restos(&dm->Conexao, QStringLiteral("Restos")),
-      dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa"))
+      dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa")), relatorios_(relatorios)
 {
     FDmVIZID = std::make_unique<TdmVIZID>();
 }
@@ -137,7 +122,6 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         conjunto_->publica();
         arquivos_ = conjunto_->finais();
         MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
-        return Fim::Gerada;
     } catch (const fb::ConnectionDeclined&) {
         // Only the next exercise's connection declines itself: its database went away during
         // the run.
@@ -152,6 +136,35 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         arquivos_.clear();
         trataErroBanco(QString::fromUtf8(e.what()) + kNadaSubstituido);
         return Fim::Falhou;
+    }
+    if (imprimirRelatorios) {
+        // The files are in place: a report that fails is reported alone.
+        try {
+            imprimeRelatorios();
+        } catch (const std::exception& e) {
+            trataErroBanco(QString::fromUtf8(e.what()));
+        }
+    }
+    return Fim::Gerada;
+}
+
+void TdmGeraBimestral::imprimeRelatorios()
+{
+    if (!relatorios_)
+        return;
+    if (!FDmRelatorio)
+        FDmRelatorio = std::make_unique<TdmRelatorio>(*relatorios_);
+    TdmRelatorio& r = *FDmRelatorio;
+    const QDate inicio = text::parseDate(DATA_INICIAL);
+    const QDate fim = text::parseDate(DATA_FINAL);
+    for (const char* tipo : {"Receita", "Despesa"}) {
+        r.relatorio = QString::fromLatin1(tipo);
+        r.BIMESTRE = BIMESTRE_REF.left(1);
+        r.dataIni = inicio;
+        r.dataFim = fim;
+        r.DTF_R = DATA_FINAL;
+        r.ANO = QString::number(ANO_EXERCICIO);
+        r.IMPRIMIR();
     }
 }
 

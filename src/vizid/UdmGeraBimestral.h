@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/TClientDataSet.h"
-#include "data/TFDQuery.h"
-#include "platform/dataset/Provider.h"
 #include "vizid/ArquivoVIZID.h"
+#include "vizid/CadeiaConsulta.h"
 #include "vizid/GeraBimestralSQL.h"
 #include "vizid/TelaGeracao.h"
+#include "vizid/UdmRelatorios.h"
 #include "vizid/UdmVIZID.h"
 
 #include <QString>
@@ -20,21 +20,6 @@ namespace fb {
 class Connection;
 }
 
-// A loader's query, its provider and the read-only client dataset that holds its rows.
-struct CadeiaConsulta
-{
-    CadeiaConsulta(fb::Connection* conexao, const QString& nome);
-    CadeiaConsulta(const CadeiaConsulta&) = delete;
-    CadeiaConsulta& operator=(const CadeiaConsulta&) = delete;
-
-    // Runs the SQL text and leaves the rows in cds, on the first row.
-    void abre(const QString& sql);
-
-    TFDQuery sql;
-    ds::Provider dsp{sql};
-    TClientDataSet cds;
-};
-
 // One bimonthly generation of the VIZID declaration: the run reads its parameters, rebuilds the
 // work datasets, then runs the ten sections in their order, each a loader that queries the
 // accounting database and a writer that fills its work dataset and writes the section's files.
@@ -43,17 +28,19 @@ struct CadeiaConsulta
 class TdmGeraBimestral
 {
 public:
-    TdmGeraBimestral();
+    // Reports printed after a run go to the destination; none: the run prints none.
+    explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr);
     ~TdmGeraBimestral();
     TdmGeraBimestral(const TdmGeraBimestral&) = delete;
     TdmGeraBimestral& operator=(const TdmGeraBimestral&) = delete;
 
     // Filled by the caller before each run.
-    ITelaGeracao* tela = nullptr; // none: the run keeps its progress to itself
-    QString DATA_INICIAL;         // "01.01.yyyy"
-    QString DATA_FINAL;           // "dd.mm.yyyy", the last day of the bimester
-    QString CAMINHO_ARQUIVO;      // output folder
-    QString BIMESTRE_REF;         // "2º_Bimestre_"; its first character is the bimester
+    ITelaGeracao* tela = nullptr;    // none: the run keeps its progress to itself
+    QString DATA_INICIAL;            // "01.01.yyyy"
+    QString DATA_FINAL;              // "dd.mm.yyyy", the last day of the bimester
+    QString CAMINHO_ARQUIVO;         // output folder
+    QString BIMESTRE_REF;            // "2º_Bimestre_"; its first character is the bimester
+    bool imprimirRelatorios = false; // print both conference reports after a complete run
 
     // How a run ended: every section written (and the success message shown); a failure shown
     // through the database-error analyser; or a stop by a cancelled connection or an aborted
@@ -185,7 +172,12 @@ private:
     void escreveArquivo(const QString& titulo, ds::DataSet& trabalho,
                         const std::function<LinhaVIZID(const ds::DataSet&)>& linha);
 
+    // The conference reports of the run's period, after the files are in place.
+    void imprimeRelatorios();
+
     std::unique_ptr<TdmVIZID> FDmVIZID;
+    rpt::Destino* relatorios_;
+    std::unique_ptr<TdmRelatorio> FDmRelatorio; // created on the first print
     int TIPO = 0;
     int TIPO_COMPLEMENTO = 0;
     int I = 0;

@@ -11,6 +11,7 @@
 #include "components/EGauge.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Settings.h"
+#include "platform/report/Destinos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +24,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -66,7 +64,6 @@ protected:
     void TearDown() override
     {
         TfrmGerarBimestral::setExecucaoModal(nullptr);
-        TFrmErros::setPrevia(nullptr);
         delete tela.data();
         dmVIZID = nullptr;
         GeracaoTest::TearDown();
@@ -427,20 +424,13 @@ TEST_F(GenerationScreen, TheErrorListShowsAndPrintsTheMemo)
     for (int i = 1; i <= 150; ++i)
         tela->ESCREVE_ERRO(QStringLiteral("Linha %1 do problema").arg(i), QStringLiteral("P"));
     const QString pdf = root + QStringLiteral("/erros.pdf");
-    TFrmErros::setPrevia([&](TFrmErros& janela) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(6.35, 6.35, 6.35, 6.35),
-                                          QPageLayout::Millimeter));
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        janela.imprimeRelatorio(printer);
-    });
+    rpt::DestinoPdf destino(pdf);
     QString copia;
     TfrmGerarBimestral::setExecucaoModal([&](QDialog& janela) {
         auto& erros = dynamic_cast<TFrmErros&>(janela);
         copia = erros.Memo1->toPlainText();
         EXPECT_EQ(erros.windowTitle(), QStringLiteral("Relatório de Inconsistência"));
+        erros.setDestino(&destino);
         erros.BitBtn1->click();
         EXPECT_EQ(erros.lblExercicio, QStringLiteral("Exercício: 2025"));
         return int(QDialog::Rejected);

@@ -1,6 +1,10 @@
 #include "platform/report/Relatorio.h"
 
+#include "platform/text/Convert.h"
+#include "platform/text/Decimal.h"
+
 #include <cmath>
+#include <optional>
 
 namespace rpt {
 
@@ -20,22 +24,39 @@ QVariant Dados::valor(size_t linha, const QString& campo) const
     return linhas[linha][i];
 }
 
-QString formataValor(const QVariant& valor)
+namespace {
+
+// The value in cents, rounded on its 18-digit decimal form, halves away from zero; none for
+// null and non-numeric values.
+std::optional<long long> centavos(const QVariant& valor)
 {
-    if (valor.isNull() || !valor.isValid())
-        return {};
+    if (!valor.isValid() || valor.isNull())
+        return std::nullopt;
+    if (valor.metaType() == QMetaType::fromType<text::Decimal>())
+        return valor.value<text::Decimal>().rescaled(2).units();
     bool ok = false;
     const double numero = valor.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(numero))
+        return std::nullopt;
+    const QString fixo = text::formatFixed(numero, 2, QLatin1Char('.')).remove(QLatin1Char('.'));
+    const long long resultado = fixo.toLongLong(&ok);
+    return ok ? std::optional<long long>(resultado) : std::nullopt;
+}
+
+} // namespace
+
+QString formataValor(const QVariant& valor)
+{
+    const std::optional<long long> valorCentavos = centavos(valor);
+    if (!valorCentavos)
         return {};
-    // Cents as an integer, so that the thousands grouping never meets a rounding tail.
-    const long long centavos = std::llround(std::fabs(numero) * 100.0);
-    QString inteiro = QString::number(centavos / 100);
-    for (int i = inteiro.size() - 3; i > 0; i -= 3)
+    const long long absoluto = *valorCentavos < 0 ? -*valorCentavos : *valorCentavos;
+    QString inteiro = QString::number(absoluto / 100);
+    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
         inteiro.insert(i, QLatin1Char('.'));
     const QString texto = inteiro + QLatin1Char(',') +
-                          QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
-    return numero < 0 && centavos != 0 ? QLatin1Char('-') + texto : texto;
+                          QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0'));
+    return *valorCentavos < 0 ? QLatin1Char('-') + texto : texto;
 }
 
 double soma(const Dados& dados, const QString& campo, size_t inicio, size_t fim)
@@ -43,11 +64,11 @@ double soma(const Dados& dados, const QString& campo, size_t inicio, size_t fim)
     const int i = dados.indice(campo);
     if (i < 0)
         return 0;
-    long long centavos = 0;
+    long long total = 0;
     for (size_t linha = inicio; linha < fim && linha < dados.linhas.size(); ++linha)
         if (i < dados.linhas[linha].size())
-            centavos += std::llround(dados.linhas[linha][i].toDouble() * 100.0);
-    return static_cast<double>(centavos) / 100.0;
+            total += centavos(dados.linhas[linha][i]).value_or(0);
+    return static_cast<double>(total) / 100.0;
 }
 
 } // namespace rpt

@@ -19,8 +19,8 @@ enum class Alinhamento { Esquerda, Centro, Direita };
 // One column of the detail band.
 struct Coluna
 {
-    QString titulo;     // heading; a '\n' splits it over two lines
-    QString campo;      // field of the rows
+    QString titulo;      // heading; a '\n' splits it over two lines
+    QString campo;       // field of the rows
     double largura = 20; // millimetres
     bool valor = false;  // an amount: formatted by formataValor, right-aligned, summed
     Alinhamento alinhamento = Alinhamento::Esquerda; // amounts are always right-aligned
@@ -61,12 +61,12 @@ struct Dados
 // How the report is handed to its reader (the print preset sets these).
 struct Apresentacao
 {
-    int zoom = 100;            // preview zoom, per cent
+    int zoom = 100;               // preview zoom, per cent
     bool paginasContinuas = true; // preview scrolls through the pages
-    bool pesquisaTexto = true;   // preview offers text search
-    QString autor;             // PDF author
-    bool pdfA = true;          // PDF/A output
-    bool imprimeEmBranco = true; // no rows: one page with header and empty summary
+    bool pesquisaTexto = true;    // preview offers text search
+    QString autor;                // PDF author
+    bool pdfA = true;             // PDF/A output
+    bool imprimeEmBranco = true;  // no rows: one page with header and empty summary
 };
 
 struct Relatorio
@@ -74,6 +74,7 @@ struct Relatorio
     QString nome;   // the layout's name ("RelReceita"); also the default file name
     QString titulo; // the title label of the header
     Orientacao orientacao = Orientacao::Retrato;
+    double margem = 10; // millimetres, on every side of the A4 page
     Cabecalho cabecalho;
     std::vector<Coluna> colunas;
     std::vector<Grupo> grupos;
@@ -86,7 +87,9 @@ struct Relatorio
 };
 
 // An amount as the layouts show it ("#,0.00;-#,0.00" with the Brazilian separators):
-// 1234.5 -> "1.234,50", -0.5 -> "-0,50". Null or non-numeric values give the empty text.
+// 1234.5 -> "1.234,50", -0.5 -> "-0,50". Doubles round on their 18-digit decimal form, halves
+// away from zero; text::Decimal values keep their exact digits. Null or non-numeric values give
+// the empty text.
 QString formataValor(const QVariant& valor);
 
 // Sum of the amount column `campo` over rows [inicio, fim) of the data, rounded to cents.

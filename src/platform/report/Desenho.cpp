@@ -1,0 +1,350 @@
+#include "platform/report/Desenho.h"
+
+#include "common/AppException.h"
+#include "platform/report/Paginacao.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace rpt {
+
+namespace {
+
+using detail::Banda;
+using detail::Faixa;
+using detail::Layout;
+using detail::Medidas;
+
+void preparaPagina(const Relatorio& r, QPagedPaintDevice& dispositivo)
+{
+    dispositivo.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4),
+        r.orientacao == Orientacao::Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(r.margem, r.margem, r.margem, r.margem), QPageLayout::Millimeter));
+}
+
+QRectF areaDaPagina(QPagedPaintDevice& dispositivo)
+{
+    const QRect pixels = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiY());
+    return QRectF(QPointF(0, 0), pixels.size());
+}
+
+Layout paginacao(const Relatorio& r, QPagedPaintDevice& dispositivo)
+{
+    return detail::pagina(r, dispositivo, areaDaPagina(dispositivo));
+}
+
+// Left edge and width of each column, in pixels.
+struct Faixas
+{
+    std::vector<QRectF> colunas; // x and width only
+    double inicioValores = -1;   // left edge of the first amount column
+};
+
+Faixas faixasDasColunas(const Relatorio& r, const Medidas& m)
+{
+    Faixas f;
+    double x = 0;
+    for (const Coluna& c : r.colunas) {
+        f.colunas.emplace_back(x, 0, c.largura * m.mm, 0);
+        if (c.valor && f.inicioValores < 0)
+            f.inicioValores = x;
+        x += c.largura * m.mm;
+    }
+    return f;
+}
+
+Qt::Alignment alinhamento(const Coluna& c)
+{
+    if (c.valor || c.alinhamento == Alinhamento::Direita)
+        return Qt::AlignRight | Qt::AlignVCenter;
+    if (c.alinhamento == Alinhamento::Centro)
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+class Pintor
+{
+public:
+    Pintor(const Relatorio& r, const Layout& layout, QPainter& p)
+        : r_(r), m_(layout.medidas), p_(p), faixas_(faixasDasColunas(r, layout.medidas)),
+          total_(static_cast<int>(layout.paginas.size())), logo_(QImage::fromData(r.cabecalho.logo))
+    {
+    }
+
+    void pagina(int numero, const std::vector<Banda>& bandas)
+    {
+        cabecalho(numero);
+        if (m_.linhasColunas > 0)
+            titulosDasColunas();
+        for (const Banda& b : bandas)
+            banda(b);
+    }
+
+private:
+    double folga() const { return 0.6 * m_.mm; }
+
+    void texto(const QFont& f, const QRectF& area, Qt::Alignment a, const QString& t)
+    {
+        p_.setFont(f);
+        const QRectF dentro = area.adjusted(folga(), 0, -folga(), 0);
+        const QString cabe =
+            QFontMetricsF(f, p_.device()).elidedText(t, Qt::ElideRight, dentro.width());
+        p_.drawText(dentro, static_cast<int>(a) | Qt::TextSingleLine, cabe);
+    }
+
+    void cabecalho(int numero)
+    {
+        const Cabecalho& c = r_.cabecalho;
+        const QRectF& pagina = m_.pagina;
+        const double linhaEntidade = QFontMetricsF(m_.fontes.entidade, p_.device()).lineSpacing();
+        const double linhaTitulo = QFontMetricsF(m_.fontes.titulo, p_.device()).lineSpacing();
+        const double alturaTexto = m_.alturaCabecalho - 2 * m_.mm;
+        double x = 0;
+        if (!logo_.isNull()) {
+            const QSizeF caixa(alturaTexto * 1.5, alturaTexto);
+            const QSizeF tamanho = QSizeF(logo_.size()).scaled(caixa, Qt::KeepAspectRatio);
+            p_.drawImage(QRectF(QPointF(0, 0), tamanho), logo_);
+            x = caixa.width() + 2 * m_.mm;
+        }
+        const double largura = pagina.width() - x;
+        double y = 0;
+        const auto linha = [&](const QFont& f, double altura, const QString& t) {
+            texto(f, QRectF(x, y, largura, altura), Qt::AlignLeft | Qt::AlignVCenter, t);
+            y += altura;
+        };
+        linha(m_.fontes.entidade, linhaEntidade, c.entidade);
+        linha(m_.fontes.cabecalho, m_.linhaCabecalho, c.endereco);
+        linha(m_.fontes.cabecalho, m_.linhaCabecalho, c.cnpj);
+        linha(m_.fontes.cabecalho, m_.linhaCabecalho, QStringLiteral("Exercício: ") + c.exercicio);
+        const double yTitulo = y;
+        linha(m_.fontes.titulo, linhaTitulo, r_.titulo);
+        texto(m_.fontes.cabecalho, QRectF(x, yTitulo, largura, linhaTitulo),
+              Qt::AlignRight | Qt::AlignVCenter,
+              QStringLiteral("Página %1 de %2").arg(numero).arg(total_));
+        const double traco = m_.alturaCabecalho - m_.mm;
+        p_.drawLine(QPointF(0, traco), QPointF(pagina.width(), traco));
+    }
+
+    void titulosDasColunas()
+    {
+        const double linha = QFontMetricsF(m_.fontes.colunas, p_.device()).lineSpacing();
+        const double topo = m_.alturaCabecalho;
+        for (size_t i = 0; i < r_.colunas.size(); ++i) {
+            const QStringList partes = r_.colunas[i].titulo.split(QLatin1Char('\n'));
+            // Headings sit on the bottom lines, so one-line and two-line headings share a base.
+            const qsizetype desce = m_.linhasColunas - partes.size();
+            for (qsizetype l = 0; l < partes.size(); ++l) {
+                QRectF area = faixas_.colunas[i];
+                area.setTop(topo + (desce + l) * linha);
+                area.setHeight(linha);
+                texto(m_.fontes.colunas, area, alinhamento(r_.colunas[i]), partes[l]);
+            }
+        }
+        const double traco = topo + m_.alturaColunas - 0.5 * m_.mm;
+        p_.drawLine(QPointF(0, traco), QPointF(m_.pagina.width(), traco));
+    }
+
+    QRectF emColuna(size_t i, const Banda& b) const
+    {
+        QRectF area = faixas_.colunas[i];
+        area.setTop(m_.corpoTopo + b.y);
+        area.setHeight(b.altura);
+        return area;
+    }
+
+    void banda(const Banda& b)
+    {
+        const double topo = m_.corpoTopo + b.y;
+        switch (b.tipo) {
+        case Faixa::Texto:
+            // Already wrapped to the page's width: drawn whole, never elided.
+            p_.setFont(m_.fontes.texto);
+            p_.drawText(QRectF(0, topo, m_.pagina.width(), b.altura),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, b.texto);
+            break;
+        case Faixa::Detalhe:
+            for (size_t i = 0; i < r_.colunas.size(); ++i) {
+                const Coluna& c = r_.colunas[i];
+                const QVariant v = r_.dados.valor(b.linha, c.campo);
+                texto(m_.fontes.detalhe, emColuna(i, b), alinhamento(c),
+                      c.valor ? formataValor(v) : v.toString());
+            }
+            break;
+        case Faixa::CabecalhoGrupo: {
+            const Grupo& g = r_.grupos[b.nivel];
+            QString t = r_.dados.valor(b.linha, g.campo).toString();
+            if (!g.campoNome.isEmpty())
+                t += QStringLiteral(" - ") + r_.dados.valor(b.linha, g.campoNome).toString();
+            const double recuo = static_cast<double>(b.nivel) * 3 * m_.mm;
+            texto(m_.fontes.total,
+                  QRectF(recuo, topo, m_.pagina.width() - recuo, b.altura - 0.8 * m_.mm),
+                  Qt::AlignLeft | Qt::AlignBottom, t);
+            break;
+        }
+        case Faixa::RodapeGrupo:
+            somas(b, r_.grupos[b.nivel].rotuloRodape);
+            break;
+        case Faixa::Sumario:
+            somas(b, r_.rotuloSumario);
+            break;
+        }
+    }
+
+    // A label before the amount columns and the sum of each amount column under it.
+    void somas(const Banda& b, const QString& rotulo)
+    {
+        const double topo = m_.corpoTopo + b.y;
+        const double fimRotulo =
+            faixas_.inicioValores > 0 ? faixas_.inicioValores : m_.pagina.width();
+        const double traco = topo + 0.4 * m_.mm;
+        p_.drawLine(QPointF(0, traco), QPointF(m_.pagina.width(), traco));
+        const QRectF linha(
+            0, topo + b.altura - QFontMetricsF(m_.fontes.total, p_.device()).lineSpacing(),
+            fimRotulo, QFontMetricsF(m_.fontes.total, p_.device()).lineSpacing());
+        texto(m_.fontes.total, linha, Qt::AlignLeft | Qt::AlignVCenter, rotulo);
+        for (size_t i = 0; i < r_.colunas.size(); ++i) {
+            if (!r_.colunas[i].valor)
+                continue;
+            QRectF area = faixas_.colunas[i];
+            area.setTop(linha.top());
+            area.setHeight(linha.height());
+            texto(m_.fontes.total, area, Qt::AlignRight | Qt::AlignVCenter,
+                  formataValor(soma(r_.dados, r_.colunas[i].campo, b.linha, b.fim)));
+        }
+    }
+
+    const Relatorio& r_;
+    const Medidas& m_;
+    QPainter& p_;
+    Faixas faixas_;
+    int total_;
+    QImage logo_;
+};
+
+// The document's metadata: title, author and creator, and the PDF/A identification.
+QByteArray metadados(const Relatorio& r, const QString& criador)
+{
+    const QString rdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+    const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+    const QString xmp = QStringLiteral("http://ns.adobe.com/xap/1.0/");
+    const QString pdf = QStringLiteral("http://ns.adobe.com/pdf/1.3/");
+    const QString pdfaid = QStringLiteral("http://www.aiim.org/pdfa/ns/id/");
+    const QString data = QDateTime::currentDateTime().toString(Qt::ISODate);
+
+    QByteArray xml;
+    QBuffer saida(&xml);
+    saida.open(QIODevice::WriteOnly);
+    saida.write("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>");
+    QXmlStreamWriter w(&saida);
+    w.writeNamespace(QStringLiteral("adobe:ns:meta/"), QStringLiteral("x"));
+    w.writeNamespace(rdf, QStringLiteral("rdf"));
+    w.writeNamespace(dc, QStringLiteral("dc"));
+    w.writeNamespace(xmp, QStringLiteral("xmp"));
+    w.writeNamespace(pdf, QStringLiteral("pdf"));
+    w.writeNamespace(pdfaid, QStringLiteral("pdfaid"));
+    w.writeStartElement(QStringLiteral("adobe:ns:meta/"), QStringLiteral("xmpmeta"));
+    w.writeStartElement(rdf, QStringLiteral("RDF"));
+
+    w.writeStartElement(rdf, QStringLiteral("Description"));
+    w.writeAttribute(rdf, QStringLiteral("about"), QString());
+    w.writeStartElement(dc, QStringLiteral("title"));
+    w.writeStartElement(rdf, QStringLiteral("Alt"));
+    w.writeStartElement(rdf, QStringLiteral("li"));
+    w.writeAttribute(QStringLiteral("xml:lang"), QStringLiteral("x-default"));
+    w.writeCharacters(r.titulo);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeStartElement(dc, QStringLiteral("creator"));
+    w.writeStartElement(rdf, QStringLiteral("Seq"));
+    w.writeTextElement(rdf, QStringLiteral("li"), r.apresentacao.autor);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndElement();
+
+    w.writeStartElement(rdf, QStringLiteral("Description"));
+    w.writeAttribute(rdf, QStringLiteral("about"), QString());
+    w.writeAttribute(pdf, QStringLiteral("Producer"), QStringLiteral("Qt " QT_VERSION_STR));
+    w.writeAttribute(xmp, QStringLiteral("CreatorTool"), criador);
+    w.writeAttribute(xmp, QStringLiteral("CreateDate"), data);
+    w.writeAttribute(xmp, QStringLiteral("ModifyDate"), data);
+    w.writeAttribute(xmp, QStringLiteral("MetadataDate"), data);
+    w.writeEndElement();
+
+    if (r.apresentacao.pdfA) {
+        w.writeStartElement(rdf, QStringLiteral("Description"));
+        w.writeAttribute(rdf, QStringLiteral("about"), QString());
+        w.writeAttribute(pdfaid, QStringLiteral("part"), QStringLiteral("1"));
+        w.writeAttribute(pdfaid, QStringLiteral("conformance"), QStringLiteral("B"));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    saida.write("<?xpacket end='w'?>");
+    return xml;
+}
+
+} // namespace
+
+void desenha(const Relatorio& relatorio, QPagedPaintDevice& dispositivo)
+{
+    preparaPagina(relatorio, dispositivo);
+    const Layout layout = paginacao(relatorio, dispositivo);
+    if (layout.paginas.empty())
+        return;
+    QPainter painter(&dispositivo);
+    if (!painter.isActive())
+        return;
+    Pintor pintor(relatorio, layout, painter);
+    for (size_t i = 0; i < layout.paginas.size(); ++i) {
+        if (i > 0)
+            dispositivo.newPage();
+        pintor.pagina(static_cast<int>(i) + 1, layout.paginas[i]);
+    }
+}
+
+int contaPaginas(const Relatorio& relatorio)
+{
+    // A writer that is never painted on writes nothing: it only lends its page and resolution.
+    QBuffer nada;
+    QPdfWriter medida(&nada);
+    preparaPagina(relatorio, medida);
+    return static_cast<int>(paginacao(relatorio, medida).paginas.size());
+}
+
+void exportaPdf(const Relatorio& relatorio, const QString& arquivo)
+{
+    if (!detail::temPaginas(relatorio))
+        return;
+    const AppException falha(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    // Written beside the target and renamed onto it only when whole.
+    QSaveFile saida(arquivo);
+    saida.setDirectWriteFallback(false);
+    if (!saida.open(QIODevice::WriteOnly))
+        throw falha;
+    {
+        QPdfWriter pdf(&saida);
+        const QString criador = QCoreApplication::applicationName();
+        pdf.setTitle(relatorio.titulo);
+        pdf.setCreator(criador);
+        pdf.setDocumentXmpMetadata(metadados(relatorio, criador));
+        if (relatorio.apresentacao.pdfA)
+            pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        desenha(relatorio, pdf);
+    }
+    if (saida.error() != QFileDevice::NoError || !saida.commit())
+        throw falha;
+}
+
+} // namespace rpt

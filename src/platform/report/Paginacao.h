@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/report/Relatorio.h"
+
+#include <QFont>
+#include <QRectF>
+
+#include <vector>
+
+class QPaintDevice;
+
+// The layout of a report on its pages, in the pixels of the device that paints it: which bands
+// go on which page and where. Drawing follows it page by page, so the page count is known before
+// the first page is painted.
+namespace rpt::detail {
+
+enum class Faixa { Detalhe, CabecalhoGrupo, RodapeGrupo, Sumario, Texto };
+
+struct Banda
+{
+    Faixa tipo = Faixa::Detalhe;
+    size_t linha = 0; // detail and group header: the row; footer and summary: first row summed
+    size_t fim = 0;   // footer and summary: one past the last row summed
+    size_t nivel = 0; // group level
+    QString texto;    // a line of a text report
+    double y = 0;     // top, from the top of the page's body
+    double altura = 0;
+};
+
+struct Fontes
+{
+    QFont entidade;
+    QFont cabecalho;
+    QFont titulo;
+    QFont colunas;
+    QFont detalhe;
+    QFont total;
+    QFont texto;
+};
+
+struct Medidas
+{
+    QRectF pagina; // the printable area, origin at its top left
+    double mm = 1; // pixels per millimetre
+    double linhaCabecalho = 0;
+    double alturaCabecalho = 0;
+    double alturaColunas = 0;
+    int linhasColunas = 0; // heading lines of the columns (0 for a text report)
+    double corpoTopo = 0;  // where the bands start
+    Fontes fontes;
+};
+
+struct Layout
+{
+    Medidas medidas;
+    std::vector<std::vector<Banda>> paginas;
+};
+
+Fontes fontesDoRelatorio();
+
+// A text report prints `texto`; so does a report without columns (its header alone when the
+// text is empty).
+bool ehTexto(const Relatorio& relatorio);
+
+// False for a report without rows (or text) that is not printed blank: it prints nothing.
+bool temPaginas(const Relatorio& relatorio);
+
+// The pages of the report on a device whose page layout is already set; none when the report
+// has no rows and is not printed blank.
+Layout pagina(const Relatorio& relatorio, QPaintDevice& dispositivo, const QRectF& area);
+
+} // namespace rpt::detail
