@@ -1,5 +1,6 @@
 #include "app/GeracaoPorComando.h"
 
+#include "platform/report/Destinos.h"
 #include "platform/text/Win1252.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
@@ -65,4 +66,42 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando)
         imprimeArquivo(caminho);
     std::fflush(stdout);
     return codigoDeSaida(resultado);
+}
+
+std::optional<PedidoRelatorioComando> pedidoRelatorioDosArgumentos(const QStringList& argumentos,
+                                                                   QString& erro)
+{
+    const qsizetype relatorio = argumentos.indexOf(QStringLiteral("--relatorio"));
+    if (relatorio < 0)
+        return std::nullopt;
+    PedidoRelatorioComando comando;
+    comando.pedido.relatorio = argumentos.value(relatorio + 1);
+    const qsizetype bimestre = argumentos.indexOf(QStringLiteral("--bimestre"));
+    bool numero = false;
+    if (bimestre >= 0)
+        comando.pedido.bimestre = argumentos.value(bimestre + 1).toInt(&numero);
+    const qsizetype pdf = argumentos.indexOf(QStringLiteral("--pdf"));
+    if (pdf >= 0)
+        comando.pdf = argumentos.value(pdf + 1);
+    if (comando.pedido.relatorio != QLatin1String("Receita") &&
+        comando.pedido.relatorio != QLatin1String("Despesa"))
+        erro = QStringLiteral("Informe Receita ou Despesa depois de --relatorio.");
+    else if (!numero || comando.pedido.bimestre < 1 || comando.pedido.bimestre > 6)
+        erro = QStringLiteral("Informe o bimestre (1 a 6) depois de --bimestre.");
+    else if (comando.pdf.isEmpty())
+        erro = QStringLiteral("Informe o arquivo PDF depois de --pdf.");
+    return comando;
+}
+
+int executaRelatorio(const PedidoRelatorioComando& comando)
+{
+    if (confereRelatorios().desfecho != DesfechoRelatorio::Liberado)
+        return 1;
+    rpt::DestinoPdf pdf(comando.pdf);
+    TdmRelatorio modulo(pdf);
+    const ResultadoRelatorio resultado = pedeRelatorio(modulo, comando.pedido);
+    for (const QString& arquivo : pdf.arquivos)
+        std::printf("%s\n", qUtf8Printable(arquivo));
+    std::fflush(stdout);
+    return resultado.desfecho == DesfechoRelatorio::Impresso ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vizid/GeracaoBimestral.h"
+#include "vizid/UdmRelatorios.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,3 +21,17 @@ int executaGeracao(const PedidoGeracao& pedido);
 
 // The exit code of a generation's result.
 int codigoDeSaida(const ResultadoGeracao& resultado);
+
+// A conference report asked on the command line: "--relatorio <Receita|Despesa> --bimestre
+// <1-6> --pdf <arquivo>" after the launch value.
+struct PedidoRelatorioComando
+{
+    PedidoRelatorio pedido;
+    QString pdf;
+};
+std::optional<PedidoRelatorioComando> pedidoRelatorioDosArgumentos(const QStringList& argumentos,
+                                                                   QString& erro);
+
+// The main window's check, then the report written to the PDF file through the reports' core,
+// messages to the terminal. 0 only when the report was written.
+int executaRelatorio(const PedidoRelatorioComando& pedido);

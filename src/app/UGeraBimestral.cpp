@@ -5,6 +5,7 @@
 #include "app/frame/UfrmAguardeVista.h"
 #include "components/EGauge.h"
 #include "components/EGrad.h"
+#include "platform/report/Destinos.h"
 #include "platform/text/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "vizid/UdmGeraBimestral.h"
@@ -195,7 +196,7 @@ template <typename T> T* nomeado(T* widget, const char* nome)
 
 } // namespace
 
-TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent)
+TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmGerarBimestral"));
@@ -320,8 +321,12 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent)
     connect(btnGeraArq, &QPushButton::clicked, this, &TfrmGerarBimestral::btnGeraArqClick);
     connect(btnVisualizar, &QPushButton::clicked, this, &TfrmGerarBimestral::btnVisualizarClick);
 
+    if (!relatorios) {
+        visualizacao_ = std::make_unique<rpt::DestinoVisualizacao>(this);
+        relatorios = visualizacao_.get();
+    }
     FDmVIZID = std::make_unique<TdmVIZID>();
-    _dmGera = std::make_unique<TdmGeraBimestral>();
+    _dmGera = std::make_unique<TdmGeraBimestral>(relatorios);
 }
 
 TfrmGerarBimestral::~TfrmGerarBimestral()

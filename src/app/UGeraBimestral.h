@@ -39,7 +39,9 @@ class TfrmGerarBimestral : public QDialog, public ITelaGeracao
 
 public:
     // The new screen becomes frmGerarBimestral. Closing it frees it.
-    explicit TfrmGerarBimestral(QWidget* parent = nullptr);
+    // The reports printed after a run go to the destination given, or to the preview over this
+    // screen.
+    explicit TfrmGerarBimestral(QWidget* parent = nullptr, rpt::Destino* relatorios = nullptr);
     ~TfrmGerarBimestral() override;
 
     // CONDICAO "2" adds a status line ARQ in state 2 and shows it; "3" marks the current line
@@ -122,6 +124,7 @@ private:
     TEvGauge* medidor(Gauge gauge) const;
     QTreeWidgetItem& linhaAtual() const;
 
+    std::unique_ptr<rpt::Destino> visualizacao_;
     std::unique_ptr<TdmVIZID> FDmVIZID;
     std::unique_ptr<TdmGeraBimestral> _dmGera;
     std::unique_ptr<TfrmAguardeVista> aguarde_;

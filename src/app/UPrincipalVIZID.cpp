@@ -1,6 +1,7 @@
 #include "app/UPrincipalVIZID.h"
 
 #include "app/UGeraBimestral.h"
+#include "app/URelatorio.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/BaseDados.h"
 #include "data/ConfigPaths.h"
@@ -114,6 +115,7 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     buildMenu();
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::btnFecharClick);
     connect(spGeraBim, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::spGeraBimClick);
+    connect(Relatrios1, &QAction::triggered, this, &TfrmPrincipalVIZID2025::Relatrios1Click);
 
     FDmVIZID = std::make_unique<TdmVIZID>();
     const bool liberado = autorizacao() ? autorizacao()() : TfrmQVMModulo().MODULO_LIBERADO();
@@ -162,7 +164,7 @@ void TfrmPrincipalVIZID2025::buildMenu()
         hidden->setVisible(false);
     // Their screens are not part of the program yet.
     for (QAction* screen : {Relacionamentoda1, RelacionamentodaReceitadeDeduoAdmDireta1,
-                            RelacionamentodaDespesaAdmDireta1, RelacionamentodaFONTSTN1, Relatrios1,
+                            RelacionamentodaDespesaAdmDireta1, RelacionamentodaFONTSTN1,
                             ConfiguraesdosArquivos1, ParmetroFONTESTN1})
         screen->setEnabled(false);
 }
@@ -276,6 +278,17 @@ void TfrmPrincipalVIZID2025::spGeraBimClick()
     // the program yet.
     if (desfecho == DesfechoGeracao::Liberada)
         ABRE([] { return new TfrmGerarBimestral; });
+}
+
+void TfrmPrincipalVIZID2025::Relatrios1Click()
+{
+    closeActiveChild();
+    // Records without their fonte STN go to the fonte STN relation screen, which is not part of
+    // the program yet.
+    if (confereRelatorios().desfecho != DesfechoRelatorio::Liberado)
+        return;
+    TfrmRelatorio relatorio(this);
+    TfrmRelatorio::executa(relatorio);
 }
 
 ResultadoGeracao TfrmPrincipalVIZID2025::confereGeracao()

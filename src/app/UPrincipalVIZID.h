@@ -58,6 +58,8 @@ public:
     // The entry's checks alone, with what they showed.
     ResultadoGeracao confereGeracao();
     void btnFecharClick();
+    // The report entry: the fonte STN check, then the report choice.
+    void Relatrios1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -27,13 +28,21 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Gerador de Arquivos - VIZID"));
     app.setApplicationVersion(QStringLiteral(VIZID_VERSION));
     QString erro;
-    const std::optional<PedidoGeracao> pedido = pedidoDosArgumentos(app.arguments(), erro);
+    const std::optional<PedidoGeracao> geracao = pedidoDosArgumentos(app.arguments(), erro);
+    std::optional<PedidoRelatorioComando> relatorio;
+    if (erro.isEmpty())
+        relatorio = pedidoRelatorioDosArgumentos(app.arguments(), erro);
     if (!erro.isEmpty()) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(erro));
         return 2;
     }
-    // A generation of the command line writes its messages to the terminal.
-    if (!pedido)
+    // A generation or a report of the command line writes its messages to the terminal.
+    std::function<int()> comando;
+    if (geracao)
+        comando = [&geracao] { return executaGeracao(*geracao); };
+    else if (relatorio)
+        comando = [&relatorio] { return executaRelatorio(*relatorio); };
+    if (!comando)
         ui::setDialogs(std::make_unique<ui::QtDialogs>());
     ligaAnalytics();
 
@@ -50,13 +59,13 @@ int main(int argc, char** argv)
         principal.showMaximized();
         // A run of the command line always ends the program: with its result, or, when a failure
         // escapes it, after the failure's message.
-        if (pedido)
-            QTimer::singleShot(0, &principal, [&principal, &pedido] {
+        if (comando)
+            QTimer::singleShot(0, &principal, [&principal, &comando] {
                 if (principal.encerrado())
                     return;
                 int codigo = 1;
                 try {
-                    codigo = executaGeracao(*pedido);
+                    codigo = comando();
                 } catch (const ProgramaEncerrado& fim) {
                     codigo = fim.exitCode;
                 } catch (...) {

@@ -27,7 +27,6 @@ const QString kSemParametroFundo = QStringLiteral(
 
 const QString kIni = QStringLiteral("VIZIDTALV.INI");
 const QString kSecao = QStringLiteral("VIZID");
-const QString kFiltroSemFonte = QStringLiteral("and D.fonte_stn is NULL ");
 
 // The code tables the relations are checked against.
 const QString kTabelaDespesa = QStringLiteral("VIZID_DESPESA_2023.XML");
@@ -97,6 +96,18 @@ ResultadoGeracao GeracaoBimestral::confereEntrada(TdmVIZID& vizid)
     return resultado;
 }
 
+const QString kFiltroSemFonteSTN = QStringLiteral("and D.fonte_stn is NULL ");
+
+int fichasSemFonteSTN()
+{
+    fb::Statement semFonte(dm->Conexao,
+                           QStringLiteral("SELECT DISTINCT COUNT(*) AS TOT_FONT FROM DESDIS D "
+                                          "WHERE COALESCE(D.EXTRA, 'N') = 'N' and D.funcao = '10' "
+                                          "and (D.FONTE_STN IS NULL OR TRIM(D.FONTE_STN) = '')"));
+    semFonte.fetch();
+    return semFonte.value(QStringLiteral("TOT_FONT")).toInt();
+}
+
 ResultadoGeracao GeracaoBimestral::gera(const PedidoGeracao& pedido, ITelaGeracao* tela)
 {
     const ui::ScopedMessageLog registro;
@@ -122,16 +133,9 @@ ResultadoGeracao GeracaoBimestral::executa(const PedidoGeracao& pedido, ITelaGer
 
 DesfechoGeracao GeracaoBimestral::checaEntrada(TdmVIZID& vizid)
 {
-    // An empty or blank fonte is as missing as a null one, and a record without its EXTRA
-    // flag counts as budgetary.
-    fb::Statement semFonte(dm->Conexao,
-                           QStringLiteral("SELECT DISTINCT COUNT(*) AS TOT_FONT FROM DESDIS D "
-                                          "WHERE COALESCE(D.EXTRA, 'N') = 'N' and D.funcao = '10' "
-                                          "and (D.FONTE_STN IS NULL OR TRIM(D.FONTE_STN) = '')"));
-    semFonte.fetch();
-    if (semFonte.value(QStringLiteral("TOT_FONT")).toInt() > 0) {
+    if (fichasSemFonteSTN() > 0) {
         Mensagem(kSemFonteSTN, TipoDialogo::Aviso, ui::Ok);
-        dm->FILTRO_TELA_STN = kFiltroSemFonte;
+        dm->FILTRO_TELA_STN = kFiltroSemFonteSTN;
         return DesfechoGeracao::SemFonteSTN;
     }
     if (relacoesPendentes(vizid, ANO_EXERCICIO))

@@ -8,6 +8,7 @@
 #include "platform/text/Convert.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/GeraBimestralRegras.h"
+#include "vizid/GeracaoBimestral.h"
 #include "vizid/LayoutsRelatorio.h"
 #include "vizid/LinhaTrabalho.h"
 #include "vizid/RelatorioSQL.h"
@@ -37,10 +38,11 @@ int contagem(TFDConnection& conexao, const QString& sql, const char* coluna)
     return consulta.isEmpty() ? 0 : consulta.value(QString::fromLatin1(coluna)).toInt();
 }
 
-// The code-table row whose CODIGO begins with the code, in CODIGO order.
+// The code-table row whose CODIGO begins with the code, in CODIGO order. An empty code is no
+// code: as a prefix it would match the table's first row and print under its name.
 bool achaCodigo(TClientDataSet& tabela, const QVariant& codigo)
 {
-    if (codigo.isNull())
+    if (codigo.isNull() || codigo.toString().trimmed().isEmpty())
         return false;
     ds::LocateOptions opcoes;
     opcoes.partialKey = true;
@@ -350,6 +352,22 @@ ResultadoRelatorio pedeRelatorio(TdmRelatorio& modulo, const PedidoRelatorio& pe
             resultado.desfecho = DesfechoRelatorio::Nenhum;
             break;
         }
+    }
+    resultado.mensagens = registro.messages();
+    return resultado;
+}
+
+ResultadoRelatorio confereRelatorios()
+{
+    ui::ScopedMessageLog registro;
+    ResultadoRelatorio resultado;
+    resultado.desfecho = DesfechoRelatorio::Liberado;
+    if (fichasSemFonteSTN() > 0) {
+        MensagemOK(QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN, por "
+                                  "favor relacione."),
+                   TipoDialogo::Informacao);
+        dm->FILTRO_TELA_STN = kFiltroSemFonteSTN;
+        resultado.desfecho = DesfechoRelatorio::SemFonteSTN;
     }
     resultado.mensagens = registro.messages();
     return resultado;

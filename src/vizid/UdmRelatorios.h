@@ -82,7 +82,14 @@ struct PedidoRelatorio
     int bimestre = 0;
 };
 
-enum class DesfechoRelatorio { Impresso, SemBimestre, SemRelacionamento, Nenhum };
+enum class DesfechoRelatorio {
+    Liberado,    // the report screen may open
+    SemFonteSTN, // health expense records without their fonte STN: message shown
+    Impresso,
+    SemBimestre,
+    SemRelacionamento,
+    Nenhum
+};
 
 struct ResultadoRelatorio
 {
@@ -93,6 +100,11 @@ struct ResultadoRelatorio
 // The report screen's request: the period of the bimester of the exercise (ANO_EXERCICIO), then
 // the report. Database errors propagate.
 ResultadoRelatorio pedeRelatorio(TdmRelatorio& modulo, const PedidoRelatorio& pedido);
+
+// The main window's check before the report screen opens: every health expense record has its
+// fonte STN; otherwise the message is shown and the fonte STN relation screen's filter is set to
+// the records without one.
+ResultadoRelatorio confereRelatorios();
 
 // Sets the module's period fields for the bimester of the year.
 void preparaPeriodo(TdmRelatorio& modulo, int bimestre, int ano);

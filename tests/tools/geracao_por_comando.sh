@@ -32,6 +32,15 @@ done
 ls "$work/saida" | grep -q 'Despesas Orçamentárias_Fonte'
 test "$(ls "$work/saida" | wc -l)" -eq "$(grep -c '\.IMPT (' "$work/out.txt")"
 
+# The conference reports of the same bimester, written as PDF files without a display.
+for tipo in Receita Despesa; do
+  QT_QPA_PLATFORM=offscreen "$vizid" xy --relatorio "$tipo" --bimestre "$bimestre" \
+    --pdf "$work/$tipo.pdf" >"$work/rel.txt" 2>"$work/relerr.txt" \
+    || { cat "$work/relerr.txt" >&2; exit 1; }
+  pdftotext -layout "$work/$tipo.pdf" - | grep -q 'TOTAL GERAL' \
+    || { echo "the $tipo report has no summary" >&2; exit 1; }
+done
+
 # A request the checks refuse ends non-zero with the message the user would have seen.
 if QT_QPA_PLATFORM=offscreen "$vizid" xy --gerar "$bimestre" --saida "$work/nao-existe" \
   >"$work/out2.txt" 2>"$work/err2.txt"; then

@@ -1,0 +1,126 @@
+#include "app/URelatorio.h"
+
+#include "app/frame/UfrmAguardeVista.h"
+#include "components/EGrad.h"
+#include "platform/report/Destinos.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kBimestres[] = {
+    "1º Bimestre (Janeiro -  Fevereiro)", "2º Bimestre (Março - Abril)",
+    "3º Bimestre (Maio - Junho)",         "4º Bimestre (Julho - Agosto)",
+    "5º Bimestre (Setembro - Outubro)",   "6º Bimestre (Novembro - Dezembro)",
+};
+
+int execucaoPadrao(TfrmRelatorio& janela)
+{
+    return janela.exec();
+}
+
+TfrmRelatorio::ExecucaoModal& execucaoModal()
+{
+    static TfrmRelatorio::ExecucaoModal execucao = &execucaoPadrao;
+    return execucao;
+}
+
+template <typename T> T* nomeado(T* objeto, const char* nome)
+{
+    objeto->setObjectName(QString::fromLatin1(nome));
+    return objeto;
+}
+
+} // namespace
+
+TfrmRelatorio::TfrmRelatorio(QWidget* parent, rpt::Destino* destino)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmRelatorio"));
+    setWindowTitle(QStringLiteral("Relatórios"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* titulo = nomeado(new TEvGradient(this), "pnlTitulo");
+    titulo->setBeginColor(QColor(0, 128, 128));
+    titulo->setEndColor(QColor(230, 245, 245));
+    titulo->setDirection(TEvFillDirection::fdLeftToRight);
+    titulo->setFixedHeight(36);
+    auto* rotulo = new QLabel(QStringLiteral("..:: VIZID ::.."), titulo);
+    rotulo->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14pt;"));
+    (new QHBoxLayout(titulo))->addWidget(rotulo);
+    layout->addWidget(titulo);
+
+    auto* grupoBimestre = new QGroupBox(QStringLiteral("Bimestre de Referência"), this);
+    cbBimestre = nomeado(new QComboBox(grupoBimestre), "cbBimestre");
+    for (const char* item : kBimestres)
+        cbBimestre->addItem(QString::fromUtf8(item));
+    cbBimestre->setCurrentIndex(-1);
+    (new QVBoxLayout(grupoBimestre))->addWidget(cbBimestre);
+    layout->addWidget(grupoBimestre);
+
+    auto* grupoRelatorio = new QGroupBox(QStringLiteral("Relatórios"), this);
+    auto* radios = new QHBoxLayout(grupoRelatorio);
+    rbReceita = nomeado(new QRadioButton(QStringLiteral("Receita"), grupoRelatorio), "rbReceita");
+    rbDespesa = nomeado(new QRadioButton(QStringLiteral("Despesa"), grupoRelatorio), "rbDespesa");
+    rbReceita->setChecked(true);
+    radios->addWidget(rbReceita);
+    radios->addWidget(rbDespesa);
+    layout->addWidget(grupoRelatorio);
+
+    auto* botoes = new QHBoxLayout;
+    BtnImprimir = nomeado(new QPushButton(QStringLiteral("&Imprimir"), this), "BtnImprimir");
+    BtnFechar = nomeado(new QPushButton(QStringLiteral("Fechar"), this), "BtnFechar");
+    botoes->addStretch();
+    botoes->addWidget(BtnImprimir);
+    botoes->addWidget(BtnFechar);
+    layout->addLayout(botoes);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+
+    connect(BtnImprimir, &QPushButton::clicked, this, &TfrmRelatorio::BtnImprimirClick);
+    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (!destino) {
+        visualizacao_ = std::make_unique<rpt::DestinoVisualizacao>(this);
+        destino = visualizacao_.get();
+    }
+    FDmVIZID = std::make_unique<TdmVIZID>();
+    FDmRelatorio = std::make_unique<TdmRelatorio>(*destino);
+}
+
+TfrmRelatorio::~TfrmRelatorio() = default;
+
+void TfrmRelatorio::setExecucaoModal(ExecucaoModal execucao)
+{
+    execucaoModal() = execucao ? std::move(execucao) : ExecucaoModal(&execucaoPadrao);
+}
+
+int TfrmRelatorio::executa(TfrmRelatorio& janela)
+{
+    return execucaoModal()(janela);
+}
+
+void TfrmRelatorio::BtnImprimirClick()
+{
+    PedidoRelatorio pedido;
+    pedido.relatorio =
+        rbDespesa->isChecked() ? QStringLiteral("Despesa") : QStringLiteral("Receita");
+    pedido.bimestre = cbBimestre->currentIndex() + 1;
+    {
+        // The wait window goes also when the report fails.
+        const std::unique_ptr<TfrmAguardeVista> aguarde(pedido.bimestre > 0 ? new TfrmAguardeVista
+                                                                            : nullptr);
+        if (aguarde)
+            aguarde->show();
+        resultado_ = pedeRelatorio(*FDmRelatorio, pedido);
+    }
+    if (resultado_.desfecho == DesfechoRelatorio::SemBimestre)
+        cbBimestre->setFocus();
+}

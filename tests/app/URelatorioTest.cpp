@@ -1,0 +1,242 @@
+// The conference reports on paper: rendered to PDF from the generation fixture, read back with
+// pdftotext and held against the declaration files of the same bimester; the report choice and
+// the main window's report entry.
+
+#include "vizid/GeracaoFixture.h"
+
+#include "app/UGeraBimestral.h"
+#include "app/UPrincipalVIZID.h"
+#include "app/URelatorio.h"
+#include "platform/db/Statement.h"
+#include "platform/report/Destinos.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+QString pdfTexto(const QString& pdf)
+{
+    QProcess processo;
+    processo.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    processo.waitForFinished(30000);
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// "R$1234,50" cells of a declaration line by V number.
+std::map<int, double> celulas(const QString& linha)
+{
+    std::map<int, double> valores;
+    static const QRegularExpression celula(QStringLiteral("V(\\d+):\\[>R\\$(-?[0-9,]*)<\\]"));
+    for (auto m = celula.globalMatch(linha); m.hasNext();) {
+        const auto c = m.next();
+        valores[c.captured(1).toInt()] =
+            QString(c.captured(2)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    }
+    return valores;
+}
+
+// Report detail lines by their formatted code: the sums of their first amounts (lines of one
+// displayed code add up, as the declaration adds them).
+std::map<QString, std::vector<double>> linhasDoRelatorio(const QString& texto, int colunas)
+{
+    std::map<QString, std::vector<double>> porCodigo;
+    static const QRegularExpression linha(
+        QStringLiteral("^(\\d(?:\\.\\d+)+) .*?((?: +-?[0-9.]+,\\d\\d)+) *$"),
+        QRegularExpression::MultilineOption);
+    for (auto m = linha.globalMatch(texto); m.hasNext();) {
+        const auto l = m.next();
+        const QStringList valores = l.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        std::vector<double>& soma = porCodigo[l.captured(1)];
+        soma.resize(static_cast<size_t>(colunas));
+        for (int k = 0; k < colunas && k < valores.size(); ++k)
+            soma[static_cast<size_t>(k)] += QString(valores[k])
+                                                .remove(QLatin1Char('.'))
+                                                .replace(QLatin1Char(','), QLatin1Char('.'))
+                                                .toDouble();
+    }
+    return porCodigo;
+}
+
+QString comoNoRelatorio(double valor)
+{
+    return rpt::formataValor(valor);
+}
+
+QStringList textos(const std::vector<ui::Message>& mensagens)
+{
+    QStringList lista;
+    for (const ui::Message& m : mensagens)
+        lista << m.text;
+    return lista;
+}
+
+class Relatorios : public GeracaoTest
+{
+protected:
+    void TearDown() override
+    {
+        TfrmRelatorio::setExecucaoModal(nullptr);
+        TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
+        dmVIZID = nullptr;
+        GeracaoTest::TearDown();
+    }
+
+    void prepara()
+    {
+        instala();
+        dmVIZID = moduloVIZID.get();
+        // The fixture keeps one expense code outside its code table; a report needs it related.
+        fb::Statement(dm->Conexao, QStringLiteral("update TABCATEC set CONTA_VIZID_2016 = "
+                                                  "'3390390000' where CONTA_VIZID_2016 = "
+                                                  "'3390360000'"))
+            .execute();
+        TelaGeracaoRegistro tela;
+        ASSERT_TRUE(gera(2, tela));
+    }
+
+    // The report of the bimester as a PDF in the work folder, as text.
+    QString relatorio(const QString& tipo, int bimestre)
+    {
+        rpt::DestinoPdf pdf(root);
+        TdmRelatorio modulo(pdf);
+        PedidoRelatorio pedido;
+        pedido.relatorio = tipo;
+        pedido.bimestre = bimestre;
+        const ResultadoRelatorio resultado = pedeRelatorio(modulo, pedido);
+        EXPECT_EQ(resultado.desfecho, DesfechoRelatorio::Impresso)
+            << textos(resultado.mensagens).join(QLatin1Char('|'));
+        if (pdf.arquivos.size() != 1)
+            return {};
+        return pdfTexto(pdf.arquivos.front());
+    }
+};
+
+TEST_F(Relatorios, TheRevenueReportShowsWhatTheDeclarationDeclares)
+{
+    prepara();
+    const QString texto = relatorio(QStringLiteral("Receita"), 2);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Receitas de 01/01/2025 a 30/04/2025"))) << texto;
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de 1"))) << texto;
+
+    std::map<int, double> totais;
+    const std::map<QString, std::vector<double>> noRelatorio = linhasDoRelatorio(texto, 3);
+    const QStringList linhas =
+        this->linhas(arquivo(2, QStringLiteral("Previsão e Execução das Receitas Orçamentárias")));
+    ASSERT_FALSE(linhas.isEmpty());
+    for (const QString& linha : linhas) {
+        const QString codigo = linha.section(QLatin1Char(';'), 1, 1);
+        const std::map<int, double> v = celulas(linha);
+        ASSERT_TRUE(noRelatorio.count(codigo)) << codigo << "\n" << texto;
+        for (int k : {0, 1, 2}) {
+            EXPECT_NEAR(noRelatorio.at(codigo)[static_cast<size_t>(k)], v.at(k), 0.001)
+                << codigo << " V" << k;
+            totais[k] += v.at(k);
+        }
+    }
+    EXPECT_EQ(noRelatorio.size(), static_cast<size_t>(linhas.size()));
+    const QString total = QStringLiteral("TOTAL GERAL +") + comoNoRelatorio(totais[0]) +
+                          QStringLiteral(" +") + comoNoRelatorio(totais[1]) + QStringLiteral(" +") +
+                          comoNoRelatorio(totais[2]);
+    EXPECT_TRUE(texto.contains(QRegularExpression(total))) << total << "\n" << texto;
+    // The deductions of the first code and the FUNDEB deduction of the participation fund.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("4\\.000,50 +200,00"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("38\\.000,00 +7\\.600,00"))));
+}
+
+TEST_F(Relatorios, TheExpenseReportGroupsBySourceAndSubfunctionWithTheDeclaredAmounts)
+{
+    prepara();
+    const QString texto = relatorio(QStringLiteral("Despesa"), 2);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Despesas de 01/01/2025 a 30/04/2025"))) << texto;
+
+    // The report lists the health codes the declaration declares. Their amounts are not the
+    // expense files' per code: the report takes the sources of the two health purposes and a
+    // few more, each under its own source, while the declaration's resource groups gather other
+    // sets of sources (and put taxes outside the health minimum under 7000000000/8000000000).
+    QSet<QString> declarados;
+    const QDir saida(this->saida());
+    for (const QString& nome : saida.entryList({QStringLiteral("*Despesas Orçamentárias*")}))
+        for (const QString& linha : linhas(saida.filePath(nome)))
+            declarados.insert(linha.section(QLatin1Char(';'), 1, 1));
+    const std::map<QString, std::vector<double>> noRelatorio = linhasDoRelatorio(texto, 5);
+    ASSERT_FALSE(noRelatorio.empty()) << texto;
+    std::vector<double> soma(5);
+    for (const auto& [codigo, valores] : noRelatorio) {
+        EXPECT_TRUE(declarados.contains(codigo)) << codigo;
+        for (size_t k = 0; k < 5; ++k)
+            soma[k] += valores[k];
+    }
+    // A line of its own under source 1.500, subfunction 301, its group footer, and the summary
+    // with the sums of every line.
+    EXPECT_TRUE(texto.contains(QRegularExpression(
+        QStringLiteral("1\\.500 - Recursos não Vinculados de Impostos[^\\n]*\\n +301 -"))))
+        << texto;
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(
+        "3\\.1\\.90\\.11\\.00\\.00 .* +100\\.000,00 +110\\.000,00 +90\\.000,00 +60\\.000,00 "
+        "+45\\.000,00\\n"
+        "Total +100\\.000,00 +110\\.000,00 +90\\.000,00 +60\\.000,00 +45\\.000,00"))))
+        << texto;
+    QString total = QStringLiteral("TOTAL GERAL");
+    for (double valor : soma)
+        total += QStringLiteral(" +") + QRegularExpression::escape(comoNoRelatorio(valor));
+    EXPECT_TRUE(texto.contains(QRegularExpression(total))) << total << "\n" << texto;
+}
+
+TEST_F(Relatorios, TheReportChoiceAsksForTheBimesterAndPrintsTheChosenReport)
+{
+    prepara();
+    rpt::DestinoRegistro registro;
+    ui::ScopedRecordingDialogs dialogos;
+    TfrmRelatorio janela(nullptr, &registro);
+    EXPECT_EQ(janela.cbBimestre->currentIndex(), -1);
+    EXPECT_EQ(janela.cbBimestre->count(), 6);
+    EXPECT_TRUE(janela.rbReceita->isChecked());
+    janela.BtnImprimir->click();
+    EXPECT_EQ(janela.ultimoResultado().desfecho, DesfechoRelatorio::SemBimestre);
+    ASSERT_EQ(dialogos->messages.size(), 1u);
+    EXPECT_EQ(dialogos->messages[0].text, QStringLiteral("Escolha o Bimestre de Referência."));
+    EXPECT_TRUE(registro.relatorios.empty());
+
+    janela.cbBimestre->setCurrentIndex(1);
+    janela.rbDespesa->setChecked(true);
+    janela.BtnImprimir->click();
+    ASSERT_EQ(registro.relatorios.size(), 1u);
+    EXPECT_EQ(registro.relatorios[0].nome, QStringLiteral("RelDespesa"));
+    EXPECT_EQ(registro.relatorios[0].titulo, QStringLiteral("Despesas de 01/01/2025 a 30/04/2025"));
+}
+
+TEST_F(Relatorios, TheReportEntryStopsAtAHealthRecordWithoutFonteStn)
+{
+    prepara();
+    TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
+    int aberturas = 0;
+    TfrmRelatorio::setExecucaoModal([&](TfrmRelatorio&) { return ++aberturas, 0; });
+    ui::ScopedRecordingDialogs dialogos;
+    TfrmPrincipalVIZID2025 principal({QStringLiteral("vizid"), QStringLiteral("xy")});
+    ASSERT_TRUE(principal.Relatrios1->isEnabled());
+    principal.Relatrios1->trigger();
+    EXPECT_EQ(aberturas, 1);
+
+    fb::Statement(dm->Conexao, QStringLiteral("update DESDIS set FONTE_STN = NULL where FICHA = "
+                                              "(select min(FICHA) from DESDIS where FUNCAO = '10' "
+                                              "and EXTRA = 'N')"))
+        .execute();
+    dialogos->messages.clear();
+    principal.Relatrios1->trigger();
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(textos(dialogos->messages),
+              QStringList{QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN, "
+                                         "por favor relacione.")});
+    EXPECT_EQ(dm->FILTRO_TELA_STN, QStringLiteral("and D.fonte_stn is NULL "));
+}
+
+} // namespace
