@@ -1,5 +1,10 @@
 #include "data/Helpers.h"
+#include "platform/ini/Settings.h"
+#include "platform/report/Relatorio.h"
 #include "support/QtPrinters.h"
+#include "support/TestDatabases.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -63,3 +68,29 @@ TEST(Helpers, VersionHasFourNumbers)
 }
 
 } // namespace
+
+TEST(Helpers, ThePrintPresetSetsThePresentationAndHandsTheReportOn)
+{
+    testsupport::ScratchFolder folder;
+    const QString settings = folder.file(QStringLiteral("vizid.ini"));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[VIZID]\r\nAutorRelatorios=Fabricante Exemplo\r\n");
+    file.close();
+    ini::Settings::useFile(settings);
+
+    rpt::Relatorio relatorio;
+    relatorio.nome = QStringLiteral("RelReceita");
+    relatorio.apresentacao.zoom = 50;
+    relatorio.apresentacao.pdfA = false;
+    rpt::DestinoRegistro registro;
+    PreparaImpressao(relatorio, registro);
+    ASSERT_EQ(registro.relatorios.size(), 1u);
+    const rpt::Apresentacao& a = registro.relatorios[0].apresentacao;
+    EXPECT_EQ(a.zoom, 100);
+    EXPECT_TRUE(a.paginasContinuas);
+    EXPECT_TRUE(a.pdfA);
+    EXPECT_TRUE(a.imprimeEmBranco);
+    EXPECT_EQ(a.autor, QStringLiteral("Fabricante Exemplo"));
+    ini::Settings::useFile(QString());
+}
