@@ -6,11 +6,21 @@
 #include "data/TratamentoExcecao.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <cstdio>
 
 VizidApplication::VizidApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setExceptionHandlerInstaller(&instalaTratamentoExcecao);
+    // Qt's own dialogs (print preview, printer setup, file chooser) speak Portuguese.
+    auto* traducao = new QTranslator(this);
+    if (traducao->load(QLocale(QStringLiteral("pt_BR")), QStringLiteral("qtbase"),
+                       QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(traducao);
 }
 
 VizidApplication::~VizidApplication()

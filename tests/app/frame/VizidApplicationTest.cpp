@@ -109,3 +109,11 @@ TEST_F(EventDispatch, ASlotFailureGoesThroughNotify)
 }
 
 } // namespace
+
+// Qt's own dialogs, the print preview among them, speak Portuguese.
+TEST(VizidApplicationTexts, QtsOwnDialogsArePortuguese)
+{
+    EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"),
+              QStringLiteral("Print Preview"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+}
