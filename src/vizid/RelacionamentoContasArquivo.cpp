@@ -1,0 +1,120 @@
+// The relation export file: the relations of a tab written to a data packet and read back.
+
+#include "vizid/RelacionamentoContas.h"
+
+#include "platform/dataset/ClientDataSet.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kCampoVIZID = QStringLiteral("CONTA_VIZID_2016");
+const QString kCampoConta = QStringLiteral("CODIGO");
+
+ds::FieldDef campoTexto(const QString& nome)
+{
+    ds::FieldDef def;
+    def.name = nome;
+    def.size = 30;
+    return def;
+}
+
+void plana(const QString& mensagem)
+{
+    ui::messageBox(QString(), mensagem, ui::Icon::None);
+}
+
+} // namespace
+
+ResultadoRelacionamento RelacionamentoContas::exporta(ExercicioRelacionamento exercicio,
+                                                      const QString& arquivo)
+{
+    const ui::ScopedMessageLog registro;
+    ResultadoRelacionamento resultado;
+    if (arquivo.isEmpty())
+        return resultado;
+    resultado.arquivo = arquivo;
+    if (!arquivo.toUpper().contains(QStringLiteral(".XML")))
+        resultado.arquivo += QStringLiteral(".xml");
+
+    ds::ClientDataSet cdsDADOS;
+    cdsDADOS.setName(QStringLiteral("cdsDADOS"));
+    cdsDADOS.fieldDefs() = {campoTexto(kCampoVIZID), campoTexto(kCampoConta)};
+    cdsDADOS.createDataSet();
+    cdsDADOS.saveToFile(resultado.arquivo);
+
+    TClientDataSet& cds = dados(exercicio);
+    if (cds.active()) {
+        for (cds.first(); !cds.eof(); cds.next()) {
+            const QString codigo = cds.value(campoCodigo()).toString();
+            if (codigo.isEmpty())
+                continue;
+            cdsDADOS.append();
+            cdsDADOS.setValue(kCampoVIZID, codigo);
+            cdsDADOS.setValue(kCampoConta, cds.value(campoConta()));
+            cdsDADOS.post();
+        }
+        cds.first();
+    }
+    cdsDADOS.saveToFile(resultado.arquivo);
+    plana(QStringLiteral("Exportado Com Sucesso!"));
+    resultado.desfecho = DesfechoRelacionamento::Feito;
+    resultado.mensagens = registro.messages();
+    return resultado;
+}
+
+ResultadoRelacionamento RelacionamentoContas::importa(ExercicioRelacionamento exercicio,
+                                                      const QString& arquivo)
+{
+    const ui::ScopedMessageLog registro;
+    ResultadoRelacionamento resultado;
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+        return resultado;
+
+    ds::ClientDataSet cdsDADOS;
+    cdsDADOS.setName(QStringLiteral("cdsDADOS"));
+    cdsDADOS.loadFromFile(arquivo);
+    // A packet without the two fields raises "Field 'X' not found" before anything changes.
+    cdsDADOS.fieldByName(kCampoVIZID);
+    cdsDADOS.fieldByName(kCampoConta);
+    if (cdsDADOS.isEmpty()) {
+        plana(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"));
+        resultado.desfecho = DesfechoRelacionamento::ArquivoVazio;
+        resultado.mensagens = registro.messages();
+        return resultado;
+    }
+    // The codes are judged against the mode's code table.
+    if (!carregaTabela()) {
+        resultado.desfecho = DesfechoRelacionamento::SemTabela;
+        resultado.mensagens = registro.messages();
+        return resultado;
+    }
+
+    TClientDataSet& cds = dados(exercicio);
+    const bool receita = modo_ == ModoRelacionamento::Receita;
+    for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next()) {
+        const QString codigo = cdsDADOS.value(kCampoVIZID).toString();
+        const QString conta = cdsDADOS.value(kCampoConta).toString();
+        // An empty account would match every record; a title or unknown code is no relation.
+        const bool aceita =
+            !codigo.isEmpty() && !conta.isEmpty() && validade(codigo) == ValidadeCodigo::Valido;
+        // Revenue overwrites the first record of the account (case ignored); expense fills the
+        // categories below it that have no code.
+        const int alterados = aceita && cds.active()
+                                  ? preencheSubcontas(cds, conta, codigo, receita, receita, receita)
+                                  : 0;
+        if (alterados > 0)
+            ++resultado.aplicadas;
+        else
+            ++resultado.recusadas;
+    }
+    if (cds.active())
+        cds.first();
+    plana(
+        QStringLiteral("Arquivo Importado Com Sucesso!\rContas aplicadas: %1\rContas recusadas: %2")
+            .arg(resultado.aplicadas)
+            .arg(resultado.recusadas));
+    resultado.desfecho = DesfechoRelacionamento::Feito;
+    resultado.mensagens = registro.messages();
+    return resultado;
+}
