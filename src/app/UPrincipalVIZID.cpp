@@ -1,6 +1,7 @@
 #include "app/UPrincipalVIZID.h"
 
 #include "app/UGeraBimestral.h"
+#include "app/URelacionar.h"
 #include "app/URelatorio.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/BaseDados.h"
@@ -25,6 +26,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -163,10 +166,47 @@ void TfrmPrincipalVIZID2025::buildMenu()
     for (QAction* hidden : {parametros, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
         hidden->setVisible(false);
     // Their screens are not part of the program yet.
-    for (QAction* screen : {Relacionamentoda1, RelacionamentodaReceitadeDeduoAdmDireta1,
-                            RelacionamentodaDespesaAdmDireta1, RelacionamentodaFONTSTN1,
-                            ConfiguraesdosArquivos1, ParmetroFONTESTN1})
+    for (QAction* screen : {RelacionamentodaFONTSTN1, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
         screen->setEnabled(false);
+    connect(Relacionamentoda1, &QAction::triggered, this,
+            &TfrmPrincipalVIZID2025::Relacionamentoda1Click);
+    connect(RelacionamentodaReceitadeDeduoAdmDireta1, &QAction::triggered, this,
+            &TfrmPrincipalVIZID2025::RelacionamentodaReceitadeDeduoAdmDireta1Click);
+    connect(RelacionamentodaDespesaAdmDireta1, &QAction::triggered, this,
+            &TfrmPrincipalVIZID2025::RelacionamentodaDespesaAdmDireta1Click);
+}
+
+void TfrmPrincipalVIZID2025::abreRelacionamento(const QString& titulo,
+                                                QWidget* TFRelacionar::*pagina, bool botoes)
+{
+    closeActiveChild();
+    TFRelacionar tela(this);
+    tela.lblTitulo->setText(titulo);
+    tela.RzPageControlTipo->tabBar()->hide();
+    tela.RzPageControlTipo->setCurrentWidget(tela.*pagina);
+    for (QWidget* botao :
+         {static_cast<QWidget*>(tela.BitRelacionar), static_cast<QWidget*>(tela.BntExportar),
+          static_cast<QWidget*>(tela.BntImportar)})
+        botao->setVisible(botoes);
+    TFRelacionar::executa(tela);
+}
+
+void TfrmPrincipalVIZID2025::Relacionamentoda1Click()
+{
+    abreRelacionamento(QStringLiteral("Relacionamento dos Códigos VIZID [RECEITA]"),
+                       &TFRelacionar::TabSheetReceita, true);
+}
+
+void TfrmPrincipalVIZID2025::RelacionamentodaReceitadeDeduoAdmDireta1Click()
+{
+    abreRelacionamento(QStringLiteral("Relacionamento dos Códigos VIZID [RECEITA DEDUÇÃO]"),
+                       &TFRelacionar::TabSheetDeduz, false);
+}
+
+void TfrmPrincipalVIZID2025::RelacionamentodaDespesaAdmDireta1Click()
+{
+    abreRelacionamento(QStringLiteral("Relacionamento dos Códigos VIZID [DESPESA]"),
+                       &TFRelacionar::TabSheetDespesa, true);
 }
 
 void TfrmPrincipalVIZID2025::showEvent(QShowEvent* event)

@@ -12,6 +12,7 @@ class QLabel;
 class QMdiArea;
 class QPushButton;
 class QWidget;
+class TFRelacionar;
 class TdmVIZID;
 
 // The main window: an MDI parent with the menu, the generation button, the exit button and the
@@ -60,6 +61,10 @@ public:
     void btnFecharClick();
     // The report entry: the fonte STN check, then the report choice.
     void Relatrios1Click();
+    // The account relation entries: the relation screen in its mode, shown modally.
+    void Relacionamentoda1Click();
+    void RelacionamentodaReceitadeDeduoAdmDireta1Click();
+    void RelacionamentodaDespesaAdmDireta1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +73,7 @@ protected:
 private:
     void buildMenu();
     void closeActiveChild();
+    void abreRelacionamento(const QString& titulo, QWidget* TFRelacionar::*pagina, bool botoes);
 
     QStringList arguments_;
     std::unique_ptr<TdmVIZID> FDmVIZID;

@@ -1,0 +1,483 @@
+#include "app/URelacionar.h"
+
+#include "app/UFLista.h"
+#include "data/ConfigPaths.h"
+#include "platform/dataset/TableModel.h"
+#include "platform/ini/IniFile.h"
+#include "vizid/ContextoExercicio.h"
+
+#include <QColor>
+#include <QFileDialog>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSortFilterProxyModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+using Ex = ExercicioRelacionamento;
+
+// The grid's colours: rows alternate by their number in the dataset, a missing or invalid code
+// is red, the current row is orange (its code keeps its own colour) and bold.
+class CoresRelacionamento : public QSortFilterProxyModel
+{
+public:
+    CoresRelacionamento(const RelacionamentoContas& core, const QTableView& grade, QObject* parent)
+        : QSortFilterProxyModel(parent), core_(core), grade_(grade)
+    {
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const QModelIndex origem = mapToSource(index);
+        const bool atual = grade_.selectionModel() &&
+                           grade_.selectionModel()->isRowSelected(index.row(), QModelIndex());
+        const bool codigo = origem.column() == 0;
+        switch (role) {
+        case Qt::BackgroundRole: {
+            if (codigo && core_.validade(origem.data().toString()) != ValidadeCodigo::Valido)
+                return QColor(255, 128, 128);
+            if (atual && !codigo)
+                return QColor(255, 177, 100);
+            // Row numbers count from 1, so the first row is odd.
+            return origem.row() % 2 == 0 ? QColor(223, 223, 206) : QColor(249, 249, 247);
+        }
+        case Qt::ForegroundRole:
+            return QColor(Qt::black);
+        case Qt::FontRole: {
+            if (!atual)
+                break;
+            QFont negrito;
+            negrito.setBold(true);
+            return negrito;
+        }
+        case Qt::ToolTipRole:
+            return QSortFilterProxyModel::data(index, Qt::DisplayRole);
+        default:
+            break;
+        }
+        return QSortFilterProxyModel::data(index, role);
+    }
+
+private:
+    const RelacionamentoContas& core_;
+    const QTableView& grade_;
+};
+
+TFRelacionar::ExecucaoModal& execucaoModal()
+{
+    static TFRelacionar::ExecucaoModal execucao = [](TFRelacionar& janela) {
+        return janela.exec();
+    };
+    return execucao;
+}
+
+TFRelacionar::ExecucaoLista& execucaoLista()
+{
+    static TFRelacionar::ExecucaoLista execucao = [](TFLista& lista) { return lista.exec(); };
+    return execucao;
+}
+
+QTableView* novaGrade(QWidget* parent, const char* nome)
+{
+    auto* grade = new QTableView(parent);
+    grade->setObjectName(QString::fromLatin1(nome));
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSortingEnabled(true);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return grade;
+}
+
+QWidget* pagina(QTabWidget* tipo, const char* nome, const QString& titulo, const char* abas,
+                QTabWidget*& exercicios, QTableView*& atual, const char* nomeAtual,
+                const char* abaAtual, QTableView*& seguinte, const char* nomeSeguinte,
+                const char* abaSeguinte)
+{
+    auto* folha = new QWidget(tipo);
+    folha->setObjectName(QString::fromLatin1(nome));
+    exercicios = new QTabWidget(folha);
+    exercicios->setObjectName(QString::fromLatin1(abas));
+    const struct
+    {
+        const char* aba;
+        const char* grade;
+        QTableView*& destino;
+        QColor cor;
+    } folhas[] = {
+        {abaAtual, nomeAtual, atual, QColor(179, 231, 255)},
+        {abaSeguinte, nomeSeguinte, seguinte, QColor(193, 255, 193)},
+    };
+    for (const auto& f : folhas) {
+        auto* aba = new QWidget(exercicios);
+        aba->setObjectName(QString::fromLatin1(f.aba));
+        aba->setAutoFillBackground(true);
+        QPalette cores = aba->palette();
+        cores.setColor(QPalette::Window, f.cor);
+        aba->setPalette(cores);
+        f.destino = novaGrade(aba, f.grade);
+        auto* layout = new QVBoxLayout(aba);
+        layout->addWidget(f.destino);
+        exercicios->addTab(aba, QString());
+    }
+    auto* layout = new QVBoxLayout(folha);
+    layout->addWidget(exercicios);
+    tipo->addTab(folha, titulo);
+    return folha;
+}
+
+QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+} // namespace
+
+TFRelacionar::TFRelacionar(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FRelacionar"));
+    setWindowTitle(QStringLiteral("(TALV - VIZID)"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* conteudo = new QWidget;
+    lblTitulo = new QLabel(conteudo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setAlignment(Qt::AlignCenter);
+    QFont titulo = lblTitulo->font();
+    titulo.setBold(true);
+    lblTitulo->setFont(titulo);
+
+    RzPageControlTipo = new QTabWidget(conteudo);
+    RzPageControlTipo->setObjectName(QStringLiteral("RzPageControlTipo"));
+    TabSheetReceita = pagina(RzPageControlTipo, "TabSheetReceita", QStringLiteral("Receita"),
+                             "RzPageControlR", RzPageControlR, DBGridR_BIM, "DBGridR_BIM",
+                             "TabSheetR_BIM", DBGrid1, "DBGrid1", "TabSheetR_ANU");
+    TabSheetDespesa = pagina(RzPageControlTipo, "TabSheetDespesa", QStringLiteral("Despesa"),
+                             "RzPageControlD", RzPageControlD, DBGridD_BIM, "DBGridD_BIM",
+                             "TabSheetD_BIM", DBGridD_ANU, "DBGridD_ANU", "TabSheetD_ANU");
+    TabSheetDeduz = pagina(RzPageControlTipo, "TabSheetDeduz", QStringLiteral("Deduções"),
+                           "RzPageControlA", RzPageControlA, DBGridDEDUZ, "DBGridDEDUZ",
+                           "TabSheetA_BIM", DBGridDEDUZ_ANU, "DBGridDEDUZ_ANU", "TabSheetA_ANU");
+
+    auto* limpaCampo = new QAction(QStringLiteral("Limpar Campo [VIZID]"), this);
+    limpaCampo->setObjectName(QStringLiteral("LimparaCampo1"));
+    auto* limpaTodos = new QAction(QStringLiteral("Limpar Todos [VIZID]"), this);
+    limpaTodos->setObjectName(QStringLiteral("LimparTodosVIZID1"));
+    connect(limpaCampo, &QAction::triggered, this, &TFRelacionar::LimparaCampo1Click);
+    connect(limpaTodos, &QAction::triggered, this, &TFRelacionar::LimparTodosVIZID1Click);
+    for (QTableView* g :
+         {DBGridR_BIM, DBGrid1, DBGridD_BIM, DBGridD_ANU, DBGridDEDUZ, DBGridDEDUZ_ANU}) {
+        g->addAction(limpaCampo);
+        g->addAction(limpaTodos);
+        g->installEventFilter(this);
+    }
+    for (QTabWidget* abas : {RzPageControlR, RzPageControlD, RzPageControlA})
+        connect(abas, &QTabWidget::currentChanged, this, &TFRelacionar::trocaExercicio);
+
+    const QString relacionamento = QStringLiteral("\nRelacionamento");
+    btnOK = botao(conteudo, "btnOK", QStringLiteral("&Salvar"));
+    btncancelar = botao(conteudo, "btncancelar", QStringLiteral("&Fechar"));
+    BntImprimir = botao(conteudo, "BntImprimir", QStringLiteral("Imprimir") + relacionamento);
+    BntExportar = botao(conteudo, "BntExportar", QStringLiteral("Exportar") + relacionamento);
+    BntImportar = botao(conteudo, "BntImportar", QStringLiteral("Importar") + relacionamento);
+    BitRelacionar =
+        botao(conteudo, "BitRelacionar", QStringLiteral("Executar o Relacionamento Automático"));
+    // The relation report is not part of the program yet.
+    BntImprimir->setEnabled(false);
+    connect(btnOK, &QPushButton::clicked, this, &TFRelacionar::btnOKClick);
+    connect(btncancelar, &QPushButton::clicked, this, &TFRelacionar::btncancelarClick);
+    connect(BntExportar, &QPushButton::clicked, this, &TFRelacionar::BntExportarClick);
+    connect(BntImportar, &QPushButton::clicked, this, &TFRelacionar::BntImportarClick);
+    connect(BitRelacionar, &QPushButton::clicked, this, &TFRelacionar::BitRelacionarClick);
+
+    StatusBar1 = new QLabel(conteudo);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFrameShape(QFrame::Panel);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(BitRelacionar);
+    botoes->addStretch(1);
+    for (QPushButton* b : {BntImprimir, BntExportar, BntImportar, btnOK, btncancelar})
+        botoes->addWidget(b);
+    auto* layout = new QVBoxLayout(conteudo);
+    layout->addWidget(lblTitulo);
+    layout->addWidget(RzPageControlTipo, 1);
+    layout->addWidget(new QLabel(QStringLiteral("F2 - Localizar a Conta do VIZID"), conteudo));
+    layout->addLayout(botoes);
+    layout->addWidget(StatusBar1);
+
+    // A small window scrolls instead of clipping the grid and the buttons.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(conteudo);
+    conteudo->setMinimumSize(760, 420);
+    auto* externo = new QVBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
+    resize(900, 560);
+
+    const QString filtro = QStringLiteral("Arquivos de Exportação (*.xml)");
+    arquivoExportar = [this, filtro] {
+        return QFileDialog::getSaveFileName(
+            this, QStringLiteral("Exportar Arquivos de Relacionamento"), QString(), filtro);
+    };
+    arquivoImportar = [this, filtro] {
+        return QFileDialog::getOpenFileName(
+            this, QStringLiteral("Importar Arquivos de Relacionamento"), QString(), filtro);
+    };
+}
+
+TFRelacionar::~TFRelacionar() = default;
+
+void TFRelacionar::setExecucaoModal(ExecucaoModal execucao)
+{
+    execucaoModal() = execucao ? std::move(execucao)
+                               : ExecucaoModal([](TFRelacionar& janela) { return janela.exec(); });
+}
+
+int TFRelacionar::executa(TFRelacionar& janela)
+{
+    return execucaoModal()(janela);
+}
+
+void TFRelacionar::setExecucaoLista(ExecucaoLista execucao)
+{
+    execucaoLista() =
+        execucao ? std::move(execucao) : ExecucaoLista([](TFLista& lista) { return lista.exec(); });
+}
+
+ModoRelacionamento TFRelacionar::modo() const
+{
+    QWidget* atual = RzPageControlTipo->currentWidget();
+    if (atual == TabSheetDespesa)
+        return ModoRelacionamento::Despesa;
+    if (atual == TabSheetDeduz)
+        return ModoRelacionamento::Deducao;
+    return ModoRelacionamento::Receita;
+}
+
+QTabWidget* TFRelacionar::exercicios() const
+{
+    switch (modo()) {
+    case ModoRelacionamento::Despesa:
+        return RzPageControlD;
+    case ModoRelacionamento::Deducao:
+        return RzPageControlA;
+    case ModoRelacionamento::Receita:
+        break;
+    }
+    return RzPageControlR;
+}
+
+ExercicioRelacionamento TFRelacionar::exercicioAtivo() const
+{
+    return exercicios()->currentIndex() == 1 ? Ex::Seguinte : Ex::Atual;
+}
+
+QTableView* TFRelacionar::grade(ExercicioRelacionamento exercicio) const
+{
+    QTableView* const grades[3][2] = {
+        {DBGridR_BIM, DBGrid1}, {DBGridD_BIM, DBGridD_ANU}, {DBGridDEDUZ, DBGridDEDUZ_ANU}};
+    return grades[static_cast<int>(modo())][exercicio == Ex::Seguinte ? 1 : 0];
+}
+
+void TFRelacionar::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!mostrado_)
+        FormShow();
+}
+
+void TFRelacionar::FormShow()
+{
+    if (mostrado_)
+        return;
+    mostrado_ = true;
+    core_ = std::make_unique<RelacionamentoContas>(modo());
+    const ContextoExercicio contexto = atualizaContextoExercicio();
+    QTabWidget* abas = exercicios();
+    abas->setTabText(0, QStringLiteral("Bimestral - Exercicio Atual - ") +
+                            QString::number(contexto.ano));
+    abas->setTabText(1, QStringLiteral("Bimestral - Exercicio Seguinte (Valores Orçados) - ") +
+                            QString::number(contexto.ano + 1));
+    abas->setTabVisible(1, contexto.existeBaseSeguinte);
+    {
+        const QSignalBlocker bloqueio(abas);
+        abas->setCurrentIndex(0);
+    }
+    exercicioAnterior_ = 0;
+    abreExercicio(Ex::Atual);
+    core_->carregaTabela();
+    atualiza();
+}
+
+void TFRelacionar::abreExercicio(ExercicioRelacionamento exercicio)
+{
+    core_->abre(exercicio);
+    mostra(exercicio);
+}
+
+void TFRelacionar::mostra(ExercicioRelacionamento exercicio)
+{
+    const int i = exercicio == Ex::Seguinte ? 1 : 0;
+    QTableView* g = grade(exercicio);
+    auto modelo = std::make_unique<ds::TableModel>(core_->dados(exercicio));
+    const QStringList titulos =
+        modo() == ModoRelacionamento::Despesa
+            ? QStringList{QStringLiteral("Código VIZID [F2]"), QStringLiteral("CÓDIGO"),
+                          QStringLiteral("DESCRIÇÃO")}
+            : QStringList{QStringLiteral("Código VIZID [F2]"), QStringLiteral("FICHA"),
+                          QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO")};
+    for (int c = 0; c < titulos.size() && c < modelo->columnCount(); ++c)
+        modelo->setHeaderData(c, Qt::Horizontal, titulos.at(c));
+    auto* cores = new CoresRelacionamento(*core_, *g, g);
+    cores->setSourceModel(modelo.get());
+    // The view keeps neither the previous proxy nor its selection model.
+    QAbstractItemModel* anterior = g->model();
+    QItemSelectionModel* selecaoAnterior = g->selectionModel();
+    g->setModel(cores);
+    delete selecaoAnterior;
+    delete anterior;
+    // Columns past the listed ones (the revenue type) are not shown.
+    for (int c = titulos.size(); c < cores->columnCount(); ++c)
+        g->setColumnHidden(c, true);
+    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, g, cores, m = modelo.get()](const QModelIndex& atual) {
+                if (atual.isValid())
+                    m->setCurrentRow(cores->mapToSource(atual).row());
+                g->viewport()->update();
+            });
+    modelos_[i] = std::move(modelo);
+    StatusBar1->setText(QString::number(core_->dados(exercicio).recordCount()) +
+                        QStringLiteral(" Registro Encontrados..."));
+}
+
+void TFRelacionar::atualiza()
+{
+    const Ex exercicio = exercicioAtivo();
+    ds::TableModel* modelo = modelos_[exercicio == Ex::Seguinte ? 1 : 0].get();
+    if (!modelo)
+        return;
+    const int linha = modelo->currentRow();
+    modelo->refresh();
+    QTableView* g = grade(exercicio);
+    auto* cores = static_cast<QSortFilterProxyModel*>(g->model());
+    if (linha >= 0)
+        g->setCurrentIndex(cores->mapFromSource(modelo->index(linha, 0)));
+    g->viewport()->update();
+}
+
+void TFRelacionar::perguntaPendentes(ExercicioRelacionamento exercicio)
+{
+    if (!core_->temAlteracoes(exercicio))
+        return;
+    if (ui::messageBox(QStringLiteral("Atenção"),
+                       QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                       ui::Icon::Question, ui::Yes | ui::No) == ui::Yes)
+        core_->salva(exercicio, false);
+}
+
+void TFRelacionar::trocaExercicio(int entrada)
+{
+    if (!core_ || sender() != exercicios())
+        return;
+    perguntaPendentes(exercicioAnterior_ == 1 ? Ex::Seguinte : Ex::Atual);
+    exercicioAnterior_ = entrada;
+    abreExercicio(entrada == 1 ? Ex::Seguinte : Ex::Atual);
+}
+
+bool TFRelacionar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && core_ && watched == grade(exercicioAtivo()) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        TeclaF2();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFRelacionar::TeclaF2()
+{
+    if (!core_->tabelaCarregada() && !core_->carregaTabela())
+        return;
+    const Ex exercicio = exercicioAtivo();
+    TClientDataSet& cds = core_->dados(exercicio);
+    TFLista lista(this);
+    lista.Arquivo = ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("TD")),
+                                                      core_->arquivoTabela());
+    lista.pNome->setText(modo() == ModoRelacionamento::Despesa
+                             ? QStringLiteral("Lista de Códigos da Despesa do VIZID")
+                             : QStringLiteral("Lista de Códigos da Receita do VIZID"));
+    const QString conta = cds.isEmpty() ? QString() : cds.value(core_->campoConta()).toString();
+    const QString nome =
+        cds.isEmpty() ? QString()
+                      : cds.value(modo() == ModoRelacionamento::Despesa ? QStringLiteral("NOME")
+                                                                        : QStringLiteral("NOMRE"))
+                            .toString();
+    lista.lblStatus->setText(conta + QStringLiteral(" - ") + nome);
+    if (modo() == ModoRelacionamento::Deducao)
+        lista.edCodigo->setText(QStringLiteral("49"));
+    else if (modo() == ModoRelacionamento::Receita || exercicio == Ex::Seguinte)
+        lista.edCodigo->setText(QString(conta).remove(QLatin1Char('.')).left(6));
+    if (execucaoLista()(lista) != QDialog::Accepted || cds.isEmpty() || lista.cdsDados.isEmpty())
+        return;
+    core_->escolheCodigo(exercicio, lista.cdsDados.value(QStringLiteral("CODIGO")).toString(),
+                         lista.cdsDados.value(QStringLiteral("TAG")).toString());
+    atualiza();
+}
+
+void TFRelacionar::LimparaCampo1Click()
+{
+    core_->limpaCampo(exercicioAtivo());
+    atualiza();
+}
+
+void TFRelacionar::LimparTodosVIZID1Click()
+{
+    core_->limpaTodos(exercicioAtivo());
+    atualiza();
+}
+
+void TFRelacionar::BitRelacionarClick()
+{
+    core_->relacionaAutomatico(exercicioAtivo());
+    atualiza();
+}
+
+void TFRelacionar::btnOKClick()
+{
+    core_->salva(exercicioAtivo(), true);
+    atualiza();
+}
+
+void TFRelacionar::btncancelarClick()
+{
+    if (core_)
+        perguntaPendentes(exercicioAtivo());
+    close();
+}
+
+void TFRelacionar::BntExportarClick()
+{
+    core_->exporta(exercicioAtivo(), arquivoExportar ? arquivoExportar() : QString());
+    atualiza();
+}
+
+void TFRelacionar::BntImportarClick()
+{
+    core_->importa(exercicioAtivo(), arquivoImportar ? arquivoImportar() : QString());
+    atualiza();
+}
