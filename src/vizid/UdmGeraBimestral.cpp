@@ -282,13 +282,7 @@ void TdmGeraBimestral::ATUALIZA_GAUGE(Gauge gauge, int posicao, int maximo, bool
 void TdmGeraBimestral::carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo,
                                           const QString& ordem)
 {
-    const QString caminho =
-        ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("TD")), arquivo);
-    tabela.close();
-    tabela.setName(arquivo); // the table's messages name its file
-    tabela.loadFromFile(caminho);
-    tabela.setIndexFieldNames(ordem);
-    tabela.first();
+    ::carregaTabelaVIZID(tabela, arquivo, ordem);
 }
 
 void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabalho,

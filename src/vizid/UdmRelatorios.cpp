@@ -20,16 +20,6 @@ const QString kDespesa = QStringLiteral("Despesa");
 const QString kOrdemDespesa = QStringLiteral("FONTE_RECURSO_STN;SUBFUNCAO;CATEC");
 const QString kChaveDespesa = QStringLiteral("CATEC;FONTE_RECURSO_STN;SUBFUNCAO");
 
-void carregaTabela(TClientDataSet& tabela, const QString& arquivo)
-{
-    tabela.close();
-    tabela.setName(arquivo);
-    tabela.loadFromFile(
-        ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("TD")), arquivo));
-    tabela.setIndexFieldNames(QStringLiteral("CODIGO"));
-    tabela.first();
-}
-
 int contagem(TFDConnection& conexao, const QString& sql, const char* coluna)
 {
     TFDQuery consulta(&conexao);
@@ -69,8 +59,10 @@ TdmRelatorio::TdmRelatorio(rpt::Destino& destino)
     receita.cds.setReadOnly(false);
     despesa.cds.setReadOnly(false);
     cdsFichas.setReadOnly(false);
-    carregaTabela(cdsXMLReceita, QStringLiteral("VIZID_RECEITA_2024.XML"));
-    carregaTabela(cdsXMLDespesa, QStringLiteral("VIZID_DESPESA_2023.XML"));
+    carregaTabelaVIZID(cdsXMLReceita, QStringLiteral("VIZID_RECEITA_2024.XML"),
+                       QStringLiteral("CODIGO"));
+    carregaTabelaVIZID(cdsXMLDespesa, QStringLiteral("VIZID_DESPESA_2023.XML"),
+                       QStringLiteral("CODIGO"));
 }
 
 TdmRelatorio::~TdmRelatorio() = default;

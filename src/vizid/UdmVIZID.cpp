@@ -1,5 +1,7 @@
 #include "vizid/UdmVIZID.h"
 
+#include "data/ConfigPaths.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/Convert.h"
 
 #include <QStringList>
@@ -149,4 +151,15 @@ QString TdmVIZID::RETORNA_FONTE_STN_ANTERIOR(const QString& FONTE_STN)
         if (linha.nova == numero)
             return grupo + QLatin1String(linha.anterior);
     return QString();
+}
+
+void carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo, const QString& ordem)
+{
+    const QString caminho =
+        ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("TD")), arquivo);
+    tabela.close();
+    tabela.setName(arquivo); // the table's messages name its file
+    tabela.loadFromFile(caminho);
+    tabela.setIndexFieldNames(ordem);
+    tabela.first();
 }

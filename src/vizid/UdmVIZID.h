@@ -59,6 +59,10 @@ private:
     void abreConsulta(const QString& sql, const QString& ano);
 };
 
+// Loads a VIZID code table of the code-table folder (its file name matched without regard to
+// case), names the dataset after its file, orders it and goes to its first row.
+void carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo, const QString& ordem);
+
 // The instance of the start-up (set by the main block); private instances leave it alone.
 extern TdmVIZID* dmVIZID;
 
