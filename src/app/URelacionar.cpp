@@ -1,9 +1,12 @@
 #include "app/URelacionar.h"
 
 #include "app/UFLista.h"
+#include "app/frame/UfrmAguardeVista.h"
 #include "data/ConfigPaths.h"
 #include "platform/dataset/TableModel.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Destinos.h"
+#include "platform/text/EditMask.h"
 #include "vizid/ContextoExercicio.h"
 
 #include <QColor>
@@ -27,12 +30,14 @@ namespace {
 using Ex = ExercicioRelacionamento;
 
 // The grid's colours: rows alternate by their number in the dataset, a missing or invalid code
-// is red, the current row is orange (its code keeps its own colour) and bold.
+// is red, the current row is orange (its code keeps its own colour) and bold. The code shows
+// through the tab's mask; its tooltip gives it as stored.
 class CoresRelacionamento : public QSortFilterProxyModel
 {
 public:
-    CoresRelacionamento(const RelacionamentoContas& core, const QTableView& grade, QObject* parent)
-        : QSortFilterProxyModel(parent), core_(core), grade_(grade)
+    CoresRelacionamento(const RelacionamentoContas& core, const QTableView& grade, QString mascara,
+                        QObject* parent)
+        : QSortFilterProxyModel(parent), core_(core), grade_(grade), mascara_(std::move(mascara))
     {
     }
 
@@ -60,8 +65,14 @@ public:
             negrito.setBold(true);
             return negrito;
         }
+        case Qt::DisplayRole: {
+            const QString valor = origem.data().toString();
+            if (codigo && !mascara_.isEmpty() && !valor.isEmpty())
+                return text::formataMascara(mascara_, valor);
+            break;
+        }
         case Qt::ToolTipRole:
-            return QSortFilterProxyModel::data(index, Qt::DisplayRole);
+            return codigo ? origem.data() : data(index, Qt::DisplayRole);
         default:
             break;
         }
@@ -71,6 +82,7 @@ public:
 private:
     const RelacionamentoContas& core_;
     const QTableView& grade_;
+    const QString mascara_;
 };
 
 TFRelacionar::ExecucaoModal& execucaoModal()
@@ -146,7 +158,8 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
 
 } // namespace
 
-TFRelacionar::TFRelacionar(QWidget* parent) : QDialog(parent)
+TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
+    : QDialog(parent), relatorios_(relatorios)
 {
     setObjectName(QStringLiteral("FRelacionar"));
     setWindowTitle(QStringLiteral("(TALV - VIZID)"));
@@ -195,8 +208,7 @@ TFRelacionar::TFRelacionar(QWidget* parent) : QDialog(parent)
     BntImportar = botao(conteudo, "BntImportar", QStringLiteral("Importar") + relacionamento);
     BitRelacionar =
         botao(conteudo, "BitRelacionar", QStringLiteral("Executar o Relacionamento Automático"));
-    // The relation report is not part of the program yet.
-    BntImprimir->setEnabled(false);
+    connect(BntImprimir, &QPushButton::clicked, this, &TFRelacionar::BntImprimirClick);
     connect(btnOK, &QPushButton::clicked, this, &TFRelacionar::btnOKClick);
     connect(btncancelar, &QPushButton::clicked, this, &TFRelacionar::btncancelarClick);
     connect(BntExportar, &QPushButton::clicked, this, &TFRelacionar::BntExportarClick);
@@ -306,7 +318,7 @@ void TFRelacionar::FormShow()
     if (mostrado_)
         return;
     mostrado_ = true;
-    core_ = std::make_unique<RelacionamentoContas>(modo());
+    core_ = std::make_unique<RelacionamentoContas>(modo(), [this](bool mostra) { espera(mostra); });
     const ContextoExercicio contexto = atualizaContextoExercicio();
     QTabWidget* abas = exercicios();
     abas->setTabText(0, QStringLiteral("Bimestral - Exercicio Atual - ") +
@@ -343,7 +355,7 @@ void TFRelacionar::mostra(ExercicioRelacionamento exercicio)
                           QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO")};
     for (int c = 0; c < titulos.size() && c < modelo->columnCount(); ++c)
         modelo->setHeaderData(c, Qt::Horizontal, titulos.at(c));
-    auto* cores = new CoresRelacionamento(*core_, *g, g);
+    auto* cores = new CoresRelacionamento(*core_, *g, core_->mascaraCodigo(exercicio), g);
     cores->setSourceModel(modelo.get());
     // The view keeps neither the previous proxy nor its selection model.
     QAbstractItemModel* anterior = g->model();
@@ -396,6 +408,7 @@ void TFRelacionar::trocaExercicio(int entrada)
         return;
     perguntaPendentes(exercicioAnterior_ == 1 ? Ex::Seguinte : Ex::Atual);
     exercicioAnterior_ = entrada;
+    const Espera aguarde(core_->avisoEspera());
     abreExercicio(entrada == 1 ? Ex::Seguinte : Ex::Atual);
 }
 
@@ -468,6 +481,29 @@ void TFRelacionar::btncancelarClick()
     if (core_)
         perguntaPendentes(exercicioAtivo());
     close();
+}
+
+void TFRelacionar::espera(bool mostra)
+{
+    // Operations inside operations (a save asked for on leaving a tab) share one window.
+    if (mostra && esperas_++ == 0) {
+        aguarde_ = std::make_unique<TfrmAguardeVista>();
+        aguarde_->show();
+    } else if (!mostra && --esperas_ == 0) {
+        aguarde_.reset();
+    }
+}
+
+void TFRelacionar::BntImprimirClick()
+{
+    if (!core_)
+        return;
+    if (!relatorios_) {
+        if (!visualizacao_)
+            visualizacao_ = std::make_unique<rpt::DestinoVisualizacao>(this);
+        relatorios_ = visualizacao_.get();
+    }
+    core_->imprime(exercicioAtivo(), *relatorios_);
 }
 
 void TFRelacionar::BntExportarClick()

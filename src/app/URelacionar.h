@@ -14,6 +14,11 @@ class QTabWidget;
 class QTableView;
 class QWidget;
 class TFLista;
+class TfrmAguardeVista;
+
+namespace rpt {
+class Destino;
+}
 
 namespace ds {
 class TableModel;
@@ -27,7 +32,8 @@ class TFRelacionar : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFRelacionar(QWidget* parent = nullptr);
+    // The relation report goes to `relatorios`; without one, to the preview over the screen.
+    explicit TFRelacionar(QWidget* parent = nullptr, rpt::Destino* relatorios = nullptr);
     ~TFRelacionar() override;
 
     // How the opener shows the screen modally, and how the screen shows the code list (tests
@@ -55,6 +61,7 @@ public:
     void BitRelacionarClick();
     void btnOKClick();
     void btncancelarClick();
+    void BntImprimirClick();
     void BntExportarClick();
     void BntImportarClick();
 
@@ -93,7 +100,13 @@ private:
     void mostra(ExercicioRelacionamento exercicio);
     void atualiza();
 
+    void espera(bool mostra);
+
     std::unique_ptr<RelacionamentoContas> core_;
+    rpt::Destino* relatorios_;
+    std::unique_ptr<rpt::Destino> visualizacao_;
+    std::unique_ptr<TfrmAguardeVista> aguarde_;
+    int esperas_ = 0;
     std::unique_ptr<ds::TableModel> modelos_[2];
     int exercicioAnterior_ = 0;
     bool mostrado_ = false;

@@ -99,7 +99,8 @@ QString mensagemTabelaAusente()
                           "Tabelas\"!\rO seguinte erro ocorreu: Arquivo XML não Encontrado");
 }
 
-RelacionamentoContas::RelacionamentoContas(ModoRelacionamento modo) : modo_(modo)
+RelacionamentoContas::RelacionamentoContas(ModoRelacionamento modo, AvisoEspera espera)
+    : modo_(modo), espera_(std::move(espera))
 {
     const DadosModo& d = dadosDe(modo);
     const QString nome = texto(d.nome);
@@ -276,10 +277,13 @@ ResultadoRelacionamento RelacionamentoContas::relacionaAutomatico(ExercicioRelac
                                  "favor verificar se o mesmo foi feito corretamente !\r"
                                  "Utilize a impressão do Relacionamento para uma melhor "
                                  "visualização"));
-        TClientDataSet& cds = dados(exercicio);
-        for (cds.first(); !cds.eof(); cds.next())
-            relacionaRegistro(cds);
-        cds.first();
+        {
+            const Espera espera(espera_);
+            TClientDataSet& cds = dados(exercicio);
+            for (cds.first(); !cds.eof(); cds.next())
+                relacionaRegistro(cds);
+            cds.first();
+        }
         plana(QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
         resultado.desfecho = DesfechoRelacionamento::Feito;
     }
@@ -357,6 +361,7 @@ void RelacionamentoContas::limpaTodos(ExercicioRelacionamento exercicio)
     TClientDataSet& cds = dados(exercicio);
     if (!cds.active() || cds.isEmpty())
         return;
+    const Espera espera(espera_);
     for (cds.first(); !cds.eof(); cds.next()) {
         cds.edit();
         cds.setValue(campoCodigo(), QVariant());
@@ -375,6 +380,7 @@ ResultadoRelacionamento RelacionamentoContas::salva(ExercicioRelacionamento exer
                                                     bool mostraSucesso)
 {
     const ui::ScopedMessageLog registro;
+    const Espera espera(espera_);
     ResultadoRelacionamento resultado;
     TClientDataSet& cds = dados(exercicio);
     fb::Connection& c = conexao(exercicio);

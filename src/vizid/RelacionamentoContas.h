@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/report/Relatorio.h"
 #include "platform/ui/Dialogs.h"
 #include "vizid/CadeiaConsulta.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fb {
@@ -44,6 +47,31 @@ struct ResultadoRelacionamento
     std::vector<ui::Message> mensagens; // every message shown, in order
 };
 
+// Shows the wait window when a long operation begins (true) and takes it away when it ends
+// (false).
+using AvisoEspera = std::function<void(bool)>;
+
+// Holds the wait window up for one long operation, also when it fails.
+class Espera
+{
+public:
+    explicit Espera(const AvisoEspera& aviso) : aviso_(aviso)
+    {
+        if (aviso_)
+            aviso_(true);
+    }
+    ~Espera()
+    {
+        if (aviso_)
+            aviso_(false);
+    }
+    Espera(const Espera&) = delete;
+    Espera& operator=(const Espera&) = delete;
+
+private:
+    const AvisoEspera& aviso_;
+};
+
 // One row of a VIZID code table as the relations use it.
 struct LinhaTabelaVIZID
 {
@@ -58,12 +86,15 @@ struct LinhaTabelaVIZID
 class RelacionamentoContas
 {
 public:
-    explicit RelacionamentoContas(ModoRelacionamento modo);
+    // The long operations (clearing all, the automatic relation, saving, import) run behind
+    // the wait window that `espera` shows.
+    explicit RelacionamentoContas(ModoRelacionamento modo, AvisoEspera espera = {});
     ~RelacionamentoContas();
     RelacionamentoContas(const RelacionamentoContas&) = delete;
     RelacionamentoContas& operator=(const RelacionamentoContas&) = delete;
 
     ModoRelacionamento modo() const { return modo_; }
+    const AvisoEspera& avisoEspera() const { return espera_; }
     // The name of the mode's code table file in the code-table folder.
     QString arquivoTabela() const;
     // The field that holds the VIZID code, and the record's own code field.
@@ -111,6 +142,14 @@ public:
     // nothing; a file that is not a packet with the two fields raises the platform's error.
     ResultadoRelacionamento importa(ExercicioRelacionamento exercicio, const QString& arquivo);
 
+    // The edit mask the tab's grid shows its codes through; empty: as stored.
+    QString mascaraCodigo(ExercicioRelacionamento exercicio) const;
+    // The relation report of the tab (revenue and expense; the deduction mode has none): the
+    // entity's header and one line per record as the grid shows it, pending edits included.
+    std::optional<rpt::Relatorio> relatorio(ExercicioRelacionamento exercicio);
+    // Prints the relation report with the print preset; false when the mode has none.
+    bool imprime(ExercicioRelacionamento exercicio, rpt::Destino& destino);
+
 private:
     fb::Connection& conexao(ExercicioRelacionamento exercicio) const;
     QString sqlDoModo() const;
@@ -122,6 +161,7 @@ private:
     QVariantList chaveAtual(TClientDataSet& cds) const;
 
     ModoRelacionamento modo_;
+    AvisoEspera espera_;
     std::unique_ptr<CadeiaConsulta> atual_;
     std::unique_ptr<CadeiaConsulta> seguinte_;
     std::vector<LinhaTabelaVIZID> tabela_;

@@ -90,26 +90,30 @@ ResultadoRelacionamento RelacionamentoContas::importa(ExercicioRelacionamento ex
         return resultado;
     }
 
-    TClientDataSet& cds = dados(exercicio);
-    const bool receita = modo_ == ModoRelacionamento::Receita;
-    for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next()) {
-        const QString codigo = cdsDADOS.value(kCampoVIZID).toString();
-        const QString conta = cdsDADOS.value(kCampoConta).toString();
-        // An empty account would match every record; a title or unknown code is no relation.
-        const bool aceita =
-            !codigo.isEmpty() && !conta.isEmpty() && validade(codigo) == ValidadeCodigo::Valido;
-        // Revenue overwrites the first record of the account (case ignored); expense fills the
-        // categories below it that have no code.
-        const int alterados = aceita && cds.active()
-                                  ? preencheSubcontas(cds, conta, codigo, receita, receita, receita)
-                                  : 0;
-        if (alterados > 0)
-            ++resultado.aplicadas;
-        else
-            ++resultado.recusadas;
+    {
+        const Espera espera(espera_);
+        TClientDataSet& cds = dados(exercicio);
+        const bool receita = modo_ == ModoRelacionamento::Receita;
+        for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next()) {
+            const QString codigo = cdsDADOS.value(kCampoVIZID).toString();
+            const QString conta = cdsDADOS.value(kCampoConta).toString();
+            // An empty account would match every record; a title or unknown code is no relation.
+            const bool aceita =
+                !codigo.isEmpty() && !conta.isEmpty() && validade(codigo) == ValidadeCodigo::Valido;
+            // Revenue overwrites the first record of the account (case ignored); expense fills the
+            // categories below it that have no code.
+            const int alterados =
+                aceita && cds.active()
+                    ? preencheSubcontas(cds, conta, codigo, receita, receita, receita)
+                    : 0;
+            if (alterados > 0)
+                ++resultado.aplicadas;
+            else
+                ++resultado.recusadas;
+        }
+        if (cds.active())
+            cds.first();
     }
-    if (cds.active())
-        cds.first();
     plana(
         QStringLiteral("Arquivo Importado Com Sucesso!\rContas aplicadas: %1\rContas recusadas: %2")
             .arg(resultado.aplicadas)

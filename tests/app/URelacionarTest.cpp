@@ -7,6 +7,7 @@
 #include "app/UFLista.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/URelacionar.h"
+#include "app/frame/UfrmAguardeVista.h"
 #include "platform/db/Statement.h"
 #include "vizid/ListaCodigos.h"
 
@@ -107,7 +108,32 @@ TEST_F(Relacionar, CodesAreColouredByTheirStandingInTheCodeTable)
         EXPECT_EQ(grade.model()->index(linha, 3).data(Qt::ToolTipRole),
                   grade.model()->index(linha, 3).data(Qt::DisplayRole));
     }
+    // The current exercise shows the code through its mask, the tooltip as stored.
+    const QModelIndex codigo = grade.model()->index(linhaDaFicha(grade, 7), 0);
+    EXPECT_EQ(codigo.data(Qt::DisplayRole).toString(), QStringLiteral("9999.99.9.9"));
+    EXPECT_EQ(codigo.data(Qt::ToolTipRole).toString(), QStringLiteral("99999999"));
     EXPECT_TRUE(dialogos->messages.empty());
+}
+
+TEST_F(Relacionar, PrintHandsTheRelationReportOverAndNoWaitWindowOutlivesAnOperation)
+{
+    prepara();
+    ui::ScopedRecordingDialogs dialogos;
+    rpt::DestinoRegistro relatorios;
+    TFRelacionar tela(nullptr, &relatorios);
+    tela.RzPageControlTipo->setCurrentWidget(tela.TabSheetReceita);
+    tela.FormShow();
+    ASSERT_TRUE(tela.BntImprimir->isEnabled());
+    tela.BntImprimir->click();
+    ASSERT_EQ(relatorios.relatorios.size(), 1u);
+    EXPECT_EQ(relatorios.relatorios[0].titulo,
+              QStringLiteral("Relacionamento das Tabelas [Receita]"));
+    EXPECT_EQ(static_cast<int>(relatorios.relatorios[0].dados.linhas.size()),
+              tela.relacionamento().dados(Ex::Atual).recordCount());
+
+    tela.LimparTodosVIZID1Click();
+    tela.btnOKClick();
+    EXPECT_EQ(frmAguardeVista, nullptr);
 }
 
 TEST_F(Relacionar, LeavingATabWithPendingEditsAsksAndSavesOnYes)
@@ -156,7 +182,8 @@ TEST_F(Relacionar, ARelationChosenWithF2AndSavedIsWhatTheNextGenerationDeclares)
     });
     tela->TeclaF2();
     EXPECT_EQ(pedido, QStringLiteral("111250"));
-    EXPECT_EQ(grade.model()->index(linha, 0).data().toString(), QStringLiteral("17199901"));
+    EXPECT_EQ(grade.model()->index(linha, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("17199901"));
     tela->btnOKClick();
     EXPECT_EQ(codigoNoBanco(1), QStringLiteral("17199901"));
 

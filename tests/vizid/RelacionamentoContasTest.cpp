@@ -391,3 +391,117 @@ TEST_F(RelacionamentoContasTest, DeductionCodesMustBeDeductionsAndSaveByFichaAnd
                                            " WHERE FICHA = 1 ORDER BY CODRE_REF")),
               (QStringList{QString(), QStringLiteral("49111101")}));
 }
+
+TEST_F(RelacionamentoContasTest, OnlyTheCurrentRevenueTabShowsEachFailedRow)
+{
+    prepara(ModoRelacionamento::Despesa);
+    ASSERT_TRUE(cds().locate(QStringLiteral("CATEC"), {QStringLiteral("3.1.90.11.00")}));
+    rel->limpaCampo(Ex::Atual);
+    ASSERT_TRUE(cds().locate(QStringLiteral("CATEC"), {QStringLiteral("5500999999")}));
+    cds().edit();
+    cds().setValue(QStringLiteral("CONTA_VIZID_2016"), QStringLiteral("3390300000"));
+    cds().post();
+    vizidtest::execute(exercisePath(), {"DELETE FROM TABCATEC WHERE CATEC = '5500999999'"});
+
+    const ResultadoRelacionamento r = rel->salva(Ex::Atual, true);
+    EXPECT_EQ(r.desfecho, DesfechoRelacionamento::Falhou);
+    EXPECT_FALSE(r.erro.isEmpty());
+    EXPECT_TRUE(r.mensagens.empty());
+    EXPECT_EQ(colunaNoBanco(exercisePath(), QStringLiteral("SELECT CONTA_VIZID_2016 FROM TABCATEC"
+                                                           " WHERE CATEC = '3.1.90.11.00'")),
+              QStringList{QStringLiteral("3190110000")});
+}
+
+struct CasoRelatorio
+{
+    ModoRelacionamento modo;
+    const char* titulo;
+    QStringList colunas;
+    const char* conta; // a record with a code
+    const char* impresso;
+};
+
+class RelatorioRelacionamento : public RelacionamentoContasTest,
+                                public testing::WithParamInterface<CasoRelatorio>
+{
+};
+
+TEST_P(RelatorioRelacionamento, PrintsTheRecordsAsShownThroughTheReportMask)
+{
+    const CasoRelatorio& c = GetParam();
+    prepara(c.modo);
+    // A pending edit prints as shown; the current record stays where it was.
+    cds().last();
+    rel->limpaCampo(Ex::Atual);
+    const QVariant atual = cds().value(chave());
+
+    rpt::DestinoRegistro destino;
+    ASSERT_TRUE(rel->imprime(Ex::Atual, destino));
+    ASSERT_EQ(destino.relatorios.size(), 1u);
+    const rpt::Relatorio& r = destino.relatorios[0];
+    EXPECT_EQ(r.titulo, QString::fromUtf8(c.titulo));
+    QStringList titulos;
+    for (const rpt::Coluna& coluna : r.colunas)
+        titulos << coluna.titulo;
+    EXPECT_EQ(titulos, c.colunas);
+    EXPECT_FALSE(r.cabecalho.entidade.isEmpty());
+    ASSERT_EQ(static_cast<int>(r.dados.linhas.size()), cds().recordCount());
+    EXPECT_EQ(cds().value(chave()), atual);
+
+    const QString campoConta = r.colunas.at(r.colunas.size() - 2).campo;
+    QString impresso = QStringLiteral("<none>");
+    for (size_t i = 0; i < r.dados.linhas.size(); ++i)
+        if (r.dados.valor(i, campoConta).toString() == QString::fromLatin1(c.conta))
+            impresso = r.dados.valor(i, r.colunas[0].campo).toString();
+    EXPECT_EQ(impresso, QString::fromLatin1(c.impresso));
+    EXPECT_EQ(r.dados.valor(r.dados.linhas.size() - 1, r.colunas[0].campo).toString(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modos, RelatorioRelacionamento,
+    testing::Values(CasoRelatorio{ModoRelacionamento::Receita,
+                                  "Relacionamento das Tabelas [Receita]",
+                                  {"Código Vizid", "Ficha", "Código da Receita",
+                                   "Descrição da Receita"},
+                                  "1112.50.0.1.00",
+                                  "1112.50.0.1"},
+                    CasoRelatorio{ModoRelacionamento::Despesa,
+                                  "Relacionamento das Tabelas [Despesa]",
+                                  {"Código Vizid", "Código da Despesa", "Descrição da Despesa"},
+                                  "3.1.90.11.00",
+                                  "3.1.90.11.00.00"}));
+
+TEST_F(RelacionamentoContasTest, DeductionModePrintsNoRelationReport)
+{
+    prepara(ModoRelacionamento::Deducao, false);
+    rpt::DestinoRegistro nada;
+    EXPECT_FALSE(rel->imprime(Ex::Atual, nada));
+    EXPECT_TRUE(nada.relatorios.empty());
+}
+
+TEST_F(RelacionamentoContasTest, LongOperationsRunBehindTheWaitWindow)
+{
+    prepara(ModoRelacionamento::Receita);
+    // What the user sees, in order: messages by their text, the wait window as + and -.
+    QStringList visto;
+    auto mensagens = [this, &visto, n = size_t{0}]() mutable {
+        for (; n < dialogos->messages.size(); ++n)
+            visto << dialogos->messages[n].text;
+    };
+    rel = std::make_unique<RelacionamentoContas>(ModoRelacionamento::Receita, [&](bool mostra) {
+        mensagens();
+        visto << (mostra ? QStringLiteral("+") : QStringLiteral("-"));
+    });
+    rel->abre(Ex::Atual);
+    rel->relacionaAutomatico(Ex::Atual);
+    rel->limpaTodos(Ex::Atual);
+    rel->salva(Ex::Atual, true);
+    mensagens();
+    ASSERT_EQ(visto.size(), 9);
+    EXPECT_TRUE(visto[0].startsWith(QStringLiteral("Após o Relacionamento Automático")));
+    EXPECT_EQ(visto.mid(1, 2), (QStringList{"+", "-"}));
+    EXPECT_EQ(visto[3], QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
+    EXPECT_EQ(visto.mid(4, 3), (QStringList{"+", "-", "+"}));
+    EXPECT_TRUE(visto[7].startsWith(QStringLiteral("Alteração Salva Com Sucesso")));
+    EXPECT_EQ(visto[8], QStringLiteral("-"));
+}

@@ -44,4 +44,31 @@ QString qtInputMask(const QString& editMask)
     return mask;
 }
 
+QString formataMascara(const QString& editMask, const QString& valor)
+{
+    // The mask ends at the first ';' that no backslash escapes.
+    qsizetype fim = 0;
+    for (; fim < editMask.size() && editMask[fim] != QLatin1Char(';'); ++fim)
+        if (editMask[fim] == QLatin1Char('\\'))
+            ++fim;
+    const QString mask = editMask.left(fim);
+    const QStringList fields = editMask.mid(fim).split(QLatin1Char(';'));
+    if (mask.isEmpty() || (fields.size() > 1 && fields[1] != QLatin1String("0")))
+        return valor;
+    const QChar blank =
+        fields.size() > 2 && !fields[2].isEmpty() ? fields[2].front() : QLatin1Char('_');
+    QString out;
+    qsizetype v = 0;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (c == QLatin1Char('\\'))
+            out += i + 1 < mask.size() ? mask[++i] : c;
+        else if (c == QLatin1Char('0') || c == QLatin1Char('9'))
+            out += v < valor.size() ? valor[v++] : blank;
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace text

@@ -12,4 +12,11 @@ namespace text {
 // Any other character of the platform mask is taken as a literal.
 QString qtInputMask(const QString& editMask);
 
+// A stored value shown through an edit mask, as a masked field displays it: with save-literals
+// "0" the value's characters fill the digit positions ("0", "9") in order, the literals come in
+// between and positions past the value's end show the blank character ("_" unless the mask
+// gives one); characters past the last position are not shown. A mask that saves its literals
+// shows the value as stored, and so does an empty mask.
+QString formataMascara(const QString& editMask, const QString& valor);
+
 } // namespace text
