@@ -3,6 +3,7 @@
 #include "app/GeracaoPorComando.h"
 #include "app/LigaAnalytics.h"
 #include "app/UPrincipalVIZID.h"
+#include "app/frame/ContextoPCASPDm.h"
 #include "app/frame/QtDialogs.h"
 #include "app/frame/SinalEncerramento.h"
 #include "app/frame/VizidApplication.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     ligaAnalytics();
 
     try {
-        auto modulePCASP = std::make_unique<TdmPCASP>();
+        auto modulePCASP = std::make_unique<TdmPCASP>(std::make_shared<ContextoPCASPDm>());
         auto module = std::make_unique<Tdm>();
         auto vizid = std::make_unique<TdmVIZID>();
         dmVIZID = vizid.get();

@@ -232,7 +232,7 @@ void TPCASP::Assign(std::shared_ptr<IPCASP>& target) const
     object->FPCASPAtivo = FPCASPAtivo;
     object->FExercicio = FExercicio;
     object->FDB = FDB;
-    object->_CdsNMSC = ds::DataPacket{};
+    object->_CdsNMSC.reset();
     object->FEstado = FEstado;
     object->FFiltroFonte = FFiltroFonte;
     object->FUtilizaPcasp = FUtilizaPcasp;

@@ -1,6 +1,8 @@
 // Version, translation, flag and mask queries of the translation service.
 #include "pcasp/PCASP.h"
+
 #include "pcasp/PCASPInterno.h"
+#include "pcasp/contacorrente/ContaCorrente.h"
 
 #include "platform/db/SqlText.h"
 #include "platform/text/Convert.h"
@@ -156,6 +158,12 @@ int TPCASP::TamanhoSubdesdobro(const QString& uf) const
     if (position < 0)
         return 2;
     return static_cast<int>(SubdesdobroPadrao(static_cast<TPCASPUF>(position)).size());
+}
+
+QVariant TPCASP::CamposContaCorrenteTCE(int Tipo, const QString& Modo) const
+{
+    return ::CamposContaCorrenteTCE(ContaCorrenteContexto{F_UF_PLANO, FExercicio, FFiltroFonte},
+                                    Tipo, Modo);
 }
 
 QString TPCASP::RetornaContaContrapartida(const QString& conta)

@@ -2,9 +2,11 @@
 
 // Readers of the data packets the translation service's queries return; internal to src/pcasp.
 
+#include "common/AppException.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/DatabaseError.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <optional>
@@ -48,6 +50,16 @@ inline QString columnText(const ds::DataPacket& packet, const QString& column, s
         return QString();
     const auto& values = packet.rows[row].values;
     return index < values.size() ? values[index].toString() : QString();
+}
+
+// A table alias written into SQL text: only a plain SQL identifier is accepted, so that no
+// caller's text can change what the statement does.
+inline const QString& aliasSql(const QString& alias)
+{
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!identificador.match(alias).hasMatch())
+        throw AppException(QStringLiteral("Apelido de tabela inválido: \"%1\"").arg(alias));
+    return alias;
 }
 
 } // namespace pcasp

@@ -1,5 +1,6 @@
 // Version, translation, flag and mask queries of the translation service.
 #include "pcasp/PCASP.h"
+#include "pcasp/contacorrente/ContaCorrente.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -340,6 +341,25 @@ TEST_F(Queries, ContrapartidaFollowsADebitInThePreviousExercise)
     EXPECT_EQ(create("MG", "2026")->RetornaContaContrapartida(QStringLiteral("211110101")),
               QStringLiteral("211110101"));
     EXPECT_TRUE(create("SP")->RetornaContaContrapartida(QStringLiteral("211110101")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Queries, CurrentAccountKeysFollowTheStateOfTheChart)
+{
+    // A state without rules of its own gets the common key whatever the type.
+    EXPECT_EQ(create("RS")->CamposContaCorrenteTCE(7, QStringLiteral("A")).toStringList(),
+              (QStringList{"UG", "BALCO", "ISF"}));
+    EXPECT_EQ(create("RS")->CamposContaCorrenteTCE(0, QStringLiteral("G")).toString(),
+              QStringLiteral("CONDIA_TCE.UG||CONDIA_TCE.BALCO||COALESCE(CONDIA_TCE.ISF, "
+                             "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"));
+    EXPECT_FALSE(create("RS")->CamposContaCorrenteTCE(0, QStringLiteral("a")).isValid());
+    // The state's own table answers with the exercise of the service.
+    const ContaCorrenteContexto sp{QStringLiteral("SP"), QStringLiteral("2025"), QString()};
+    EXPECT_EQ(create("SP")->CamposContaCorrenteTCE(2, QStringLiteral("S")),
+              ::CamposContaCorrenteTCE(sp, 2, QStringLiteral("S")));
 }
 
 } // namespace

@@ -248,6 +248,27 @@ TEST_F(Translation, AssignCopiesTheStateButNotTheNationalList)
         {
             return {};
         }
+        QVariant CamposContaCorrenteTCE(int, const QString&) const override { return {}; }
+        QVariant CamposMSC(int, const QString&) const override { return {}; }
+        QVariant CamposMSCFonro(int, const QString&) const override { return {}; }
+        std::optional<QVariant> RetornaArquivoAuxiliar(const QString&) override { return {}; }
+        QString FiltroRecursoProprio(const QString&) const override { return {}; }
+        bool ExisteCatecNacional(const QString&, bool) override { return false; }
+        QString FiltroCatec(const QString&, const QString&) override { return {}; }
+        bool ExisteMovimentoMes(int, const QString&) override { return false; }
+        bool CarregaComplementoFonteSTN(ControleComplemento*, const QString&, const QString&,
+                                        const QString&, const QString&, int) const override
+        {
+            return false;
+        }
+        bool CarregaComboComplementoFonteSTN(ControleComplemento*, const QString&,
+                                             int) const override
+        {
+            return false;
+        }
+        ds::DataPacket RetornaCatecNacional() override { return {}; }
+        bool VerificaElementoModalidade(const QString&) const override { return false; }
+        bool UtilizaPadrao2022() const override { return false; }
         void Assign(std::shared_ptr<IPCASP>&) const override {}
     };
     std::shared_ptr<IPCASP> other = std::make_shared<Other>();
