@@ -2,8 +2,11 @@
 
 #include "app/UGeraBimestral.h"
 #include "app/URelacionar.h"
+#include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
 #include "app/frame/UfrmAguardeVista.h"
+#include "app/paramVIZID.h"
+#include "app/paramVIZIDArquivos.h"
 #include "data/BaseDados.h"
 #include "data/ConfigPaths.h"
 #include "data/Encerramento.h"
@@ -165,9 +168,11 @@ void TfrmPrincipalVIZID2025::buildMenu()
         named(configuracoes->addAction(QStringLiteral("Parâmetros  Módulo")), "ParmetroFONTESTN1");
     for (QAction* hidden : {parametros, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
         hidden->setVisible(false);
-    // Their screens are not part of the program yet.
-    for (QAction* screen : {RelacionamentodaFONTSTN1, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
-        screen->setEnabled(false);
+    connect(ConfiguraesdosArquivos1, &QAction::triggered, this,
+            [this] { TFrmParamVIZIDArquivos::abre(this); });
+    connect(ParmetroFONTESTN1, &QAction::triggered, this, [this] { TFrmParamVIZID::abre(this); });
+    connect(RelacionamentodaFONTSTN1, &QAction::triggered, this,
+            &TfrmPrincipalVIZID2025::RelacionamentodaFONTSTN1Click);
     connect(Relacionamentoda1, &QAction::triggered, this,
             &TfrmPrincipalVIZID2025::Relacionamentoda1Click);
     connect(RelacionamentodaReceitadeDeduoAdmDireta1, &QAction::triggered, this,
@@ -314,21 +319,34 @@ void TfrmPrincipalVIZID2025::spGeraBimClick()
         const Aguarde aguarde;
         desfecho = confereGeracao().desfecho;
     }
-    // Records without their fonte STN go to the fonte STN relation screen, which is not part of
-    // the program yet.
-    if (desfecho == DesfechoGeracao::Liberada)
+    // Records without their fonte STN are related first, on the screen that lists only them.
+    if (desfecho == DesfechoGeracao::SemFonteSTN)
+        abreRelacionamentoFonteSTN();
+    else if (desfecho == DesfechoGeracao::Liberada)
         ABRE([] { return new TfrmGerarBimestral; });
 }
 
 void TfrmPrincipalVIZID2025::Relatrios1Click()
 {
     closeActiveChild();
-    // Records without their fonte STN go to the fonte STN relation screen, which is not part of
-    // the program yet.
-    if (confereRelatorios().desfecho != DesfechoRelatorio::Liberado)
+    const DesfechoRelatorio desfecho = confereRelatorios().desfecho;
+    if (desfecho == DesfechoRelatorio::SemFonteSTN)
+        abreRelacionamentoFonteSTN();
+    if (desfecho != DesfechoRelatorio::Liberado)
         return;
     TfrmRelatorio relatorio(this);
     TfrmRelatorio::executa(relatorio);
+}
+
+void TfrmPrincipalVIZID2025::RelacionamentodaFONTSTN1Click()
+{
+    dm->FILTRO_TELA_STN.clear();
+    abreRelacionamentoFonteSTN();
+}
+
+void TfrmPrincipalVIZID2025::abreRelacionamentoFonteSTN()
+{
+    ABRE([] { return new TfrmRelacionarFONTESTN; });
 }
 
 ResultadoGeracao TfrmPrincipalVIZID2025::confereGeracao()

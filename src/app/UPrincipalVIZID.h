@@ -65,6 +65,8 @@ public:
     void Relacionamentoda1Click();
     void RelacionamentodaReceitadeDeduoAdmDireta1Click();
     void RelacionamentodaDespesaAdmDireta1Click();
+    // The fonte STN relation screen over every health expense record.
+    void RelacionamentodaFONTSTN1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +75,8 @@ protected:
 private:
     void buildMenu();
     void closeActiveChild();
+    // The fonte STN relation screen as the child window, with the filter FILTRO_TELA_STN holds.
+    void abreRelacionamentoFonteSTN();
     void abreRelacionamento(const QString& titulo, QWidget* TFRelacionar::*pagina, bool botoes);
 
     QStringList arguments_;

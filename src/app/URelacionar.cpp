@@ -1,6 +1,7 @@
 #include "app/URelacionar.h"
 
 #include "app/UFLista.h"
+#include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/ConfigPaths.h"
 #include "platform/dataset/TableModel.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -232,13 +232,7 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
     layout->addWidget(StatusBar1);
 
     // A small window scrolls instead of clipping the grid and the buttons.
-    auto* rolagem = new QScrollArea(this);
-    rolagem->setWidgetResizable(true);
-    rolagem->setWidget(conteudo);
-    conteudo->setMinimumSize(760, 420);
-    auto* externo = new QVBoxLayout(this);
-    externo->setContentsMargins(0, 0, 0, 0);
-    externo->addWidget(rolagem);
+    colocaEmRolagem(*this, conteudo, QSize(760, 420));
     resize(900, 560);
 
     const QString filtro = QStringLiteral("Arquivos de Exportação (*.xml)");

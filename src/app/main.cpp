@@ -9,10 +9,12 @@
 #include "app/frame/VizidApplication.h"
 #include "data/BaseDados.h"
 #include "data/ConfigPaths.h"
+#include "data/Dados_Log.h"
 #include "data/DesignSwitches.h"
 #include "data/Encerramento.h"
 #include "data/Helpers.h"
 #include "pcasp/UdmPCASP.h"
+#include "verification/Verificacoes_Cadastro.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/UdmVIZID.h"
 
@@ -47,9 +49,12 @@ int main(int argc, char** argv)
         ui::setDialogs(std::make_unique<ui::QtDialogs>());
     ligaAnalytics();
 
+    // The main data module makes the verification object on its first use.
+    registraVerificacoesCadastro();
     try {
         auto modulePCASP = std::make_unique<TdmPCASP>(std::make_shared<ContextoPCASPDm>());
         auto module = std::make_unique<Tdm>();
+        auto log = std::make_unique<TdmLog>();
         auto vizid = std::make_unique<TdmVIZID>();
         dmVIZID = vizid.get();
         atualizaContextoExercicio();

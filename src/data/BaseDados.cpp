@@ -187,8 +187,13 @@ TVerificacoesCadastro* Tdm::clVerificacoesCadastro()
     if (!FVerificacoesCadastro && verificacaoFactory()) {
         const bool padrao =
             dmPCASP && dmPCASP->PCASP_OBJ && dmPCASP->PCASP_OBJ->UtilizaPlanoPadrao();
-        FVerificacoesCadastro = verificacaoFactory()(VerificacaoArgs{
-            -1, padrao, ConexaoPCASP.params().path, Conexao.params().path, sessao::codigoEmpresa});
+        VerificacaoArgs args;
+        args.codEmpresa = sessao::codigoEmpresa;
+        args.strConn = Conexao.params().path;
+        args.strConnPCASP = ConexaoPCASP.params().path;
+        args.utilizaPlanoPadrao = padrao;
+        args.db = -1;
+        FVerificacoesCadastro = verificacaoFactory()(args);
     }
     return FVerificacoesCadastro.get();
 }

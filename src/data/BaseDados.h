@@ -18,11 +18,11 @@ class TVerificacoesCadastro;
 // What the verification object is built with.
 struct VerificacaoArgs
 {
-    int db;
-    bool utilizaPlanoPadrao;
-    QString databasePCASP;
-    QString databasePrincipal;
-    QString codigoEmpresa;
+    QString codEmpresa;   // the company code; empty: no company condition
+    QString strConn;      // the accounting database, as its connection names it
+    QString strConnPCASP; // the code-table database
+    bool utilizaPlanoPadrao = false;
+    int db = -1; // the entity number; below 0, no entity filter
 };
 
 // The main data module: the three connections (the exercise's accounting database, the next

@@ -96,7 +96,9 @@ ResultadoGeracao GeracaoBimestral::confereEntrada(TdmVIZID& vizid)
     return resultado;
 }
 
-const QString kFiltroSemFonteSTN = QStringLiteral("and D.fonte_stn is NULL ");
+// A blank fonte is as missing as a null one, as fichasSemFonteSTN counts it.
+const QString kFiltroSemFonteSTN =
+    QStringLiteral("and (D.fonte_stn is NULL or TRIM(D.fonte_stn) = '') ");
 
 int fichasSemFonteSTN()
 {

@@ -45,6 +45,17 @@ double valor(const ds::DataSet& dados, const char* campo)
     return valorDe(dados.value(QString::fromLatin1(campo)));
 }
 
+// A saved change of the fonte STN relation updates the DESDIS row of its FICHA; nothing but the
+// fonte STN is written.
+void dspFichasBeforeUpdateRecord(ds::UpdateRecord& r)
+{
+    for (const char* campo : {"EMPRESA", "SUBFUNCAO", "FUNCAO", "TIPO", "DOTAC", "CODLO", "CFPRO",
+                              "FONINDUSO", "FONGRUPO", "FONCODIGO"})
+        r.setProviderFlags(QString::fromLatin1(campo), ds::NoProviderFlags);
+    r.setProviderFlags(QStringLiteral("FICHA"), ds::InKey | ds::InWhere | ds::InUpdate);
+    r.setProviderFlags(QStringLiteral("FONTE_STN"), ds::InUpdate);
+}
+
 } // namespace
 
 TdmRelatorio::TdmRelatorio(rpt::Destino& destino)
@@ -59,6 +70,8 @@ TdmRelatorio::TdmRelatorio(rpt::Destino& destino)
     receita.cds.setReadOnly(false);
     despesa.cds.setReadOnly(false);
     cdsFichas.setReadOnly(false);
+    fichas.dsp.setUpdateTableName(QStringLiteral("DESDIS"));
+    fichas.dsp.setBeforeUpdateRecord([](ds::UpdateRecord& r) { dspFichasBeforeUpdateRecord(r); });
     carregaTabelaVIZID(cdsXMLReceita, QStringLiteral("VIZID_RECEITA_2024.XML"),
                        QStringLiteral("CODIGO"));
     carregaTabelaVIZID(cdsXMLDespesa, QStringLiteral("VIZID_DESPESA_2023.XML"),

@@ -1,6 +1,8 @@
 #include "vizid/VizidFixture.h"
 
 #include "app/UPrincipalVIZID.h"
+#include "app/paramVIZID.h"
+#include "app/paramVIZIDArquivos.h"
 #include "data/Encerramento.h"
 #include "platform/ini/Settings.h"
 #include "support/QtPrinters.h"
@@ -102,6 +104,25 @@ TEST_F(MainWindow, ConfigurationEntriesFollowTheState)
     }
 }
 
+TEST_F(MainWindow, ConfigurationEntriesOpenTheirParameterDialogs)
+{
+    QStringList abertos;
+    TFrmParamVIZID::setExecucaoModal([&](QDialog& d) {
+        abertos << d.metaObject()->className();
+        return int(QDialog::Rejected);
+    });
+    TFrmParamVIZIDArquivos::setExecucaoModal([&](QDialog& d) {
+        abertos << d.metaObject()->className();
+        return int(QDialog::Rejected);
+    });
+    open({QStringLiteral("vizid"), kLaunch}, "GO");
+    window->ParmetroFONTESTN1->trigger();
+    window->ConfiguraesdosArquivos1->trigger();
+    TFrmParamVIZID::setExecucaoModal(nullptr);
+    TFrmParamVIZIDArquivos::setExecucaoModal(nullptr);
+    EXPECT_EQ(abertos, (QStringList{"TFrmParamVIZID", "TFrmParamVIZIDArquivos"}));
+}
+
 TEST_F(MainWindow, GenerationStopsAtAHealthRecordWithoutFonteStn)
 {
     open({QStringLiteral("vizid"), kLaunch});
@@ -114,7 +135,7 @@ TEST_F(MainWindow, GenerationStopsAtAHealthRecordWithoutFonteStn)
     EXPECT_EQ(dialogs->messages[0].text,
               QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN. Relacione "
                              "primeiro para continuar."));
-    EXPECT_EQ(dm->FILTRO_TELA_STN, QStringLiteral("and D.fonte_stn is NULL "));
+    EXPECT_EQ(dm->FILTRO_TELA_STN, kFiltroSemFonteSTN);
 }
 
 TEST_F(MainWindow, GenerationAsksForTheHealthFundOutsideSP)

@@ -221,7 +221,8 @@ TEST_F(Relacionar, TheMainWindowEntriesOpenTheScreenInTheirMode)
          &TfrmPrincipalVIZID2025::RelacionamentodaDespesaAdmDireta1Click,
          ModoRelacionamento::Despesa, "Relacionamento dos Códigos VIZID [DESPESA]", true},
     };
-    EXPECT_FALSE(principal.RelacionamentodaFONTSTN1->isEnabled());
+    // The fonte STN entry opens its own screen (URelacionarFONTESTNTest).
+    EXPECT_TRUE(principal.RelacionamentodaFONTSTN1->isEnabled());
     for (const auto& c : casos) {
         int aberturas = 0;
         TFRelacionar::setExecucaoModal([&](TFRelacionar& tela) {

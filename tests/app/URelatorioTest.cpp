@@ -236,7 +236,7 @@ TEST_F(Relatorios, TheReportEntryStopsAtAHealthRecordWithoutFonteStn)
     EXPECT_EQ(textos(dialogos->messages),
               QStringList{QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN, "
                                          "por favor relacione.")});
-    EXPECT_EQ(dm->FILTRO_TELA_STN, QStringLiteral("and D.fonte_stn is NULL "));
+    EXPECT_EQ(dm->FILTRO_TELA_STN, kFiltroSemFonteSTN);
 }
 
 } // namespace

@@ -234,7 +234,8 @@ TEST_F(StartupTest, TheVerificationObjectIsMadeOnce)
     install({});
     start();
     int made = 0;
-    VerificacaoArgs seen{};
+    VerificacaoArgs seen;
+    seen.db = 0; // the factory's call must give -1
     Tdm::setVerificacaoFactory([&](const VerificacaoArgs& args) {
         ++made;
         seen = args;
@@ -244,8 +245,8 @@ TEST_F(StartupTest, TheVerificationObjectIsMadeOnce)
     EXPECT_EQ(dm->clVerificacoesCadastro(), first);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(seen.db, -1);
-    EXPECT_TRUE(seen.databasePCASP.endsWith(QLatin1String("TABDEF/TCE_PCASP.FDB")));
-    EXPECT_TRUE(seen.databasePrincipal.endsWith(QLatin1String("ARQ2025/TALV2025.FDB")));
+    EXPECT_TRUE(seen.strConnPCASP.endsWith(QLatin1String("TABDEF/TCE_PCASP.FDB")));
+    EXPECT_TRUE(seen.strConn.endsWith(QLatin1String("ARQ2025/TALV2025.FDB")));
     Tdm::setVerificacaoFactory(nullptr);
 }
 

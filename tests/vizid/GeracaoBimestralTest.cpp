@@ -184,7 +184,7 @@ TEST_F(GeracaoBimestralTest, AMissingFonteSTNSetsTheRelationScreensFilter)
     dm->FILTRO_TELA_STN.clear();
     EXPECT_EQ(GeracaoBimestral::confereEntrada(*moduloVIZID).desfecho,
               DesfechoGeracao::SemFonteSTN);
-    EXPECT_EQ(dm->FILTRO_TELA_STN, QStringLiteral("and D.fonte_stn is NULL "));
+    EXPECT_EQ(dm->FILTRO_TELA_STN, kFiltroSemFonteSTN);
 }
 
 TEST_F(GeracaoBimestralTest, TheCommandLinesRoadPassesBothChecksAndGenerates)

@@ -84,6 +84,14 @@ bool Connection::open()
         }
     }
     attachment_ = attachDatabase(params_, false);
+    if (afterConnect_) {
+        try {
+            afterConnect_(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
     return true;
 }
 

@@ -53,6 +53,10 @@ public:
     // The hook runs before every attach and may adjust the parameters through the reference.
     using BeforeConnect = std::function<void(ConnectionParams&)>;
     void setBeforeConnect(BeforeConnect hook) { beforeConnect_ = std::move(hook); }
+    // The hook runs after every attach, before the first statement: session settings live as
+    // long as the attachment. A hook that throws leaves the connection closed.
+    using AfterConnect = std::function<void(Connection&)>;
+    void setAfterConnect(AfterConnect hook) { afterConnect_ = std::move(hook); }
 
     // With connect-on-use, the first statement opens a closed connection.
     void setConnectOnUse(bool on) { connectOnUse_ = on; }
@@ -77,6 +81,7 @@ private:
 
     ConnectionParams params_;
     BeforeConnect beforeConnect_;
+    AfterConnect afterConnect_;
     bool connectOnUse_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
     std::unique_ptr<Transaction> defaultTransaction_;

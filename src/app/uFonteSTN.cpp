@@ -1,0 +1,301 @@
+#include "app/uFonteSTN.h"
+
+#include "app/frame/FormasPrincipais.h"
+#include "platform/dataset/TableModel.h"
+#include "platform/text/EditMask.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+struct CorDaFonte
+{
+    CorFonteSTN cor;
+    QColor fundo;
+    QColor texto;
+};
+const CorDaFonte kCores[] = {
+    {CorFonteSTN::Impar, QColor(239, 239, 230), Qt::black},
+    {CorFonteSTN::Par, QColor(247, 247, 239), Qt::black},
+    {CorFonteSTN::Corrente, QColor(204, 255, 204), Qt::black},
+    {CorFonteSTN::Anterior, QColor(166, 210, 255), Qt::black},
+    {CorFonteSTN::Condicionado, QColor(255, 207, 159), Qt::black},
+    {CorFonteSTN::Invalida, QColor(255, 0, 0), Qt::white},
+    {CorFonteSTN::Selecionada, QColor(255, 255, 0), Qt::black},
+};
+
+const CorDaFonte& coresDe(CorFonteSTN cor)
+{
+    for (const CorDaFonte& linha : kCores)
+        if (linha.cor == cor)
+            return linha;
+    return kCores[0];
+}
+
+// The list's colours by the row's validity and kind; a cut text shows whole in its tooltip.
+class CoresFonteSTN : public QSortFilterProxyModel
+{
+public:
+    CoresFonteSTN(const ListaFonteSTN& lista, const QTableView& grade, QObject* parent)
+        : QSortFilterProxyModel(parent), lista_(lista), grade_(grade)
+    {
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::ToolTipRole)
+            return QSortFilterProxyModel::data(index, role);
+        if (role == Qt::ToolTipRole)
+            return QSortFilterProxyModel::data(index, Qt::DisplayRole);
+        const int linha = mapToSource(index).row();
+        const ds::DataSet& dados = lista_.CDSFonteSTN;
+        const int valido = coluna(QStringLiteral("VALIDO"));
+        const int fonte = coluna(QStringLiteral("FONTE_STN"));
+        const bool selecionada =
+            grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
+        const CorDaFonte& cores = coresDe(lista_.cor(
+            linha + 1, valido >= 0 && dados.valueAt(linha, valido).toBool(),
+            fonte >= 0 ? dados.valueAt(linha, fonte).toString() : QString(), selecionada));
+        return role == Qt::BackgroundRole ? cores.fundo : cores.texto;
+    }
+
+private:
+    int coluna(const QString& nome) const
+    {
+        const ds::DataSet& dados = lista_.CDSFonteSTN;
+        for (int c = 0; c < dados.fieldCount(); ++c)
+            if (dados.field(c).name() == nome)
+                return c;
+        return -1;
+    }
+
+    const ListaFonteSTN& lista_;
+    const QTableView& grade_;
+};
+
+QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* amostra(QWidget* parent, const QColor& cor, const QString& texto)
+{
+    auto* rotulo = new QLabel(texto, parent);
+    rotulo->setAutoFillBackground(true);
+    QPalette cores = rotulo->palette();
+    cores.setColor(QPalette::Window, cor);
+    cores.setColor(QPalette::WindowText, Qt::black);
+    rotulo->setPalette(cores);
+    rotulo->setMargin(4);
+    return rotulo;
+}
+
+} // namespace
+
+TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
+    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      lista_(verificacao), CDSFonteSTN(lista_.CDSFonteSTN)
+{
+    setObjectName(QStringLiteral("FrmFonteSTN"));
+    QPalette fundo = palette();
+    fundo.setColor(QPalette::Window, QColor(236, 233, 216));
+    setPalette(fundo);
+    setAutoFillBackground(true);
+
+    auto* conteudo = new QWidget;
+    PnTitulo = new QLabel(QStringLiteral("   PESQUISA TABELA DE FONTE DE RECURSO STN"), conteudo);
+    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
+    PnTitulo->setFrameShape(QFrame::Panel);
+    QFont titulo = PnTitulo->font();
+    titulo.setBold(true);
+    PnTitulo->setFont(titulo);
+
+    RzPanel2 = new QGroupBox(QStringLiteral("Localizar por"), conteudo);
+    RzPanel2->setObjectName(QStringLiteral("RzPanel2"));
+    editcodigo = new QLineEdit(RzPanel2);
+    editcodigo->setObjectName(QStringLiteral("editcodigo"));
+    Editnome = new QLineEdit(RzPanel2);
+    Editnome->setObjectName(QStringLiteral("Editnome"));
+    Editnome->setToolTip(
+        QStringLiteral("Para pesquisar a palavra em qualquer lugar do texto \ndigite  a tecla "
+                       "\";\" (ponto e virgula) antes da palavra a ser pesquisada."));
+    Btnlocaliza = botao(RzPanel2, "Btnlocaliza", QStringLiteral("&Localizar"));
+    auto* localizar = new QHBoxLayout(RzPanel2);
+    localizar->addWidget(new QLabel(QStringLiteral("Código"), RzPanel2));
+    localizar->addWidget(editcodigo);
+    localizar->addWidget(new QLabel(QStringLiteral("Descrição"), RzPanel2));
+    localizar->addWidget(Editnome, 1);
+    localizar->addWidget(Btnlocaliza);
+
+    ckValido = new QCheckBox(QStringLiteral("Listar apenas as Fontes Válidas"), conteudo);
+    ckValido->setObjectName(QStringLiteral("ckValido"));
+    ckValido->setChecked(true);
+
+    model_ = std::make_unique<ds::TableModel>(CDSFonteSTN);
+    model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Fonte STN"));
+    model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
+    gridpesquisa = new QTableView(conteudo);
+    gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
+    gridpesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridpesquisa->verticalHeader()->hide();
+    gridpesquisa->horizontalHeader()->setStretchLastSection(true);
+    auto* cores = new CoresFonteSTN(lista_, *gridpesquisa, gridpesquisa);
+    cores->setSourceModel(model_.get());
+    gridpesquisa->setModel(cores);
+    connect(gridpesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, cores](const QModelIndex& atual) {
+                if (atual.isValid())
+                    model_->setCurrentRow(cores->mapToSource(atual).row());
+                mostraFuncao();
+                gridpesquisa->viewport()->update();
+            });
+
+    MemoFonteSTN = new QPlainTextEdit(conteudo);
+    MemoFonteSTN->setObjectName(QStringLiteral("MemoFonteSTN"));
+    MemoFonteSTN->setReadOnly(true);
+    MemoFonteSTN->setMaximumHeight(80);
+    MemoFonteSTN->setVisible(lista_.porTipoDeRecurso());
+
+    pnlegenda = new QWidget(conteudo);
+    pnlegenda->setObjectName(QStringLiteral("pnlegenda"));
+    auto* legenda = new QHBoxLayout(pnlegenda);
+    legenda->addWidget(amostra(pnlegenda, QColor(204, 255, 204),
+                               QStringLiteral("Recursos do Exercício Corrente")));
+    legenda->addWidget(amostra(pnlegenda, QColor(166, 210, 255),
+                               QStringLiteral("Recursos de Exercícios Anteriores")));
+    legenda->addWidget(
+        amostra(pnlegenda, QColor(255, 207, 159), QStringLiteral("Recursos Condicionados")));
+    legenda->addStretch(1);
+    pnlegenda->setVisible(false);
+
+    BtnOk = botao(conteudo, "BtnOk", QStringLiteral("&Confirmar"));
+    btncancel = botao(conteudo, "btncancel", QStringLiteral("Cancela&r"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(pnlegenda, 1);
+    botoes->addWidget(BtnOk);
+    botoes->addWidget(btncancel);
+
+    auto* layout = new QVBoxLayout(conteudo);
+    layout->addWidget(PnTitulo);
+    layout->addWidget(RzPanel2);
+    layout->addWidget(ckValido);
+    layout->addWidget(gridpesquisa, 1);
+    layout->addWidget(MemoFonteSTN);
+    layout->addLayout(botoes);
+
+    // A small window scrolls instead of clipping the list and the buttons.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(conteudo);
+    conteudo->setMinimumSize(600, 380);
+    auto* externo = new QVBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
+    resize(760, 520);
+
+    connect(Btnlocaliza, &QPushButton::clicked, this, &TFrmFonteSTN::BtnlocalizaClick);
+    connect(editcodigo, &QLineEdit::returnPressed, this, &TFrmFonteSTN::BtnlocalizaClick);
+    connect(Editnome, &QLineEdit::returnPressed, this, &TFrmFonteSTN::BtnlocalizaClick);
+    connect(ckValido, &QCheckBox::toggled, this, &TFrmFonteSTN::ckValidoClick);
+    connect(gridpesquisa, &QTableView::doubleClicked, this, &QDialog::accept);
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
+    gridpesquisa->installEventFilter(this);
+}
+
+TFrmFonteSTN::~TFrmFonteSTN()
+{
+    gridpesquisa->setModel(nullptr);
+    CDSFonteSTN.close();
+}
+
+void TFrmFonteSTN::FormShow()
+{
+    CaptionForm(this);
+    if (QWidget* principal = parentWidget() ? parentWidget()->window() : nullptr)
+        move(principal->geometry().center() - rect().center());
+    else if (const QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
+    lista_.setApenasValidas(ckValido->isChecked());
+    try {
+        lista_.abre();
+    } catch (...) {
+        mostraLinhas();
+        throw;
+    }
+    mostraLinhas();
+    const QString mascara = ListaFonteSTN::mascara();
+    editcodigo->setInputMask(text::qtInputMask(mascara));
+    editcodigo->setMaxLength(ListaFonteSTN::tamanhoMascara(mascara));
+    pnlegenda->setVisible(lista_.porTipoDeRecurso());
+}
+
+bool TFrmFonteSTN::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == gridpesquisa && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TFrmFonteSTN::BtnlocalizaClick()
+{
+    // The masked edit's text as shown: literals kept, unfilled positions blank.
+    const QString codigo =
+        editcodigo->inputMask().isEmpty() ? editcodigo->text() : editcodigo->displayText();
+    try {
+        lista_.pesquisa({codigo, Editnome->text()});
+    } catch (...) {
+        mostraLinhas();
+        throw;
+    }
+    mostraLinhas();
+}
+
+void TFrmFonteSTN::ckValidoClick()
+{
+    lista_.setApenasValidas(ckValido->isChecked());
+    mostraLinhas();
+}
+
+void TFrmFonteSTN::mostraLinhas()
+{
+    model_->refresh();
+    for (int coluna = 2; coluna < model_->columnCount(); ++coluna)
+        gridpesquisa->setColumnHidden(coluna, true);
+    if (CDSFonteSTN.active() && !CDSFonteSTN.isEmpty())
+        gridpesquisa->setCurrentIndex(gridpesquisa->model()->index(model_->currentRow(), 0));
+    mostraFuncao();
+    gridpesquisa->viewport()->update();
+}
+
+void TFrmFonteSTN::mostraFuncao()
+{
+    const bool comLinha = CDSFonteSTN.active() && !CDSFonteSTN.isEmpty();
+    MemoFonteSTN->setPlainText(comLinha ? CDSFonteSTN.value(QStringLiteral("FUNCAO")).toString()
+                                        : QString());
+}

@@ -1,0 +1,204 @@
+#include "vizid/RelacionamentoFonteSTN.h"
+
+#include "data/BaseDados.h"
+#include "vizid/UdmRelatorios.h"
+#include "vizid/UdmVIZID.h"
+
+namespace {
+
+const QString kFonte = QStringLiteral("FONTE_STN");
+
+// The health expense records with their classification. A record without its category, its
+// resource code and group or its binding group and code is not listed. Records without their
+// EXTRA flag are budgetary, as the generation's check counts them.
+const QString kSqlFichas = QStringLiteral(
+    "SELECT DISTINCT D.FICHA, D.fonte_stn, D.EMPRESA, D.SUBFUNCAO, D.funcao, D.TIPO, D.DOTAC, "
+    "T.CATEC, T.NOME, D.CODLO, D.CFPRO, D.VINGRUPO ||'-'|| D.VINCODIGO AS COD_APLICACAO, "
+    "VG.VINGRUPONOME, VC.VINCODIGONOME, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO, "
+    "FC.FONCODIGODESC, FG.FONGRUPODESC "
+    "FROM DESDIS D "
+    "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC "
+    "INNER JOIN FONCODIGO AS FC ON FC.FONCODIGO = D.FONCODIGO "
+    "INNER JOIN FONGRUPO AS FG ON FG.FONGRUPO = D.FONGRUPO "
+    "INNER JOIN VINGRUPO AS VG on VG.VINGRUPO = D.VINGRUPO "
+    "INNER JOIN VINCODIGO AS VC on VC.VINGRUPO = D.VINGRUPO and VC.VINCODIGO = D.VINCODIGO "
+    "WHERE COALESCE(D.EXTRA, 'N') = 'N' AND D.funcao = '10' ");
+
+void atencao(const QString& texto)
+{
+    ui::messageBox(QStringLiteral("Atenção"), texto, ui::Icon::Information);
+}
+
+} // namespace
+
+bool semFonteSTN(const QVariant& fonte)
+{
+    return fonte.toString().trimmed().isEmpty();
+}
+
+RelacionamentoFonteSTN::RelacionamentoFonteSTN(AvisoEspera espera)
+    : espera_(std::move(espera)), destino_(std::make_unique<rpt::DestinoRegistro>()),
+      FDmVIZID(std::make_unique<TdmVIZID>()),
+      FDmRelatorio(std::make_unique<TdmRelatorio>(*destino_))
+{
+}
+
+RelacionamentoFonteSTN::~RelacionamentoFonteSTN() = default;
+
+TClientDataSet& RelacionamentoFonteSTN::cdsFichas()
+{
+    return FDmRelatorio->cdsFichas;
+}
+
+void RelacionamentoFonteSTN::abre()
+{
+    FDmRelatorio->fichas.abre(kSqlFichas + dm->FILTRO_TELA_STN +
+                              QStringLiteral("ORDER BY D.Ficha"));
+}
+
+QString RelacionamentoFonteSTN::status()
+{
+    return QString::number(cdsFichas().active() ? cdsFichas().recordCount() : 0) +
+           QStringLiteral(" Registros Encontrados...");
+}
+
+ResultadoRelacionamento RelacionamentoFonteSTN::F2()
+{
+    const ui::ScopedMessageLog registro;
+    ResultadoRelacionamento resultado;
+    TClientDataSet& cds = cdsFichas();
+    if (cds.active() && !cds.isEmpty()) {
+        if (semFonteSTN(cds.value(kFonte))) {
+            resultado.desfecho = DesfechoRelacionamento::Feito;
+        } else {
+            atencao(QStringLiteral(
+                "Caso necessite alterar a FONTE STN da ficha, faça-o pelo módulo Contas"));
+            resultado.desfecho = DesfechoRelacionamento::Recusado;
+        }
+    }
+    resultado.mensagens = registro.messages();
+    return resultado;
+}
+
+ResultadoRelacionamento RelacionamentoFonteSTN::escolheFonte(const QString& fonte)
+{
+    ResultadoRelacionamento resultado;
+    TClientDataSet& cds = cdsFichas();
+    if (!cds.active() || cds.isEmpty() || fonte.isEmpty())
+        return resultado;
+    cds.edit();
+    cds.setValue(kFonte, fonte);
+    cds.post();
+    resultado.desfecho = DesfechoRelacionamento::Feito;
+    return resultado;
+}
+
+void RelacionamentoFonteSTN::ordena(const QString& campo)
+{
+    TClientDataSet& cds = cdsFichas();
+    if (!cds.active())
+        return;
+    cds.setIndexFieldNames(campo);
+    cds.first();
+}
+
+bool RelacionamentoFonteSTN::temAlteracoes()
+{
+    TClientDataSet& cds = cdsFichas();
+    return cds.active() && (cds.changeCount() > 0 || cds.state() == ds::DataSetState::Edit);
+}
+
+ResultadoRelacionamento RelacionamentoFonteSTN::salva()
+{
+    const ui::ScopedMessageLog registro;
+    const Espera espera(espera_);
+    ResultadoRelacionamento resultado;
+    TClientDataSet& cds = cdsFichas();
+    fb::Connection& conexao = dm->Conexao;
+    if (cds.active() &&
+        (cds.state() == ds::DataSetState::Edit || cds.state() == ds::DataSetState::Insert))
+        cds.post();
+    if (!conexao.inTransaction())
+        conexao.startTransaction();
+    int falhas = 0;
+    try {
+        if (cds.active() && cds.changeCount() > 0)
+            falhas = cds.applyUpdates(-1);
+    } catch (...) {
+        if (conexao.inTransaction())
+            conexao.rollback();
+        throw;
+    }
+    if (falhas > 0) {
+        conexao.rollback();
+        QStringList erros;
+        for (const ds::UpdateError& e : cds.updateErrors())
+            erros << e.message;
+        resultado.erro = erros.join(QLatin1Char('\n'));
+        resultado.desfecho = DesfechoRelacionamento::Falhou;
+        ui::messageBox(QStringLiteral("Erro"),
+                       QStringLiteral("As alterações não foram salvas:\r") +
+                           erros.join(QLatin1Char('\r')),
+                       ui::Icon::Error);
+    } else {
+        conexao.commit();
+        resultado.desfecho = DesfechoRelacionamento::Salvo;
+    }
+    if (cds.active())
+        cds.first();
+    if (resultado.desfecho == DesfechoRelacionamento::Salvo && !RegPendenteSalvar)
+        atencao(QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"));
+    resultado.mensagens = registro.messages();
+    return resultado;
+}
+
+ResultadoRelacionamento RelacionamentoFonteSTN::fecha()
+{
+    const ui::ScopedMessageLog registro;
+    ResultadoRelacionamento resultado;
+    resultado.desfecho = DesfechoRelacionamento::Feito;
+    RegPendenteSalvar = false;
+    TClientDataSet& cds = cdsFichas();
+    if (cds.active())
+        cds.first();
+    if (!dm->FILTRO_TELA_STN.isEmpty() && cds.active()) {
+        // The values shown count, saved or not.
+        for (; !cds.eof(); cds.next()) {
+            if (!semFonteSTN(cds.value(kFonte)))
+                continue;
+            atencao(QStringLiteral("É obrigatório o preenchimento da FONTE STN para a geração dos "
+                                   "Valores do VIZID ") +
+                    QString::number(ANO_EXERCICIO) +
+                    QStringLiteral(", por favor relacione todas!"));
+            resultado.desfecho = DesfechoRelacionamento::Recusado;
+            resultado.mensagens = registro.messages();
+            return resultado;
+        }
+        cds.first();
+    }
+    if (temAlteracoes()) {
+        RegPendenteSalvar = true;
+        if (ui::messageBox(
+                QStringLiteral("Atenção"),
+                QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                ui::Icon::Question, ui::Yes | ui::No) == ui::Yes) {
+            // A save that failed keeps the screen open with the edits, which closing would lose.
+            const ResultadoRelacionamento salvo = salva();
+            resultado.erro = salvo.erro;
+            if (salvo.desfecho == DesfechoRelacionamento::Falhou)
+                resultado.desfecho = DesfechoRelacionamento::Falhou;
+        }
+    }
+    resultado.mensagens = registro.messages();
+    return resultado;
+}
+
+CorFicha RelacionamentoFonteSTN::cor(int recNo, bool colunaFonte, const QString& fonte,
+                                     bool selecionada) const
+{
+    if (selecionada && !colunaFonte)
+        return CorFicha::Selecionada;
+    if (colunaFonte && semFonteSTN(fonte))
+        return CorFicha::SemFonte;
+    return recNo % 2 != 0 ? CorFicha::Impar : CorFicha::Par;
+}

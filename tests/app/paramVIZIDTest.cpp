@@ -1,0 +1,170 @@
+// The two parameter dialogs on the screen: the option's caption and colour, the stored option,
+// the entity panel, the entity lookup on an unknown number and the missing-entity refusal.
+
+#include "vizid/VizidFixture.h"
+
+#include "app/frame/UFrmPesquisaEmpresa.h"
+#include "app/paramVIZID.h"
+#include "app/paramVIZIDArquivos.h"
+#include "platform/db/Statement.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+
+class ParamDialogos : public VizidTest
+{
+protected:
+    void SetUp() override
+    {
+        VizidTest::SetUp();
+        installWithCodeTables();
+        start();
+    }
+    void TearDown() override
+    {
+        TFrmParamVIZID::setExecucaoModal(nullptr);
+        TFrmParamVIZIDArquivos::setExecucaoModal(nullptr);
+        VizidTest::TearDown();
+    }
+
+    QString valor(const QString& consulta)
+    {
+        fb::Statement st(dm->Conexao, consulta);
+        return st.fetch()
+                   ? (st.value(0).isNull() ? QStringLiteral("<null>") : st.value(0).toString())
+                   : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(ParamDialogos, TheOptionShowsItsStateAndOkStoresIt)
+{
+    fb::Statement(dm->Conexao, QStringLiteral("update CADCLI set VIZID_FONTE = null")).execute();
+    dm->qrCliente.open();
+    int vistos = 0;
+    TFrmParamVIZID::setExecucaoModal([&](QDialog& d) {
+        auto& janela = dynamic_cast<TFrmParamVIZID&>(d);
+        janela.show();
+        ++vistos;
+        EXPECT_EQ(janela.windowTitle(), QStringLiteral("Na Geração.."));
+        QCheckBox* caixa = janela.findChild<QCheckBox*>(QStringLiteral("chVIZID_FONTE"));
+        EXPECT_FALSE(caixa->isChecked());
+        EXPECT_EQ(caixa->text(), QStringLiteral("Não"));
+        EXPECT_TRUE(caixa->styleSheet().contains(QStringLiteral("red")));
+        caixa->click();
+        EXPECT_EQ(caixa->text(), QStringLiteral("Sim"));
+        EXPECT_TRUE(caixa->styleSheet().contains(QStringLiteral("blue")));
+        janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        return janela.result();
+    });
+    EXPECT_EQ(TFrmParamVIZID::abre(nullptr), QDialog::Accepted);
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from CADCLI where VIZID_FONTE is distinct from 'S'")),
+        QStringLiteral("0"));
+    EXPECT_FALSE(dm->qrCliente.active());
+
+    // Shown again: ticked; "Cancela" stores nothing.
+    TFrmParamVIZID janela;
+    janela.show();
+    EXPECT_TRUE(janela.chVIZID_FONTE->isChecked());
+    janela.chVIZID_FONTE->click();
+    janela.BitBtn2->click();
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
+    EXPECT_EQ(valor(QStringLiteral("select first 1 VIZID_FONTE from CADCLI")), QStringLiteral("S"));
+}
+
+TEST_F(ParamDialogos, NaoHidesTheEntityPanelAndSavesN)
+{
+    TFrmParamVIZIDArquivos janela;
+    janela.show();
+    EXPECT_TRUE(janela.rbSim->isChecked());
+    EXPECT_TRUE(janela.PAINELEMPRESA->isVisible());
+    EXPECT_EQ(janela.editempresa->text(), QStringLiteral("2"));
+    EXPECT_EQ(janela.LABELEMPRESA->text(), QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"));
+    EXPECT_EQ(janela.LABELEMPRESA->toolTip(), janela.LABELEMPRESA->text());
+    EXPECT_EQ(janela.SpeedButton4->toolTip(), QStringLiteral("Consulta tabela de Entidades"));
+
+    janela.rbNao->click();
+    EXPECT_FALSE(janela.PAINELEMPRESA->isVisible());
+    EXPECT_TRUE(janela.editempresa->text().isEmpty());
+    EXPECT_TRUE(janela.LABELEMPRESA->text().isEmpty());
+    janela.BitBtn1->click();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(janela.ultimoResultado().desfecho, DesfechoParametros::Salvo);
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->messages.back().text, QStringLiteral("Salvo com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("select USA_FUNDO || '|' || coalesce(CODIGO_EMPRESA, -1)"
+                                   " from PARAMVIZID")),
+              QStringLiteral("N|-1"));
+}
+
+TEST_F(ParamDialogos, AnUnknownEntityOpensTheLookupAndCancellingItEmptiesTheEdit)
+{
+    int pesquisas = 0;
+    int escolha = QDialog::Rejected;
+    TFrmParamVIZIDArquivos::setExecucaoModal([&](QDialog& d) {
+        auto* pesquisa = dynamic_cast<TFrmPesquisaEmpresa*>(&d);
+        EXPECT_NE(pesquisa, nullptr);
+        ++pesquisas;
+        pesquisa->show();
+        if (escolha == QDialog::Accepted)
+            pesquisa->cdsLocEmpresa.locate(QStringLiteral("EMPRESA"), {3});
+        return escolha;
+    });
+    TFrmParamVIZIDArquivos janela;
+    janela.show();
+    janela.editempresa->setText(QStringLiteral("99"));
+    emit janela.editempresa->editingFinished();
+    EXPECT_EQ(pesquisas, 1);
+    EXPECT_TRUE(janela.editempresa->text().isEmpty());
+    EXPECT_TRUE(janela.LABELEMPRESA->text().isEmpty());
+
+    // "Sim" without an entity: the message, and the dialog stays open.
+    const std::size_t antes = dialogs->messages.size();
+    janela.BitBtn1->click();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.ultimoResultado().desfecho, DesfechoParametros::FaltaEntidade);
+    ASSERT_EQ(dialogs->messages.size(), antes + 1);
+    EXPECT_EQ(dialogs->messages.back().text,
+              QStringLiteral("Por favor, escolha uma entidade da saúde."));
+    EXPECT_EQ(valor(QStringLiteral("select CODIGO_EMPRESA from PARAMVIZID")), QStringLiteral("2"));
+
+    // The lookup button picks an entity.
+    escolha = QDialog::Accepted;
+    janela.SpeedButton4->click();
+    EXPECT_EQ(janela.editempresa->text(), QStringLiteral("3"));
+    EXPECT_EQ(janela.LABELEMPRESA->text(), QStringLiteral("CÂMARA MUNICIPAL"));
+    janela.BitBtn1->click();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(valor(QStringLiteral("select CODIGO_EMPRESA from PARAMVIZID")), QStringLiteral("3"));
+}
+
+TEST_F(ParamDialogos, TheFirstChoiceOnAnEmptyTableCreatesTheRow)
+{
+    fb::Statement(dm->Conexao, QStringLiteral("delete from PARAMVIZID")).execute();
+    TFrmParamVIZIDArquivos janela;
+    janela.show();
+    EXPECT_FALSE(janela.rbSim->isChecked());
+    EXPECT_FALSE(janela.rbNao->isChecked());
+    EXPECT_FALSE(janela.PAINELEMPRESA->isVisible());
+    janela.rbSim->click();
+    EXPECT_TRUE(janela.PAINELEMPRESA->isVisible());
+    janela.editempresa->setText(QStringLiteral("1"));
+    emit janela.editempresa->editingFinished();
+    EXPECT_EQ(janela.LABELEMPRESA->text(),
+              QStringLiteral("PREFEITURA MUNICIPAL DE CONCEIÇÃO DAS ÁGUAS"));
+    janela.BitBtn1->click();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(valor(QStringLiteral("select CODIGO || '|' || CODIGO_EMPRESA || '|' || USA_FUNDO"
+                                   " from PARAMVIZID")),
+              QStringLiteral("1|1|S"));
+}
+
+} // namespace
