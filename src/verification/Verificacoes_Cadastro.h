@@ -5,11 +5,13 @@
 #include "platform/dataset/Provider.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
+#include "verification/FonteExtraSP.h"
 #include "verification/RegrasContexto.h"
 
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <set>
 
 // The registry verification object: its own connections to the accounting database of the
@@ -47,6 +49,61 @@ public:
     bool VALIDA_FONRO_FR(const QString& X) const;
     bool VALIDA_FUNCAO(const QString& X) const;
     bool VALIDA_SUBFUNCAO(const QString& X, const QString& ANO) const;
+
+    // Municipality coordinate ranges of the state's table; the connections are closed after.
+    QString GetIntervaloLatitude(const QString& Cod);
+    QString GetIntervaloLongitude(const QString& Cod);
+    bool LatitudePermitida(const QString& Cod, const QString& Latitude);
+    bool LongitudePermitida(const QString& Cod, const QString& Longitude);
+    // Child-and-adolescent budget areas and sub-areas.
+    QStringList CarregaComboarea_OCA(const QString& Funcao, const QString& SubFuncao,
+                                     const QString& Tp, bool LimpaCampos) const;
+    QStringList CarregaComboSubArea_OCA(const QString& Area, const QString& Tp,
+                                        bool LimpaCampos) const;
+    // MA resource-source compositions; no list for another state.
+    std::optional<QStringList> Composicoes(const QString& UF) const;
+    bool Composicao_valida(QString& Foniduso, QString& FONGRUPO, QString& Foncodigo,
+                           QString& FONRO) const;
+    QString Composicao_valida_string(const QString& Desdobro) const;
+    // PI court source combinations.
+    bool VALIDA_COMPL_FONTE_SAGRES_PI(const QString& FONGRUPO, const QString& FONRO, QString& MSG,
+                                      const QString& TIPO_ENTIDADE) const;
+    bool VALIDA_VINGRUPO_SAGRES_PI(const QString& FONGRUPO, const QString& VINGRUPO,
+                                   QString& MSG) const;
+    // Application group rules.
+    bool VERIFICA_GRUPO_VINCULO(const QString& X) const;
+    bool VALIDA_VINGRUPO(const QString& VINGRUPO) const;
+    bool VALIDA_APLICACAO(const QString& VINGRUPO, const QString& VINCODIGO) const;
+    // The VALOR of CONFIG_TALV for the module and parameter, kept per module and parameter.
+    QString ReadConfigParam(const QString& modulo, const QString& parametro);
+    // Extra-budget sources of SP.
+    bool Existe_Fonte_Extra() const;
+    bool Obriga_fonte_extra_tce();
+    QString Retorna_Fonte_Extra(const QString& AtpFonte) const;
+    bool Fonte_Extra_Valida(const QString& AtpFonte, const QString& AFonte);
+    bool Valida_Fonte_Extra(const QString& Foninduso, const QString& FONGRUPO,
+                            const QString& Foncodigo, const QString& FONRO, const QString& VINGRUPO,
+                            const QString& VINCODIGO, const QString& TipoValidacao,
+                            QString& MsgErro);
+    bool Valida_Fonte_Orcam(const QString& Foninduso, const QString& FONGRUPO,
+                            const QString& Foncodigo, const QString& FONRO, const QString& VINGRUPO,
+                            const QString& VINCODIGO, const QString& TipoValidacao,
+                            QString& MsgErro) const;
+    // MG and GO source derivations and the revenue-to-source links of the code tables.
+    QString RetornaFoniduso_SICOMMG(const QString& VINGRUPO) const;
+    QString RetornaFongrupo_SICOMMG(const QString& VINGRUPO) const;
+    bool UtilizaVinculoReceitaFonte() const;
+    QString RetornaFiltroVincReceita(const QString& Codre, const QString& CampoSQL,
+                                     const QString& CampoFonteRetorno,
+                                     const QStringList* Filtros = nullptr);
+    bool ValidaVinculoReceitaFonte(const QString& Codre, const QString& Fonte,
+                                   const QString& CampoFonteRetorno,
+                                   const QStringList* Filtros = nullptr);
+    QString MontaFiltroVinculoReceitaFonte(const QString& CampoSQL, const QString& Codre,
+                                           const QString& CampoFonteRetorno,
+                                           const QStringList* Filtros = nullptr);
+    // Whether the entity's chart of accounts must be updated (the probes of the state and year).
+    bool VERIFICA_SE_ATUALIZA_PLANO();
     // The one entity of MG that the rules of that state let through, up to 2017.
     bool Verifica_CamaraVeskoMG() const;
 
@@ -86,6 +143,7 @@ public:
 
 private:
     regras::Contexto contextoRegras() const;
+    fonteextra::LeControleExtra leControleExtra();
     QString DBFilter(const QString& alias, const QString& keyword) const;
     int exercicio() const;
     void preparaSessao();
@@ -117,6 +175,7 @@ private:
     QString _PARAMETRO_CONTROLE_EXTRA;
     mutable std::map<int, std::set<int>> fontesPorAno_;
     mutable std::map<int, std::set<int>> complementosPorAno_;
+    fonteextra::ParametrosLidos parametrosLidos_;
 };
 
 // Makes the main data module create the verification object on its first read.

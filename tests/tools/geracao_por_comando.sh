@@ -49,10 +49,17 @@ fi
 grep -q 'Escolha um Diretório Válido para Salvar o Arquivo !' "$work/err2.txt" \
   || { cat "$work/err2.txt" >&2; exit 1; }
 
-# The program waiting in its main window ends on SIGTERM.
+# The program waiting in its main window ends on SIGTERM. It is in its window once it has asked
+# the main module for the session (a loaded machine may take a while to get there).
+antes=$(grep -c '^request' "$work/standin.log" || true)
 QT_QPA_PLATFORM=offscreen "$vizid" xy >"$work/out3.txt" 2>"$work/err3.txt" &
 janela=$!
-sleep 3
+for _ in $(seq 300); do
+  [ "$(grep -c '^request' "$work/standin.log" || true)" -gt "$antes" ] && break
+  kill -0 "$janela" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 1
 kill -0 "$janela" || { echo "the program ended before the signal" >&2; cat "$work/err3.txt" >&2; exit 1; }
 kill -TERM "$janela"
 status=0

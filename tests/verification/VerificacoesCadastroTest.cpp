@@ -4,9 +4,13 @@
 #include "platform/ini/Settings.h"
 #include "platform/text/Convert.h"
 #include "support/QtPrinters.h"
+#include "verification/ComposicoesMA.h"
+#include "verification/FonteExtraSP.h"
 #include "verification/RegrasDetalheFonte.h"
 #include "verification/RegrasFuncaoSubfuncao.h"
+#include "verification/RegrasGrupoAplicacao.h"
 #include "verification/RegrasParteFonte.h"
+#include "verification/VinculoReceitaFonte.h"
 
 #include <QFile>
 
@@ -215,6 +219,29 @@ TEST_F(VerificacaoTest, SourceAndFunctionRulesAnswerForTheEntitysStateAndYear)
     // Health is a function of every state and year.
     EXPECT_TRUE(v.VALIDA_FUNCAO(QStringLiteral("10")));
     EXPECT_TRUE(v.VALIDA_SUBFUNCAO(QStringLiteral("301"), QString()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VerificacaoTest, TheObjectHandsItsStateYearAndConnectionsToTheOtherRules)
+{
+    TVerificacoesCadastro& v = cria();
+    const regras::Contexto contexto{v.UF, v.Mexer, v.VUtilizaPlanoPadrao,
+                                    [&v] { return v.Verifica_CamaraVeskoMG(); }};
+    EXPECT_EQ(v.Composicoes(QStringLiteral("MA")),
+              composicoesma::Composicoes(QStringLiteral("MA"), contexto));
+    EXPECT_EQ(v.Composicoes(v.UF), composicoesma::Composicoes(v.UF, contexto));
+    for (const char* grupo : {"1", "2", "9", "99"}) {
+        const QString g = QString::fromLatin1(grupo);
+        EXPECT_EQ(v.VALIDA_VINGRUPO(g), aplicacao::VALIDA_VINGRUPO(contexto, g)) << grupo;
+        EXPECT_EQ(v.RetornaFoniduso_SICOMMG(g), vinculo::RetornaFoniduso_SICOMMG(contexto, g));
+    }
+    EXPECT_EQ(v.Existe_Fonte_Extra(), fonteextra::Existe_Fonte_Extra(contexto));
+    // The probes and the parameter read go to the entity's own database.
+    EXPECT_NO_THROW(v.VERIFICA_SE_ATUALIZA_PLANO());
+    EXPECT_EQ(v.ReadConfigParam(QStringLiteral("NAO_HA"), QStringLiteral("NADA")), QString());
 }
 
 } // namespace
