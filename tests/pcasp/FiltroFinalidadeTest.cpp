@@ -6,6 +6,8 @@
 #include "platform/text/Convert.h"
 #include "support/TestDatabases.h"
 
+#include "PCASPBancos.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -82,19 +84,12 @@ class OutroControle : public ControleFinalidade
 // The filters over the fixture accounting database, with an expense table of every column the
 // conditions read (current and previous exercise's columns on one row, so that a self join gives
 // both aliases) and the binding-code tables their subqueries read.
-class Filtros : public testing::Test
+class Filtros : public BancosPCASP
 {
 protected:
     void SetUp() override
     {
-        ini::Settings::useFile(folder.file(QStringLiteral("vizid.ini")));
-        accounting.setParams(testsupport::embedded(
-            testsupport::copyFixture(testsupport::Fixture::Accounting2025, folder.path())));
-        codeTables.setParams(testsupport::embedded(
-            testsupport::copyFixture(testsupport::Fixture::CodeTables, folder.path())));
-        accounting.open();
-        codeTables.open();
-        access = std::make_shared<TPCASPDataTALV>(&accounting, &codeTables);
+        BancosPCASP::SetUp();
         sql("create table LINHA_DESPESA (FICHA integer, FUNCAO varchar(2), SUBFUNCAO varchar(3),"
             " CFPRO varchar(21), CFPRO_ANT varchar(21), FONTE_STN varchar(10),"
             " COMPFR_STN integer, TIPO_MSC varchar(2), TIPO_TALV varchar(2), BALCO varchar(21),"
@@ -138,11 +133,6 @@ protected:
             fichas.push_back(st.value(0).toInt());
         return fichas;
     }
-
-    testsupport::ScratchFolder folder;
-    fb::Connection accounting;
-    fb::Connection codeTables;
-    std::shared_ptr<TPCASPDataTALV> access;
 };
 
 struct TextoCase

@@ -9,32 +9,17 @@
 #include "support/QtPrinters.h"
 #include "support/TestDatabases.h"
 
+#include "PCASPBancos.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // The translation service over the fixture databases (accounting 2025 of an MG entity and the
 // code tables).
-class Queries : public testing::Test
+class Queries : public BancosPCASP
 {
 protected:
-    void SetUp() override
-    {
-        ini::Settings::useFile(folder.file(QStringLiteral("vizid.ini")));
-        accounting.setParams(testsupport::embedded(
-            testsupport::copyFixture(testsupport::Fixture::Accounting2025, folder.path())));
-        codeTables.setParams(testsupport::embedded(
-            testsupport::copyFixture(testsupport::Fixture::CodeTables, folder.path())));
-        accounting.open();
-        codeTables.open();
-        access = std::make_shared<TPCASPDataTALV>(&accounting, &codeTables);
-    }
-
-    void sql(fb::Connection& connection, const QString& text)
-    {
-        fb::Statement(connection, text).execute();
-    }
-
     std::shared_ptr<TPCASP> create(const char* state, const char* year = "2025")
     {
         return std::dynamic_pointer_cast<TPCASP>(
@@ -61,11 +46,6 @@ protected:
         EXPECT_TRUE(result.GetContaCredito().isEmpty());
         EXPECT_TRUE(result.GetFiltroCredito().isEmpty());
     }
-
-    testsupport::ScratchFolder folder;
-    fb::Connection accounting;
-    fb::Connection codeTables;
-    std::shared_ptr<TPCASPDataTALV> access;
 };
 
 TEST_F(Queries, VersaoEventoMinimaComparesAndSwallowsFailures)

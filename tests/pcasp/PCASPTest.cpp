@@ -7,42 +7,22 @@
 
 #include <QFile>
 
+#include "PCASPBancos.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // The translation service over the fixture databases (accounting 2025 of an MG entity and the
 // code tables).
-class Translation : public testing::Test
+class Translation : public BancosPCASP
 {
 protected:
-    void SetUp() override
-    {
-        ini::Settings::useFile(folder.file(QStringLiteral("vizid.ini")));
-        accounting.setParams(testsupport::embedded(
-            testsupport::copyFixture(testsupport::Fixture::Accounting2025, folder.path())));
-        codeTables.setParams(testsupport::embedded(
-            testsupport::copyFixture(testsupport::Fixture::CodeTables, folder.path())));
-        accounting.open();
-        codeTables.open();
-        access = std::make_shared<TPCASPDataTALV>(&accounting, &codeTables);
-    }
-
-    void sql(fb::Connection& connection, const QString& text)
-    {
-        fb::Statement(connection, text).execute();
-    }
-
     std::shared_ptr<TPCASP> create(const char* state, const char* year, int db = -1)
     {
         return std::dynamic_pointer_cast<TPCASP>(
             TPCASP::Create(QString::fromLatin1(state), QString::fromLatin1(year), access, db));
     }
-
-    testsupport::ScratchFolder folder;
-    fb::Connection accounting;
-    fb::Connection codeTables;
-    std::shared_ptr<TPCASPDataTALV> access;
 };
 
 TEST_F(Translation, RefusesARegistryOfTwoEntitiesWithoutAnEntityNumber)
