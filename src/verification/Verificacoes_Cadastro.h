@@ -104,6 +104,17 @@ public:
                                            const QStringList* Filtros = nullptr);
     // Whether the entity's chart of accounts must be updated (the probes of the state and year).
     bool VERIFICA_SE_ATUALIZA_PLANO();
+
+    // Points the previous exercise's connection at the database and opens it with the entity's
+    // context; false when it cannot be opened.
+    bool OpenPreviousDatabase(const QString& Path);
+    // The integrity report: one line per problem found (with the carried-over extra commitment
+    // correction as one of its steps); the connections are closed at the end.
+    QStringList VERIFICACOES_COM_ERRO();
+    // The resource-source consistency report, after filling what can be filled.
+    QStringList VERIFICACOES_DESCON_DETALHE();
+    // What to do about an expense form and its extra form whose sources disagree.
+    QString ReportFichaExtraMismatch(const QString& Ficha, const QString& FichaExtra);
     // The one entity of MG that the rules of that state let through, up to 2017.
     bool Verifica_CamaraVeskoMG() const;
 

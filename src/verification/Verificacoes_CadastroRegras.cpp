@@ -5,8 +5,11 @@
 #include "verification/AreasOCA.h"
 #include "verification/CombinacoesSagresPI.h"
 #include "verification/ComposicoesMA.h"
+#include "verification/ConsistenciaFonte.h"
 #include "verification/CoordenadasMunicipio.h"
+#include "verification/CorrecaoEmpenhoExtra.h"
 #include "verification/RegrasGrupoAplicacao.h"
+#include "verification/RelatorioIntegridade.h"
 #include "verification/SondaPlanoContas.h"
 #include "verification/VinculoReceitaFonte.h"
 
@@ -200,4 +203,25 @@ bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
     sondaplano::ExecutorConexao executor([this]() -> fb::Connection& { return conexao(); });
     return sondaplano::VERIFICA_SE_ATUALIZA_PLANO(contextoRegras(), executor,
                                                   [this] { FechaConexoes(); });
+}
+
+bool TVerificacoesCadastro::OpenPreviousDatabase(const QString& Path)
+{
+    return correcaoextra::OpenPreviousDatabase(ConexaoAnt, Path, FDB);
+}
+
+QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
+{
+    return integridade::VERIFICACOES_COM_ERRO(*this, ConexaoAnt);
+}
+
+QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
+{
+    return consistenciafonte::VERIFICACOES_DESCON_DETALHE(*this);
+}
+
+QString TVerificacoesCadastro::ReportFichaExtraMismatch(const QString& Ficha,
+                                                        const QString& FichaExtra)
+{
+    return consistenciafonte::ReportFichaExtraMismatch(*this, Ficha, FichaExtra);
 }
