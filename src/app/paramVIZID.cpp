@@ -1,5 +1,6 @@
 #include "app/paramVIZID.h"
 
+#include "app/frame/BotoesDialogo.h"
 #include "app/frame/Rolagem.h"
 #include "data/BaseDados.h"
 
@@ -53,18 +54,9 @@ TFrmParamVIZID::TFrmParamVIZID(QWidget* parent)
     auto* grupo = new QVBoxLayout(GroupBox1);
     grupo->addWidget(chVIZID_FONTE);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), conteudo);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    QHBoxLayout* botoes = botoesOkCancela(conteudo, BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmParamVIZID::BitBtn1Click);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancela"), conteudo);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     connect(BitBtn2, &QPushButton::clicked, this, &TFrmParamVIZID::BitBtn2Click);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(conteudo);
     layout->addWidget(lblTitulo);
     layout->addWidget(GroupBox1);

@@ -1,5 +1,6 @@
 #include "app/paramVIZIDArquivos.h"
 
+#include "app/frame/BotoesDialogo.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
 #include "data/BaseDados.h"
@@ -88,18 +89,9 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     painel->addWidget(SpeedButton4);
     painel->addWidget(LABELEMPRESA, 1);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), conteudo);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    QHBoxLayout* botoes = botoesOkCancela(conteudo, BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmParamVIZIDArquivos::BitBtn1Click);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancela"), conteudo);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     connect(BitBtn2, &QPushButton::clicked, this, &TFrmParamVIZIDArquivos::BitBtn2Click);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(conteudo);
     layout->addWidget(lblTitulo);
     layout->addWidget(DBRadioGroup2);
