@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "data/TClientDataSet.h"
+#include "data/TFDQuery.h"
 #include "platform/dataset/Provider.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
@@ -13,6 +14,10 @@
 #include <map>
 #include <optional>
 #include <set>
+
+namespace carga {
+struct Ambiente;
+}
 
 // The registry verification object: its own connections to the accounting database of the
 // exercise, to the code tables and to a previous exercise, the entity's registry values that
@@ -118,6 +123,13 @@ public:
     // The one entity of MG that the rules of that state let through, up to 2017.
     bool Verifica_CamaraVeskoMG() const;
 
+    // The code-table loads: the state court's resource-source and application tables (after the
+    // national fonte STN table), the fonte STN table alone, and the sustainable-development goals.
+    // Failures show an error box and stay in Erros; the connections end closed.
+    void ATUALIZA_FONTES();
+    void ATUALIZA_FONTE_STN();
+    void ATUALIZA_OBJETIVO_META_ODS();
+
     // Fonte STN rules. A year (Mexer) or a code that is not a whole number raises
     // text::ConversionError.
     bool VALIDA_FONTESTN(const QString& F) const;
@@ -154,6 +166,7 @@ public:
 
 private:
     regras::Contexto contextoRegras() const;
+    carga::Ambiente ambienteCarga();
     fonteextra::LeControleExtra leControleExtra();
     QString DBFilter(const QString& alias, const QString& keyword) const;
     int exercicio() const;
@@ -166,7 +179,7 @@ private:
 
     ds::Query Qrx{&Conexao};
     ds::Query Qra{&ConexaoAnt};
-    ds::Query QrxGrava{&Conexao};
+    TFDQuery QrxGrava{&Conexao};
     ds::Query QAUX{&Conexao};
     ds::Provider DSPAUX{QAUX};
     TClientDataSet CDSAUX;

@@ -3,6 +3,9 @@
 #include "verification/Verificacoes_Cadastro.h"
 
 #include "verification/AreasOCA.h"
+#include "verification/CargaFonteSTN.h"
+#include "verification/CargaFontes.h"
+#include "verification/CargaODS.h"
 #include "verification/CombinacoesSagresPI.h"
 #include "verification/ComposicoesMA.h"
 #include "verification/ConsistenciaFonte.h"
@@ -224,4 +227,38 @@ QString TVerificacoesCadastro::ReportFichaExtraMismatch(const QString& Ficha,
                                                         const QString& FichaExtra)
 {
     return consistenciafonte::ReportFichaExtraMismatch(*this, Ficha, FichaExtra);
+}
+
+carga::Ambiente TVerificacoesCadastro::ambienteCarga()
+{
+    return carga::Ambiente{[this]() -> fb::Connection& { return conexao(); },
+                           CDSAUX,
+                           CDSVERIFICA,
+                           Qrx,
+                           QrxGrava,
+                           VErros,
+                           FDB,
+                           Mexer,
+                           UF,
+                           [this] { FechaConexoes(); },
+                           {},
+                           {}};
+}
+
+void TVerificacoesCadastro::ATUALIZA_FONTES()
+{
+    carga::Ambiente ambiente = ambienteCarga();
+    carga::ATUALIZA_FONTES(ambiente);
+}
+
+void TVerificacoesCadastro::ATUALIZA_FONTE_STN()
+{
+    carga::Ambiente ambiente = ambienteCarga();
+    carga::ATUALIZA_FONTE_STN(ambiente);
+}
+
+void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
+{
+    carga::Ambiente ambiente = ambienteCarga();
+    carga::ATUALIZA_OBJETIVO_META_ODS(ambiente);
 }

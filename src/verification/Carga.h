@@ -1,0 +1,178 @@
+#pragma once
+
+#include "data/Helpers.h"
+#include "verification/CargaListas.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <set>
+
+class TClientDataSet;
+class TFDQuery;
+namespace ds {
+class ClientDataSet;
+class DataSet;
+class Query;
+} // namespace ds
+namespace fb {
+class Connection;
+}
+
+// The code-table loads: the state resource-source tables, the national fonte STN table and the
+// sustainable-development goals. They run on the verification object's work connection and
+// datasets, which it hands over as an Ambiente.
+namespace carga {
+
+// What the loads use of the verification object.
+struct Ambiente
+{
+    // The work connection, attached (with its session prepared) when it was closed.
+    std::function<fb::Connection&()> conexao;
+    TClientDataSet& cdsAux;      // the work dataset
+    TClientDataSet& cdsVerifica; // a second dataset of the same make
+    ds::Query& qrx;              // count probes and statements of some states
+    TFDQuery& qrxGrava;          // the fonte STN rows, saved in one transaction
+    QString& erros;              // the object's error text, last failure only
+    int fdb = -1;                // entity number; negative: no entity filter
+    QString mexer;               // the exercise year as text
+    QString uf;                  // the entity's state, upper case
+    std::function<void()> fechaConexoes;
+    // A modal box with one OK button; by default the module's message box.
+    std::function<void(const QString&, TipoDialogo)> mensagem;
+    // A whole number from 0 to 9999 for the provisional keys of new rows.
+    std::function<int()> sorteio;
+};
+
+// The writer that a list's rows go through (its row layout is the writer's parameters).
+enum class Escritor {
+    FonIduso,          // code, description
+    FonGrupo,          // code, kind, description
+    FonCodigo,         // code, kind, description, binding flag
+    FonRo,             // code, description
+    VinGrupoVinCodigo, // group, code, code name
+    Vinculo,           // group, group name, code name, code, detail
+};
+
+// One list written into one table through the work dataset.
+struct Bloco
+{
+    Escritor escritor = Escritor::FonIduso;
+    // The probe: the rows are written only when it finds no row. Empty: no probe.
+    QString sonda{};
+    // The whole table, loaded when there is no probe or the probe found nothing. Empty with a
+    // probe: the rows go into the probe's empty result, so every row is appended.
+    QString recarga{};
+    // Index field names set after each open ("VINGRUPO;VINCODIGO" for a pair).
+    QString indice{};
+    // The list's row that the probe looks for (its first text): written after the others, so
+    // that a load that stops halfway runs again.
+    QString sentinela{};
+    // Statements taken as they stand, without the entity filter.
+    bool semFiltro = false;
+    // Closes the work dataset and clears its index at the end (also after a failure).
+    bool fechaAoFim = true;
+};
+
+// One run of a load: the writers, the blocks and the statements that the state sections use.
+class Carga
+{
+public:
+    explicit Carga(Ambiente& ambiente) : a_(ambiente) {}
+
+    Ambiente& ambiente() { return a_; }
+    // The exercise: Mexer as a whole number (text::ConversionError otherwise).
+    int exercicio() const;
+    const QString& uf() const { return a_.uf; }
+    const QString& mexer() const { return a_.mexer; }
+
+    // The row writers. Each writes one row of the table the work dataset is open on (Vinculo
+    // loads it itself) and saves it at once. A failure, or a row the database refuses, sets the
+    // error text to "Erro :" and the message and the load goes on.
+    void UpsertFonIduso(const QString& codigo, const QString& descricao);
+    void UpsertFonGrupo(const QString& codigo, const QString& tipo, const QString& descricao);
+    void UpsertFonCodigo(const QString& codigo, const QString& tipo, const QString& descricao,
+                         const QString& vinculado = {});
+    void UpsertFonRo(const QString& codigo, const QString& descricao);
+    void UpsertVinGrupoVinCodigo(const QString& grupo, const QString& codigo, const QString& nome);
+    void UpsertVinculo(const QString& grupo, const QString& nomeGrupo,
+                       const QString& nomeCodigo = {}, const QString& codigo = {},
+                       const QString& detalhe = {});
+
+    // Writes one row through the writer.
+    void escreve(Escritor escritor, const Linha& linha);
+    // Writes the rows that hold for the exercise, in order; the row whose first text is
+    // `ultimo` (when given) after all others.
+    void escreve(Escritor escritor, const Lista& lista, const QString& ultimo = {});
+    // Runs a block; true when its rows were written and stored. The rows are stored whole or
+    // not at all: one failing or refused row rolls the block back, and the error text says so.
+    bool bloco(const Bloco& bloco, const Lista& lista);
+    // Runs the writes in one transaction of the work connection, as a block does; false when
+    // they were rolled back. Nested inside another, the outer one decides.
+    bool emBloco(const std::function<void()>& escritas);
+
+    // The work dataset: closed, given the statement (followed by the entity filter unless
+    // semFiltro) and opened, then indexed on `indice`.
+    void abre(const QString& sql, const QString& indice = {}, bool semFiltro = false);
+    // Closes the work dataset and clears its index.
+    void fecha();
+    TClientDataSet& trabalho() { return a_.cdsAux; }
+
+    // The integer column Q of a count probe run through Qrx, as it stands.
+    int conta(const QString& sql);
+    // A statement run at once on the work connection, committed by itself.
+    void executa(const QString& sql);
+    // Deletes the rows of the code table whose code no listed user table uses.
+    void purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario);
+    // Deletes the application codes that nothing uses: the full form looks in EXTRA, DESCON,
+    // RECORC and DESORC; the default-only form deletes only default rows ("S") that EXTRA does
+    // not use. Then deletes the groups left without codes.
+    void purgaAplicacoes(bool completa);
+    void purgaGruposSemCodigo();
+
+    // Runs a state section's work; a failure sets the error text to the message followed by the
+    // failure's, shows it in an error box, and the load goes on.
+    void comTratamento(const QString& mensagem, const std::function<void()>& trabalho);
+    // A box of the given type with one OK button.
+    void avisa(const QString& texto, TipoDialogo tipo);
+    // Records a failure of a row: "Erro :" and the message.
+    void registraErro(const QString& mensagem);
+
+    // Appends a row to the work dataset and gives its key field a provisional negative key
+    // (-1 to -10000) that no other row of the dataset and no earlier row of this load holds.
+    void acrescentaComChave(ds::DataSet& dados, const QString& campoChave);
+    // Saves the work dataset's pending row; a refusal cancels the pending changes and is
+    // recorded as a failure.
+    void salva(ds::ClientDataSet& dados);
+
+    // The entity filter after a statement: WHERE when the statement has no WHERE clause of its
+    // own, AND otherwise; empty without an entity number.
+    QString filtro(const QString& sql) const;
+
+    // The common steps of a row writer on the work dataset: locates the row by the fields and
+    // values, edits it or appends one (with a provisional key in `campoChave` when given), lets
+    // `preenche` set the fields and saves it; a failure is recorded and the load goes on.
+    void grava(const QString& campos, const QVariantList& valores, const QString& campoChave,
+               const std::function<void(ds::DataSet&)>& preenche);
+
+private:
+    int chaveProvisoria(ds::DataSet& dados, const QString& campoChave);
+
+    Ambiente& a_;
+    std::set<int> chavesDadas_;
+    // Failures of rows inside the running block (emBloco).
+    int falhasNoBloco_ = 0;
+    bool emBloco_ = false;
+};
+
+// Sets a text column; an empty text leaves the stored text of an edited row as it is, so a list
+// whose description is not known yet does not wipe the one the table holds.
+void poeTexto(ds::DataSet& dados, const QString& campo, const QString& texto);
+
+// The three-digit form of an application group or code: its integer value zero-padded to at
+// least three digits ("7" -> "007", "1234" stays). text::ConversionError when not a number.
+QString tresDigitos(const QString& codigo);
+
+} // namespace carga

@@ -1,0 +1,232 @@
+#include "verification/Carga.h"
+
+#include "data/TClientDataSet.h"
+#include "platform/text/Convert.h"
+
+#include <QRandomGenerator>
+
+// The six row writers of the resource-source and application code tables. Each writes one row
+// into the work dataset and saves it at once.
+
+namespace carga {
+
+namespace {
+
+QVariant textoOuNulo(const QString& texto)
+{
+    return texto.trimmed().isEmpty() ? QVariant() : QVariant(texto);
+}
+
+} // namespace
+
+void poeTexto(ds::DataSet& dados, const QString& campo, const QString& texto)
+{
+    if (texto.isEmpty() && dados.state() == ds::DataSetState::Edit)
+        return;
+    dados.setValue(campo, texto);
+}
+
+namespace {
+
+} // namespace
+
+QString tresDigitos(const QString& codigo)
+{
+    return QStringLiteral("%1").arg(text::toInt32(codigo), 3, 10, QLatin1Char('0'));
+}
+
+int Carga::exercicio() const
+{
+    return text::toInt32(a_.mexer);
+}
+
+void Carga::registraErro(const QString& mensagem)
+{
+    a_.erros = QStringLiteral("Erro :") + mensagem;
+    if (emBloco_)
+        ++falhasNoBloco_;
+}
+
+int Carga::chaveProvisoria(ds::DataSet& dados, const QString& campoChave)
+{
+    int coluna = 0;
+    while (dados.field(coluna).name().compare(campoChave, Qt::CaseInsensitive) != 0)
+        ++coluna;
+    const auto tomada = [&](int chave) {
+        if (chavesDadas_.count(chave))
+            return true;
+        for (int linha = 0; linha < dados.recordCount(); ++linha) {
+            const QVariant valor = dados.valueAt(linha, coluna);
+            if (!valor.isNull() && valor.toLongLong() == chave)
+                return true;
+        }
+        return false;
+    };
+    for (int tentativa = 0; tentativa < 200; ++tentativa) {
+        const int chave =
+            -((a_.sorteio ? a_.sorteio() : QRandomGenerator::global()->bounded(10000)) + 1);
+        if (!tomada(chave)) {
+            chavesDadas_.insert(chave);
+            return chave;
+        }
+    }
+    // Almost every number of the range is taken: the first free one from -1 down.
+    int chave = -1;
+    while (tomada(chave))
+        --chave;
+    chavesDadas_.insert(chave);
+    return chave;
+}
+
+void Carga::acrescentaComChave(ds::DataSet& dados, const QString& campoChave)
+{
+    dados.append();
+    dados.setValue(campoChave, chaveProvisoria(dados, campoChave));
+}
+
+void Carga::salva(ds::ClientDataSet& dados)
+{
+    if (dados.applyUpdates(-1) > 0) {
+        const QString mensagem = dados.updateErrors().front().message;
+        dados.cancelUpdates();
+        registraErro(mensagem);
+    }
+}
+
+void Carga::grava(const QString& campos, const QVariantList& valores, const QString& campoChave,
+                  const std::function<void(ds::DataSet&)>& preenche)
+{
+    TClientDataSet& dados = a_.cdsAux;
+    try {
+        if (dados.locate(campos, valores))
+            dados.edit();
+        else if (campoChave.isEmpty())
+            dados.append();
+        else
+            acrescentaComChave(dados, campoChave);
+        preenche(dados);
+        dados.post();
+        salva(dados);
+    } catch (const std::exception& e) {
+        // The row is dropped, so the next one starts from the dataset's saved state.
+        if (dados.active() && dados.state() != ds::DataSetState::Browse)
+            dados.cancel();
+        registraErro(QString::fromUtf8(e.what()));
+    }
+}
+
+void Carga::UpsertFonIduso(const QString& codigo, const QString& descricao)
+{
+    grava(QStringLiteral("FONINDUSO"), {codigo}, QStringLiteral("PK_FONINDUSO"),
+          [&](ds::DataSet& d) {
+              d.setValue(QStringLiteral("FONINDUSO"), codigo);
+              poeTexto(d, QStringLiteral("DESCRICAO"), descricao);
+          });
+}
+
+void Carga::UpsertFonGrupo(const QString& codigo, const QString& tipo, const QString& descricao)
+{
+    grava(QStringLiteral("FONGRUPO"), {codigo}, QStringLiteral("PK_FONGRUPO"), [&](ds::DataSet& d) {
+        d.setValue(QStringLiteral("FONGRUPO"), codigo);
+        poeTexto(d, QStringLiteral("FONGRUPODESC"), descricao);
+        d.setValue(QStringLiteral("FONTIPO"), textoOuNulo(tipo));
+    });
+}
+
+void Carga::UpsertFonCodigo(const QString& codigo, const QString& tipo, const QString& descricao,
+                            const QString& vinculado)
+{
+    grava(QStringLiteral("FONCODIGO"), {codigo}, QStringLiteral("PK_FONCODIGO"),
+          [&](ds::DataSet& d) {
+              d.setValue(QStringLiteral("FONCODIGO"), codigo);
+              d.setValue(QStringLiteral("TIPO"), tipo);
+              poeTexto(d, QStringLiteral("FONCODIGODESC"), descricao);
+              d.setValue(QStringLiteral("VINCULADO"), vinculado);
+          });
+}
+
+void Carga::UpsertFonRo(const QString& codigo, const QString& descricao)
+{
+    qint64 valor = 0;
+    try {
+        valor = text::toInt64(codigo);
+    } catch (const std::exception& e) {
+        registraErro(QString::fromUtf8(e.what()));
+        return;
+    }
+    grava(QStringLiteral("FONRO"), {QVariant::fromValue(valor)}, QStringLiteral("PK_FONRO"),
+          [&](ds::DataSet& d) {
+              d.setValue(QStringLiteral("FONRO"), QVariant::fromValue(valor));
+              poeTexto(d, QStringLiteral("DESCRICAO"), descricao);
+          });
+}
+
+void Carga::UpsertVinGrupoVinCodigo(const QString& grupo, const QString& codigo,
+                                    const QString& nome)
+{
+    TClientDataSet& dados = a_.cdsAux;
+    // A new row takes its provisional key from the dataset's new-row rule.
+    grava(QStringLiteral("VINGRUPO;VINCODIGO"), {grupo, codigo}, QString(), [&](ds::DataSet& d) {
+        if (dados.state() == ds::DataSetState::Insert) {
+            d.setValue(QStringLiteral("VINGRUPO"), grupo);
+            d.setValue(QStringLiteral("VINCODIGO"), codigo);
+        }
+        poeTexto(d, QStringLiteral("VINCODIGONOME"), nome);
+    });
+}
+
+void Carga::UpsertVinculo(const QString& grupo, const QString& nomeGrupo, const QString& nomeCodigo,
+                          const QString& codigo, const QString& detalhe)
+{
+    TClientDataSet& dados = a_.cdsAux;
+    // Loads the one row of the statement for edit, or appends one with a provisional key.
+    const auto carrega = [&](const QString& sql, const QString& campoChave) {
+        dados.close();
+        dados.setCommandText(sql + filtro(sql));
+        a_.conexao();
+        dados.open();
+        if (!dados.isEmpty()) {
+            dados.first();
+            dados.edit();
+        } else {
+            acrescentaComChave(dados, campoChave);
+        }
+    };
+    const auto passo = [&](const std::function<void()>& trabalho) {
+        try {
+            trabalho();
+            dados.post();
+            salva(dados);
+        } catch (const std::exception& e) {
+            if (dados.active() && dados.state() != ds::DataSetState::Browse)
+                dados.cancel();
+            registraErro(QString::fromUtf8(e.what()));
+        }
+    };
+
+    passo([&] {
+        const QString g = tresDigitos(grupo);
+        carrega(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO= '") + g +
+                    QStringLiteral("'  "),
+                QStringLiteral("PK_VINGRUPO"));
+        dados.setValue(QStringLiteral("VINGRUPO"), g);
+        poeTexto(dados, QStringLiteral("VINGRUPONOME"), nomeGrupo);
+    });
+    passo([&] {
+        const QString g = tresDigitos(grupo);
+        const bool padrao = codigo.trimmed().isEmpty();
+        const QString c = padrao ? QStringLiteral("000") : tresDigitos(codigo);
+        carrega(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO='") + g +
+                    QStringLiteral("' AND VINCODIGO='") + c + QStringLiteral("' "),
+                QStringLiteral("PK_VINCODIGO"));
+        const QString nome = nomeCodigo.trimmed().isEmpty() ? nomeGrupo : nomeCodigo;
+        dados.setValue(QStringLiteral("VINGRUPO"), g);
+        dados.setValue(QStringLiteral("VINCODIGO"), c);
+        poeTexto(dados, QStringLiteral("VINCODIGONOME"), nome);
+        poeTexto(dados, QStringLiteral("DETALHAMENTO"),
+                 detalhe.trimmed().isEmpty() ? nome : detalhe);
+        dados.setValue(QStringLiteral("PADRAO"), QStringLiteral("S"));
+    });
+}
+
+} // namespace carga

@@ -1,0 +1,201 @@
+#include "verification/CargaFonteSTN.h"
+
+#include "data/TALVCommit.h"
+#include "data/TFDQuery.h"
+#include "platform/db/Statement.h"
+#include "platform/text/Convert.h"
+
+namespace carga {
+
+namespace {
+
+const QString kCurtos =
+    QStringLiteral("select * from fonte_stn where substring(fonte_stn from 10 for 1) = ''");
+const QString kReparaCurtos =
+    QStringLiteral("UPDATE FONTE_STN SET FONTE_STN = FONTE_STN||'.0000' where "
+                   "substring(fonte_stn from 10 for 1) = ''");
+const QString kTabela = QStringLiteral("SELECT * FROM FONTE_STN");
+
+// The tables whose records carry a fonte STN code, and those that refer to one by its key.
+const char* const kUsuariosPorCodigo[] = {"PPA_ACOES", "DESCON_DETALHE",  "DESDIS",
+                                          "DESORC",    "RECDIS",          "RECORC",
+                                          "EXTRA",     "CADCONV_DETALHE", "DESPES"};
+const char* const kUsuariosPorChave[] = {"PLA_PPAACOESDET", "PLA_PPARECEITA"};
+
+// One year's block: its list, the code whose presence the guard looks at, and what the body
+// does before the rows.
+struct BlocoAno
+{
+    int ano;              // from this year (the last block stands for every later year)
+    const char* lista;    // in fonte_stn.json
+    const char* sonda;    // probe code
+    bool curtos;          // short-code test and repair (2019 to 2021)
+    bool correSePresente; // 2019: the probe code's presence makes the body run (and it goes)
+    bool purga;           // purge of the codes nothing uses (2023 on)
+    bool purgaPorChave;   // the purge also looks at the key references (2024 on)
+};
+
+const BlocoAno kBlocos[] = {
+    {2019, "2019", "1.941.0000", true, true, false, false},
+    {2020, "2020", "1.214.2100", true, false, false, false},
+    {2021, "2021", "1.129.0040", true, false, false, false},
+    {2022, "2022", "9.715", false, false, false, false},
+    {2023, "2023", "9.605", false, false, true, false},
+    {2024, "2024+", "9.720", false, false, true, true},
+    {2025, "2024+", "9.545", false, false, true, true},
+    {2026, "2024+", "9.722", false, false, true, true},
+};
+
+const BlocoAno* blocoDo(int ano)
+{
+    const BlocoAno* escolhido = nullptr;
+    for (const BlocoAno& b : kBlocos)
+        if (ano >= b.ano)
+            escolhido = &b;
+    // Each block up to 2023 is one year's; the 2024 one and its successors hold on.
+    if (escolhido && escolhido->ano <= 2023 && ano != escolhido->ano)
+        return nullptr;
+    return escolhido;
+}
+
+QString purga(bool porChave)
+{
+    QStringList condicoes;
+    for (const char* t : kUsuariosPorCodigo)
+        condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 X WHERE X.FONTE_STN = "
+                                    "A.FONTE_STN)")
+                         .arg(QLatin1String(t));
+    if (porChave)
+        for (const char* t : kUsuariosPorChave)
+            condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 X WHERE X.FK_FONTE_STN = "
+                                        "A.PK_FONTE_STN)")
+                             .arg(QLatin1String(t));
+    return QStringLiteral("DELETE FROM FONTE_STN A WHERE ") +
+           condicoes.join(QStringLiteral(" AND "));
+}
+
+// The fonte STN rows of one run, cached in QrxGrava until the block is saved.
+class Escrita
+{
+public:
+    explicit Escrita(Ambiente& a) : a_(a), carga_(a) {}
+
+    void abre(const QString& sql)
+    {
+        TFDQuery& q = a_.qrxGrava;
+        q.close();
+        q.setSql(sql);
+        a_.conexao();
+        q.open();
+    }
+    bool encontra(const QString& sql)
+    {
+        abre(sql);
+        return !a_.qrxGrava.isEmpty();
+    }
+
+    void UpsertFonteStn(const QString& codigo, const QString& nome, const QString& especificacao)
+    {
+        TFDQuery& q = a_.qrxGrava;
+        try {
+            if (q.locate(QStringLiteral("FONTE_STN"), {codigo}))
+                q.edit();
+            else
+                carga_.acrescentaComChave(q, QStringLiteral("PK_FONTE_STN"));
+            q.setValue(QStringLiteral("DB"), a_.fdb);
+            q.setValue(QStringLiteral("FONTE_STN"), codigo);
+            poeTexto(q, QStringLiteral("NOME"), nome);
+            if (!especificacao.trimmed().isEmpty())
+                q.setValue(QStringLiteral("FUNCAO"), especificacao);
+            q.post();
+        } catch (const std::exception& e) {
+            // The failed row is dropped so that the next one can be written.
+            if (q.active() && q.state() != ds::DataSetState::Browse)
+                q.cancel();
+            a_.erros = QStringLiteral("Erro :") + QString::fromUtf8(e.what());
+            ++falhas_;
+        }
+    }
+
+    // The block's rows in one transaction. A failed row, or a save the database refuses,
+    // stores none of them and says so.
+    void salva()
+    {
+        TFDQuery& q = a_.qrxGrava;
+        if (falhas_ > 0) {
+            if (q.active())
+                q.cancelUpdates();
+            a_.erros += kNadaGravado;
+            return;
+        }
+        try {
+            TTALVCommit::New()->SalvarQuery({&q}, false);
+        } catch (const std::exception& e) {
+            a_.erros = QStringLiteral("Erro :") + QString::fromUtf8(e.what()) + kNadaGravado;
+        }
+    }
+
+private:
+    static inline const QString kNadaGravado =
+        QStringLiteral("\rNenhuma linha da tabela FONTE_STN foi gravada.");
+    Ambiente& a_;
+    Carga carga_;
+    int falhas_ = 0;
+};
+
+} // namespace
+
+void ATUALIZA_FONTE_STN(Ambiente& ambiente)
+{
+    TFDQuery& q = ambiente.qrxGrava;
+    const auto fecha = [&] {
+        q.close();
+        q.setIndexFieldNames(QString());
+        ambiente.fechaConexoes();
+    };
+    try {
+        const int ano = text::toInt32(ambiente.mexer);
+        const BlocoAno* bloco = blocoDo(ano);
+        if (bloco) {
+            Escrita escrita(ambiente);
+            const QString sonda = QStringLiteral("SELECT * FROM FONTE_STN WHERE FONTE_STN = '%1'")
+                                      .arg(QLatin1String(bloco->sonda));
+            bool corre = bloco->curtos && escrita.encontra(kCurtos);
+            if (!corre)
+                corre = escrita.encontra(sonda) == bloco->correSePresente;
+            if (corre) {
+                if (bloco->curtos && escrita.encontra(kCurtos))
+                    fb::Statement(ambiente.conexao(), kReparaCurtos).execute();
+                if (bloco->correSePresente)
+                    fb::Statement(ambiente.conexao(),
+                                  QStringLiteral("DELETE FROM FONTE_STN WHERE FONTE_STN = '%1'")
+                                      .arg(QLatin1String(bloco->sonda)))
+                        .execute();
+                if (bloco->purga) {
+                    ambiente.qrx.close();
+                    ambiente.qrx.setSql(purga(bloco->purgaPorChave));
+                    ambiente.conexao();
+                    ambiente.qrx.execSql();
+                }
+                escrita.abre(kTabela);
+                q.setIndexFieldNames(QStringLiteral("FONTE_STN"));
+                // The probe's row goes last, so a block that stops halfway runs again.
+                const Lista& lista =
+                    listas(QStringLiteral("fonte_stn"))[QLatin1String(bloco->lista)];
+                const QString ultimo =
+                    bloco->correSePresente ? QString() : QLatin1String(bloco->sonda);
+                for (const Linha* l : ordemDeEscrita(lista, ano, ultimo))
+                    escrita.UpsertFonteStn(l->campo(0), l->campo(1), l->campo(2));
+            }
+            escrita.salva();
+            q.close();
+            q.setIndexFieldNames(QString());
+        }
+    } catch (...) {
+        fecha();
+        throw;
+    }
+    fecha();
+}
+
+} // namespace carga

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "verification/Carga.h"
+
+// The state sections of the resource-source code-table load, one per state court, in the order
+// the load runs them. Each chooses its blocks by the exercise and writes them through the load.
+namespace carga {
+
+void secaoCE(Carga& carga);
+void secaoRN(Carga& carga);
+void secaoRR(Carga& carga);
+void secaoPB(Carga& carga);
+void secaoPI(Carga& carga);
+void secaoTO(Carga& carga);
+void secaoSE(Carga& carga);
+void secaoBA(Carga& carga);
+void secaoAL(Carga& carga);
+void secaoSP(Carga& carga);
+void secaoPA(Carga& carga);
+void secaoPE(Carga& carga);
+void secaoMG(Carga& carga);
+void secaoRO(Carga& carga);
+void secaoRS(Carga& carga);
+void secaoGO(Carga& carga);
+void secaoMA(Carga& carga);
+void secaoMT(Carga& carga);
+void secaoMS(Carga& carga);
+void secaoAM(Carga& carga);
+
+} // namespace carga

@@ -1,0 +1,7 @@
+#include "verification/FontesEstados.h"
+
+namespace carga {
+
+void secaoMG(Carga&) {}
+
+} // namespace carga

@@ -1,0 +1,163 @@
+#include "verification/FontesEstados.h"
+
+#include "data/TClientDataSet.h"
+#include "platform/dataset/Query.h"
+
+#include <span>
+
+// The resource-source tables that the SICOM of Mato Grosso do Sul makes available: one list for
+// 2023 and later, one for 2019 to 2022 with parts of their own for single exercises, and the
+// application groups of 2019 to 2022, each with its default code.
+
+namespace carga {
+
+namespace {
+
+// Closes the work dataset and clears its index when the section ends, also after a failure.
+struct FechaAoSair
+{
+    Carga& carga;
+    ~FechaAoSair()
+    {
+        try {
+            carga.fecha();
+        } catch (const std::exception&) {
+            // Closing a dataset only drops what it holds; nothing is left to undo.
+        }
+    }
+};
+
+// The rows that the statement returns through the check query.
+int linhas(Carga& c, const char* sql)
+{
+    Ambiente& a = c.ambiente();
+    a.conexao();
+    a.qrx.close();
+    a.qrx.setSql(QString::fromUtf8(sql));
+    a.qrx.open();
+    const int n = a.qrx.recordCount();
+    a.qrx.close();
+    return n;
+}
+
+// A part of 2019 to 2022 for the exercises from `de` to `ate`: its list is written when its
+// probe returns fewer than `minimo` rows.
+struct Parte
+{
+    int de;
+    int ate;
+    const char* sonda;
+    int minimo;
+    const char* lista;
+    const char* sentinela;
+};
+
+constexpr Parte kCodigos[] = {
+    {2022, 2022,
+     "SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '59') and upper(FONCODIGODESC) LIKE '%AGS%' ", 1,
+     "2022.FONCODIGO", "59"},
+    {2019, 2022,
+     "SELECT 1 FROM FONCODIGO WHERE  FONCODIGO = '54' AND  UPPER(FONCODIGODESC) = "
+     "'TRANSFERÊNCIAS FUNDO A FUNDO DE RECURSOS DO SUS PROVENIENTES DOS GOVERNOS MUNICIPAIS'",
+     1, "2019-2022.FONCODIGO", "54"},
+    // Code 88, written above, takes this list's text.
+    {2020, 2020, "SELECT 1 FROM FONCODIGO WHERE FONCODIGO IN ('07', '65', '68')", 3,
+     "2020.FONCODIGO", ""},
+    // Codes 18, 19, 47 and 48, written above, take this list's texts.
+    {2021, 2021,
+     "SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '18') AND (FONCODIGODESC = 'Transferências "
+     "do FUNDEB - Impostos 70%') ",
+     1, "2021.FONCODIGO", "18"},
+};
+
+constexpr Parte kGrupos[] = {
+    {2019, 2020, "SELECT 1 FROM VINGRUPO WHERE VINGRUPO IN ('038', '075', '076') ", 3,
+     "2019-2020.VINGRUPO", ""},
+    // Groups 002 and 515, written above, take this list's names.
+    {2020, 2020,
+     "SELECT 1 FROM VINGRUPO WHERE  VINGRUPO IN ('083', '084', '085', '086', '087', '111', "
+     "'121', '211', '212', '310', '311', '312', '331', '332', '333', '334', '335', '336', '337', "
+     "'338', '339') ",
+     21, "2020.VINGRUPO", ""},
+    {2021, 2022,
+     "SELECT 1 FROM VINGRUPO WHERE (VINGRUPO = '036') AND (VINGRUPONOME = 'Remuneração de "
+     "Depósit Banc - FUNDEB 70%') ",
+     1, "2021-2022.VINGRUPO", "036"},
+};
+
+Bloco recarga(Escritor escritor, const char* sql, const char* indice, const char* sentinela)
+{
+    Bloco bloco;
+    bloco.escritor = escritor;
+    bloco.recarga = QString::fromUtf8(sql);
+    bloco.indice = QLatin1String(indice);
+    bloco.sentinela = QLatin1String(sentinela);
+    bloco.semFiltro = true;
+    return bloco;
+}
+
+// Each part reloads its table, so that a part whose block was rolled back leaves none of its
+// rows in the work dataset for the parts after it.
+void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, const Bloco& modelo)
+{
+    for (const Parte& p : lista) {
+        if (ano < p.de || ano > p.ate || linhas(c, p.sonda) >= p.minimo)
+            continue;
+        Bloco bloco = modelo;
+        bloco.sentinela = QLatin1String(p.sentinela);
+        c.bloco(bloco, l[QLatin1String(p.lista)]);
+    }
+}
+
+// From 2023: use identifiers and groups until the exercise's last new group exists, then the
+// monitoring codes until code 3130 exists.
+void desde2023(Carga& c, const Listas& l, int ano)
+{
+    const char* grupo = ano >= 2025 ? "747" : ano == 2024 ? "720" : "605";
+    c.abre(QStringLiteral("SELECT fongrupo FROM fonGrupo WHERE fonGrupo = '%1'")
+               .arg(QLatin1String(grupo)),
+           QString(), true);
+    if (c.trabalho().isEmpty()) {
+        Bloco usos = recarga(Escritor::FonIduso, "select * from foninduso ", "", "");
+        usos.fechaAoFim = false;
+        c.bloco(usos, l["2023+.FONINDUSO"]);
+        Bloco grupos = recarga(Escritor::FonGrupo, "select * from fongrupo ", "", grupo);
+        grupos.fechaAoFim = false;
+        c.bloco(grupos, l["2023+.FONGRUPO"]);
+    }
+    c.fecha();
+    c.abre(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' "));
+    if (!c.trabalho().isEmpty())
+        return;
+    Bloco codigos = recarga(Escritor::FonCodigo, "select * from foncodigo ", "", "3130");
+    codigos.fechaAoFim = false;
+    c.bloco(codigos, l["2023+.FONCODIGO"]);
+}
+
+void ate2022(Carga& c, const Listas& l, int ano)
+{
+    c.fecha();
+    if (linhas(c, "SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)") == 0)
+        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", ""),
+                l["2019-2022.FONGRUPO"]);
+    partes(c, l, ano, kCodigos,
+           recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", ""));
+    partes(c, l, ano, kGrupos,
+           recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO", "VINGRUPO", ""));
+    c.fecha();
+}
+
+} // namespace
+
+void secaoMS(Carga& c)
+{
+    const Listas& l = listas(QStringLiteral("fontes_ms"));
+    FechaAoSair fecha{c};
+    const int ano = c.exercicio();
+    if (ano >= 2023)
+        desde2023(c, l, ano);
+    else if (ano >= 2019)
+        ate2022(c, l, ano);
+}
+
+} // namespace carga

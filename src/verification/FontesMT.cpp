@@ -1,0 +1,193 @@
+#include "verification/FontesEstados.h"
+
+#include "data/TClientDataSet.h"
+#include "platform/dataset/Query.h"
+#include "platform/text/Convert.h"
+
+#include <vector>
+
+// The resource-source tables of the APLIC: one list for the exercises before 2019, one each for
+// 2019, 2020 and 2023 and one for 2024 and later; 2021 and 2022 write nothing. No statement
+// carries the entity filter.
+
+namespace carga {
+
+namespace {
+
+// Closes the work dataset and clears its index when the scope ends, also after a failure.
+struct FechaAoSair
+{
+    Carga& carga;
+    ~FechaAoSair()
+    {
+        try {
+            carga.fecha();
+        } catch (const std::exception&) {
+            // Closing a dataset only drops what it holds; nothing is left to undo.
+        }
+    }
+};
+
+const Listas& dados()
+{
+    return listas(QStringLiteral("fontes_mt"));
+}
+
+// True when the statement, run through the check query, returns at least one row.
+bool achou(Carga& c, const char* sql)
+{
+    Ambiente& a = c.ambiente();
+    a.conexao();
+    a.qrx.close();
+    a.qrx.setSql(QString::fromUtf8(sql));
+    a.qrx.open();
+    const bool algum = !a.qrx.isEmpty();
+    a.qrx.close();
+    return algum;
+}
+
+// One table of an exercise, reloaded whole and indexed on its code before its list is written.
+struct Tabela
+{
+    Escritor escritor;
+    const char* tabela;
+    const char* lista;
+    const char* sentinela;
+};
+
+// The exercises from 2019: the list is written unless every probe, run in order, finds a row.
+struct Exercicio
+{
+    int de;
+    int ate; // 0: no upper bound
+    std::vector<const char*> sondas;
+    std::vector<Tabela> tabelas;
+};
+
+const std::vector<Exercicio>& exercicios()
+{
+    static const std::vector<Exercicio> todos = {
+        {2019,
+         2019,
+         {"SELECT * FROM FONRO WHERE FONRO = '021000' AND UPPER(DESCRICAO) = 'ATENÇÃO "
+          "ESPECIALIZADA'"},
+         {{Escritor::FonIduso, "FONINDUSO", "2019.FONINDUSO", ""},
+          {Escritor::FonGrupo, "FONGRUPO", "2019.FONGRUPO", ""},
+          {Escritor::FonCodigo, "FONCODIGO", "2019.FONCODIGO", ""},
+          {Escritor::FonRo, "FONRO", "2019.FONRO", "021000"}}},
+        {2020,
+         2020,
+         {"SELECT * FROM FONCODIGO WHERE FONCODIGO = '37'  AND UPPER(FONCODIGODESC) = "
+          "'TRANSFERÊNCIAS DA UNIÃO REFERENTE À CESSÃO ONEROSA - PRÉ-SAL - LEI N. 13.885/2019'"},
+         {{Escritor::FonIduso, "FONINDUSO", "2020.FONINDUSO", ""},
+          {Escritor::FonGrupo, "FONGRUPO", "2020.FONGRUPO", ""},
+          {Escritor::FonCodigo, "FONCODIGO", "2020.FONCODIGO", "37"},
+          {Escritor::FonRo, "FONRO", "2020.FONRO", ""}}},
+        {2023,
+         2023,
+         {"SELECT * FROM FONCODIGO WHERE FONCODIGO = '502'  AND UPPER(FONCODIGODESC) LIKE "
+          "'RECURSOS N%'",
+          "SELECT * FROM FONCODIGO WHERE FONCODIGO = '501'  AND UPPER(FONCODIGODESC) LIKE "
+          "'OUTROS RECURSOS N%'"},
+         {{Escritor::FonIduso, "FONINDUSO", "2023.FONINDUSO", ""},
+          {Escritor::FonGrupo, "FONGRUPO", "2023.FONGRUPO", ""},
+          {Escritor::FonCodigo, "FONCODIGO", "2023.FONCODIGO", ""},
+          {Escritor::FonRo, "FONRO", "2023.FONRO", ""}}},
+        // Detail 702 is written only from 2025: a 2024 load runs again until it exists.
+        {2024,
+         0,
+         {"SELECT * FROM FONRO WHERE FONRO = '702' "},
+         {{Escritor::FonIduso, "FONINDUSO", "2024+.FONINDUSO", ""},
+          {Escritor::FonGrupo, "FONGRUPO", "2024+.FONGRUPO", ""},
+          {Escritor::FonCodigo, "FONCODIGO", "2024+.FONCODIGO", ""},
+          {Escritor::FonRo, "FONRO", "2024+.FONRO", "0000702"}}},
+    };
+    return todos;
+}
+
+// Block without index or entity filter over the whole table of the statement.
+Bloco semIndice(Escritor escritor, const char* sql)
+{
+    Bloco bloco;
+    bloco.escritor = escritor;
+    bloco.recarga = QLatin1String(sql);
+    bloco.semFiltro = true;
+    return bloco;
+}
+
+// Rewrites every stored group with at least three digits (1 becomes "001"), with kind "1" where
+// it has none, and saves the pass at once. A group that is no number fails the whole pass.
+void normalizaGrupos(Carga& c)
+{
+    c.abre(QStringLiteral("select * from fongrupo"), QString(), true);
+    TClientDataSet& grupos = c.trabalho();
+    try {
+        for (grupos.first(); !grupos.eof(); grupos.next()) {
+            grupos.edit();
+            const int grupo = text::toInt32(grupos.value(QStringLiteral("FONGRUPO")).toString());
+            grupos.setValue(QStringLiteral("FONGRUPO"),
+                            QStringLiteral("%1").arg(grupo, 3, 10, QLatin1Char('0')));
+            if (grupos.value(QStringLiteral("FONTIPO")).toString().isEmpty())
+                grupos.setValue(QStringLiteral("FONTIPO"), QStringLiteral("1"));
+            grupos.post();
+        }
+    } catch (const std::exception&) {
+        if (grupos.state() != ds::DataSetState::Browse)
+            grupos.cancel();
+        grupos.cancelUpdates();
+        throw;
+    }
+    c.salva(grupos);
+}
+
+// Before 2019: only into an empty detail table, after purging the unused codes.
+void ate2018(Carga& c, const Listas& l)
+{
+    if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  ")) != 0)
+        return;
+    for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
+        c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
+    c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]);
+    normalizaGrupos(c);
+    c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]);
+    c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]);
+    c.bloco(semIndice(Escritor::FonRo, "select * from FONRO"), l["<=2018.FONRO"]);
+}
+
+void escreve(Carga& c, const Listas& l, const Exercicio& e)
+{
+    bool todas = true;
+    for (const char* sonda : e.sondas)
+        if (!(todas = achou(c, sonda)))
+            break;
+    if (todas)
+        return;
+    c.fecha();
+    for (const Tabela& t : e.tabelas) {
+        Bloco bloco;
+        bloco.escritor = t.escritor;
+        bloco.recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela));
+        bloco.indice = QLatin1String(t.tabela);
+        bloco.sentinela = QLatin1String(t.sentinela);
+        bloco.semFiltro = true;
+        c.bloco(bloco, l[QLatin1String(t.lista)]);
+    }
+}
+
+} // namespace
+
+void secaoMT(Carga& c)
+{
+    const Listas& l = dados();
+    const int ano = c.exercicio();
+    if (ano < 2019)
+        ate2018(c, l);
+    FechaAoSair fecha{c};
+    for (const Exercicio& e : exercicios())
+        if (ano >= e.de && (e.ate == 0 || ano <= e.ate)) {
+            escreve(c, l, e);
+            return;
+        }
+}
+
+} // namespace carga

@@ -1,0 +1,23 @@
+#include "verification/FontesEstados.h"
+
+// The resource-source details of the SAGRES table of 2021, written only into an empty table
+// (of any entity: the statements carry no entity filter).
+
+namespace carga {
+
+void secaoPE(Carga& c)
+{
+    if (c.exercicio() != 2021)
+        return;
+    if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ")) != 0)
+        return;
+    // No index; the work dataset stays open on the table afterwards.
+    Bloco b;
+    b.escritor = Escritor::FonRo;
+    b.recarga = QStringLiteral("SELECT * FROM FONRO");
+    b.semFiltro = true;
+    b.fechaAoFim = false;
+    c.bloco(b, listas(QStringLiteral("fontes_pe"))[QStringLiteral("2021.FONRO")]);
+}
+
+} // namespace carga

@@ -1,0 +1,7 @@
+#include "verification/FontesEstados.h"
+
+namespace carga {
+
+void secaoRN(Carga&) {}
+
+} // namespace carga

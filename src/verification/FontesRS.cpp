@@ -1,0 +1,7 @@
+#include "verification/FontesEstados.h"
+
+namespace carga {
+
+void secaoRS(Carga&) {}
+
+} // namespace carga

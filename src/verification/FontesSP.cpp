@@ -1,0 +1,146 @@
+#include "verification/CargaFontes.h"
+#include "verification/FontesEstados.h"
+
+#include "data/TClientDataSet.h"
+#include "platform/dataset/Query.h"
+
+// The source groups and the application groups and codes of the AUDESP tables. The statements
+// carry no entity filter, except the count of the four-digit FUNDEB codes.
+
+namespace carga {
+
+namespace {
+
+const Listas& listasSP()
+{
+    return listas(QStringLiteral("fontes_sp"));
+}
+
+// The probe of one application group's code row on the work dataset.
+QString sondaGrupo(const char* grupo)
+{
+    return QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '%1' ")
+        .arg(QLatin1String(grupo));
+}
+
+bool achou(Carga& c, const QString& sonda)
+{
+    c.abre(sonda, QString(), true);
+    return !c.trabalho().isEmpty();
+}
+
+// A load counts as done only when both probes find their row; the second is asked only after
+// the first found one.
+bool jaCarregado(Carga& c, const QString& primeira, const QString& segunda)
+{
+    return achou(c, primeira) && achou(c, segunda);
+}
+
+// The names the groups and codes had before these loads first rewrote them.
+void guardaNomesAnteriores(Carga& c)
+{
+    c.executa(QStringLiteral("UPDATE VINGRUPO SET NOME_ANT= VINGRUPONOME WHERE NOME_ANT IS NULL "));
+    c.executa(
+        QStringLiteral("UPDATE VINCODIGO SET NOME_ANT= VINCODIGONOME WHERE NOME_ANT IS NULL "));
+}
+
+// A database that already numbers the FUNDEB Union-complement codes with four digits keeps
+// that numbering for group 260.
+bool fundebComQuatroDigitos(Carga& c)
+{
+    const QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) QTD FROM VINCODIGO "
+                                       "WHERE VINCODIGO IN ('7001', '7002', '7003') ");
+    ds::Query& q = c.ambiente().qrx;
+    q.close();
+    q.setSql(sql + c.filtro(sql));
+    c.ambiente().conexao();
+    q.open();
+    const int quantos = q.value(QStringLiteral("QTD")).toInt();
+    q.close();
+    return quantos > 0;
+}
+
+// The groups of the list that the table does not hold yet; the others keep what they have.
+Lista gruposAusentes(Carga& c, const Lista& grupos)
+{
+    TClientDataSet& verifica = c.ambiente().cdsVerifica;
+    verifica.close();
+    verifica.setCommandText(QStringLiteral("SELECT * FROM FONGRUPO"));
+    c.ambiente().conexao();
+    verifica.open();
+    verifica.setIndexFieldNames(QStringLiteral("FONGRUPO"));
+    Lista ausentes;
+    for (const Linha& grupo : grupos)
+        if (!verifica.findKey({grupo.campo(0)}))
+            ausentes.push_back(grupo);
+    verifica.close();
+    verifica.setIndexFieldNames(QString());
+    return ausentes;
+}
+
+// The blocks set no index and leave the work dataset open when they end.
+Bloco blocoAberto(Escritor escritor, const QString& recarga = QString())
+{
+    Bloco b;
+    b.escritor = escritor;
+    b.recarga = recarga;
+    b.semFiltro = true;
+    b.fechaAoFim = false;
+    return b;
+}
+
+// Exercises after 2022: every source group is rewritten, then the application list.
+void desde2023(Carga& c)
+{
+    const bool desde2025 = c.exercicio() >= 2025;
+    if (jaCarregado(c, sondaGrupo(desde2025 ? "113" : "690"),
+                    sondaGrupo(desde2025 ? "803" : "601")))
+        return;
+    const Listas& l = listasSP();
+    c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
+            l[QStringLiteral("2023+.FONGRUPO")]);
+    guardaNomesAnteriores(c);
+    const Lista& fundeb = fundebComQuatroDigitos(c) ? l[QStringLiteral("2023+.VINCULO.260.7001")]
+                                                    : l[QStringLiteral("2023+.VINCULO.260.701")];
+    c.emBloco([&] {
+        c.escreve(Escritor::Vinculo, l[QStringLiteral("2023+.VINCULO.ATE260")]);
+        c.escreve(Escritor::Vinculo, fundeb);
+        c.escreve(Escritor::Vinculo, l[QStringLiteral("2023+.VINCULO.DE261")]);
+    });
+}
+
+// Exercises 2021 and 2022: only the missing source groups, then the application list.
+void de2021a2022(Carga& c)
+{
+    if (jaCarregado(c,
+                    QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND "
+                                   "VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' "),
+                    QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND "
+                                   "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")))
+        return;
+    const Listas& l = listasSP();
+    c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
+            gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")]));
+    guardaNomesAnteriores(c);
+    c.bloco(blocoAberto(Escritor::Vinculo), l[QStringLiteral("2021-2022.VINCULO")]);
+}
+
+} // namespace
+
+// Two sub-sections with a handler each: a failure in the first does not keep the second from
+// running.
+void secaoSP(Carga& c)
+{
+    const QString mensagem = mensagemAUDESP(c.mexer());
+    c.comTratamento(mensagem, [&] {
+        if (c.exercicio() > 2022)
+            desde2023(c);
+    });
+    c.comTratamento(mensagem, [&] {
+        const int exercicio = c.exercicio();
+        if (exercicio == 2021 || exercicio == 2022)
+            de2021a2022(c);
+    });
+}
+
+} // namespace carga

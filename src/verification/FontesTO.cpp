@@ -1,0 +1,7 @@
+#include "verification/FontesEstados.h"
+
+namespace carga {
+
+void secaoTO(Carga&) {}
+
+} // namespace carga

@@ -1,0 +1,356 @@
+#include "CargaFixture.h"
+
+#include "data/TClientDataSet.h"
+#include "data/TFDQuery.h"
+#include "platform/dataset/Query.h"
+#include "verification/Carga.h"
+#include "verification/CargaFontes.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using carga::Bloco;
+using carga::Escritor;
+using carga::Lista;
+
+// The load on the verification object's own connection, with the boxes and the draws of the
+// provisional keys in the test's hands.
+class CargaEscritaTest : public CargaTest
+{
+protected:
+    void SetUp() override
+    {
+        CargaTest::SetUp();
+        esvaziaTabelas();
+        conexao = std::make_unique<fb::Connection>(testsupport::embedded(exercisePath()));
+        conexao->setConnectOnUse(true);
+        ambiente = std::make_unique<carga::Ambiente>(
+            carga::Ambiente{[this]() -> fb::Connection& {
+                                if (!conexao->connected())
+                                    conexao->open();
+                                return *conexao;
+                            },
+                            cdsAux, cdsVerifica, qrx, qrxGrava, erros, -1, QStringLiteral("2025"),
+                            QStringLiteral("CE"), [this] { conexao->close(); },
+                            [this](const QString& texto, TipoDialogo) { caixas << texto; },
+                            [this] {
+                                if (sorteios.empty())
+                                    return 0;
+                                const int s = sorteios.front();
+                                sorteios.pop_front();
+                                return s;
+                            }});
+        cdsAux.setProvider(&dspAux);
+    }
+    void TearDown() override
+    {
+        cdsAux.close();
+        conexao->close();
+        CargaTest::TearDown();
+    }
+
+    std::unique_ptr<fb::Connection> conexao;
+    ds::Query qAux{nullptr};
+    ds::Provider dspAux{qAux};
+    TClientDataSet cdsAux;
+    TClientDataSet cdsVerifica;
+    ds::Query qrx{nullptr};
+    TFDQuery qrxGrava{nullptr};
+    QString erros;
+    QStringList caixas;
+    std::deque<int> sorteios;
+    std::unique_ptr<carga::Ambiente> ambiente;
+
+    void liga()
+    {
+        qAux.setConnection(conexao.get());
+        qrx.setConnection(conexao.get());
+        qrxGrava.setConnection(conexao.get());
+    }
+};
+
+Lista linhas(std::initializer_list<QStringList> rows)
+{
+    Lista l;
+    for (const QStringList& r : rows)
+        l.push_back(carga::Linha{r});
+    return l;
+}
+
+TEST_F(CargaEscritaTest, ReloadBlockUpdatesInPlaceAndAppendsNewCodes)
+{
+    liga();
+    executa({"INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC, FONTIPO) VALUES (50, "
+             "'500', 'antiga', '9')"});
+    carga::Carga c(*ambiente);
+    const Bloco b{.escritor = Escritor::FonGrupo,
+                  .recarga = QStringLiteral("SELECT * FROM FONGRUPO "),
+                  .indice = QStringLiteral("FONGRUPO")};
+    EXPECT_TRUE(c.bloco(b, linhas({{"500", "   ", "Recursos"},
+                                   {"501", "2", "Outros"},
+                                   {"501", "2", "Outros de novo"}})));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO"), 2);
+    // Same key, new description, a blank kind stored as Null.
+    EXPECT_EQ(le("SELECT FONGRUPODESC FROM FONGRUPO WHERE PK_FONGRUPO = 50").toString(),
+              QStringLiteral("Recursos"));
+    EXPECT_TRUE(le("SELECT FONTIPO FROM FONGRUPO WHERE FONGRUPO = '500'").isNull());
+    // A code twice in one block: the second call edits the row the first appended.
+    EXPECT_EQ(le("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '501'").toString(),
+              QStringLiteral("Outros de novo"));
+    EXPECT_EQ(le("SELECT FONTIPO FROM FONGRUPO WHERE FONGRUPO = '501'").toString(),
+              QStringLiteral("2"));
+    EXPECT_FALSE(cdsAux.active());
+    EXPECT_TRUE(erros.isEmpty());
+}
+
+TEST_F(CargaEscritaTest, AnEmptyDescriptionKeepsTheStoredOne)
+{
+    liga();
+    executa({"INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (60, 1500000000, "
+             "'do tribunal')"});
+    carga::Carga c(*ambiente);
+    c.bloco({.escritor = Escritor::FonRo,
+             .recarga = QStringLiteral("SELECT * FROM FONRO "),
+             .indice = QStringLiteral("FONRO")},
+            linhas({{"1500000000", ""}, {"2500000000", ""}}));
+    EXPECT_EQ(le("SELECT DESCRICAO FROM FONRO WHERE PK_FONRO = 60").toString(),
+              QStringLiteral("do tribunal"));
+    EXPECT_EQ(le("SELECT DESCRICAO FROM FONRO WHERE FONRO = 2500000000").toString(), QString());
+}
+
+TEST_F(CargaEscritaTest, ProbeGuardedBlockWritesOnceWithTheSentinelLast)
+{
+    liga();
+    carga::Carga c(*ambiente);
+    const Bloco b{.escritor = Escritor::FonRo,
+                  .sonda = QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 2899000002 "),
+                  .indice = QStringLiteral("FONRO"),
+                  .sentinela = QStringLiteral("2899000002")};
+    const Lista l =
+        linhas({{"2899000002", "acima de 32 bits"}, {"0000", "zero"}, {"1500000000", "b"}});
+    EXPECT_TRUE(c.bloco(b, l));
+    EXPECT_EQ(coluna("SELECT FONRO FROM FONRO ORDER BY PK_FONRO"),
+              (QStringList{"0", "1500000000", "2899000002"}));
+    EXPECT_FALSE(c.bloco(b, l));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO"), 3);
+}
+
+TEST_F(CargaEscritaTest, OneRefusedRowStoresNoRowOfTheBlockAndSaysSo)
+{
+    liga();
+    // A database that keeps the codes unique refuses a code offered again by a probe-guarded
+    // block, which appends into the probe's empty result.
+    executa({"CREATE UNIQUE INDEX FONINDUSO_UNICO ON FONINDUSO (FONINDUSO)",
+             "INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('2', 'já existe')"});
+    carga::Carga c(*ambiente);
+    const Bloco b{.escritor = Escritor::FonIduso,
+                  .sonda = QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'"),
+                  .sentinela = QStringLiteral("9")};
+    EXPECT_FALSE(c.bloco(b, linhas({{"1", "um"}, {"9", "nove"}, {"2", "dois"}, {"3", "três"}})));
+    EXPECT_EQ(coluna("SELECT FONINDUSO FROM FONINDUSO"), QStringList{"2"});
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\rNenhuma linha deste bloco foi gravada.")));
+    EXPECT_TRUE(caixas.isEmpty());
+    // So the next load tries the block again.
+    erros.clear();
+    executa({"DELETE FROM FONINDUSO"});
+    EXPECT_TRUE(c.bloco(b, linhas({{"1", "um"}, {"9", "nove"}})));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO"), 2);
+    EXPECT_TRUE(erros.isEmpty());
+}
+
+TEST_F(CargaEscritaTest, ProvisionalKeysOfOneLoadAreDistinct)
+{
+    liga();
+    // Every draw gives the same number; each new row still gets a key of its own.
+    sorteios = {7, 7, 7, 7, 7, 7, 8};
+    carga::Carga c(*ambiente);
+    c.abre(QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = 'x'"));
+    c.emBloco([&] {
+        // Rows cached together, as the fonte STN rows are, before one save.
+        for (const char* codigo : {"01", "02"}) {
+            c.acrescentaComChave(cdsAux, QStringLiteral("PK_FONCODIGO"));
+            cdsAux.setValue(QStringLiteral("FONCODIGO"), QString::fromLatin1(codigo));
+            cdsAux.post();
+        }
+        EXPECT_EQ(cdsAux.recordCount(), 2);
+        cdsAux.first();
+        const int primeira = cdsAux.value(QStringLiteral("PK_FONCODIGO")).toInt();
+        cdsAux.next();
+        EXPECT_EQ(primeira, -8);
+        EXPECT_NE(cdsAux.value(QStringLiteral("PK_FONCODIGO")).toInt(), primeira);
+        c.salva(cdsAux);
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE PK_FONCODIGO > 0"), 2);
+}
+
+TEST_F(CargaEscritaTest, FonCodigoAndApplicationPairsWriteTheirFields)
+{
+    liga();
+    carga::Carga c(*ambiente);
+    c.bloco(
+        {.escritor = Escritor::FonCodigo, .recarga = QStringLiteral("SELECT * FROM FONCODIGO ")},
+        linhas({{"0001", "P", "Primária", "S"}, {"01", "S", "Não primária"}}));
+    EXPECT_EQ(
+        le("SELECT TIPO || '/' || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '0001'").toString(),
+        QStringLiteral("P/S"));
+    EXPECT_EQ(le("SELECT VINCULADO FROM FONCODIGO WHERE FONCODIGO = '01'").toString(), QString());
+
+    executa({"INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, VINCODIGONOME, PADRAO) "
+             "VALUES (70, '410', '131', 'antigo', 'N')"});
+    const Bloco pares{.escritor = Escritor::VinGrupoVinCodigo,
+                      .recarga = QStringLiteral("SELECT * FROM VINCODIGO "),
+                      .indice = QStringLiteral("VINGRUPO;VINCODIGO")};
+    c.bloco(pares, linhas({{"410", "131", "Executivo"}, {"420", "231", "Legislativo"}}));
+    EXPECT_EQ(le("SELECT VINCODIGONOME || '/' || PADRAO FROM VINCODIGO WHERE PK_VINCODIGO = 70")
+                  .toString(),
+              QStringLiteral("Executivo/N"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '420' AND VINCODIGO = '231'"),
+              1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+}
+
+TEST_F(CargaEscritaTest, UpsertVinculoWritesTheGroupAndItsCode)
+{
+    liga();
+    carga::Carga c(*ambiente);
+    struct Caso
+    {
+        QStringList campos;
+        const char* grupo;
+        const char* codigo;
+        const char* nome;
+        const char* detalhe;
+    } casos[] = {
+        {{"7", "Grupo sete"}, "007", "000", "Grupo sete", "Grupo sete"},
+        {{"116", "Grupo", "Código", "40"}, "116", "040", "Código", "Código"},
+        {{"116", "Grupo", "", "7001", "Detalhe"}, "116", "7001", "Grupo", "Detalhe"},
+    };
+    for (const Caso& caso : casos) {
+        c.escreve(Escritor::Vinculo, carga::Linha{caso.campos});
+        const QString onde = QStringLiteral(" FROM VINCODIGO WHERE VINGRUPO = '%1' AND VINCODIGO "
+                                            "= '%2'")
+                                 .arg(QLatin1String(caso.grupo), QLatin1String(caso.codigo));
+        EXPECT_EQ(
+            le(QStringLiteral("SELECT VINCODIGONOME || '|' || DETALHAMENTO || '|' || PADRAO") +
+               onde)
+                .toString(),
+            QStringLiteral("%1|%2|S").arg(QString::fromUtf8(caso.nome),
+                                          QString::fromUtf8(caso.detalhe)))
+            << caso.grupo << "/" << caso.codigo;
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '%1'")
+                            .arg(QLatin1String(caso.grupo))),
+                  1);
+    }
+    // Written again: found and updated, no new rows.
+    c.escreve(Escritor::Vinculo, carga::Linha{{"7", "Sete"}});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO"), 3);
+    EXPECT_EQ(le("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '007'").toString(),
+              QStringLiteral("Sete"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+
+    // A group that is no number: both steps fail, nothing is written.
+    c.escreve(Escritor::Vinculo, carga::Linha{{"1A", "Inválido"}});
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :")));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO"), 2);
+}
+
+TEST_F(CargaEscritaTest, WriterFailuresAreRecordedAndTheLoadGoesOn)
+{
+    liga();
+    carga::Carga c(*ambiente);
+    c.abre(QStringLiteral("SELECT * FROM FONRO "), QStringLiteral("FONRO"));
+    c.UpsertFonRo(QStringLiteral("12x"), QStringLiteral("não é número"));
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :")));
+    erros.clear();
+    c.UpsertFonRo(QStringLiteral("1111"), QStringLiteral("depois"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO WHERE FONRO = 1111"), 1);
+    EXPECT_TRUE(erros.isEmpty());
+}
+
+TEST_F(CargaEscritaTest, SharedPurgesKeepTheCodesInUse)
+{
+    liga();
+    executa({"INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('500', 'usado')",
+             "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('501', 'livre')",
+             "INSERT INTO PPA_ACOES (FONGRUPO) VALUES ('500')",
+             "INSERT INTO VINGRUPO (VINGRUPO) VALUES ('100')",
+             "INSERT INTO VINGRUPO (VINGRUPO) VALUES ('200')",
+             "INSERT INTO VINGRUPO (VINGRUPO) VALUES ('300')",
+             "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, PADRAO) VALUES ('100', '000', 'S')",
+             "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, PADRAO) VALUES ('200', '000', 'S')",
+             "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, PADRAO) VALUES ('200', '001', 'N')",
+             "INSERT INTO EXTRA (PK_EXTRA, DB, EMPRESA, EXTRA, VINGRUPO, VINCODIGO) VALUES "
+             "(90001, 1, 1, 901, '100', '000')"});
+    carga::Carga c(*ambiente);
+    // A Null among the codes a user table holds: NOT IN is never true, nothing goes.
+    executa({"UPDATE DESCON SET FONGRUPO = NULL"});
+    c.purgaCodigos(QStringLiteral("FONGRUPO"), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO"), 2);
+
+    executa({"UPDATE DESCON SET FONGRUPO = '500', VINGRUPO = '100', VINCODIGO = '000'",
+             "UPDATE EXTRA SET VINGRUPO = '100', VINCODIGO = '000'"});
+    c.purgaCodigos(QStringLiteral("FONGRUPO"), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
+    EXPECT_EQ(coluna("SELECT FONGRUPO FROM FONGRUPO"), QStringList{"500"});
+
+    c.purgaAplicacoes(false); // default rows only: 200/000 goes, 200/001 stays
+    EXPECT_EQ(coluna("SELECT VINGRUPO || VINCODIGO FROM VINCODIGO ORDER BY 1"),
+              (QStringList{"100000", "200001"}));
+    EXPECT_EQ(coluna("SELECT VINGRUPO FROM VINGRUPO ORDER BY 1"), (QStringList{"100", "200"}));
+    c.purgaAplicacoes(true);
+    EXPECT_EQ(coluna("SELECT VINGRUPO FROM VINGRUPO"), QStringList{"100"});
+}
+
+TEST_F(CargaEscritaTest, EntityFilterFollowsEveryStatementWithAnEntityNumber)
+{
+    carga::Carga sem(*ambiente);
+    EXPECT_EQ(sem.filtro(QStringLiteral("SELECT * FROM FONRO ")), QString());
+    ambiente->fdb = 3;
+    carga::Carga com(*ambiente);
+    EXPECT_EQ(com.filtro(QStringLiteral("SELECT * FROM FONRO ")),
+              QStringLiteral("  WHERE DB = 3 "));
+    EXPECT_EQ(com.filtro(QStringLiteral("select * from fonro where fonro = 1")),
+              QStringLiteral("  AND DB = 3 "));
+}
+
+// The whole load through the verification object.
+class CargaFontesTest : public CargaTest
+{
+};
+
+TEST_F(CargaFontesTest, AStateWithoutSectionWritesOnlyTheFonteSTNTable)
+{
+    esvaziaTabelas();
+    TVerificacoesCadastro& v = entidade("SC", 2025);
+    v.ATUALIZA_FONTES();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO") + conta("SELECT COUNT(*) FROM FONRO") +
+                  conta("SELECT COUNT(*) FROM VINGRUPO"),
+              0);
+    EXPECT_EQ(outrasConexoes(), 0);
+}
+
+TEST_F(CargaFontesTest, AnExerciseThatIsNoNumberEndsTheLoadWithItsBox)
+{
+    esvaziaTabelas();
+    TVerificacoesCadastro& v = entidade("CE", QStringLiteral("20x5"));
+    v.ATUALIZA_FONTES();
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().front().startsWith(QStringLiteral("Atualizando Fontes \rErro: ")));
+    EXPECT_EQ(v.Erros(), mensagens().front());
+    EXPECT_EQ(dialogos->messages.front().icon, ui::Icon::Error);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO"), 0);
+    EXPECT_EQ(outrasConexoes(), 0);
+}
+
+TEST_F(CargaFontesTest, SectionHandlerMessagesNameTheCourtAndTheExercise)
+{
+    EXPECT_EQ(carga::mensagemAUDESP(QStringLiteral("2023")),
+              QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e "
+                             "CODIGO DE APLICAÇÃO de acordo com o AUDESP 2023! \r\rERRO:"));
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "CargaFixture.h"
+
+#include <gtest/gtest.h>
