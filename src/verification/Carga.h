@@ -120,8 +120,16 @@ public:
     void fecha();
     TClientDataSet& trabalho() { return a_.cdsAux; }
 
-    // The integer column Q of a count probe run through Qrx, as it stands.
-    int conta(const QString& sql);
+    // The integer column (Q unless named) of a count probe run through Qrx, as it stands.
+    int conta(const QString& sql, const QString& coluna = QStringLiteral("Q"));
+    // The number of rows of a statement run through Qrx, as it stands.
+    int linhas(const QString& sql);
+    // Whether a probe (followed by the entity filter unless semFiltro) finds a row in the work
+    // dataset; the work dataset is closed after it.
+    bool encontra(const QString& sql, bool semFiltro = false);
+    // The second dataset: closed, given the statement with the entity filter, opened and
+    // indexed on `indice`.
+    void abreVerifica(const QString& sql, const QString& indice = {});
     // A statement run at once on the work connection, committed by itself.
     void executa(const QString& sql);
     // Deletes the rows of the code table whose code no listed user table uses.
@@ -165,6 +173,19 @@ private:
     // Failures of rows inside the running block (emBloco).
     int falhasNoBloco_ = 0;
     bool emBloco_ = false;
+};
+
+// Closes the work dataset and clears its index when the scope ends, also after a failure.
+class FechaAoSair
+{
+public:
+    explicit FechaAoSair(Carga& carga) : carga_(carga) {}
+    ~FechaAoSair();
+    FechaAoSair(const FechaAoSair&) = delete;
+    FechaAoSair& operator=(const FechaAoSair&) = delete;
+
+private:
+    Carga& carga_;
 };
 
 // Sets a text column; an empty text leaves the stored text of an edited row as it is, so a list

@@ -130,16 +130,55 @@ bool Carga::bloco(const Bloco& b, const Lista& lista)
     return escrito;
 }
 
-int Carga::conta(const QString& sql)
+int Carga::conta(const QString& sql, const QString& coluna)
 {
     ds::Query& q = a_.qrx;
     q.close();
     q.setSql(sql);
     a_.conexao();
     q.open();
-    const int valor = q.value(QStringLiteral("Q")).toInt();
+    const int valor = q.value(coluna).toInt();
     q.close();
     return valor;
+}
+
+int Carga::linhas(const QString& sql)
+{
+    ds::Query& q = a_.qrx;
+    q.close();
+    q.setSql(sql);
+    a_.conexao();
+    q.open();
+    const int n = q.recordCount();
+    q.close();
+    return n;
+}
+
+bool Carga::encontra(const QString& sql, bool semFiltro)
+{
+    FechaAoSair fecha(*this);
+    abre(sql, {}, semFiltro);
+    return !a_.cdsAux.isEmpty();
+}
+
+void Carga::abreVerifica(const QString& sql, const QString& indice)
+{
+    TClientDataSet& dados = a_.cdsVerifica;
+    dados.close();
+    dados.setCommandText(sql + filtro(sql));
+    a_.conexao();
+    dados.open();
+    if (!indice.isEmpty())
+        dados.setIndexFieldNames(indice);
+}
+
+FechaAoSair::~FechaAoSair()
+{
+    try {
+        carga_.fecha();
+    } catch (const std::exception&) {
+        // Closing only drops what the dataset holds; there is nothing left to undo.
+    }
 }
 
 void Carga::executa(const QString& sql)

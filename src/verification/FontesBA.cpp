@@ -1,7 +1,91 @@
 #include "verification/FontesEstados.h"
 
+#include "data/TClientDataSet.h"
+
+// The tables of the Bahia state court: from 2020 the code 55 of the special federal transfers;
+// from 2023 the identifier of use, the source groups and the short details of the national
+// classification. The statements are taken as they stand, without the entity filter.
+
 namespace carga {
 
-void secaoBA(Carga&) {}
+namespace {
+
+Bloco sondado(Escritor escritor, const QString& sonda, const char* recarga,
+              const QString& sentinela, const char* indice = "")
+{
+    return Bloco{.escritor = escritor,
+                 .sonda = sonda,
+                 .recarga = QString::fromUtf8(recarga),
+                 .indice = QString::fromUtf8(indice),
+                 .sentinela = sentinela,
+                 .semFiltro = true};
+}
+
+// The groups are due when 605 is missing or, from 2024, 704 or 721: each probe runs only when
+// the one before found its group.
+bool gruposEmFalta(Carga& c, int exercicio)
+{
+    c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' "), {}, true);
+    if (!c.trabalho().isEmpty() && exercicio >= 2024) {
+        c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '704' "), {}, true);
+        if (!c.trabalho().isEmpty())
+            c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' "), {},
+                   true);
+    }
+    return c.trabalho().isEmpty();
+}
+
+void grupos(Carga& c, const Listas& l, int exercicio)
+{
+    bool emFalta = false;
+    try {
+        emFalta = gruposEmFalta(c, exercicio);
+    } catch (...) {
+        c.fecha();
+        throw;
+    }
+    if (!emFalta) {
+        c.fecha();
+        return;
+    }
+    // The group the last probe looks for is written last.
+    c.bloco(sondado(Escritor::FonGrupo, {}, "select * from fongrupo",
+                    exercicio >= 2024 ? QStringLiteral("721") : QStringLiteral("605")),
+            l["2023+.FONGRUPO"]);
+}
+
+void desde2023(Carga& c, const Listas& l, int exercicio)
+{
+    c.bloco(sondado(Escritor::FonIduso,
+                    QStringLiteral("select * from foninduso where foninduso = 9"),
+                    "select * from foninduso", QStringLiteral("9")),
+            l["2023+.FONINDUSO"]);
+    grupos(c, l, exercicio);
+    // The probed detail is none of the list's: the list is rewritten on every load of a
+    // database without it.
+    c.bloco(sondado(Escritor::FonRo,
+                    exercicio >= 2025 ? QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '3030' ")
+                                      : QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '7000' "),
+                    "SELECT * FROM FONRO", {}, "FONRO"),
+            l["2023+.FONRO"]);
+}
+
+} // namespace
+
+void secaoBA(Carga& c)
+{
+    const Listas& l = listas(QStringLiteral("fontes_ba"));
+    const int exercicio = c.exercicio();
+    if (exercicio >= 2020) {
+        // Into the probe's empty result; the work dataset stays open on it.
+        Bloco b = sondado(Escritor::FonCodigo,
+                          QStringLiteral("select * from foncodigo where foncodigo = '55'"), "",
+                          QStringLiteral("55"));
+        b.fechaAoFim = false;
+        c.bloco(b, l["2020+.FONCODIGO"]);
+    }
+    if (exercicio >= 2023)
+        desde2023(c, l, exercicio);
+}
 
 } // namespace carga

@@ -12,11 +12,9 @@ namespace {
 // The whole table: each row updates its code or appends it.
 Bloco recarga(Escritor escritor, const char* sql, const char* indice)
 {
-    Bloco b;
-    b.escritor = escritor;
-    b.recarga = QString::fromUtf8(sql);
-    b.indice = QString::fromUtf8(indice);
-    return b;
+    return Bloco{.escritor = escritor,
+                 .recarga = QString::fromUtf8(sql),
+                 .indice = QString::fromUtf8(indice)};
 }
 
 // Written only when the probe finds no row; then the rows go into the probe's empty result,
@@ -25,13 +23,11 @@ Bloco recarga(Escritor escritor, const char* sql, const char* indice)
 Bloco sondado(Escritor escritor, const char* sonda, const char* indice, const char* sentinela,
               const char* recarga = "")
 {
-    Bloco b;
-    b.escritor = escritor;
-    b.sonda = QString::fromUtf8(sonda);
-    b.recarga = QString::fromUtf8(recarga);
-    b.indice = QString::fromUtf8(indice);
-    b.sentinela = QString::fromUtf8(sentinela);
-    return b;
+    return Bloco{.escritor = escritor,
+                 .sonda = QString::fromUtf8(sonda),
+                 .recarga = QString::fromUtf8(recarga),
+                 .indice = QString::fromUtf8(indice),
+                 .sentinela = QString::fromUtf8(sentinela)};
 }
 
 void de2019(Carga& c, const Listas& l)

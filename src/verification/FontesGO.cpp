@@ -1,7 +1,52 @@
 #include "verification/FontesEstados.h"
 
+#include "verification/CargaSondas.h"
+
+// The tables of Goiás: the treasury's two groups, two-digit source codes and the application
+// groups with their default codes, for 2021 and from 2022 on. Nothing is purged. No statement
+// carries the entity filter; the reloads set no index and leave the work dataset open.
+
 namespace carga {
 
-void secaoGO(Carga&) {}
+namespace {
+
+Bloco recarga(Escritor escritor, const char* sql)
+{
+    return Bloco{.escritor = escritor,
+                 .recarga = QString::fromLatin1(sql),
+                 .semFiltro = true,
+                 .fechaAoFim = false};
+}
+
+void escreveTudo(Carga& c, const Listas& l, const char* codigos, const char* grupos)
+{
+    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO"),
+            l[QStringLiteral("2021+.FONGRUPO")]);
+    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO"),
+            l[QString::fromLatin1(codigos)]);
+    c.bloco(recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO"), l[QString::fromLatin1(grupos)]);
+}
+
+} // namespace
+
+void secaoGO(Carga& c)
+{
+    const Listas& l = listas(QStringLiteral("fontes_go"));
+    const int ano = c.exercicio();
+    if (ano > 2021) {
+        const bool carregado =
+            ano > 2022 ? todasPresentes(
+                             c, {QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '87'"),
+                                 QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '098'")})
+                       : todasPresentes(
+                             c, {QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '95'")});
+        if (carregado)
+            return;
+        // One transaction: the probed code is stored only together with the groups after it.
+        c.emBloco([&] { escreveTudo(c, l, "2022+.FONCODIGO", "2022+.VINGRUPO"); });
+    } else if (ano == 2021) {
+        escreveTudo(c, l, "2021.FONCODIGO", "2021.VINGRUPO");
+    }
+}
 
 } // namespace carga

@@ -1,7 +1,6 @@
 #include "verification/FontesEstados.h"
 
-#include "data/TClientDataSet.h"
-#include "platform/text/Convert.h"
+#include "verification/CargaSondas.h"
 
 #include <vector>
 
@@ -114,30 +113,6 @@ void purgaSemUso(Carga& c)
     c.purgaCodigos(QStringLiteral("FONRO"), {"DESCON_DETALHE", "RECORC", "DESORC"});
 }
 
-// Rewrites every stored group without leading zeros ("01" becomes "1"), with kind "1" where it
-// has none, and saves the pass at once. A group that is no number fails the whole pass.
-void normalizaGrupos(Carga& c)
-{
-    c.abre(QStringLiteral("select * from fongrupo"), QString(), true);
-    TClientDataSet& grupos = c.trabalho();
-    try {
-        for (grupos.first(); !grupos.eof(); grupos.next()) {
-            grupos.edit();
-            const int grupo = text::toInt32(grupos.value(QStringLiteral("FONGRUPO")).toString());
-            grupos.setValue(QStringLiteral("FONGRUPO"), QString::number(grupo));
-            if (grupos.value(QStringLiteral("FONTIPO")).toString().isEmpty())
-                grupos.setValue(QStringLiteral("FONTIPO"), QStringLiteral("1"));
-            grupos.post();
-        }
-    } catch (const std::exception&) {
-        if (grupos.state() != ds::DataSetState::Browse)
-            grupos.cancel();
-        grupos.cancelUpdates();
-        throw;
-    }
-    c.salva(grupos);
-}
-
 void escreve(Carga& c, const Exercicio& e)
 {
     const Listas& l = listas(QStringLiteral("fontes_ma"));
@@ -146,16 +121,15 @@ void escreve(Carga& c, const Exercicio& e)
     if (e.de == 2018) {
         reparaContas(c);
         purgaSemUso(c);
-        normalizaGrupos(c);
+        normalizaGrupos(c, 1);
     }
     for (const Tabela& t : e.tabelas) {
-        Bloco bloco;
-        bloco.escritor = t.escritor;
-        bloco.recarga = QLatin1String(t.recarga);
-        bloco.sentinela = QLatin1String(t.sentinela);
-        bloco.semFiltro = true;
-        bloco.fechaAoFim = false;
-        c.bloco(bloco, l[QLatin1String(t.lista)]);
+        c.bloco(Bloco{.escritor = t.escritor,
+                      .recarga = QLatin1String(t.recarga),
+                      .sentinela = QLatin1String(t.sentinela),
+                      .semFiltro = true,
+                      .fechaAoFim = false},
+                l[QLatin1String(t.lista)]);
     }
 }
 

@@ -1,7 +1,164 @@
 #include "verification/FontesEstados.h"
 
+#include "data/TClientDataSet.h"
+#include "platform/text/Convert.h"
+#include "verification/CargaSondas.h"
+
+// The SICOM tables of Minas Gerais. Up to 2022 one composition of two-digit groups with the
+// application groups of the year, after a purge of the codes that no record uses; from 2023 the
+// national three-digit groups, the state's source codes and the details, without a purge.
+//
+// No statement of the section carries the entity filter: probes, reloads and purges span every
+// entity of the database. The reloads set no index and leave the work dataset open.
+
 namespace carga {
 
-void secaoMG(Carga&) {}
+namespace {
+
+// A year branch up to 2022: the count probe that ends the section when its code exists, and
+// the application groups of the year.
+struct RamoAntigo
+{
+    int ano; // 2019 stands for every exercise up to 2019
+    const char* sonda;
+    const char* grupos;
+};
+
+const RamoAntigo kRamosAntigos[] = {
+    {2019, "SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='23' ",
+     "2019.VINGRUPO"},
+    {2020, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='062' ",
+     "2020.VINGRUPO"},
+    {2021, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='030' ",
+     "2021.VINGRUPO"},
+    {2022, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='034' ",
+     "2022.VINGRUPO"},
+};
+
+// Deletes every application code that no extra, bank, revenue or expense record uses.
+const char kPurgaAplicacoesCompleta[] =
+    "DELETE FROM VINCODIGO "
+    "WHERE VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM EXTRA) "
+    "AND VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM DESCON) "
+    "AND VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM RECORC) "
+    "AND VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM DESORC)";
+
+// Deletes only the court's own rows that no extra record uses.
+const char kPurgaAplicacoesPadrao[] = "DELETE FROM VINCODIGO WHERE VINGRUPO||VINCODIGO NOT IN "
+                                      "(SELECT VINGRUPO||VINCODIGO FROM EXTRA) AND PADRAO='S' ";
+
+Bloco recarga(Escritor escritor, const char* sql)
+{
+    return Bloco{.escritor = escritor,
+                 .recarga = QString::fromLatin1(sql),
+                 .semFiltro = true,
+                 .fechaAoFim = false};
+}
+
+// UpsertVinculo loads the work dataset itself for every row.
+Bloco vinculos()
+{
+    return recarga(Escritor::Vinculo, "");
+}
+
+void purgaCodigosSemUso(Carga& c)
+{
+    for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
+        c.purgaCodigos(QString::fromLatin1(tabela),
+                       {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA",
+                        "RECDIS", "RECORC"});
+}
+
+// The stored group codes take at least two digits ("5" -> "05", "007" -> "07"); a code that
+// is not a whole number ends the section.
+void normalizaGrupos(Carga& c)
+{
+    c.abre(QStringLiteral("select * from fongrupo"), QString(), true);
+    TClientDataSet& dados = c.trabalho();
+    c.emBloco([&] {
+        for (dados.first(); !dados.eof(); dados.next()) {
+            const int valor = text::toInt32(dados.value(QStringLiteral("FONGRUPO")).toString());
+            dados.edit();
+            dados.setValue(QStringLiteral("FONGRUPO"),
+                           QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')));
+            dados.post();
+        }
+        c.salva(dados);
+    });
+}
+
+// With codes in group 088 every unused application code goes, else only the court's unused
+// rows. A failure of that delete is of no consequence to the load; the groups left without
+// codes are deleted in any case.
+void purgaAplicacoes(Carga& c)
+{
+    const bool completa =
+        c.conta(QStringLiteral(
+            "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='088' ")) > 0;
+    try {
+        c.executa(
+            QString::fromLatin1(completa ? kPurgaAplicacoesCompleta : kPurgaAplicacoesPadrao));
+    } catch (const std::exception&) {
+    }
+    c.purgaGruposSemCodigo();
+}
+
+void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
+{
+    if (ramo.ano == 2019)
+        c.bloco(vinculos(), l[QStringLiteral("2019.VINGRUPO.SEMPRE")]);
+    if (c.conta(QString::fromLatin1(ramo.sonda)) != 0)
+        return;
+    // One transaction: the probe's code is stored only together with everything else.
+    c.emBloco([&] {
+        purgaCodigosSemUso(c);
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"),
+                l[QStringLiteral("2019-2022.FONINDUSO")]);
+        normalizaGrupos(c);
+        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo"),
+                l[QStringLiteral("2019-2022.FONGRUPO")]);
+        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo"),
+                l[QStringLiteral("2019-2022.FONCODIGO")]);
+        purgaAplicacoes(c);
+        c.bloco(vinculos(), l[QString::fromLatin1(ramo.grupos)]);
+    });
+}
+
+void composicaoDesde2023(Carga& c, const Listas& l)
+{
+    const QString detalhe = c.exercicio() >= 2025 ? QStringLiteral("3130") : QStringLiteral("1010");
+    if (todasPresentes(c, {QStringLiteral("select * from FONRO where FONRO = '%1' ").arg(detalhe),
+                           QStringLiteral("select FONGRUPO from FONGRUPO where FONGRUPO = '503' "),
+                           QStringLiteral("select * from FONCODIGO where FONCODIGO = '030' "),
+                           QStringLiteral("select * from FONCODIGO where FONCODIGO = '059' ")}))
+        return;
+    // One transaction: the four codes are stored only together with everything else.
+    c.emBloco([&] {
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso "),
+                l[QStringLiteral("2023+.FONINDUSO")]);
+        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo "),
+                l[QStringLiteral("2023+.FONGRUPO")]);
+        c.bloco(recarga(Escritor::FonCodigo, "select * from FONCODIGO"),
+                l[QStringLiteral("2023+.FONCODIGO")]);
+        c.bloco(recarga(Escritor::FonRo, "select * from FONRO "), l[QStringLiteral("2023+.FONRO")]);
+        c.bloco(vinculos(), l[QStringLiteral("2023+.VINGRUPO")]);
+    });
+}
+
+} // namespace
+
+void secaoMG(Carga& c)
+{
+    const Listas& l = listas(QStringLiteral("fontes_mg"));
+    const int ano = c.exercicio();
+    if (ano >= 2023) {
+        composicaoDesde2023(c, l);
+        return;
+    }
+    const int lista = ano < 2019 ? 2019 : ano;
+    for (const RamoAntigo& ramo : kRamosAntigos)
+        if (ramo.ano == lista)
+            composicaoAte2022(c, l, ramo);
+}
 
 } // namespace carga

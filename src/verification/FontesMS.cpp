@@ -1,7 +1,6 @@
 #include "verification/FontesEstados.h"
 
 #include "data/TClientDataSet.h"
-#include "platform/dataset/Query.h"
 
 #include <span>
 
@@ -12,33 +11,6 @@
 namespace carga {
 
 namespace {
-
-// Closes the work dataset and clears its index when the section ends, also after a failure.
-struct FechaAoSair
-{
-    Carga& carga;
-    ~FechaAoSair()
-    {
-        try {
-            carga.fecha();
-        } catch (const std::exception&) {
-            // Closing a dataset only drops what it holds; nothing is left to undo.
-        }
-    }
-};
-
-// The rows that the statement returns through the check query.
-int linhas(Carga& c, const char* sql)
-{
-    Ambiente& a = c.ambiente();
-    a.conexao();
-    a.qrx.close();
-    a.qrx.setSql(QString::fromUtf8(sql));
-    a.qrx.open();
-    const int n = a.qrx.recordCount();
-    a.qrx.close();
-    return n;
-}
 
 // A part of 2019 to 2022 for the exercises from `de` to `ate`: its list is written when its
 // probe returns fewer than `minimo` rows.
@@ -87,13 +59,11 @@ constexpr Parte kGrupos[] = {
 
 Bloco recarga(Escritor escritor, const char* sql, const char* indice, const char* sentinela)
 {
-    Bloco bloco;
-    bloco.escritor = escritor;
-    bloco.recarga = QString::fromUtf8(sql);
-    bloco.indice = QLatin1String(indice);
-    bloco.sentinela = QLatin1String(sentinela);
-    bloco.semFiltro = true;
-    return bloco;
+    return Bloco{.escritor = escritor,
+                 .recarga = QString::fromUtf8(sql),
+                 .indice = QLatin1String(indice),
+                 .sentinela = QLatin1String(sentinela),
+                 .semFiltro = true};
 }
 
 // Each part reloads its table, so that a part whose block was rolled back leaves none of its
@@ -101,7 +71,7 @@ Bloco recarga(Escritor escritor, const char* sql, const char* indice, const char
 void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, const Bloco& modelo)
 {
     for (const Parte& p : lista) {
-        if (ano < p.de || ano > p.ate || linhas(c, p.sonda) >= p.minimo)
+        if (ano < p.de || ano > p.ate || c.linhas(QString::fromUtf8(p.sonda)) >= p.minimo)
             continue;
         Bloco bloco = modelo;
         bloco.sentinela = QLatin1String(p.sentinela);
@@ -137,7 +107,7 @@ void desde2023(Carga& c, const Listas& l, int ano)
 void ate2022(Carga& c, const Listas& l, int ano)
 {
     c.fecha();
-    if (linhas(c, "SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)") == 0)
+    if (c.linhas(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")) == 0)
         c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", ""),
                 l["2019-2022.FONGRUPO"]);
     partes(c, l, ano, kCodigos,
@@ -152,7 +122,7 @@ void ate2022(Carga& c, const Listas& l, int ano)
 void secaoMS(Carga& c)
 {
     const Listas& l = listas(QStringLiteral("fontes_ms"));
-    FechaAoSair fecha{c};
+    FechaAoSair fecha(c);
     const int ano = c.exercicio();
     if (ano >= 2023)
         desde2023(c, l, ano);

@@ -1,8 +1,6 @@
 #include "verification/FontesEstados.h"
 
-#include "data/TClientDataSet.h"
-#include "platform/dataset/Query.h"
-#include "platform/text/Convert.h"
+#include "verification/CargaSondas.h"
 
 #include <vector>
 
@@ -14,36 +12,9 @@ namespace carga {
 
 namespace {
 
-// Closes the work dataset and clears its index when the scope ends, also after a failure.
-struct FechaAoSair
-{
-    Carga& carga;
-    ~FechaAoSair()
-    {
-        try {
-            carga.fecha();
-        } catch (const std::exception&) {
-            // Closing a dataset only drops what it holds; nothing is left to undo.
-        }
-    }
-};
-
 const Listas& dados()
 {
     return listas(QStringLiteral("fontes_mt"));
-}
-
-// True when the statement, run through the check query, returns at least one row.
-bool achou(Carga& c, const char* sql)
-{
-    Ambiente& a = c.ambiente();
-    a.conexao();
-    a.qrx.close();
-    a.qrx.setSql(QString::fromUtf8(sql));
-    a.qrx.open();
-    const bool algum = !a.qrx.isEmpty();
-    a.qrx.close();
-    return algum;
 }
 
 // One table of an exercise, reloaded whole and indexed on its code before its list is written.
@@ -108,36 +79,7 @@ const std::vector<Exercicio>& exercicios()
 // Block without index or entity filter over the whole table of the statement.
 Bloco semIndice(Escritor escritor, const char* sql)
 {
-    Bloco bloco;
-    bloco.escritor = escritor;
-    bloco.recarga = QLatin1String(sql);
-    bloco.semFiltro = true;
-    return bloco;
-}
-
-// Rewrites every stored group with at least three digits (1 becomes "001"), with kind "1" where
-// it has none, and saves the pass at once. A group that is no number fails the whole pass.
-void normalizaGrupos(Carga& c)
-{
-    c.abre(QStringLiteral("select * from fongrupo"), QString(), true);
-    TClientDataSet& grupos = c.trabalho();
-    try {
-        for (grupos.first(); !grupos.eof(); grupos.next()) {
-            grupos.edit();
-            const int grupo = text::toInt32(grupos.value(QStringLiteral("FONGRUPO")).toString());
-            grupos.setValue(QStringLiteral("FONGRUPO"),
-                            QStringLiteral("%1").arg(grupo, 3, 10, QLatin1Char('0')));
-            if (grupos.value(QStringLiteral("FONTIPO")).toString().isEmpty())
-                grupos.setValue(QStringLiteral("FONTIPO"), QStringLiteral("1"));
-            grupos.post();
-        }
-    } catch (const std::exception&) {
-        if (grupos.state() != ds::DataSetState::Browse)
-            grupos.cancel();
-        grupos.cancelUpdates();
-        throw;
-    }
-    c.salva(grupos);
+    return Bloco{.escritor = escritor, .recarga = QLatin1String(sql), .semFiltro = true};
 }
 
 // Before 2019: only into an empty detail table, after purging the unused codes.
@@ -148,7 +90,7 @@ void ate2018(Carga& c, const Listas& l)
     for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
         c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
     c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]);
-    normalizaGrupos(c);
+    normalizaGrupos(c, 3);
     c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]);
     c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]);
     c.bloco(semIndice(Escritor::FonRo, "select * from FONRO"), l["<=2018.FONRO"]);
@@ -158,19 +100,18 @@ void escreve(Carga& c, const Listas& l, const Exercicio& e)
 {
     bool todas = true;
     for (const char* sonda : e.sondas)
-        if (!(todas = achou(c, sonda)))
+        if (!(todas = c.linhas(QString::fromUtf8(sonda)) > 0))
             break;
     if (todas)
         return;
     c.fecha();
     for (const Tabela& t : e.tabelas) {
-        Bloco bloco;
-        bloco.escritor = t.escritor;
-        bloco.recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela));
-        bloco.indice = QLatin1String(t.tabela);
-        bloco.sentinela = QLatin1String(t.sentinela);
-        bloco.semFiltro = true;
-        c.bloco(bloco, l[QLatin1String(t.lista)]);
+        c.bloco(Bloco{.escritor = t.escritor,
+                      .recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
+                      .indice = QLatin1String(t.tabela),
+                      .sentinela = QLatin1String(t.sentinela),
+                      .semFiltro = true},
+                l[QLatin1String(t.lista)]);
     }
 }
 
@@ -182,7 +123,7 @@ void secaoMT(Carga& c)
     const int ano = c.exercicio();
     if (ano < 2019)
         ate2018(c, l);
-    FechaAoSair fecha{c};
+    FechaAoSair fecha(c);
     for (const Exercicio& e : exercicios())
         if (ano >= e.de && (e.ate == 0 || ano <= e.ate)) {
             escreve(c, l, e);

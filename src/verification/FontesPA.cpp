@@ -47,13 +47,12 @@ void secaoPA(Carga& c)
         if (c.conta(sonda) != 0)
             continue;
         // No index; the work dataset stays open on the table afterwards.
-        Bloco b;
-        b.escritor = Escritor::FonRo;
-        b.recarga = QStringLiteral("select * from FONRO");
-        b.sentinela = QString::fromLatin1(p.sentinela);
-        b.semFiltro = true;
-        b.fechaAoFim = false;
-        c.bloco(b, listas(QStringLiteral("fontes_pa"))[QString::fromLatin1(p.lista)]);
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .recarga = QStringLiteral("select * from FONRO"),
+                      .sentinela = QString::fromLatin1(p.sentinela),
+                      .semFiltro = true,
+                      .fechaAoFim = false},
+                listas(QStringLiteral("fontes_pa"))[QString::fromLatin1(p.lista)]);
         c.salva(c.trabalho());
         // Said only when the rows are stored: a block that was rolled back leaves the count at 0.
         if (p.avisa && c.conta(sonda) != 0)

@@ -12,12 +12,11 @@ void secaoPE(Carga& c)
     if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ")) != 0)
         return;
     // No index; the work dataset stays open on the table afterwards.
-    Bloco b;
-    b.escritor = Escritor::FonRo;
-    b.recarga = QStringLiteral("SELECT * FROM FONRO");
-    b.semFiltro = true;
-    b.fechaAoFim = false;
-    c.bloco(b, listas(QStringLiteral("fontes_pe"))[QStringLiteral("2021.FONRO")]);
+    c.bloco(Bloco{.escritor = Escritor::FonRo,
+                  .recarga = QStringLiteral("SELECT * FROM FONRO"),
+                  .semFiltro = true,
+                  .fechaAoFim = false},
+            listas(QStringLiteral("fontes_pe"))[QStringLiteral("2021.FONRO")]);
 }
 
 } // namespace carga

@@ -1,7 +1,154 @@
 #include "verification/FontesEstados.h"
 
+// The tables of the Rio Grande do Norte state court: in 2019 and 2020 the identifier of use and
+// the application groups and codes; from 2021 the identifier of use, the source groups and the
+// source codes. Exactly one year branch runs; an exercise before 2019 writes nothing.
+//
+// Where one probe guards several blocks, the block that writes the probe's code runs last, so
+// that a load that stops halfway runs again.
+
 namespace carga {
 
-void secaoRN(Carga&) {}
+namespace {
+
+// The whole table: each row updates its code or appends it. The row whose code is `ultimo`
+// (when given) is written last.
+Bloco recarga(Escritor escritor, const char* sql, const char* indice, const char* ultimo = "")
+{
+    return Bloco{.escritor = escritor,
+                 .recarga = QString::fromUtf8(sql),
+                 .indice = QString::fromUtf8(indice),
+                 .sentinela = QString::fromUtf8(ultimo)};
+}
+
+// Written only when the probe finds no row; then the rows go into the probe's empty result, or
+// into the whole table when a reload is given. The sentinel is written last.
+Bloco sondado(Escritor escritor, const char* sonda, const char* indice, const char* sentinela,
+              const char* recarga = "")
+{
+    return Bloco{.escritor = escritor,
+                 .sonda = QString::fromUtf8(sonda),
+                 .recarga = QString::fromUtf8(recarga),
+                 .indice = QString::fromUtf8(indice),
+                 .sentinela = QString::fromUtf8(sentinela)};
+}
+
+// The rows whose group/code pair the table does not hold. The 2019 codes go into the probe's
+// empty result, where no pair is found: the pair 117/000, which the groups' block has just
+// written, would be stored a second time, or refused - and with it the whole block - by a table
+// that keeps the pairs unique. A pair already there keeps its row as it is.
+Lista paresAusentes(Carga& c, const Lista& lista)
+{
+    Lista ausentes;
+    for (const Linha& l : lista) {
+        const QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) Q FROM VINCODIGO "
+                                           "WHERE VINGRUPO = '%1' AND VINCODIGO = '%2' ")
+                                .arg(l.campo(0), l.campo(1));
+        if (c.conta(sql + c.filtro(sql)) == 0)
+            ausentes.push_back(l);
+    }
+    return ausentes;
+}
+
+void de2019(Carga& c, const Listas& l)
+{
+    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+            l["2019-2021.FONINDUSO"]);
+    // Groups 116, 117, 410 and 420 come several times: each call renames the group and its
+    // code 000, so the last name stays.
+    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ", "VINGRUPO",
+                    "116"),
+            l["2019.VINGRUPO"]);
+    const char sondaCodigos[] =
+        "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ";
+    if (!c.encontra(QString::fromUtf8(sondaCodigos)))
+        c.bloco(sondado(Escritor::VinGrupoVinCodigo, sondaCodigos, "VINGRUPO;VINCODIGO", "116"),
+                paresAusentes(c, l["2019.VINCODIGO"]));
+}
+
+void de2020(Carga& c, const Listas& l)
+{
+    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+            l["2019-2021.FONINDUSO"]);
+    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ", "VINGRUPO",
+                    "560", "SELECT * FROM VINGRUPO "),
+            l["2020.VINGRUPO"]);
+    // The pairs 116/000 and 117/000, written with the groups, are renamed; the others appended.
+    c.bloco(sondado(Escritor::VinGrupoVinCodigo,
+                    "SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' ",
+                    "VINGRUPO;VINCODIGO", "214", "SELECT * FROM VINCODIGO "),
+            l["2020.VINCODIGO"]);
+}
+
+// 2021 and 2022: every list on every load.
+void semSonda(Carga& c, const Listas& l, const char* ano, const char* identificadores)
+{
+    const QString a = QString::fromLatin1(ano);
+    c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
+            l[QString::fromLatin1(identificadores)]);
+    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
+            l[a + QStringLiteral(".FONGRUPO")]);
+    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+            l[a + QStringLiteral(".FONCODIGO")]);
+}
+
+void de2023(Carga& c, const Listas& l)
+{
+    if (c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
+        return;
+    c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
+    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+            l["2023-2024.FONCODIGO"]);
+    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "605"),
+            l["2023.FONGRUPO"]);
+}
+
+void de2024(Carga& c, const Listas& l)
+{
+    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' "))) {
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
+        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "721"),
+                l["2024.FONGRUPO"]);
+    }
+    // Code 3130 is none of the list's codes: the codes are written again on every load of a
+    // database without it, each row updated in place.
+    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
+        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+                l["2023-2024.FONCODIGO"]);
+}
+
+void desde2025(Carga& c, const Listas& l)
+{
+    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' "))) {
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
+        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "804"),
+                l["2025+.FONGRUPO"]);
+    }
+    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '2211' ")))
+        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO", "2211"),
+                l["2025+.FONCODIGO"]);
+}
+
+} // namespace
+
+void secaoRN(Carga& c)
+{
+    const Listas& l = listas(QStringLiteral("fontes_rn"));
+    const int exercicio = c.exercicio();
+    if (exercicio == 2019)
+        de2019(c, l);
+    else if (exercicio == 2020)
+        de2020(c, l);
+    else if (exercicio == 2021)
+        semSonda(c, l, "2021", "2019-2021.FONINDUSO");
+    else if (exercicio == 2022)
+        semSonda(c, l, "2022", "2022+.FONINDUSO");
+    else if (exercicio == 2023)
+        de2023(c, l);
+    else if (exercicio == 2024)
+        de2024(c, l);
+    else if (exercicio >= 2025)
+        desde2025(c, l);
+}
 
 } // namespace carga

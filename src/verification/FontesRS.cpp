@@ -1,7 +1,72 @@
 #include "verification/FontesEstados.h"
 
+#include "data/TClientDataSet.h"
+#include "verification/CargaSondas.h"
+
+// The tables of Rio Grande do Sul for 2023 and 2024: one-digit groups, four-digit source codes
+// and the details. Nothing is purged. The probes and reloads are taken as they stand, without
+// the entity filter; only the details probe of 2024 carries it.
+
 namespace carga {
 
-void secaoRS(Carga&) {}
+namespace {
+
+Bloco recarga(Escritor escritor, const char* tabela)
+{
+    return Bloco{.escritor = escritor,
+                 .recarga = QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(tabela)),
+                 .indice = QString::fromLatin1(tabela),
+                 .semFiltro = true};
+}
+
+// The probe of one source code; the probes of a chain stop at the first code missing.
+QString sondaCodigo(const char* codigo)
+{
+    return QStringLiteral("SELECT FONCODIGO FROM FONCODIGO WHERE FONCODIGO = '%1' ")
+        .arg(QString::fromLatin1(codigo));
+}
+
+void carrega(Carga& c, const Listas& l, int ano)
+{
+    if (ano == 2023) {
+        if (todasPresentes(c, {sondaCodigo("0502"), sondaCodigo("0605")}))
+            return;
+        // One transaction: the probed codes are stored only together with the details.
+        c.emBloco([&] {
+            c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO"),
+                    l[QStringLiteral("2023-2024.FONGRUPO")]);
+            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO"), l[QStringLiteral("2023.FONCODIGO")]);
+            c.bloco(recarga(Escritor::FonRo, "FONRO"), l[QStringLiteral("2023.FONRO")]);
+        });
+        return;
+    }
+    if (!todasPresentes(c, {sondaCodigo("0503"), sondaCodigo("0999")}))
+        c.emBloco([&] {
+            c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO"),
+                    l[QStringLiteral("2023-2024.FONGRUPO")]);
+            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO"), l[QStringLiteral("2024.FONCODIGO")]);
+        });
+    // The details have a probe of their own, which runs whatever the first one found.
+    c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));
+    if (c.trabalho().isEmpty())
+        c.bloco(recarga(Escritor::FonRo, "FONRO"), l[QStringLiteral("2024.FONRO")]);
+}
+
+} // namespace
+
+void secaoRS(Carga& c)
+{
+    const int ano = c.exercicio();
+    if (ano != 2023 && ano != 2024)
+        return;
+    const Listas& l = listas(QStringLiteral("fontes_rs"));
+    try {
+        carrega(c, l, ano);
+    } catch (...) {
+        c.fecha();
+        throw;
+    }
+    c.fecha();
+}
 
 } // namespace carga

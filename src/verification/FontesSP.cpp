@@ -2,7 +2,7 @@
 #include "verification/FontesEstados.h"
 
 #include "data/TClientDataSet.h"
-#include "platform/dataset/Query.h"
+#include "verification/CargaSondas.h"
 
 // The source groups and the application groups and codes of the AUDESP tables. The statements
 // carry no entity filter, except the count of the four-digit FUNDEB codes.
@@ -23,19 +23,6 @@ QString sondaGrupo(const char* grupo)
         .arg(QLatin1String(grupo));
 }
 
-bool achou(Carga& c, const QString& sonda)
-{
-    c.abre(sonda, QString(), true);
-    return !c.trabalho().isEmpty();
-}
-
-// A load counts as done only when both probes find their row; the second is asked only after
-// the first found one.
-bool jaCarregado(Carga& c, const QString& primeira, const QString& segunda)
-{
-    return achou(c, primeira) && achou(c, segunda);
-}
-
 // The names the groups and codes had before these loads first rewrote them.
 void guardaNomesAnteriores(Carga& c)
 {
@@ -50,14 +37,7 @@ bool fundebComQuatroDigitos(Carga& c)
 {
     const QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) QTD FROM VINCODIGO "
                                        "WHERE VINCODIGO IN ('7001', '7002', '7003') ");
-    ds::Query& q = c.ambiente().qrx;
-    q.close();
-    q.setSql(sql + c.filtro(sql));
-    c.ambiente().conexao();
-    q.open();
-    const int quantos = q.value(QStringLiteral("QTD")).toInt();
-    q.close();
-    return quantos > 0;
+    return c.conta(sql + c.filtro(sql), QStringLiteral("QTD")) > 0;
 }
 
 // The groups of the list that the table does not hold yet; the others keep what they have.
@@ -81,20 +61,17 @@ Lista gruposAusentes(Carga& c, const Lista& grupos)
 // The blocks set no index and leave the work dataset open when they end.
 Bloco blocoAberto(Escritor escritor, const QString& recarga = QString())
 {
-    Bloco b;
-    b.escritor = escritor;
-    b.recarga = recarga;
-    b.semFiltro = true;
-    b.fechaAoFim = false;
-    return b;
+    return Bloco{.escritor = escritor, .recarga = recarga, .semFiltro = true, .fechaAoFim = false};
 }
 
 // Exercises after 2022: every source group is rewritten, then the application list.
 void desde2023(Carga& c)
 {
     const bool desde2025 = c.exercicio() >= 2025;
-    if (jaCarregado(c, sondaGrupo(desde2025 ? "113" : "690"),
-                    sondaGrupo(desde2025 ? "803" : "601")))
+    // A load counts as done only when both probes find their row; the second is asked only
+    // after the first found one.
+    if (todasPresentes(
+            c, {sondaGrupo(desde2025 ? "113" : "690"), sondaGrupo(desde2025 ? "803" : "601")}))
         return;
     const Listas& l = listasSP();
     c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
@@ -112,11 +89,11 @@ void desde2023(Carga& c)
 // Exercises 2021 and 2022: only the missing source groups, then the application list.
 void de2021a2022(Carga& c)
 {
-    if (jaCarregado(c,
-                    QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND "
-                                   "VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' "),
-                    QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND "
-                                   "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")))
+    if (todasPresentes(c,
+                       {QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND "
+                                       "VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' "),
+                        QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND "
+                                       "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")}))
         return;
     const Listas& l = listasSP();
     c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),

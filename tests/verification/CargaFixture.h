@@ -4,12 +4,114 @@
 
 #include "platform/db/Statement.h"
 #include "platform/ui/Dialogs.h"
+#include "verification/CargaListas.h"
 #include "verification/Verificacoes_Cadastro.h"
 
 #include <QStringList>
 #include <QVariant>
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <memory>
+#include <ostream>
+
+// Helpers of the code-table load tests: table counts and the codes and texts of the lists.
+namespace cargateste {
+
+// Rows of the six code tables.
+struct Tabelas
+{
+    int foninduso = 0;
+    int fongrupo = 0;
+    int foncodigo = 0;
+    int fonro = 0;
+    int vingrupo = 0;
+    int vincodigo = 0;
+
+    bool operator==(const Tabelas&) const = default;
+};
+
+inline void PrintTo(const Tabelas& t, std::ostream* os)
+{
+    *os << "{FONINDUSO " << t.foninduso << ", FONGRUPO " << t.fongrupo << ", FONCODIGO "
+        << t.foncodigo << ", FONRO " << t.fonro << ", VINGRUPO " << t.vingrupo << ", VINCODIGO "
+        << t.vincodigo << "}";
+}
+
+// Rows of the four source tables: FONINDUSO, FONGRUPO, FONCODIGO and FONRO.
+struct TabelasFonte
+{
+    int foninduso = 0;
+    int fongrupo = 0;
+    int foncodigo = 0;
+    int fonro = 0;
+
+    bool operator==(const TabelasFonte&) const = default;
+};
+
+inline void PrintTo(const TabelasFonte& t, std::ostream* os)
+{
+    *os << "{FONINDUSO " << t.foninduso << ", FONGRUPO " << t.fongrupo << ", FONCODIGO "
+        << t.foncodigo << ", FONRO " << t.fonro << "}";
+}
+
+inline QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// Codes in the court's notation: "001, 090, 111-115" (a range keeps the width of its first code).
+inline QStringList codigos(const char* notacao)
+{
+    QStringList todos;
+    for (const QString& parte : u(notacao).split(QLatin1Char(','))) {
+        const QStringList faixa = parte.trimmed().split(QLatin1Char('-'));
+        const qint64 fim = faixa.last().toLongLong();
+        for (qint64 n = faixa.first().toLongLong(); n <= fim; ++n)
+            todos << QStringLiteral("%1").arg(n, faixa.first().size(), 10, QLatin1Char('0'));
+    }
+    return todos;
+}
+
+// The code of every row, in order.
+inline QStringList codigosDe(const carga::Lista& lista)
+{
+    QStringList todos;
+    for (const carga::Linha& l : lista)
+        todos << l.campo(0);
+    return todos;
+}
+
+// The code of every row that holds for the exercise, in order.
+inline QStringList codigosEm(const carga::Lista& lista, int ano)
+{
+    QStringList todos;
+    for (const carga::Linha& l : lista)
+        if (l.vale(ano))
+            todos << l.campo(0);
+    return todos;
+}
+
+// The description of each code (the last row of a repeated code wins, as in the load).
+inline std::map<QString, QString> descricoes(const carga::Lista& lista, int posicao = 1)
+{
+    std::map<QString, QString> porCodigo;
+    for (const carga::Linha& l : lista)
+        porCodigo[l.campo(0)] = l.campo(posicao);
+    return porCodigo;
+}
+
+// The list with the new codes inserted, in order, after the code named.
+inline QStringList inserindo(QStringList lista, const char* depois, const QStringList& novos)
+{
+    const int i = lista.indexOf(u(depois)) + 1;
+    for (int k = 0; k < novos.size(); ++k)
+        lista.insert(i + k, novos.at(k));
+    return lista;
+}
+
+} // namespace cargateste
 
 // The sample installation with the registry set to a state and exercise, the user tables that
 // the purges of the code-table loads consult, and the message boxes recorded.
@@ -65,11 +167,38 @@ protected:
         return entidade(uf, QString::number(ano));
     }
 
+    // The verification object of entity 1 of a multi-entity database.
+    TVerificacoesCadastro& entidadeUm(const char* uf, int ano)
+    {
+        entidade(uf, ano);
+        VerificacaoArgs args = argumentos();
+        args.db = 1;
+        verificacao = std::make_unique<TVerificacoesCadastro>(args);
+        return *verificacao;
+    }
+
+    // One load of the code tables of the state; no box and no error are expected.
+    void carregaSemAvisos(const char* uf, int ano)
+    {
+        TVerificacoesCadastro& v = entidade(uf, ano);
+        v.ATUALIZA_FONTES();
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+    }
+
     // Empties the code tables, so a load starts from nothing.
     void esvaziaTabelas()
     {
         executa({"DELETE FROM FONINDUSO", "DELETE FROM FONGRUPO", "DELETE FROM FONCODIGO",
                  "DELETE FROM FONRO", "DELETE FROM VINCODIGO", "DELETE FROM VINGRUPO"});
+    }
+
+    // The records that the purges consult, emptied so that no Null hides a code.
+    void esvaziaRegistros()
+    {
+        executa({"DELETE FROM PPA_ACOES", "DELETE FROM DESCON", "DELETE FROM DESCON_DETALHE",
+                 "DELETE FROM CADCONV_DETALHE", "DELETE FROM DESDIS", "DELETE FROM DESORC",
+                 "DELETE FROM EXTRA", "DELETE FROM RECDIS", "DELETE FROM RECORC"});
     }
 
     // Reads through an attachment of its own, so only what was committed shows.
@@ -81,6 +210,22 @@ protected:
         return st.fetch() ? st.value(0) : QVariant();
     }
     int conta(const QString& sql) { return le(sql).toInt(); }
+    QString texto(const QString& sql) { return le(sql).toString(); }
+    // The rows of one table.
+    int linhasDe(const char* tabela)
+    {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela)));
+    }
+    cargateste::Tabelas tabelas()
+    {
+        return {linhasDe("FONINDUSO"), linhasDe("FONGRUPO"), linhasDe("FONCODIGO"),
+                linhasDe("FONRO"),     linhasDe("VINGRUPO"), linhasDe("VINCODIGO")};
+    }
+    cargateste::TabelasFonte tabelasFonte()
+    {
+        return {linhasDe("FONINDUSO"), linhasDe("FONGRUPO"), linhasDe("FONCODIGO"),
+                linhasDe("FONRO")};
+    }
     // The first column of every row, as text.
     QStringList coluna(const QString& sql)
     {

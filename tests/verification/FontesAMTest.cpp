@@ -6,28 +6,11 @@
 
 namespace {
 
-struct Tabelas
-{
-    int induso, grupo, codigo, ro;
-    bool operator==(const Tabelas&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Tabelas& t)
-{
-    return os << "{" << t.induso << ", " << t.grupo << ", " << t.codigo << ", " << t.ro << "}";
-}
+using Tabelas = cargateste::TabelasFonte;
 
 class FontesAM : public CargaTest
 {
 protected:
-    Tabelas tabelas()
-    {
-        return {conta(QStringLiteral("SELECT COUNT(*) FROM FONINDUSO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONGRUPO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONRO"))};
-    }
-    QString texto(const QString& sql) { return le(sql).toString(); }
     void carrega(int ano)
     {
         verificacao.reset();
@@ -43,7 +26,7 @@ TEST_P(FontesAMAnos, LoadsOnceFrom2025)
 {
     esvaziaTabelas();
     carrega(GetParam());
-    EXPECT_EQ(tabelas(), (Tabelas{3, 93, 40, 1}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{3, 93, 40, 1}));
     EXPECT_EQ(texto("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '804'"),
               QStringLiteral("Demais Recursos Previdenciários"));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO WHERE FONTIPO IS NOT NULL"), 0);
@@ -55,7 +38,7 @@ TEST_P(FontesAMAnos, LoadsOnceFrom2025)
 
     executa({"UPDATE FONINDUSO SET DESCRICAO = 'X'", "UPDATE FONCODIGO SET FONCODIGODESC = 'X'"});
     carrega(GetParam());
-    EXPECT_EQ(tabelas(), (Tabelas{3, 93, 40, 1}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{3, 93, 40, 1}));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO WHERE DESCRICAO <> 'X'"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGODESC <> 'X'"), 0);
 }
@@ -66,7 +49,7 @@ TEST_F(FontesAM, WritesNothingBefore2025)
 {
     esvaziaTabelas();
     carrega(2024);
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 0}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{0, 0, 0, 0}));
 }
 
 // Each probe guards its own pair of blocks.
@@ -85,7 +68,7 @@ TEST_P(FontesAMSondas, EachProbeGuardsItsPairOfBlocks)
     esvaziaTabelas();
     executa({GetParam().antes});
     carrega(2025);
-    EXPECT_EQ(tabelas(), GetParam().depois);
+    EXPECT_EQ(tabelasFonte(), GetParam().depois);
 }
 
 INSTANTIATE_TEST_SUITE_P(

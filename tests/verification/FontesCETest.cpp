@@ -15,48 +15,14 @@
 namespace {
 
 using carga::Lista;
+using cargateste::codigos;
+using cargateste::codigosDe;
+using cargateste::descricoes;
+using cargateste::inserindo;
 
 const carga::Listas& ce()
 {
     return carga::listas(QStringLiteral("fontes_ce"));
-}
-
-// Codes in the court's notation: "001, 090, 111-115" (a range keeps the width of its first code).
-QStringList codigos(const char* notacao)
-{
-    QStringList todos;
-    for (const QString& parte : QString::fromUtf8(notacao).split(QLatin1Char(','))) {
-        const QStringList faixa = parte.trimmed().split(QLatin1Char('-'));
-        const qint64 fim = faixa.last().toLongLong();
-        for (qint64 n = faixa.first().toLongLong(); n <= fim; ++n)
-            todos << QStringLiteral("%1").arg(n, faixa.first().size(), 10, QLatin1Char('0'));
-    }
-    return todos;
-}
-
-QStringList codigosDe(const Lista& lista)
-{
-    QStringList todos;
-    for (const carga::Linha& l : lista)
-        todos << l.campo(0);
-    return todos;
-}
-
-// The description of each code (the last row of a repeated code wins, as in the load).
-std::map<QString, QString> descricoes(const Lista& lista, int posicao = 1)
-{
-    std::map<QString, QString> porCodigo;
-    for (const carga::Linha& l : lista)
-        porCodigo[l.campo(0)] = l.campo(posicao);
-    return porCodigo;
-}
-
-QStringList inserindo(QStringList lista, const char* depois, const QStringList& novos)
-{
-    const int i = lista.indexOf(QString::fromUtf8(depois)) + 1;
-    for (int k = 0; k < novos.size(); ++k)
-        lista.insert(i + k, novos.at(k));
-    return lista;
 }
 
 const char* const kGrupos2019 =
@@ -409,11 +375,9 @@ class FontesCE : public CargaTest
 protected:
     Tabelas tabelas()
     {
-        return {conta("SELECT COUNT(*) FROM FONINDUSO"), conta("SELECT COUNT(*) FROM VINGRUPO"),
-                conta("SELECT COUNT(*) FROM VINCODIGO"), conta("SELECT COUNT(*) FROM FONRO"),
-                conta("SELECT COUNT(*) FROM FONGRUPO")};
+        return {linhasDe("FONINDUSO"), linhasDe("VINGRUPO"), linhasDe("VINCODIGO"),
+                linhasDe("FONRO"), linhasDe("FONGRUPO")};
     }
-    QString texto(const char* sql) { return le(QString::fromUtf8(sql)).toString(); }
 };
 
 struct CargaCaso

@@ -12,28 +12,11 @@ const QString kMensagemMA = QStringLiteral(
     "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a tabela do "
     "TCE-MA em conformidade com PORTARIA Nº 1107, DE 05 DE SETEMBRO DE 2018!\r\rERRO:");
 
-struct Tabelas
-{
-    int induso, grupo, codigo, ro;
-    bool operator==(const Tabelas&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Tabelas& t)
-{
-    return os << "{" << t.induso << ", " << t.grupo << ", " << t.codigo << ", " << t.ro << "}";
-}
+using Tabelas = cargateste::TabelasFonte;
 
 class FontesMA : public CargaTest
 {
 protected:
-    Tabelas tabelas()
-    {
-        return {conta(QStringLiteral("SELECT COUNT(*) FROM FONINDUSO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONGRUPO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONRO"))};
-    }
-    QString texto(const QString& sql) { return le(sql).toString(); }
     void carrega(int ano)
     {
         verificacao.reset();
@@ -61,12 +44,12 @@ TEST_P(FontesMAAnos, LoadsTheExerciseListsUntilTheSentinelExists)
     const CasoAno& caso = GetParam();
     esvaziaTabelas();
     carrega(caso.ano);
-    EXPECT_EQ(tabelas(), caso.primeira);
+    EXPECT_EQ(tabelasFonte(), caso.primeira);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO") + conta("SELECT COUNT(*) FROM VINCODIGO"), 0);
 
     executa({caso.marca});
     carrega(caso.ano);
-    EXPECT_EQ(tabelas(), caso.primeira);
+    EXPECT_EQ(tabelasFonte(), caso.primeira);
     EXPECT_EQ(texto(QString::fromUtf8(caso.marcado)) != QLatin1String("X"), caso.reescreve);
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
 }
@@ -119,10 +102,10 @@ TEST_F(FontesMA, WritesNothingBefore2018OrForAnotherState)
 {
     esvaziaTabelas();
     carrega(2017);
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 0}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{0, 0, 0, 0}));
     verificacao.reset();
     entidade("SC", 2019).ATUALIZA_FONTES();
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 0}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{0, 0, 0, 0}));
 }
 
 TEST_F(FontesMA, The2020ProbeAlsoNeedsCode35)

@@ -12,31 +12,11 @@ const QString kMensagemMS = QStringLiteral(
     "Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo com "
     "a tabela disponibilizada pelo SICOM.\rErro: ");
 
-struct Tabelas
-{
-    int induso, grupo, codigo, ro, vingrupo, vincodigo;
-    bool operator==(const Tabelas&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Tabelas& t)
-{
-    return os << "{" << t.induso << ", " << t.grupo << ", " << t.codigo << ", " << t.ro << ", "
-              << t.vingrupo << ", " << t.vincodigo << "}";
-}
+using Tabelas = cargateste::Tabelas;
 
 class FontesMS : public CargaTest
 {
 protected:
-    Tabelas tabelas()
-    {
-        return {conta(QStringLiteral("SELECT COUNT(*) FROM FONINDUSO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONGRUPO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONRO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM VINCODIGO"))};
-    }
-    QString texto(const QString& sql) { return le(sql).toString(); }
     void carrega(int ano)
     {
         verificacao.reset();

@@ -12,28 +12,11 @@ const QString kMensagemMT =
     QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE E DESTINAÇÃO DE "
                    "RECURSOS conforme a tabela do APLIC.\rErro: ");
 
-struct Tabelas
-{
-    int induso, grupo, codigo, ro;
-    bool operator==(const Tabelas&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Tabelas& t)
-{
-    return os << "{" << t.induso << ", " << t.grupo << ", " << t.codigo << ", " << t.ro << "}";
-}
+using Tabelas = cargateste::TabelasFonte;
 
 class FontesMT : public CargaTest
 {
 protected:
-    Tabelas tabelas()
-    {
-        return {conta(QStringLiteral("SELECT COUNT(*) FROM FONINDUSO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONGRUPO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")),
-                conta(QStringLiteral("SELECT COUNT(*) FROM FONRO"))};
-    }
-    QString texto(const QString& sql) { return le(sql).toString(); }
     void carrega(int ano)
     {
         verificacao.reset();
@@ -59,13 +42,13 @@ TEST_P(FontesMTAnos, LoadsTheExerciseListsUntilTheProbeFindsTheirRow)
     const CasoAno& caso = GetParam();
     esvaziaTabelas();
     carrega(caso.ano);
-    EXPECT_EQ(tabelas(), caso.primeira);
+    EXPECT_EQ(tabelasFonte(), caso.primeira);
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
 
     executa({"UPDATE FONINDUSO SET DESCRICAO = 'X' WHERE FONINDUSO = '1'"});
     carrega(caso.ano);
-    EXPECT_EQ(tabelas(), caso.primeira);
-    if (caso.primeira.induso > 0) {
+    EXPECT_EQ(tabelasFonte(), caso.primeira);
+    if (caso.primeira.foninduso > 0) {
         EXPECT_EQ(texto("SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '1'") != "X",
                   caso.reescreve);
     }
@@ -87,9 +70,9 @@ TEST_F(FontesMT, WritesNothingForAnotherStateOrIn2021)
     esvaziaTabelas();
     verificacao.reset();
     entidade("SC", 2019).ATUALIZA_FONTES();
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 0}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{0, 0, 0, 0}));
     carrega(2021);
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 0}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{0, 0, 0, 0}));
     EXPECT_TRUE(mensagens().isEmpty());
 }
 
@@ -142,7 +125,7 @@ TEST_F(FontesMT, AGroupThatIsNoNumberStopsBlockOneAfterTheUseIdentifiers)
     ASSERT_EQ(mensagens().size(), 1);
     EXPECT_TRUE(mensagens().front().startsWith(kMensagemMT)) << mensagens().front().toStdString();
     EXPECT_EQ(verificacao->Erros(), mensagens().front());
-    EXPECT_EQ(tabelas(), (Tabelas{8, 2, 0, 0}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{8, 2, 0, 0}));
     EXPECT_EQ(coluna("SELECT FONGRUPO FROM FONGRUPO ORDER BY FONGRUPO"), (QStringList{"01", "AB"}));
 }
 
@@ -186,7 +169,7 @@ TEST_F(FontesMT, The2020ProbeFindsTheRowThat2019Writes)
     esvaziaTabelas();
     carrega(2019);
     carrega(2020);
-    EXPECT_EQ(tabelas(), (Tabelas{8, 2, 42, 43}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{8, 2, 42, 43}));
 }
 
 // The lists of the data file.

@@ -10,6 +10,7 @@
 namespace {
 
 using carga::Lista;
+using cargateste::codigosDe;
 
 const char kEcontas[] = "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de "
                         "acordo com o ECONTAS ! \r\rERRO:";
@@ -18,14 +19,6 @@ const char kAtualizada[] = "TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO 
 const Lista& listaPA(const char* nome)
 {
     return carga::listas(QStringLiteral("fontes_pa"))[QString::fromLatin1(nome)];
-}
-
-QStringList codigos(const Lista& lista)
-{
-    QStringList cs;
-    for (const auto& l : lista)
-        cs << l.campo(0);
-    return cs;
 }
 
 bool crescente(const QStringList& cs)
@@ -51,7 +44,7 @@ class FontesPADados : public testing::TestWithParam<ListaCaso>
 TEST_P(FontesPADados, CountsSentinelAndNoRepeatedCode)
 {
     const Lista& lista = listaPA(GetParam().nome);
-    const QStringList cs = codigos(lista);
+    const QStringList cs = codigosDe(lista);
     EXPECT_EQ(lista.size(), GetParam().linhas);
     EXPECT_EQ(std::set<QString>(cs.begin(), cs.end()).size(), lista.size());
     if (GetParam().posicao > 0) {
@@ -72,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(FontesPA, FontesPADados,
 TEST(FontesPADados, FromTwentyTwentyOneInAscendingOrder)
 {
     for (const char* nome : {"2021.FONRO", "2022.FONRO", "2023-2024.FONRO", "2025+.FONRO"})
-        EXPECT_TRUE(crescente(codigos(listaPA(nome)))) << nome;
+        EXPECT_TRUE(crescente(codigosDe(listaPA(nome)))) << nome;
 }
 
 // Current exercise, then previous exercises, each ascending but for the 060/040 pairs; six late
 // codes and the sentinel at the end.
 TEST(FontesPADados, OrderOfTwentyTwenty)
 {
-    QStringList cs = codigos(listaPA("2020.FONRO"));
+    QStringList cs = codigosDe(listaPA("2020.FONRO"));
     EXPECT_EQ(cs.mid(144).join(QLatin1Char(' ')),
               QStringLiteral("11111111 11111121 11112111 11112121 11113110 11113120 99999999"));
     for (int metade = 0; metade < 2; ++metade) {

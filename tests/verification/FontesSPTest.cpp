@@ -221,7 +221,6 @@ protected:
         v.ATUALIZA_FONTES();
         return v;
     }
-    QString texto(const QString& sql) { return le(sql).toString(); }
     int grupos() { return conta(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO")); }
     int codigos() { return conta(QStringLiteral("SELECT COUNT(*) FROM VINCODIGO")); }
     int fontes() { return conta(QStringLiteral("SELECT COUNT(*) FROM FONGRUPO")); }

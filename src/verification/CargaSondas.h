@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/TClientDataSet.h"
+#include "platform/text/Convert.h"
+#include "verification/Carga.h"
+
+#include <initializer_list>
+
+// Probes that several state sections share and the load engine does not offer.
+
+namespace carga {
+
+// True when every probe, run in turn in the work dataset as it stands (without the entity
+// filter), finds a row; the chain stops at the first that finds none. The work dataset stays
+// open on the last probe run.
+inline bool todasPresentes(Carga& c, std::initializer_list<QString> sondas)
+{
+    for (const QString& sonda : sondas) {
+        c.abre(sonda, QString(), true);
+        if (c.trabalho().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Rewrites every stored source group as a whole number zero-padded to at least `digitos`
+// digits (1: no padding; "01" becomes "1"), with kind "1" where it has none, and saves the pass
+// at once. A group that is no number fails the whole pass.
+inline void normalizaGrupos(Carga& c, int digitos)
+{
+    c.abre(QStringLiteral("select * from fongrupo"), QString(), true);
+    TClientDataSet& grupos = c.trabalho();
+    try {
+        for (grupos.first(); !grupos.eof(); grupos.next()) {
+            grupos.edit();
+            const int grupo = text::toInt32(grupos.value(QStringLiteral("FONGRUPO")).toString());
+            grupos.setValue(QStringLiteral("FONGRUPO"),
+                            QStringLiteral("%1").arg(grupo, digitos, 10, QLatin1Char('0')));
+            if (grupos.value(QStringLiteral("FONTIPO")).toString().isEmpty())
+                grupos.setValue(QStringLiteral("FONTIPO"), QStringLiteral("1"));
+            grupos.post();
+        }
+    } catch (const std::exception&) {
+        if (grupos.state() != ds::DataSetState::Browse)
+            grupos.cancel();
+        grupos.cancelUpdates();
+        throw;
+    }
+    c.salva(grupos);
+}
+
+} // namespace carga
