@@ -94,7 +94,7 @@ public:
         return !a_.qrxGrava.isEmpty();
     }
 
-    void UpsertFonteStn(const QString& codigo, const QString& nome, const QString& especificacao)
+    void UpsertFonteStn(const QString& codigo, const QString& nome, const QString& funcao)
     {
         TFDQuery& q = a_.qrxGrava;
         try {
@@ -105,8 +105,8 @@ public:
             q.setValue(QStringLiteral("DB"), a_.fdb);
             q.setValue(QStringLiteral("FONTE_STN"), codigo);
             poeTexto(q, QStringLiteral("NOME"), nome);
-            if (!especificacao.trimmed().isEmpty())
-                q.setValue(QStringLiteral("FUNCAO"), especificacao);
+            if (!funcao.trimmed().isEmpty())
+                q.setValue(QStringLiteral("FUNCAO"), funcao);
             q.post();
         } catch (const std::exception& e) {
             // The failed row is dropped so that the next one can be written.

@@ -88,14 +88,14 @@ const Fontes kFontes[] = {
      "861 862 869 880 898 899"},
 };
 
-bool comEspecificacao(const QString& lista)
+bool comFuncao(const QString& lista)
 {
     return lista >= QLatin1String("2022");
 }
 
 QStringList tipos(const QString& lista)
 {
-    return comEspecificacao(lista) ? QStringList{"1", "2", "9"} : QStringList{"1", "2"};
+    return comFuncao(lista) ? QStringList{"1", "2", "9"} : QStringList{"1", "2"};
 }
 
 // The suffix of a kind in a list's names.
@@ -103,7 +103,7 @@ QString sufixo(const QString& lista, const QString& tipo)
 {
     if (lista == QLatin1String("2021"))
         return {};
-    if (!comEspecificacao(lista))
+    if (!comFuncao(lista))
         return tipo == QLatin1String("1") ? QStringLiteral(" - Recursos do Exercício Corrente")
                                           : QStringLiteral(" - Recursos de Exercícios Anteriores");
     if (tipo == QLatin1String("1"))
@@ -174,11 +174,10 @@ TEST(CargaFonteSTNDados, OrderFormsAndColumnsOfEveryList)
         QStringList codigos;
         for (const Linha& l : stn()[lista]) {
             codigos << l.campo(0);
-            EXPECT_TRUE((comEspecificacao(lista) ? cincoCaracteres : dezCaracteres)
-                            .match(l.campo(0))
-                            .hasMatch())
+            EXPECT_TRUE(
+                (comFuncao(lista) ? cincoCaracteres : dezCaracteres).match(l.campo(0)).hasMatch())
                 << l.campo(0).toStdString();
-            EXPECT_EQ(l.campos.size(), comEspecificacao(lista) ? 3 : 2) << l.campo(0).toStdString();
+            EXPECT_EQ(l.campos.size(), comFuncao(lista) ? 3 : 2) << l.campo(0).toStdString();
             EXPECT_LE(l.campo(1).size(), 250);
             EXPECT_LE(l.campo(2).size(), 1024);
         }
@@ -188,7 +187,7 @@ TEST(CargaFonteSTNDados, OrderFormsAndColumnsOfEveryList)
 }
 
 // Every name given is the base name followed by the kind's suffix; the kinds of one source share
-// the base name and the specification; a source with a name has it in every kind.
+// the base name and the FUNCAO text; a source with a name has it in every kind.
 TEST(CargaFonteSTNDados, SuffixesAndTwinsOfEveryName)
 {
     const QStringList outrosSufixos = {sufixo(QStringLiteral("2019"), QStringLiteral("1")),
@@ -350,7 +349,7 @@ struct Citada
     const char* lista;
     const char* codigo;
     const char* nome;
-    const char* especificacao = nullptr; // not checked when null
+    const char* funcao = nullptr; // not checked when null
 };
 
 class CargaFonteSTNCitadas : public testing::TestWithParam<Citada>
@@ -363,8 +362,8 @@ TEST_P(CargaFonteSTNCitadas, WrittenExactly)
     const Linha* l = linha(stn()[QString::fromUtf8(c.lista)], QString::fromUtf8(c.codigo));
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->campo(1), QString::fromUtf8(c.nome));
-    if (c.especificacao) {
-        EXPECT_EQ(l->campo(2), QString::fromUtf8(c.especificacao));
+    if (c.funcao) {
+        EXPECT_EQ(l->campo(2), QString::fromUtf8(c.funcao));
     }
 }
 
@@ -516,7 +515,7 @@ protected:
             st.bind(QStringLiteral("CHAVE"), chave);
         st.execute();
     }
-    // A row of another entity, with a name and a specification that the load replaces; the key
+    // A row of another entity, with a name and a FUNCAO text that the load replaces; the key
     // is given by the database when none is given.
     void insere(const QString& codigo, int chave = -1)
     {
@@ -527,14 +526,14 @@ protected:
     void esvazia() { executa({"DELETE FROM FONTE_STN"}); }
     int linhas() { return conta(QStringLiteral("SELECT COUNT(*) FROM FONTE_STN")); }
 
-    // Every stored row: key, code, name and specification.
+    // Every stored row: key, code, name and FUNCAO text.
     QStringList tabela()
     {
         return coluna(QStringLiteral("SELECT PK_FONTE_STN || '|' || FONTE_STN || '|' || "
                                      "COALESCE(NOME, '<null>') || '|' || COALESCE(FUNCAO, "
                                      "'<null>') FROM FONTE_STN ORDER BY FONTE_STN, PK_FONTE_STN"));
     }
-    // Name and specification of each stored code ("|" between them), one entry per row.
+    // Name and FUNCAO text of each stored code ("|" between them), one entry per row.
     std::map<QString, QStringList> porCodigo()
     {
         std::map<QString, QStringList> rows;
@@ -545,7 +544,7 @@ protected:
         return rows;
     }
     // Each row of the list that holds for the year is stored once with its name (and, when the
-    // list gives one, its specification); the rows of later years are not.
+    // list gives one, its FUNCAO text); the rows of later years are not.
     void confereBloco(const QString& lista, int ano, const QStringList& existentes = {})
     {
         const std::map<QString, QStringList> gravados = porCodigo();
@@ -660,7 +659,7 @@ TEST_F(CargaFonteSTN, RowCountsFrom2024)
 }
 
 // "1.001" becomes "1.001.0000", the same row, and takes the year's name; 2020 leaves the stored
-// specification as it was.
+// FUNCAO text as it was.
 TEST_F(CargaFonteSTN, ShortCodeRepairedAndRenamed)
 {
     esvazia();
@@ -677,7 +676,7 @@ TEST_F(CargaFonteSTN, ShortCodeRepairedAndRenamed)
     EXPECT_EQ(linhas(), 130);
 }
 
-// A stored code keeps its key and takes the year's name; from 2022 also the specification the
+// A stored code keeps its key and takes the year's name; from 2022 also the FUNCAO text the
 // list gives, before that the stored one stays.
 struct Renomeada
 {
