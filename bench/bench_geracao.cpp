@@ -185,6 +185,13 @@ void imprimeContagem(const char* ano, const amostra::Contagem& c)
                 static_cast<long long>(c.lancamentosCaixa));
 }
 
+// The rows the loaders read: records, postings and movements of the exercise.
+std::int64_t linhasDoExercicio(const amostra::Contagem& c)
+{
+    return c.fichasReceita + c.lancamentosReceita + c.fichasDespesa + c.empenhos + c.liquidacoes +
+           c.pagamentos + c.lancamentosCaixa;
+}
+
 int executa(int escala)
 {
     QTemporaryDir pasta;
@@ -252,6 +259,11 @@ int executa(int escala)
                       consultas.tempos[static_cast<std::size_t>(s)]);
     linhaDeTempos("total", geracao, sozinhas);
     std::printf("peak memory (ru_maxrss): %ld MB\n", picoMemoriaKB() / 1024);
+    // One line for bench/run's table of scales: scale, rows of the exercise, generation and
+    // query seconds, peak memory in MB.
+    std::printf("summary %d %lld %.2f %.2f %ld\n", escala,
+                static_cast<long long>(linhasDoExercicio(exercicio.instalacao.exercicio)), geracao,
+                sozinhas, picoMemoriaKB() / 1024);
 
     dmVIZID = nullptr;
     vizid.reset();

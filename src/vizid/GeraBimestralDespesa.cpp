@@ -106,63 +106,74 @@ bool fonteConfere(const QString& valor, QChar primeiro, const QString& fonte)
            valor.at(1) == QLatin1Char('.') && QStringView(valor).mid(2, fonte.size()) == fonte;
 }
 
-// The rows of the group's sources. As in an SQL condition, a row without source, or without
-// complement where the complement counts, is not selected.
-ds::DataSet::Filter filtroGrupo(const GrupoDespesa& grupo, QChar primeiro)
+// Whether a loaded row is of the group's sources. As in an SQL condition, a row without source,
+// or without complement where the complement counts, is not.
+bool eDoGrupo(const ds::DataSet& linha, const GrupoDespesa& grupo, const QStringList& fontes,
+              QChar primeiro)
 {
-    const QStringList fontes = lista(grupo.fontes);
-    const QString comComplemento =
-        grupo.fonteComComplemento ? QString::fromUtf8(grupo.fonteComComplemento) : QString();
-    const int complemento = grupo.complemento;
-    return [fontes, comComplemento, complemento, primeiro](const ds::RowRef& linha) {
-        const QVariant fonte = linha.value(QStringLiteral("FONTE_RECURSO_STN"));
-        if (fonte.isNull())
-            return false;
-        const QString texto = fonte.toString();
-        if (std::any_of(fontes.begin(), fontes.end(),
-                        [&](const QString& f) { return fonteConfere(texto, primeiro, f); }))
-            return true;
-        if (comComplemento.isEmpty() || !fonteConfere(texto, primeiro, comComplemento))
-            return false;
-        const QVariant valor = linha.value(QStringLiteral("COMPFR_STN"));
-        return !valor.isNull() && valorDe(valor) == complemento;
-    };
-}
-
-// The group's filter narrowed to the subfunction; a row without subfunction is in none.
-ds::DataSet::Filter filtroSubfuncao(const ds::DataSet::Filter& grupo,
-                                    const SubfuncaoDespesa& subfuncao)
-{
-    const QStringList codigos = lista(subfuncao.codigos);
-    const TesteSubfuncao teste = subfuncao.teste;
-    return [grupo, codigos, teste](const ds::RowRef& linha) {
-        if (!grupo(linha))
-            return false;
-        const QVariant valor = linha.value(QStringLiteral("SUBFUNCAO"));
-        if (valor.isNull())
-            return false;
-        const QString codigo = valor.toString();
-        switch (teste) {
-        case TesteSubfuncao::ComecaCom:
-            return codigo.startsWith(codigos.front());
-        case TesteSubfuncao::Igual:
-            return codigo == codigos.front();
-        case TesteSubfuncao::NaoComecaCom:
-            return std::none_of(codigos.begin(), codigos.end(),
-                                [&](const QString& c) { return codigo.startsWith(c); });
-        }
+    const QVariant fonte = linha.value(QStringLiteral("FONTE_RECURSO_STN"));
+    if (fonte.isNull())
         return false;
-    };
+    const QString texto = fonte.toString();
+    if (std::any_of(fontes.begin(), fontes.end(),
+                    [&](const QString& f) { return fonteConfere(texto, primeiro, f); }))
+        return true;
+    if (!grupo.fonteComComplemento ||
+        !fonteConfere(texto, primeiro, QString::fromUtf8(grupo.fonteComComplemento)))
+        return false;
+    const QVariant valor = linha.value(QStringLiteral("COMPFR_STN"));
+    return !valor.isNull() && valorDe(valor) == grupo.complemento;
 }
 
-// Narrows a loaded dataset to one file's rows, in the order the lines are merged.
-void filtra(ds::DataSet& dados, const ds::DataSet::Filter& filtro)
+// Whether a loaded row is of the subfunction; a row without subfunction is of none.
+bool eDaSubfuncao(const ds::DataSet& linha, const SubfuncaoDespesa& subfuncao,
+                  const QStringList& codigos)
 {
+    const QVariant valor = linha.value(QStringLiteral("SUBFUNCAO"));
+    if (valor.isNull())
+        return false;
+    const QString codigo = valor.toString();
+    switch (subfuncao.teste) {
+    case TesteSubfuncao::ComecaCom:
+        return codigo.startsWith(codigos.front());
+    case TesteSubfuncao::Igual:
+        return codigo == codigos.front();
+    case TesteSubfuncao::NaoComecaCom:
+        return std::none_of(codigos.begin(), codigos.end(),
+                            [&](const QString& c) { return codigo.startsWith(c); });
+    }
+    return false;
+}
+
+const std::vector<int> kNenhuma;
+
+constexpr std::size_t kArquivos = std::size(kGrupos) * std::size(kSubfuncoes);
+
+// The rows of a loaded dataset split over the expense files in one pass: for each group and
+// subfunction (file g * 8 + s), the numbers of its rows in the order CODIGO;SUBFUNCAO, which is
+// the order the lines are merged in. A closed dataset has rows in no file.
+std::vector<std::vector<int>> porArquivo(ds::DataSet& dados, QChar primeiro)
+{
+    std::vector<std::vector<int>> arquivos(kArquivos);
+    if (!dados.active())
+        return arquivos;
+    std::vector<QStringList> fontes;
+    for (const GrupoDespesa& grupo : kGrupos)
+        fontes.push_back(lista(grupo.fontes));
+    std::vector<QStringList> codigos;
+    for (const SubfuncaoDespesa& subfuncao : kSubfuncoes)
+        codigos.push_back(lista(subfuncao.codigos));
     dados.setFiltered(false);
-    dados.setFilter(filtro);
-    dados.setFiltered(true);
     dados.setIndexFieldNames(QStringLiteral("CODIGO;SUBFUNCAO"));
-    dados.first();
+    for (dados.first(); !dados.eof(); dados.next())
+        for (std::size_t g = 0; g < std::size(kGrupos); ++g) {
+            if (!eDoGrupo(dados, kGrupos[g], fontes[g], primeiro))
+                continue;
+            for (std::size_t f = 0; f < std::size(kSubfuncoes); ++f)
+                if (eDaSubfuncao(dados, kSubfuncoes[f], codigos[f]))
+                    arquivos[g * std::size(kSubfuncoes) + f].push_back(dados.recNo());
+        }
+    return arquivos;
 }
 
 constexpr Soma kSomasExercicio[] = {{"PREV_INICIAL", "V0"},
@@ -184,12 +195,13 @@ struct Passo
     bool guardaFonte = false;
 };
 
-// Merges the rows of the loaded dataset that pass its filter into the work rows of the file;
-// rows whose code is not in the code table are left out.
-void acumula(ds::DataSet& trabalho, ds::DataSet& origem, ds::DataSet& tabela, const QString& tipo,
-             const Passo& passo)
+// Merges the file's rows of the loaded dataset (their row numbers) into the work rows of the
+// file; rows whose code is not in the code table are left out.
+void acumula(ds::DataSet& trabalho, ds::DataSet& origem, const std::vector<int>& linhas,
+             ds::DataSet& tabela, const QString& tipo, const Passo& passo)
 {
-    for (origem.first(); !origem.eof(); origem.next()) {
+    for (const int linha : linhas) {
+        origem.setRecNo(linha);
         const QVariant codigoVIZID = origem.value(QStringLiteral("CODIGO"));
         if (codigoVIZID.isNull() || !tabela.findKey({codigoVIZID.toString()}))
             continue;
@@ -229,11 +241,16 @@ void TdmGeraBimestral::geraDespesas()
     CARREGA_DESPESA();
 
     const QChar primeiro = PARAMETRO_FONTE.isEmpty() ? QLatin1Char('_') : PARAMETRO_FONTE.front();
+    ArquivosDespesa arquivos{porArquivo(despesa.cds, primeiro), {}, {}};
+    if (sextoBimestre()) {
+        arquivos.restos = porArquivo(restos.cds, primeiro);
+        if (EXISTE_BASE_SEGUINTE)
+            arquivos.seguinte = porArquivo(despesaSEG.cds, primeiro);
+    }
     for (std::size_t g = 0; g < std::size(kGrupos); ++g) {
         const GrupoDespesa& grupo = kGrupos[g];
         TIPO = grupo.tipo;
-        GERA_DESPESAS_FONTE(filtroGrupo(grupo, primeiro),
-                            kTituloDespesa + QString::fromUtf8(grupo.titulo));
+        GERA_DESPESAS_FONTE(arquivos, g, kTituloDespesa + QString::fromUtf8(grupo.titulo));
         if (g + 1 < std::size(kGrupos)) {
             ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
             ATUALIZA_GAUGE(Gauge::Todos, kMantem, kMantem, true);
@@ -249,34 +266,37 @@ void TdmGeraBimestral::CARREGA_DESPESA()
 {
     carregaTabelaVIZID(cdsXMLDespesa, QStringLiteral("VIZID_DESPESA_2023.XML"),
                        QStringLiteral("CODIGO"));
-    despesa.abre(geracaosql::despesa(periodo()));
+    const bool agrupada = carga_ == Carga::Agrupada;
+    despesa.abre(agrupada ? geracaosql::despesaAgrupada(periodo())
+                          : geracaosql::despesa(periodo()));
     // Rows of an earlier run never stand in for queries this run does not make.
     restos.cds.close();
     despesaSEG.cds.close();
     if (sextoBimestre()) {
-        restos.abre(geracaosql::restosDespesa());
+        restos.abre(agrupada ? geracaosql::restosDespesaAgrupada() : geracaosql::restosDespesa());
         if (EXISTE_BASE_SEGUINTE)
-            despesaSEG.abre(geracaosql::despesaSeguinte(periodo()));
+            despesaSEG.abre(agrupada ? geracaosql::despesaSeguinteAgrupada(periodo())
+                                     : geracaosql::despesaSeguinte(periodo()));
     }
     ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
 }
 
-void TdmGeraBimestral::GERA_DESPESAS_FONTE(const ds::DataSet::Filter& filtro, const QString& titulo)
+void TdmGeraBimestral::GERA_DESPESAS_FONTE(const ArquivosDespesa& arquivos, std::size_t grupo,
+                                           const QString& titulo)
 {
-    for (const SubfuncaoDespesa& subfuncao : kSubfuncoes) {
+    for (std::size_t f = 0; f < std::size(kSubfuncoes); ++f) {
+        const SubfuncaoDespesa& subfuncao = kSubfuncoes[f];
         TIPO_COMPLEMENTO = subfuncao.numero;
-        const ds::DataSet::Filter filtroArquivo = filtroSubfuncao(filtro, subfuncao);
-        filtra(despesa.cds, filtroArquivo);
-        if (sextoBimestre()) {
-            if (EXISTE_BASE_SEGUINTE)
-                filtra(despesaSEG.cds, filtroArquivo);
-            filtra(restos.cds, filtroArquivo);
-        }
-        GERA_ARQUIVO_DESPESA(titulo, QString::fromUtf8(subfuncao.rotulo));
+        const std::size_t arquivo = grupo * std::size(kSubfuncoes) + f;
+        GERA_ARQUIVO_DESPESA(
+            titulo, QString::fromUtf8(subfuncao.rotulo),
+            {arquivos.exercicio[arquivo], sextoBimestre() ? arquivos.restos[arquivo] : kNenhuma,
+             sextoBimestre() && EXISTE_BASE_SEGUINTE ? arquivos.seguinte[arquivo] : kNenhuma});
     }
 }
 
-void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString& titulo, const QString& subfuncao)
+void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString& titulo, const QString& subfuncao,
+                                            const LinhasArquivoDespesa& linhas)
 {
     ds::DataSet& trabalho = cdsGeraArquivoDESPESA;
     trabalho.emptyDataSet();
@@ -287,20 +307,22 @@ void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString& titulo, const QString
     // The current exercise adds up per code: a line keeps the source and subfunction of its
     // first row.
     bool escreve = false;
-    if (!despesa.cds.isEmpty()) {
+    if (!linhas.exercicio.empty()) {
         escreve = true;
-        acumula(trabalho, despesa.cds, cdsXMLDespesa, tipo, {kSomasExercicio, false, false, sexto});
+        acumula(trabalho, despesa.cds, linhas.exercicio, cdsXMLDespesa, tipo,
+                {kSomasExercicio, false, false, sexto});
     }
     if (sexto) {
         // Payables and the next exercise's budget join the line of the same code, source and
         // subfunction, or get a line of their own.
         trabalho.setIndexFieldNames(QStringLiteral("CODIGO;FONTE_RECURSO_STN;SUBFUNCAO"));
-        if (!restos.cds.isEmpty()) {
+        if (!linhas.restos.empty()) {
             escreve = true;
-            acumula(trabalho, restos.cds, cdsXMLDespesa, tipo, {kSomasRestos, true, false, true});
+            acumula(trabalho, restos.cds, linhas.restos, cdsXMLDespesa, tipo,
+                    {kSomasRestos, true, false, true});
         }
-        if (EXISTE_BASE_SEGUINTE && !despesaSEG.cds.isEmpty())
-            acumula(trabalho, despesaSEG.cds, cdsXMLDespesa, tipo,
+        if (!linhas.seguinte.empty())
+            acumula(trabalho, despesaSEG.cds, linhas.seguinte, cdsXMLDespesa, tipo,
                     {kSomasSeguinte, true, true, true});
         trabalho.setIndexFieldNames(QStringLiteral("CODIGO"));
     }

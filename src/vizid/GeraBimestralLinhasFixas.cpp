@@ -4,6 +4,7 @@
 #include "vizid/UdmGeraBimestral.h"
 
 #include "data/BaseDados.h"
+#include "vizid/CargaRestosPorFonte.h"
 #include "vizid/GeraBimestralSQLLinhasFixas.h"
 #include "vizid/LinhaTrabalho.h"
 
@@ -64,18 +65,6 @@ void carregaLinhas(ds::DataSet& linhas, int quantas, const std::function<QString
     }
 }
 
-// The processed and unprocessed columns of the per-year sections from V<primeira> on.
-std::vector<Coluna> paresPorAno(int primeira, int anos)
-{
-    std::vector<Coluna> colunas;
-    for (int j = 0; j < anos; ++j)
-        for (int k : {primeira + 3 * j, primeira + 3 * j + 1}) {
-            const QString nome = QStringLiteral("V%1").arg(k);
-            colunas.push_back({nome, nome});
-        }
-    return colunas;
-}
-
 const std::vector<Coluna> kColunasExecucao = {
     {QStringLiteral("EMPENHADO"), QStringLiteral("EMPENHADO")},
     {QStringLiteral("LIQUIDADO"), QStringLiteral("LIQUIDADO")},
@@ -134,31 +123,34 @@ void TdmGeraBimestral::CARREGA_FONTE_CONS()
         [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
 }
 
+// Appends the per-source lines, one row per line kind with its amounts, stepping the gauge once
+// per line.
+void TdmGeraBimestral::poeLinhasPorFonte(ds::DataSet& linhas,
+                                         const std::vector<restosfonte::Valores>& valores)
+{
+    for (std::size_t n = 0; n < valores.size(); ++n) {
+        linhas.append();
+        linhas.setValue(QStringLiteral("CODIGO"), static_cast<int>(n + 1));
+        for (const auto& [coluna, valor] : valores[n])
+            linhas.setValue(coluna, valor.toDouble());
+        linhas.post();
+        ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);
+    }
+}
+
 void TdmGeraBimestral::CARREGA_RAP_INSCRITOS()
 {
-    const geracaosql::Periodo p = periodo();
-    // The exercise's own pair (V0/V1) is known only at its end; before, it stays empty.
-    const std::vector<Coluna> colunas = sextoBimestre() ? paresPorAno(0, 13) : paresPorAno(3, 12);
-    carregaLinhas(
-        cdsRAPInscritos, kTiposFonte, [&](int n) { return geracaosql::rapInscritos(p, n + 1); },
-        [](ds::DataSet& linha, int n) { linha.setValue(QStringLiteral("CODIGO"), n + 1); }, colunas,
-        [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
+    poeLinhasPorFonte(cdsRAPInscritos,
+                      restosfonte::inscritos(dm->Conexao, periodo(), sextoBimestre(), carga_));
 }
 
 void TdmGeraBimestral::CARREGA_RAP_PAGOS()
 {
-    const geracaosql::Periodo p = periodo();
-    carregaLinhas(
-        cdsRAPPagos, kTiposFonte, [&](int n) { return geracaosql::rapPagos(p, n + 1); },
-        [](ds::DataSet& linha, int n) { linha.setValue(QStringLiteral("CODIGO"), n + 1); },
-        paresPorAno(0, 12), [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
+    poeLinhasPorFonte(cdsRAPPagos, restosfonte::pagos(dm->Conexao, periodo(), carga_));
 }
 
 void TdmGeraBimestral::CARREGA_RAP_CANCEL_PRES()
 {
-    const geracaosql::Periodo p = periodo();
-    carregaLinhas(
-        cdsRAPCancelPres, kTiposFonte, [&](int n) { return geracaosql::rapCancelPres(p, n + 1); },
-        [](ds::DataSet& linha, int n) { linha.setValue(QStringLiteral("CODIGO"), n + 1); },
-        paresPorAno(0, 12), [this] { ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true); });
+    poeLinhasPorFonte(cdsRAPCancelPres,
+                      restosfonte::canceladosPrescritos(dm->Conexao, periodo(), carga_));
 }

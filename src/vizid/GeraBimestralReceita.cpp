@@ -4,6 +4,8 @@
 
 #include "vizid/UdmGeraBimestral.h"
 
+#include "data/BaseDados.h"
+#include "vizid/CargaReceita.h"
 #include "vizid/GeraBimestralSQL.h"
 #include "vizid/LinhaTrabalho.h"
 
@@ -67,7 +69,10 @@ void TdmGeraBimestral::CARREGA_RECEITA()
     ATUALIZA_GAUGE(Gauge::Parte, 0, 2, false);
     carregaTabelaVIZID(cdsXMLReceita, QStringLiteral("VIZID_RECEITA_2024.XML"),
                        QStringLiteral("CODIGO"));
-    receita.abre(geracaosql::receita(periodo(), FILTRO_CODRE));
+    if (carga_ == Carga::Agrupada)
+        abreReceitaAgrupada(receita, dm->Conexao, periodo(), FILTRO_CODRE);
+    else
+        receita.abre(geracaosql::receita(periodo(), FILTRO_CODRE));
     receita.cds.setIndexFieldNames(QStringLiteral("CODRE"));
     receita.cds.first();
     ATUALIZA_GAUGE(Gauge::Parte, kMantem, kMantem, true);

@@ -8,19 +8,35 @@ namespace geracaosql {
 
 namespace {
 
+// The code conditions on the deduction record: deductions of the revenue base, and FUNDEB
+// deductions.
+constexpr const char* kCodigosDeducao =
+    "((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') AND (NOT A.CODRE LIKE '91%'))";
+constexpr const char* kCodigosFundeb = "((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'))";
+
+// The postings of the budget's deduction records (A) from the first day of the exercise to the
+// period's end, with the record each deducts from (B), indented by recuo.
+QString lancamentosDeducao(const Periodo& p, const QString& recuo)
+{
+    return QStringLiteral("%1  from RECEIT\n"
+                          "%1 inner join RECDIS A on A.FICHA = RECEIT.FICHA\n"
+                          "%1  left join DESPES on DESPES.PKEMP = RECEIT.PKEMP\n"
+                          "%1  left join RECDIS B on B.FICHA = RECEIT.FICHADEDUZ\n"
+                          "%1 where (A.EXTRA = 'N')\n"
+                          "%1   AND RECEIT.DTLAN >= '01.01.%2' AND RECEIT.DTLAN <= '%3'")
+        .arg(recuo, QString::number(p.ano), p.final);
+}
+
 // The postings of deduction records whose deducted record carries the outer code, with their
 // sign turned; the code condition tells deductions from FUNDEB deductions.
-QString deducao(const Periodo& p, const QString& condicaoCodigo, const QString& nome)
+QString deducao(const Periodo& p, const char* condicaoCodigo, const QString& nome)
 {
     return QStringLiteral("       (select sum(receit.varec) * -1\n"
-                          "          from RECEIT\n"
-                          "         inner join RECDIS A on A.FICHA = RECEIT.FICHA\n"
-                          "          left join DESPES on DESPES.PKEMP = RECEIT.PKEMP\n"
-                          "          left join RECDIS B on B.FICHA = RECEIT.FICHADEDUZ\n"
-                          "         where (A.EXTRA = 'N') AND %1\n"
-                          "           AND RECEIT.DTLAN >= '01.01.%2' AND RECEIT.DTLAN <= '%3'\n"
-                          "           AND B.conta_vizid_2016 = R.conta_vizid_2016) AS %4")
-        .arg(condicaoCodigo, QString::number(p.ano), p.final, nome);
+                          "%1\n"
+                          "           AND %2\n"
+                          "           AND B.conta_vizid_2016 = R.conta_vizid_2016) AS %3")
+        .arg(lancamentosDeducao(p, QString(8, QLatin1Char(' '))), QLatin1String(condicaoCodigo),
+             nome);
 }
 
 // Health revenues of the complementary information: VIZID code prefixes and the sources each
@@ -66,16 +82,12 @@ QString condicaoRemuneracao()
 
 QString deducoesReceita(const Periodo& p)
 {
-    return deducao(p,
-                   QStringLiteral("((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') "
-                                  "AND (NOT A.CODRE LIKE '91%'))"),
-                   QStringLiteral("DEDUCOES"));
+    return deducao(p, kCodigosDeducao, QStringLiteral("DEDUCOES"));
 }
 
 QString deducoesFundeb(const Periodo& p)
 {
-    return deducao(p, QStringLiteral("((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'))"),
-                   QStringLiteral("FUNDEB"));
+    return deducao(p, kCodigosFundeb, QStringLiteral("FUNDEB"));
 }
 
 Periodo periodo(const QString& inicial, const QString& final, int ano)
@@ -100,6 +112,35 @@ QString receita(const Periodo& p, const QString& filtroCodre)
                           "(SUM(A.MES) <> 0))\n"
                           " ORDER BY 1")
         .arg(deducoesReceita(p), deducoesFundeb(p), p.inicial, p.final, filtroCodre);
+}
+
+QString receitaSemDeducoes(const Periodo& p, const QString& filtroCodre)
+{
+    return QStringLiteral("SELECT R.conta_vizid_2016 AS CODRE,\n"
+                          "       SUM(A.ORCADA_INICIAL) AS \"ORCADA_INICIAL\",\n"
+                          "       SUM(A.ORCADA_ATUAL) AS \"ORCADA_ATUAL\",\n"
+                          "       SUM(A.ATUAL) AS \"REALIZADO\",\n"
+                          "       CAST(NULL AS NUMERIC(18,2)) AS DEDUCOES,\n"
+                          "       CAST(NULL AS NUMERIC(18,2)) AS FUNDEB\n"
+                          "  FROM RECEITA_NIVEL('%1','%2') A\n"
+                          " INNER JOIN RECDIS R ON R.FICHA = A.FICHA\n"
+                          " WHERE (R.EXTRA = 'N') AND %3\n"
+                          " GROUP BY R.conta_vizid_2016\n"
+                          "HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or "
+                          "(SUM(A.MES) <> 0))\n"
+                          " ORDER BY 1")
+        .arg(p.inicial, p.final, filtroCodre);
+}
+
+QString deducoesPorCodigo(const Periodo& p)
+{
+    return QStringLiteral("select B.conta_vizid_2016 AS CODRE,\n"
+                          "       sum(CASE WHEN %1 THEN receit.varec END) * -1 AS DEDUCOES,\n"
+                          "       sum(CASE WHEN %2 THEN receit.varec END) * -1 AS FUNDEB\n"
+                          "%3\n"
+                          " group by B.conta_vizid_2016")
+        .arg(QLatin1String(kCodigosDeducao), QLatin1String(kCodigosFundeb),
+             lancamentosDeducao(p, QString()));
 }
 
 QString receitaSeguinte(const Periodo& p, const QString& filtroCodre)

@@ -24,6 +24,11 @@ QString deducoesFundeb(const Periodo& p);
 
 // Revenue totals per VIZID code with their deductions and FUNDEB deductions.
 QString receita(const Periodo& p, const QString& filtroCodre);
+// receita() in two statements that read the deduction postings once instead of once per code:
+// the codes' totals with empty DEDUCOES and FUNDEB, and the two deduction sums grouped by the
+// code of the record deducted from, which the loader puts into the totals' rows.
+QString receitaSemDeducoes(const Periodo& p, const QString& filtroCodre);
+QString deducoesPorCodigo(const Periodo& p);
 // The next exercise's initial revenue forecast per VIZID code.
 QString receitaSeguinte(const Periodo& p, const QString& filtroCodre);
 // Remuneration of deposits and other health revenues per VIZID code and source.

@@ -17,4 +17,10 @@ QString restosDespesa();
 // The next exercise's initial appropriations (its January), for its database.
 QString despesaSeguinte(const Periodo& p);
 
+// The rows of the three queries above, in the order of their keys, from one pass over the
+// budget procedure's or the payables procedure's rows instead of one per side of the union.
+QString despesaAgrupada(const Periodo& p);
+QString restosDespesaAgrupada();
+QString despesaSeguinteAgrupada(const Periodo& p);
+
 } // namespace geracaosql

@@ -76,6 +76,7 @@ constexpr LinhaCaixa kLinhasCaixa[] = {
 const QString kAliasCaixa = QStringLiteral("Z");
 const QString kAliasConsorcio = QStringLiteral("CONS_FICHA");
 const QString kAliasRestos = QStringLiteral("DESPES");
+const QString kAliasAgrupado = QStringLiteral("G");
 
 // A per-year amount of the remaining-payables sections: what is summed, from which rows, under
 // which conditions; the processing kind and the inscription year are added per column.
@@ -127,17 +128,66 @@ QString porAnoDeInscricao(const Periodo& p, const SomaRestos& s, int primeira,
 }
 
 // Commitments and their movements on the extra-budget records of the earlier years' health
-// payables.
+// payables, of the sources of the line kind (any source for kind 0).
 SomaRestos movimentosRestos(const Periodo& p, int tipo, const char* soma, const char* sinal)
 {
-    return {QLatin1String(soma),
-            {QStringLiteral("DESPES"), QStringLiteral("INNER JOIN DESDIS ON DESDIS.FICHA = "
-                                                      "DESPES.FICHA")},
-            {QStringLiteral("DESPES.VADEM %1 0").arg(QLatin1String(sinal)),
-             QStringLiteral("DESPES.DATAE <= '%1'").arg(p.final),
-             QStringLiteral("DESDIS.EXTRA = 'S'"), QStringLiteral("DESDIS.BALCO LIKE '3211%'"),
-             RETORNA_FILTRO_FONTE(tipo, kAliasRestos).trimmed(),
-             QStringLiteral("DESPES.CFPRO_ANT LIKE '10%'")}};
+    SomaRestos s{QLatin1String(soma),
+                 {QStringLiteral("DESPES"), QStringLiteral("INNER JOIN DESDIS ON DESDIS.FICHA = "
+                                                           "DESPES.FICHA")},
+                 {QStringLiteral("DESPES.VADEM %1 0").arg(QLatin1String(sinal)),
+                  QStringLiteral("DESPES.DATAE <= '%1'").arg(p.final),
+                  QStringLiteral("DESDIS.EXTRA = 'S'"), QStringLiteral("DESDIS.BALCO LIKE '3211%'"),
+                  QStringLiteral("DESPES.CFPRO_ANT LIKE '10%'")}};
+    if (tipo != 0)
+        s.condicoes.insert(4, RETORNA_FILTRO_FONTE(tipo, kAliasRestos).trimmed());
+    return s;
+}
+
+// Payments of the earlier years' health payables, of the sources of the line kind (any source
+// for kind 0).
+SomaRestos pagamentosRestos(const Periodo& p, int tipo)
+{
+    SomaRestos s{QStringLiteral("SUM(RATEIO_PAGAMENTO.VALOR)"),
+                 {QStringLiteral("RATEIO_PAGAMENTO"),
+                  QStringLiteral("INNER JOIN DESPES ON DESPES.PKEMP = RATEIO_PAGAMENTO.PKEMP"),
+                  QStringLiteral("INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA")},
+                 {QStringLiteral("(RATEIO_PAGAMENTO.DTLAN <= '%1')").arg(p.final),
+                  QStringLiteral("(DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%')"),
+                  QStringLiteral("(DESPES.CFPRO_ANT LIKE '10%')")}};
+    if (tipo != 0)
+        s.condicoes << RETORNA_FILTRO_FONTE(tipo, kAliasRestos).trimmed();
+    return s;
+}
+
+// The marks of the line kinds a grouped row's source (column FONTE_STN of alias G) is of: T1 to
+// T17, 1 or 0, worked out by the database with the kinds' own conditions.
+QString marcasDosTipos()
+{
+    QStringList marcas;
+    for (int tipo = 1; tipo <= 17; ++tipo)
+        marcas << QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS T%2")
+                      .arg(RETORNA_FILTRO_FONTE(tipo, kAliasAgrupado).trimmed())
+                      .arg(tipo);
+    return marcas.join(QStringLiteral(",\n       "));
+}
+
+// The amounts of a per-year section grouped by source, processing kind and inscription year,
+// each row with its line-kind marks.
+QString porFonteEAno(const SomaRestos& s)
+{
+    return QStringLiteral(
+               "SELECT %1,\n"
+               "       CASE WHEN G.RPROC = 'S' THEN 'S' WHEN G.RPROC = 'N' THEN 'N' END AS RPROC,\n"
+               "       G.ANO, G.VALOR\n"
+               "  FROM (SELECT DESPES.FONTE_STN, DESDIS.RPROC,\n"
+               "               (COALESCE(DESPES.ANO_RESTO,EXTRACT(YEAR FROM DESPES.DATAE))) AS "
+               "ANO,\n"
+               "               %2 AS VALOR\n"
+               "          FROM %3\n"
+               "         WHERE %4\n"
+               "         GROUP BY 1, 2, 3) G")
+        .arg(marcasDosTipos(), s.soma, s.origem.join(QStringLiteral("\n         ")),
+             s.condicoes.join(QStringLiteral("\n           AND ")));
 }
 
 // Processed or unprocessed payables of the health function at 31 December of the exercise.
@@ -224,21 +274,43 @@ QString rapInscritos(const Periodo& p, int tipo)
 
 QString rapPagos(const Periodo& p, int tipo)
 {
-    const SomaRestos pagos{
-        QStringLiteral("SUM(RATEIO_PAGAMENTO.VALOR)"),
-        {QStringLiteral("RATEIO_PAGAMENTO"),
-         QStringLiteral("INNER JOIN DESPES ON DESPES.PKEMP = RATEIO_PAGAMENTO.PKEMP"),
-         QStringLiteral("INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA")},
-        {QStringLiteral("(RATEIO_PAGAMENTO.DTLAN <= '%1')").arg(p.final),
-         QStringLiteral("(DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%')"),
-         QStringLiteral("(DESPES.CFPRO_ANT LIKE '10%')"),
-         RETORNA_FILTRO_FONTE(tipo, kAliasRestos).trimmed()}};
-    return porAnoDeInscricao(p, pagos, 0, {});
+    return porAnoDeInscricao(p, pagamentosRestos(p, tipo), 0, {});
 }
 
 QString rapCancelPres(const Periodo& p, int tipo)
 {
     return porAnoDeInscricao(p, movimentosRestos(p, tipo, "SUM(DESPES.VADEM * -1)", "<"), 0, {});
+}
+
+QString rapInscritosAgrupado(const Periodo& p)
+{
+    return porFonteEAno(movimentosRestos(p, 0, "SUM(DESPES.VADEM)", ">"));
+}
+
+QString rapPagosAgrupado(const Periodo& p)
+{
+    return porFonteEAno(pagamentosRestos(p, 0));
+}
+
+QString rapCancelPresAgrupado(const Periodo& p)
+{
+    return porFonteEAno(movimentosRestos(p, 0, "SUM(DESPES.VADEM * -1)", "<"));
+}
+
+QString aPagarNoFimDoAnoAgrupado()
+{
+    return QStringLiteral("SELECT %1,\n"
+                          "       G.PROCESSADO, G.NPROCESSADO\n"
+                          "  FROM (SELECT DESPES.FONTE_STN,\n"
+                          "               SUM(A.PROCESSADO) AS PROCESSADO,\n"
+                          "               SUM(A.NPROCESSADO) AS NPROCESSADO\n"
+                          "          FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A\n"
+                          "         INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP\n"
+                          "         INNER JOIN DESDIS ON DESDIS.FICHA = A.FICHA\n"
+                          "         WHERE ((DESDIS.CFPRO LIKE '10%' AND DESDIS.EXTRA = 'N') OR\n"
+                          "                (DESPES.CFPRO_ANT LIKE '10%' AND DESDIS.EXTRA = 'S'))\n"
+                          "         GROUP BY 1) G")
+        .arg(marcasDosTipos());
 }
 
 } // namespace geracaosql

@@ -34,4 +34,14 @@ QString rapPagos(const Periodo& p, int tipo);
 // sign turned), in the columns of rapPagos.
 QString rapCancelPres(const Periodo& p, int tipo);
 
+// The amounts of the three sections above for every line kind at once: one row per resource
+// source, processing kind (RPROC 'S', 'N' or null for neither) and inscription year (ANO), with
+// the amount (VALOR) and the marks T1 to T17 (1 when the source is of that line kind).
+QString rapInscritosAgrupado(const Periodo& p);
+QString rapPagosAgrupado(const Periodo& p);
+QString rapCancelPresAgrupado(const Periodo& p);
+// The payables at the end of the exercise (V0/V1 of rapInscritos) per resource source with the
+// line-kind marks: T1 to T17, PROCESSADO, NPROCESSADO.
+QString aPagarNoFimDoAnoAgrupado();
+
 } // namespace geracaosql

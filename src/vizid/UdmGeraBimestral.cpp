@@ -36,14 +36,14 @@ struct SecaoGeracao
 
 } // namespace
 
-TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios)
+TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga)
     : receita(&dm->Conexao, QStringLiteral("Receita")),
       receitaSEG(&dm->ConexaoSeg, QStringLiteral("ReceitaSEG")),
       remuneracao(&dm->Conexao, QStringLiteral("Remuneracao")),
       despesa(&dm->Conexao, QStringLiteral("Despesa")),
       despesaSEG(&dm->ConexaoSeg, QStringLiteral("DespesaSEG")),
       restos(&dm->Conexao, QStringLiteral("Restos")),
-      dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa")), relatorios_(relatorios)
+      dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa")), relatorios_(relatorios), carga_(carga)
 {
     FDmVIZID = std::make_unique<TdmVIZID>();
 }

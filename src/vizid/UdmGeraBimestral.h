@@ -3,6 +3,8 @@
 #include "data/TClientDataSet.h"
 #include "vizid/ArquivoVIZID.h"
 #include "vizid/CadeiaConsulta.h"
+#include "vizid/CargaRestosPorFonte.h"
+#include "vizid/FormaCarga.h"
 #include "vizid/GeraBimestralSQL.h"
 #include "vizid/TelaGeracao.h"
 #include "vizid/UdmRelatorios.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace fb {
 class Connection;
@@ -28,8 +31,10 @@ class Connection;
 class TdmGeraBimestral
 {
 public:
+    using Carga = FormaCarga;
+
     // Reports printed after a run go to the destination; none: the run prints none.
-    explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr);
+    explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr, Carga carga = Carga::Agrupada);
     ~TdmGeraBimestral();
     TdmGeraBimestral(const TdmGeraBimestral&) = delete;
     TdmGeraBimestral& operator=(const TdmGeraBimestral&) = delete;
@@ -145,10 +150,26 @@ private:
     void GERA_ARQUIVO_RECEITA();
     void GERA_ARQUIVO_REMUNERACAO();
 
-    // Expense sections. The group's filter selects the loaded rows of its resource sources.
+    // Expense sections. The loaded rows are split over the files (resource-source group and
+    // subfunction) once: per dataset and file, the row numbers of the file's rows.
+    struct ArquivosDespesa
+    {
+        std::vector<std::vector<int>> exercicio;
+        std::vector<std::vector<int>> restos;   // sixth bimester
+        std::vector<std::vector<int>> seguinte; // sixth bimester with the next exercise
+    };
+    // One file's rows of each loaded dataset.
+    struct LinhasArquivoDespesa
+    {
+        const std::vector<int>& exercicio;
+        const std::vector<int>& restos;
+        const std::vector<int>& seguinte;
+    };
     void CARREGA_DESPESA();
-    void GERA_DESPESAS_FONTE(const ds::DataSet::Filter& filtro, const QString& titulo);
-    void GERA_ARQUIVO_DESPESA(const QString& titulo, const QString& subfuncao);
+    void GERA_DESPESAS_FONTE(const ArquivosDespesa& arquivos, std::size_t grupo,
+                             const QString& titulo);
+    void GERA_ARQUIVO_DESPESA(const QString& titulo, const QString& subfuncao,
+                              const LinhasArquivoDespesa& linhas);
 
     // Fixed-line sections.
     void CARREGA_RAP_CANCELADOS();
@@ -158,6 +179,7 @@ private:
     void CARREGA_RAP_INSCRITOS();
     void CARREGA_RAP_PAGOS();
     void CARREGA_RAP_CANCEL_PRES();
+    void poeLinhasPorFonte(ds::DataSet& linhas, const std::vector<restosfonte::Valores>& valores);
     void GERA_ARQUIVO_RAP_CANCELADOS();
     void GERA_ARQUIVO_RAP_NAO_CUMPRIDO();
     void GERA_ARQUIVO_DISP_CAIXA();
@@ -177,6 +199,7 @@ private:
 
     std::unique_ptr<TdmVIZID> FDmVIZID;
     rpt::Destino* relatorios_;
+    Carga carga_;
     std::unique_ptr<TdmRelatorio> FDmRelatorio; // created on the first print
     int TIPO = 0;
     int TIPO_COMPLEMENTO = 0;

@@ -75,7 +75,8 @@ nome_longo() { # a folder so deep that the longest file names pass the limit
 run_case tabela-cortada "VIZID_DESPESA_2023.XML" corta_tabela
 run_case tabela-nao-xml "VIZID_RECEITA_IC_2024.XML" tabela_nao_xml
 run_case base-cortada "Base de Dados do sistema não encontrada" corta_base
-run_case procedimento-ausente "CALCULA_APAGAR" tira_procedimento
+# The payables procedure is read in the sixth bimester (the payables left at the year's end).
+bimestre_caso=6 run_case procedimento-ausente "CALCULA_APAGAR" tira_procedimento
 run_case arquivo-insubstituivel "Nenhum arquivo da pasta de saída foi substituído." arquivo_fixo
 run_case nome-longo "mais de 259 caracteres" nome_longo
 seguinte_danificado() { head -c 65536 /dev/urandom >"$1/dados/ARQ2026/TALV2026.FDB"; }

@@ -66,7 +66,7 @@ protected:
     bool gera(int bimestre, TelaGeracaoRegistro& tela)
     {
         if (!gerador)
-            gerador = std::make_unique<TdmGeraBimestral>();
+            gerador = std::make_unique<TdmGeraBimestral>(nullptr, carga);
         gerador->tela = &tela;
         gerador->BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
         gerador->CAMINHO_ARQUIVO = saida() + QLatin1Char('/');
@@ -115,4 +115,6 @@ protected:
 
     std::unique_ptr<TdmVIZID> moduloVIZID;
     std::unique_ptr<TdmGeraBimestral> gerador;
+    // How the run's loaders read the database.
+    TdmGeraBimestral::Carga carga = TdmGeraBimestral::Carga::Agrupada;
 };

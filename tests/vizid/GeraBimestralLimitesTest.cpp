@@ -1,0 +1,1 @@
+// Rows at the bounds of every loader of the generation.
