@@ -138,7 +138,7 @@ SomaRestos movimentosRestos(const Periodo& p, int tipo, const char* soma, const 
                   QStringLiteral("DESPES.DATAE <= '%1'").arg(p.final),
                   QStringLiteral("DESDIS.EXTRA = 'S'"), QStringLiteral("DESDIS.BALCO LIKE '3211%'"),
                   QStringLiteral("DESPES.CFPRO_ANT LIKE '10%'")}};
-    if (tipo != 0)
+    if (tipo != 0) // after the balance account, where the sections' statements have it
         s.condicoes.insert(4, RETORNA_FILTRO_FONTE(tipo, kAliasRestos).trimmed());
     return s;
 }

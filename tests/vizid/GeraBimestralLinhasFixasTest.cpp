@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace vizidtest::titulos;
+
 // ---------------------------------------------------------------- line codes and numbers
 
 struct CasoCodigoLinha
@@ -109,18 +111,6 @@ TEST(FiltroFonteForaDosTipos, EErroDoPrograma)
 }
 
 // ---------------------------------------------------------------- the sections in the run
-
-const QString kRAPCancelados = QStringLiteral("Despesa Custeada Restos a Pagar Cancelados");
-const QString kRAPNaoCumprido = QStringLiteral("Despesa Custeada Limite Não Cumprido");
-const QString kDispCaixa = QStringLiteral("Disponibilidade de Caixa");
-const QString kFonteCons =
-    QStringLiteral("Despesa por Fonte de Recursos - Executadas em Consórcios Públicos");
-const QString kRAPInscritos = QStringLiteral(
-    "Restos a Pagar Inscritos no Ano e em Exercícios Anteriores - por Exercício de Inscrição");
-const QString kRAPPagos =
-    QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição");
-const QString kRAPCancelPres = QStringLiteral(
-    "Restos a Pagar CanceladosPrescritos Até o Bimestre - por Exercício de Inscrição");
 
 // "V<k>:[>R$<valor><]:-[<id>](<rotulo>);"; an empty valor is an empty cell.
 QString cel(int k, const char* valor, int id, const QString& rotulo)

@@ -9,10 +9,8 @@
 
 namespace {
 
-const QString kReceita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias");
-const QString kRemuneracao =
-    QStringLiteral("Informações Complementares-Remuneração de depósitos e outras receitas "
-                   "vinculadas a saúde por fonte de recursos");
+using namespace vizidtest::titulos;
+
 const QStringList kArquivosReceita = {QStringLiteral("*Receitas Orçamentárias.IMPT"),
                                       QStringLiteral("*Informações Complementares-*.IMPT")};
 

@@ -38,6 +38,25 @@ inline QByteArray readAll(const QString& path)
     return file.readAll();
 }
 
+// The file titles of the sections the tests read, as the writers spell them.
+namespace titulos {
+const QString kReceita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias");
+const QString kRemuneracao =
+    QStringLiteral("Informações Complementares-Remuneração de depósitos e outras receitas "
+                   "vinculadas a saúde por fonte de recursos");
+const QString kRAPCancelados = QStringLiteral("Despesa Custeada Restos a Pagar Cancelados");
+const QString kRAPNaoCumprido = QStringLiteral("Despesa Custeada Limite Não Cumprido");
+const QString kDispCaixa = QStringLiteral("Disponibilidade de Caixa");
+const QString kFonteCons =
+    QStringLiteral("Despesa por Fonte de Recursos - Executadas em Consórcios Públicos");
+const QString kRAPInscritos = QStringLiteral(
+    "Restos a Pagar Inscritos no Ano e em Exercícios Anteriores - por Exercício de Inscrição");
+const QString kRAPPagos =
+    QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição");
+const QString kRAPCancelPres = QStringLiteral(
+    "Restos a Pagar CanceladosPrescritos Até o Bimestre - por Exercício de Inscrição");
+} // namespace titulos
+
 } // namespace vizidtest
 
 // An installation of the generation fixture (exercise 2025 of a small MG municipality and,
