@@ -1,5 +1,6 @@
 #include "ConsultasCarregadores.h"
 
+#include "vizid/GeraBimestralRegras.h"
 #include "vizid/GeraBimestralSQLDespesa.h"
 #include "vizid/GeraBimestralSQLLinhasFixas.h"
 
@@ -24,8 +25,6 @@ constexpr const char* kNomes[kSecoes] = {
 // exercise: cancelled payables from the exercise itself, the unmet minimum from the year before.
 constexpr int kAnosCancelados = 12;
 constexpr int kAnosNaoCumprido = 11;
-// Line kinds of the per-source sections.
-constexpr int kTiposFonte = 17;
 
 } // namespace
 
@@ -56,13 +55,13 @@ std::vector<ConsultaCarregador> consultasDoSextoBimestre(const geracaosql::Perio
     for (int n = 1; n <= kAnosNaoCumprido; ++n)
         junta(Secao::RapNaoCumprido, geracaosql::rapNaoCumprido(p, p.ano - n));
     junta(Secao::DispCaixa, geracaosql::dispCaixa(p, filtroFundo));
-    for (int tipo = 1; tipo <= kTiposFonte; ++tipo)
+    for (int tipo = 1; tipo <= kTiposLinhaFonte; ++tipo)
         junta(Secao::FonteCons, geracaosql::fonteCons(p, tipo));
-    for (int tipo = 1; tipo <= kTiposFonte; ++tipo)
+    for (int tipo = 1; tipo <= kTiposLinhaFonte; ++tipo)
         junta(Secao::RapInscritos, geracaosql::rapInscritos(p, tipo));
-    for (int tipo = 1; tipo <= kTiposFonte; ++tipo)
+    for (int tipo = 1; tipo <= kTiposLinhaFonte; ++tipo)
         junta(Secao::RapPagos, geracaosql::rapPagos(p, tipo));
-    for (int tipo = 1; tipo <= kTiposFonte; ++tipo)
+    for (int tipo = 1; tipo <= kTiposLinhaFonte; ++tipo)
         junta(Secao::RapCancelPres, geracaosql::rapCancelPres(p, tipo));
     return c;
 }

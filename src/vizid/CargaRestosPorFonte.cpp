@@ -1,6 +1,7 @@
 #include "vizid/CargaRestosPorFonte.h"
 
 #include "platform/db/Statement.h"
+#include "vizid/GeraBimestralRegras.h"
 #include "vizid/GeraBimestralSQLLinhasFixas.h"
 
 #include <functional>
@@ -10,8 +11,8 @@ namespace restosfonte {
 
 namespace {
 
-constexpr int kTipos = 17;
-constexpr int kAnos = 12; // inscription years, from the exercise before back
+constexpr int kTipos = kTiposLinhaFonte; // the lines of each section
+constexpr int kAnos = 12;                // inscription years, from the exercise before back
 const text::Decimal kZero(0, 2);
 
 QString coluna(int v)

@@ -5,6 +5,7 @@
 
 #include "data/BaseDados.h"
 #include "vizid/CargaRestosPorFonte.h"
+#include "vizid/GeraBimestralRegras.h"
 #include "vizid/GeraBimestralSQLLinhasFixas.h"
 #include "vizid/LinhaTrabalho.h"
 
@@ -35,9 +36,6 @@ constexpr LinhaExecucao kLinhasRAPNaoCumprido[] = {
     {1, 2593}, {2, 2135}, {3, 2133}, {4, 1623}, {5, 785},  {6, 784},
     {7, 783},  {8, 782},  {9, 781},  {10, 780}, {11, 779},
 };
-
-// The line kinds of the per-source sections.
-constexpr int kTiposFonte = 17;
 
 // Which result column feeds which column of the line set.
 struct Coluna
@@ -115,7 +113,7 @@ void TdmGeraBimestral::CARREGA_FONTE_CONS()
 {
     const geracaosql::Periodo p = periodo();
     carregaLinhas(
-        cdsFonteCons, kTiposFonte, [&](int n) { return geracaosql::fonteCons(p, n + 1); },
+        cdsFonteCons, kTiposLinhaFonte, [&](int n) { return geracaosql::fonteCons(p, n + 1); },
         [](ds::DataSet& linha, int n) { linha.setValue(QStringLiteral("CODIGO"), n + 1); },
         {{QStringLiteral("EMPENHADO"), QStringLiteral("V0")},
          {QStringLiteral("LIQUIDADO"), QStringLiteral("V1")},

@@ -14,6 +14,9 @@ struct PeriodoBimestre
 };
 PeriodoBimestre periodoDoBimestre(int bimestre, int ano);
 
+// The line kinds of the per-source sections, 1 to kTiposLinhaFonte.
+constexpr int kTiposLinhaFonte = 17;
+
 // The resource-source condition of line kind 1 to 17 for the table alias, as pasted into the
 // fixed-line loaders' SQL. Every pattern leaves the first digit of the source (its kind of
 // resources) free. A kind outside 1 .. 17 is a programming error (std::out_of_range).

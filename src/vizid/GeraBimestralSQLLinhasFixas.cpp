@@ -164,7 +164,7 @@ SomaRestos pagamentosRestos(const Periodo& p, int tipo)
 QString marcasDosTipos()
 {
     QStringList marcas;
-    for (int tipo = 1; tipo <= 17; ++tipo)
+    for (int tipo = 1; tipo <= kTiposLinhaFonte; ++tipo)
         marcas << QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS T%2")
                       .arg(RETORNA_FILTRO_FONTE(tipo, kAliasAgrupado).trimmed())
                       .arg(tipo);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <string>
 
 // Helpers of the code-table load tests: table counts and the codes and texts of the lists.
 namespace cargateste {
@@ -56,6 +57,25 @@ inline void PrintTo(const TabelasFonte& t, std::ostream* os)
         << t.foncodigo << ", FONRO " << t.fonro << "}";
 }
 
+// A probe of a state's load that finds its row: the row put in the database first, the exercise,
+// and what the test counts of the code tables after the load.
+template <typename Contagem> struct GuardaCaso
+{
+    const char* nome;
+    int exercicio;
+    const char* presente;
+    Contagem depois;
+};
+
+// gtest's name of a case that carries its own.
+struct NomeDoCaso
+{
+    template <typename Caso> std::string operator()(const testing::TestParamInfo<Caso>& info) const
+    {
+        return info.param.nome;
+    }
+};
+
 inline QString u(const char* texto)
 {
     return QString::fromUtf8(texto);
@@ -91,6 +111,16 @@ inline QStringList codigosEm(const carga::Lista& lista, int ano)
         if (l.vale(ano))
             todos << l.campo(0);
     return todos;
+}
+
+// Field campo of the row of the code that holds for the exercise; "<ausente>" when there is
+// none.
+inline QString descricaoEm(const carga::Lista& lista, const QString& codigo, int ano, int campo)
+{
+    for (const carga::Linha& l : lista)
+        if (l.vale(ano) && l.campo(0) == codigo)
+            return l.campo(campo);
+    return QStringLiteral("<ausente>");
 }
 
 // The description of each code (the last row of a repeated code wins, as in the load).
@@ -184,6 +214,34 @@ protected:
         v.ATUALIZA_FONTES();
         EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+    }
+
+    // From empty tables, each of two loads of the exercise leaves the same rows: contar() gives
+    // what the test counts after each.
+    template <typename Contar, typename Contagem>
+    void duasCargasDeVazio(const char* uf, int ano, Contar contar, const Contagem& esperado)
+    {
+        esvaziaTabelas();
+        for (int carga = 1; carga <= 2; ++carga) {
+            carregaSemAvisos(uf, ano);
+            EXPECT_EQ(contar(), esperado) << uf << " " << ano << ", carga " << carga;
+        }
+    }
+
+    // The probe's row in empty tables keeps its blocks from writing: after each of the loads
+    // contar() gives the case's counts, and no box is shown.
+    template <typename Contagem, typename Contar>
+    void confereGuarda(const char* uf, const cargateste::GuardaCaso<Contagem>& caso, Contar contar,
+                       int cargas = 1)
+    {
+        esvaziaTabelas();
+        executa({caso.presente});
+        TVerificacoesCadastro& v = entidade(uf, caso.exercicio);
+        for (int carga = 1; carga <= cargas; ++carga) {
+            v.ATUALIZA_FONTES();
+            EXPECT_EQ(contar(), caso.depois) << "carga " << carga;
+        }
+        EXPECT_TRUE(mensagens().isEmpty());
     }
 
     // Empties the code tables, so a load starts from nothing.

@@ -13,6 +13,7 @@ namespace {
 
 using carga::Linha;
 using carga::Lista;
+using cargateste::codigosEm;
 
 using Contagem = cargateste::TabelasFonte;
 
@@ -39,11 +40,8 @@ class FontesBAAnos : public FontesBATest, public testing::WithParamInterface<Cas
 
 TEST_P(FontesBAAnos, WriteTheListsOfTheExercise)
 {
-    esvaziaTabelas();
-    carrega(GetParam().ano);
-    EXPECT_EQ(tabelasFonte(), GetParam().linhas);
-    carrega(GetParam().ano);
-    EXPECT_EQ(tabelasFonte(), GetParam().linhas);
+    duasCargasDeVazio(
+        "BA", GetParam().ano, [this] { return tabelasFonte(); }, GetParam().linhas);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO") + conta("SELECT COUNT(*) FROM VINCODIGO"), 0);
     EXPECT_EQ(outrasConexoes(), 0);
 }
@@ -156,22 +154,13 @@ const carga::Listas& ba()
     return carga::listas(QStringLiteral("fontes_ba"));
 }
 
-QStringList codigos(const Lista& lista, int ano)
-{
-    QStringList c;
-    for (const Linha& l : lista)
-        if (l.vale(ano))
-            c << l.campo(0);
-    return c;
-}
-
 TEST(FontesBADados, Lists)
 {
-    EXPECT_EQ(codigos(ba()["2020+.FONCODIGO"], 2020), QStringList{"55"});
-    EXPECT_EQ(codigos(ba()["2023+.FONINDUSO"], 2023), (QStringList{"1", "2", "9"}));
+    EXPECT_EQ(codigosEm(ba()["2020+.FONCODIGO"], 2020), QStringList{"55"});
+    EXPECT_EQ(codigosEm(ba()["2023+.FONINDUSO"], 2023), (QStringList{"1", "2", "9"}));
     const Lista& grupos = ba()["2023+.FONGRUPO"];
-    const QStringList g2023 = codigos(grupos, 2023);
-    const QStringList g2024 = codigos(grupos, 2024);
+    const QStringList g2023 = codigosEm(grupos, 2023);
+    const QStringList g2024 = codigosEm(grupos, 2024);
     ASSERT_EQ(g2023.size(), 86);
     ASSERT_EQ(g2024.size(), 88);
     EXPECT_TRUE(std::is_sorted(g2024.begin(), g2024.end()));
@@ -185,8 +174,8 @@ TEST(FontesBADados, Lists)
     for (const Linha& l : grupos)
         EXPECT_TRUE(l.campo(1).isEmpty()) << l.campo(0).toStdString();
     const Lista& detalhes = ba()["2023+.FONRO"];
-    const QStringList d2024 = codigos(detalhes, 2024);
-    const QStringList d2025 = codigos(detalhes, 2025);
+    const QStringList d2024 = codigosEm(detalhes, 2024);
+    const QStringList d2025 = codigosEm(detalhes, 2025);
     EXPECT_EQ(d2024.size(), 28);
     EXPECT_EQ(d2025.size(), 30);
     EXPECT_EQ(d2025.mid(d2025.indexOf("3120"), 4), (QStringList{"3120", "3130", "3140", "3210"}));

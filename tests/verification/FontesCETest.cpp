@@ -487,13 +487,7 @@ TEST_F(FontesCE, TextosGravados)
     }
 }
 
-struct GuardaCaso
-{
-    const char* nome;
-    int exercicio;
-    const char* presente; // the row already in the database
-    Tabelas depois;
-};
+using GuardaCaso = cargateste::GuardaCaso<Tabelas>;
 
 class FontesCEGuardas : public FontesCE, public testing::WithParamInterface<GuardaCaso>
 {
@@ -502,11 +496,7 @@ class FontesCEGuardas : public FontesCE, public testing::WithParamInterface<Guar
 // A probe that finds its code keeps its block from writing; the branch's other blocks run.
 TEST_P(FontesCEGuardas, SondaEncontradaNaoEscreve)
 {
-    esvaziaTabelas();
-    executa({GetParam().presente});
-    entidade("CE", GetParam().exercicio).ATUALIZA_FONTES();
-    EXPECT_EQ(tabelas(), GetParam().depois);
-    EXPECT_TRUE(mensagens().isEmpty());
+    confereGuarda("CE", GetParam(), [this] { return tabelas(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -540,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 0, 1, 85}},
         GuardaCaso{
             "Grupo803", 2024, "INSERT INTO FONGRUPO (FONGRUPO) VALUES ('803')", {0, 0, 0, 202, 1}}),
-    [](const testing::TestParamInfo<GuardaCaso>& info) { return std::string(info.param.nome); });
+    cargateste::NomeDoCaso());
 
 // Over the sample's own groups (500, 501, 600, 621, all of them court groups) the groups of 2023
 // reload the table: each is rewritten in place, keeping its key, none is added twice.

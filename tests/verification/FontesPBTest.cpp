@@ -10,6 +10,8 @@ namespace {
 
 using carga::Linha;
 using carga::Lista;
+using cargateste::codigosEm;
+using cargateste::descricaoEm;
 
 using Contagem = cargateste::Tabelas;
 
@@ -32,11 +34,8 @@ class FontesPBAnos : public FontesPBTest, public testing::WithParamInterface<Cas
 // Each exercise writes its lists; a second load leaves the same rows.
 TEST_P(FontesPBAnos, WriteTheListsOfTheExerciseOnce)
 {
-    esvaziaTabelas();
-    carrega(GetParam().ano);
-    EXPECT_EQ(tabelas(), GetParam().linhas);
-    carrega(GetParam().ano);
-    EXPECT_EQ(tabelas(), GetParam().linhas);
+    duasCargasDeVazio(
+        "PB", GetParam().ano, [this] { return tabelas(); }, GetParam().linhas);
     EXPECT_EQ(outrasConexoes(), 0);
 }
 
@@ -170,23 +169,6 @@ const carga::Listas& pb()
     return carga::listas(QStringLiteral("fontes_pb"));
 }
 
-QStringList codigos(const Lista& lista, int ano)
-{
-    QStringList c;
-    for (const Linha& l : lista)
-        if (l.vale(ano))
-            c << l.campo(0);
-    return c;
-}
-
-QString descricao(const Lista& lista, const QString& codigo, int ano, int campo)
-{
-    for (const Linha& l : lista)
-        if (l.vale(ano) && l.campo(0) == codigo)
-            return l.campo(campo);
-    return QStringLiteral("<ausente>");
-}
-
 QStringList sem(QStringList lista, const QStringList& retirar)
 {
     lista.removeIf([&](const QString& c) { return retirar.contains(c); });
@@ -195,9 +177,9 @@ QStringList sem(QStringList lista, const QStringList& retirar)
 
 TEST(FontesPBDados, ListsUpTo2021)
 {
-    const QStringList ate2019 = codigos(pb()["2018-2019.FONCODIGO"], 2019);
-    const QStringList ate2021 = codigos(pb()["2020-2021.FONCODIGO"], 2021);
-    EXPECT_EQ(codigos(pb()["2018-2021.FONGRUPO"], 2018), (QStringList{"1", "2"}));
+    const QStringList ate2019 = codigosEm(pb()["2018-2019.FONCODIGO"], 2019);
+    const QStringList ate2021 = codigosEm(pb()["2020-2021.FONCODIGO"], 2021);
+    EXPECT_EQ(codigosEm(pb()["2018-2021.FONGRUPO"], 2018), (QStringList{"1", "2"}));
     EXPECT_EQ(ate2019.size(), 37);
     EXPECT_EQ(ate2021.size(), 58);
     // 2020 drops 970 and inserts 22 codes; the rest keeps its order.
@@ -211,34 +193,34 @@ TEST(FontesPBDados, ListsUpTo2021)
         EXPECT_TRUE(l.campo(1) == "P" || l.campo(1) == "S");
         EXPECT_TRUE(l.campo(3) == "S" || l.campo(3) == "N");
     }
-    EXPECT_EQ(descricao(pb()["2020-2021.FONCODIGO"], "993", 2021, 2), "");
+    EXPECT_EQ(descricaoEm(pb()["2020-2021.FONCODIGO"], "993", 2021, 2), "");
 }
 
 TEST(FontesPBDados, GroupListsFrom2022)
 {
     const Lista& g2022 = pb()["2022.FONGRUPO"];
     const Lista& g2023 = pb()["2023+.FONGRUPO"];
-    const QStringList de2022 = codigos(g2022, 2022);
+    const QStringList de2022 = codigosEm(g2022, 2022);
     ASSERT_EQ(de2022.size(), 83);
     EXPECT_EQ(de2022.front(), "500");
     EXPECT_EQ(de2022.back(), "899");
-    EXPECT_EQ(codigos(g2023, 2023).size(), 86);
-    EXPECT_EQ(codigos(g2023, 2024).size(), 88);
-    EXPECT_EQ(sem(codigos(g2023, 2023), {"502", "605", "662"}), de2022);
-    EXPECT_EQ(sem(codigos(g2023, 2024), {"720", "721"}), codigos(g2023, 2023));
-    for (const QStringList& c : {de2022, codigos(g2023, 2024)})
+    EXPECT_EQ(codigosEm(g2023, 2023).size(), 86);
+    EXPECT_EQ(codigosEm(g2023, 2024).size(), 88);
+    EXPECT_EQ(sem(codigosEm(g2023, 2023), {"502", "605", "662"}), de2022);
+    EXPECT_EQ(sem(codigosEm(g2023, 2024), {"720", "721"}), codigosEm(g2023, 2023));
+    for (const QStringList& c : {de2022, codigosEm(g2023, 2024)})
         EXPECT_TRUE(std::is_sorted(c.begin(), c.end()));
     // The sentinels: 605 guards 2023, 721 the groups from 2024.
-    EXPECT_TRUE(codigos(g2023, 2023).contains("605"));
-    EXPECT_FALSE(codigos(g2023, 2023).contains("721"));
-    EXPECT_TRUE(codigos(g2023, 2024).contains("721"));
-    EXPECT_EQ(descricao(g2023, "753", 2023, 2),
+    EXPECT_TRUE(codigosEm(g2023, 2023).contains("605"));
+    EXPECT_FALSE(codigosEm(g2023, 2023).contains("721"));
+    EXPECT_TRUE(codigosEm(g2023, 2024).contains("721"));
+    EXPECT_EQ(descricaoEm(g2023, "753", 2023, 2),
               QChar(0xA0) + QStringLiteral(
                                 "Recursos Provenientes de Taxas, Contribuições e Preços Públicos"));
-    EXPECT_EQ(descricao(g2023, "721", 2024, 2),
+    EXPECT_EQ(descricaoEm(g2023, "721", 2024, 2),
               QStringLiteral("Transferências da União Referentes a Cessão Onerosa de Petróleo – "
                              "Lei  nº 13.885/2019"));
-    EXPECT_EQ(descricao(g2022, "753", 2022, 2),
+    EXPECT_EQ(descricaoEm(g2022, "753", 2022, 2),
               QStringLiteral("Recursos provenientes de taxas e contribuições"));
     for (const Lista* l : {&g2022, &g2023})
         for (const Linha& r : *l)
@@ -247,21 +229,21 @@ TEST(FontesPBDados, GroupListsFrom2022)
 
 TEST(FontesPBDados, CodeDetailAndApplicationListsFrom2022)
 {
-    const QStringList de2022 = codigos(pb()["2022.FONCODIGO"], 2022);
+    const QStringList de2022 = codigosEm(pb()["2022.FONCODIGO"], 2022);
     EXPECT_EQ(de2022.size(), 27);
     EXPECT_EQ(de2022.count("2124"), 2);
     const Lista& c2023 = pb()["2023+.FONCODIGO"];
-    EXPECT_EQ(codigos(c2023, 2024).size(), 28);
-    EXPECT_EQ(sem(codigos(c2023, 2025), {"3130", "3140"}), codigos(c2023, 2024));
-    EXPECT_EQ(codigos(c2023, 2025).indexOf("3130"), codigos(c2023, 2025).indexOf("3120") + 1);
+    EXPECT_EQ(codigosEm(c2023, 2024).size(), 28);
+    EXPECT_EQ(sem(codigosEm(c2023, 2025), {"3130", "3140"}), codigosEm(c2023, 2024));
+    EXPECT_EQ(codigosEm(c2023, 2025).indexOf("3130"), codigosEm(c2023, 2025).indexOf("3120") + 1);
     for (const Lista* l : {&pb()["2022.FONCODIGO"], &c2023})
         for (const Linha& r : *l) {
             EXPECT_EQ(r.campo(0).size(), 4) << r.campo(0).toStdString();
             EXPECT_EQ(r.campo(1) + r.campo(3), "PS");
         }
-    EXPECT_EQ(codigos(pb()["2022+.FONINDUSO"], 2022), (QStringList{"1", "2", "9"}));
-    EXPECT_EQ(codigos(pb()["2022+.FONRO"], 2022), QStringList{"0000"});
-    const QStringList grupos = codigos(pb()["2022+.VINGRUPO"], 2022);
+    EXPECT_EQ(codigosEm(pb()["2022+.FONINDUSO"], 2022), (QStringList{"1", "2", "9"}));
+    EXPECT_EQ(codigosEm(pb()["2022+.FONRO"], 2022), QStringList{"0000"});
+    const QStringList grupos = codigosEm(pb()["2022+.VINGRUPO"], 2022);
     ASSERT_EQ(grupos.size(), 42);
     EXPECT_EQ(grupos.front(), "100");
     EXPECT_EQ(grupos.back(), "560");

@@ -479,13 +479,7 @@ TEST_F(FontesRN, RecargasDe2022)
               (QStringList{"1", "2", "9"}));
 }
 
-struct GuardaCaso
-{
-    const char* nome;
-    int exercicio;
-    const char* presente; // the row already in the database
-    Tabelas depois;
-};
+using GuardaCaso = cargateste::GuardaCaso<Tabelas>;
 
 class FontesRNGuardas : public FontesRN, public testing::WithParamInterface<GuardaCaso>
 {
@@ -495,15 +489,9 @@ class FontesRNGuardas : public FontesRN, public testing::WithParamInterface<Guar
 // every load.
 TEST_P(FontesRNGuardas, SondaEncontradaNaoEscreve)
 {
-    esvaziaTabelas();
     colunaDeNomeLarga();
-    executa({GetParam().presente});
-    TVerificacoesCadastro& v = entidade("RN", GetParam().exercicio);
-    for (int carga = 0; carga < 2; ++carga) {
-        v.ATUALIZA_FONTES();
-        EXPECT_EQ(tabelas(), GetParam().depois) << "carga " << carga + 1;
-    }
-    EXPECT_TRUE(mensagens().isEmpty());
+    confereGuarda(
+        "RN", GetParam(), [this] { return tabelas(); }, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -531,7 +519,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2025,
                    "INSERT INTO FONCODIGO (FONCODIGO) VALUES ('2211')",
                    {3, 93, 1, 0, 0}}),
-    [](const testing::TestParamInfo<GuardaCaso>& info) { return std::string(info.param.nome); });
+    cargateste::NomeDoCaso());
 
 // 2024 with group 721 present: the codes, whose probe looks for 3130, are rewritten on every load.
 TEST_F(FontesRN, CodigosDe2024SaoReescritosACadaCarga)

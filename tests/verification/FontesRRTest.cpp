@@ -296,13 +296,7 @@ TEST_F(FontesRR, DetalhesDosExerciciosAnteriores)
     }
 }
 
-struct GuardaCaso
-{
-    const char* nome;
-    int exercicio;
-    const char* presente; // the row already in the database
-    Tabelas depois;
-};
+using GuardaCaso = cargateste::GuardaCaso<Tabelas>;
 
 class FontesRRGuardas : public FontesRR, public testing::WithParamInterface<GuardaCaso>
 {
@@ -311,11 +305,7 @@ class FontesRRGuardas : public FontesRR, public testing::WithParamInterface<Guar
 // A probe that finds its code keeps its blocks from writing; the branch's other blocks run.
 TEST_P(FontesRRGuardas, SondaEncontradaNaoEscreve)
 {
-    esvaziaTabelas();
-    executa({GetParam().presente});
-    entidade("RR", GetParam().exercicio).ATUALIZA_FONTES();
-    EXPECT_EQ(tabelas(), GetParam().depois);
-    EXPECT_TRUE(mensagens().isEmpty());
+    confereGuarda("RR", GetParam(), [this] { return tabelas(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                                2023,
                                "INSERT INTO FONCODIGO (FONCODIGO) VALUES ('3140')",
                                {3, 86, 1, 0, 0, 0}}),
-    [](const testing::TestParamInfo<GuardaCaso>& info) { return std::string(info.param.nome); });
+    cargateste::NomeDoCaso());
 
 // A database loaded with an earlier list: 2024 finds 605 and gets neither 720 nor 721; 2025
 // looks for 747 and gets its additions once.

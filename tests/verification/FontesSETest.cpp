@@ -45,11 +45,8 @@ class FontesSEAnos : public FontesSETest, public testing::WithParamInterface<Cas
 
 TEST_P(FontesSEAnos, WriteTheDetailsOfTheExercise)
 {
-    esvaziaTabelas();
-    carrega(GetParam().ano);
-    EXPECT_EQ(detalhes(), GetParam().linhas);
-    carrega(GetParam().ano);
-    EXPECT_EQ(detalhes(), GetParam().linhas);
+    duasCargasDeVazio(
+        "SE", GetParam().ano, [this] { return detalhes(); }, GetParam().linhas);
     EXPECT_EQ(outrasTabelas(), 0);
     EXPECT_EQ(outrasConexoes(), 0);
 }

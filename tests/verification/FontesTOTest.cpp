@@ -12,6 +12,8 @@ namespace {
 
 using carga::Linha;
 using carga::Lista;
+using cargateste::codigosEm;
+using cargateste::descricaoEm;
 
 using Contagem = cargateste::TabelasFonte;
 
@@ -42,11 +44,8 @@ class FontesTOAnos : public FontesTOTest, public testing::WithParamInterface<Cas
 
 TEST_P(FontesTOAnos, WriteTheListsOfTheExerciseOnce)
 {
-    esvaziaTabelas();
-    carrega(GetParam().ano);
-    EXPECT_EQ(tabelasFonte(), GetParam().linhas);
-    carrega(GetParam().ano);
-    EXPECT_EQ(tabelasFonte(), GetParam().linhas);
+    duasCargasDeVazio(
+        "TO", GetParam().ano, [this] { return tabelasFonte(); }, GetParam().linhas);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO") + conta("SELECT COUNT(*) FROM VINCODIGO"), 0);
     EXPECT_EQ(outrasConexoes(), 0);
 }
@@ -159,27 +158,10 @@ const carga::Listas& to()
     return carga::listas(QStringLiteral("fontes_to"));
 }
 
-QStringList codigos(const Lista& lista, int ano)
-{
-    QStringList c;
-    for (const Linha& l : lista)
-        if (l.vale(ano))
-            c << l.campo(0);
-    return c;
-}
-
-QString descricao(const Lista& lista, const QString& codigo, int ano, int campo)
-{
-    for (const Linha& l : lista)
-        if (l.vale(ano) && l.campo(0) == codigo)
-            return l.campo(campo);
-    return QStringLiteral("<ausente>");
-}
-
 TEST(FontesTODados, GroupLists)
 {
-    const QStringList de2022 = codigos(to()["2022.FONGRUPO"], 2022);
-    const QStringList de2023 = codigos(to()["2023+.FONGRUPO"], 2023);
+    const QStringList de2022 = codigosEm(to()["2022.FONGRUPO"], 2022);
+    const QStringList de2023 = codigosEm(to()["2023+.FONGRUPO"], 2023);
     ASSERT_EQ(de2022.size(), 73);
     ASSERT_EQ(de2023.size(), 87);
     EXPECT_EQ(de2022.front(), "500");
@@ -196,14 +178,14 @@ TEST(FontesTODados, GroupLists)
         sem.removeAll(QString::fromLatin1(c));
     EXPECT_EQ(sem, base);
     EXPECT_TRUE(std::is_sorted(de2023.begin(), de2023.end()));
-    EXPECT_EQ(descricao(to()["2022.FONGRUPO"], "500", 2022, 2),
+    EXPECT_EQ(descricaoEm(to()["2022.FONGRUPO"], "500", 2022, 2),
               QStringLiteral("Recursos não vinculados de Impostos"));
-    EXPECT_EQ(descricao(to()["2023+.FONGRUPO"], "573", 2023, 2),
+    EXPECT_EQ(descricaoEm(to()["2023+.FONGRUPO"], "573", 2023, 2),
               QStringLiteral("Royalties e Participação Especial de Petróleo e Gás Natural "
                              "Vinculados à Educação - Lei nº 12.858/2013"));
-    EXPECT_EQ(descricao(to()["2023+.FONGRUPO"], "719", 2023, 2), "");
+    EXPECT_EQ(descricaoEm(to()["2023+.FONGRUPO"], "719", 2023, 2), "");
     EXPECT_EQ(
-        descricao(to()["2023+.FONGRUPO"], "721", 2023, 2),
+        descricaoEm(to()["2023+.FONGRUPO"], "721", 2023, 2),
         QStringLiteral("Transferências da União Referentes a Cessão Onerosa de Petróleo - Lei "
                        "nº 13.885/2019"));
 }
@@ -211,22 +193,22 @@ TEST(FontesTODados, GroupLists)
 TEST(FontesTODados, CodeIdentifierAndDetailLists)
 {
     const Lista& cod = to()["2022+.FONCODIGO"];
-    const QStringList ate2024 = codigos(cod, 2024);
-    const QStringList de2025 = codigos(cod, 2025);
+    const QStringList ate2024 = codigosEm(cod, 2024);
+    const QStringList de2025 = codigosEm(cod, 2025);
     ASSERT_EQ(ate2024.size(), 37);
-    EXPECT_EQ(codigos(cod, 2022), ate2024);
+    EXPECT_EQ(codigosEm(cod, 2022), ate2024);
     EXPECT_EQ(de2025.size(), 39);
     EXPECT_EQ(de2025.mid(de2025.indexOf("3120"), 4), (QStringList{"3120", "3130", "3140", "9010"}));
     EXPECT_EQ(ate2024.front(), "0000");
     EXPECT_EQ(ate2024.back(), "9020");
     for (const Linha& l : cod)
         EXPECT_EQ(l.campo(1) + l.campo(3), "PN") << l.campo(0).toStdString();
-    EXPECT_EQ(descricao(cod, "9015", 2025, 2), "");
-    EXPECT_EQ(descricao(cod, "0000", 2025, 2), "SEM MARCADOR");
-    EXPECT_EQ(codigos(to()["2022+.FONINDUSO"], 2022), (QStringList{"1", "2", "9"}));
-    EXPECT_EQ(descricao(to()["2022+.FONINDUSO"], "9", 2022, 1), "Recursos Condicionados");
-    EXPECT_EQ(codigos(to()["2022+.FONRO"], 2022), QStringList{"0"});
-    EXPECT_EQ(descricao(to()["2022+.FONRO"], "0", 2022, 1), "");
+    EXPECT_EQ(descricaoEm(cod, "9015", 2025, 2), "");
+    EXPECT_EQ(descricaoEm(cod, "0000", 2025, 2), "SEM MARCADOR");
+    EXPECT_EQ(codigosEm(to()["2022+.FONINDUSO"], 2022), (QStringList{"1", "2", "9"}));
+    EXPECT_EQ(descricaoEm(to()["2022+.FONINDUSO"], "9", 2022, 1), "Recursos Condicionados");
+    EXPECT_EQ(codigosEm(to()["2022+.FONRO"], 2022), QStringList{"0"});
+    EXPECT_EQ(descricaoEm(to()["2022+.FONRO"], "0", 2022, 1), "");
 }
 
 } // namespace

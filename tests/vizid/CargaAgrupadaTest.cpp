@@ -11,8 +11,6 @@
 #include "vizid/CargaRestosPorFonte.h"
 #include "vizid/GeraBimestralSQLDespesa.h"
 
-#include <QDirIterator>
-
 namespace {
 
 using Carga = TdmGeraBimestral::Carga;
@@ -133,25 +131,16 @@ std::map<QString, QByteArray> arquivos(const QString& pasta)
 class CargaAgrupadaTest : public GeracaoTest
 {
 protected:
-    // A run of the bimester into a folder of its own, loaded one way.
-    std::unique_ptr<TdmGeraBimestral> roda(int bimestre, Carga forma)
+    // The declaration of the bimester from a run loaded one way, in a folder of its own.
+    std::map<QString, QByteArray> declaracao(int bimestre, Carga forma)
     {
         const QString pasta = root + QStringLiteral("/saida-%1-%2").arg(bimestre).arg(int(forma));
         QDir().mkpath(pasta);
-        auto run = std::make_unique<TdmGeraBimestral>(nullptr, forma);
-        run->tela = &tela_;
-        run->BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
-        run->CAMINHO_ARQUIVO = pasta + QLatin1Char('/');
-        const PeriodoBimestre b = periodoDoBimestre(bimestre, ANO_EXERCICIO);
-        run->DATA_INICIAL = b.inicial;
-        run->DATA_FINAL = b.final;
-        EXPECT_EQ(run->CALCULA_ARQUIVO(), TdmGeraBimestral::Fim::Gerada);
-        return run;
-    }
-
-    std::map<QString, QByteArray> declaracao(int bimestre, Carga forma)
-    {
-        return arquivos(roda(bimestre, forma)->CAMINHO_ARQUIVO);
+        TdmGeraBimestral run(nullptr, forma);
+        TelaGeracaoRegistro tela;
+        preparaGeracao(run, bimestre, pasta, tela);
+        EXPECT_EQ(run.CALCULA_ARQUIVO(), TdmGeraBimestral::Fim::Gerada);
+        return arquivos(pasta);
     }
 
     // Both forms of every loader for the bimester; for the revenue, the rows the loader leaves
@@ -169,8 +158,6 @@ protected:
                             geracaosql::periodo(b.inicial, b.final, ANO_EXERCICIO), FILTRO_CODRE);
         EXPECT_EQ(linhasDe(receita.cds), literal.mid(1)) << "receita, bimestre " << bimestre;
     }
-
-    TelaGeracaoRegistro tela_;
 };
 
 TEST_F(CargaAgrupadaTest, NaGeracaoDeTeste)

@@ -86,13 +86,20 @@ protected:
     {
         if (!gerador)
             gerador = std::make_unique<TdmGeraBimestral>(nullptr, carga);
-        gerador->tela = &tela;
-        gerador->BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
-        gerador->CAMINHO_ARQUIVO = saida() + QLatin1Char('/');
-        const PeriodoBimestre periodo = periodoDoBimestre(bimestre, 2025);
-        gerador->DATA_INICIAL = periodo.inicial;
-        gerador->DATA_FINAL = periodo.final;
+        preparaGeracao(*gerador, bimestre, saida(), tela);
         return gerador->CALCULA_ARQUIVO() == TdmGeraBimestral::Fim::Gerada;
+    }
+
+    // The fields the screen fills for a run of the bimester of 2025 into the folder.
+    static void preparaGeracao(TdmGeraBimestral& run, int bimestre, const QString& pasta,
+                               TelaGeracaoRegistro& tela)
+    {
+        run.tela = &tela;
+        run.BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
+        run.CAMINHO_ARQUIVO = pasta + QLatin1Char('/');
+        const PeriodoBimestre periodo = periodoDoBimestre(bimestre, 2025);
+        run.DATA_INICIAL = periodo.inicial;
+        run.DATA_FINAL = periodo.final;
     }
 
     QString saida() const { return root + QStringLiteral("/saida"); }
