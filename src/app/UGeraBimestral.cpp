@@ -33,6 +33,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -45,6 +46,8 @@ constexpr const char* kBimestres[] = {
     "3º Bimestre (Maio - Junho)",         "4º Bimestre (Julho - Agosto)",
     "5º Bimestre (Setembro - Outubro)",   "6º Bimestre (Novembro - Dezembro)",
 };
+
+constexpr int kLarguraArquivo = 440; // the file column's width before any file is listed
 
 // The state images of the status list and the legend's wording of each.
 struct ImagemEstado
@@ -220,7 +223,6 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     cboReferencia->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
     cboReferencia->setCurrentIndex(-1);
     cboReferencia->setMaxVisibleItems(12);
-    cboReferencia->installEventFilter(this);
     layout->addWidget(cboReferencia);
 
     grpCaminho = nomeado(new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this), "grpCaminho");
@@ -272,7 +274,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
 
     lstStatus = nomeado(new QTreeWidget(this), "lstStatus");
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Data")});
-    lstStatus->setColumnWidth(0, 440);
+    lstStatus->setColumnWidth(0, kLarguraArquivo);
     lstStatus->setColumnWidth(1, 80);
     lstStatus->setRootIsDecorated(false);
     lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -383,12 +385,6 @@ void TfrmGerarBimestral::keyPressEvent(QKeyEvent* event)
 
 bool TfrmGerarBimestral::eventFilter(QObject* watched, QEvent* event)
 {
-    // The bimester is chosen with the mouse: keys never change it (Tab still leaves the box).
-    if (watched == cboReferencia &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
-    }
     if (watched == edEmpresa && event->type() == QEvent::FocusOut)
         edEmpresaExit();
     return QDialog::eventFilter(watched, event);
@@ -514,7 +510,12 @@ void TfrmGerarBimestral::mostraControle(Controle controle, bool visivel)
 void TfrmGerarBimestral::adicionaStatus(const QString& titulo)
 {
     ilst = new QTreeWidgetItem(lstStatus, {titulo});
+    // Expense files differ only at the end of their long names: the column widens to the
+    // longest name and the tooltip shows it whole.
+    ilst->setToolTip(0, titulo);
     imagemStatus(static_cast<int>(Estado::Preenchendo));
+    lstStatus->resizeColumnToContents(0);
+    lstStatus->setColumnWidth(0, std::max(lstStatus->columnWidth(0), kLarguraArquivo));
     lstStatus->scrollToItem(ilst);
 }
 

@@ -124,7 +124,7 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     connect(Relatrios1, &QAction::triggered, this, &TfrmPrincipalVIZID2025::Relatrios1Click);
 
     FDmVIZID = std::make_unique<TdmVIZID>();
-    const bool liberado = autorizacao() ? autorizacao()() : TfrmQVMModulo().MODULO_LIBERADO();
+    const bool liberado = autorizacao() ? autorizacao()() : liberaModulo();
     if (!liberado)
         encerraPrograma();
 }

@@ -83,6 +83,8 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     LABELEMPRESA = new QLabel(PAINELEMPRESA);
     LABELEMPRESA->setObjectName(QStringLiteral("LABELEMPRESA"));
     LABELEMPRESA->setMinimumWidth(220);
+    // A long entity name wraps under itself instead of running past the window's edge.
+    LABELEMPRESA->setWordWrap(true);
     auto* painel = new QHBoxLayout(PAINELEMPRESA);
     painel->addWidget(lblEntidade);
     painel->addWidget(editempresa);
@@ -129,6 +131,11 @@ void TFrmParamVIZIDArquivos::mostraEmpresa(const QString& nome)
 {
     LABELEMPRESA->setText(nome);
     LABELEMPRESA->setToolTip(nome);
+    // The content may have grown taller with the wrapped name: the scrolled content keeps room
+    // for it, and the window grows to show it when it is shown.
+    QWidget* conteudo = PAINELEMPRESA->parentWidget();
+    conteudo->setMinimumSize(conteudo->minimumSize().expandedTo(conteudo->sizeHint()));
+    resize(size().expandedTo(conteudo->minimumSize() + QSize(24, 24)));
 }
 
 void TFrmParamVIZIDArquivos::FormShow()

@@ -73,7 +73,7 @@ private:
 
 extern Tdm* dm;
 
-// Session texts of the suite that nothing in this module fills.
+// Session texts of the suite; the user name comes from the main module's authorization.
 namespace sessao {
 extern QString usuarioId;
 extern QString usuarioNome;

@@ -1,5 +1,7 @@
 #include "data/uQVMModulo.h"
 
+#include "data/BaseDados.h"
+
 #include "data/uQVMModuloSettings.h"
 #include "platform/os/MainModuleChannel.h"
 #include "platform/ui/Dialogs.h"
@@ -204,4 +206,13 @@ void TfrmQVMModulo::WMCopyData(const QByteArray& block)
     session_.userId = reply.userId;
     session_.permitted = reply.permission == QLatin1String("T");
     session_.statusFlag = reply.status == QLatin1String("T");
+}
+
+bool liberaModulo()
+{
+    TfrmQVMModulo modulo;
+    if (!modulo.MODULO_LIBERADO())
+        return false;
+    sessao::usuarioNome = modulo.session().userName;
+    return true;
 }

@@ -53,3 +53,7 @@ private:
     QString secondText_; // the request's second text as sent, in cipher form
     ModuleSession session_;
 };
+
+// Runs the handshake once; when the module may run, the main data module's session user name
+// becomes the name the main module gave (the main window's status bar shows it).
+bool liberaModulo();

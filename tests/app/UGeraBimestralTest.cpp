@@ -13,6 +13,7 @@
 #include "platform/ini/Settings.h"
 #include "platform/report/Destinos.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,6 +34,7 @@
 #include <QTreeWidget>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -204,23 +206,51 @@ TEST_F(GenerationScreen, ARequestWithoutBimesterOrFolderStopsWithItsMessage)
     }
 }
 
-TEST_F(GenerationScreen, TypingInTheBimesterBoxChangesNothing)
+// A keyboard-only user chooses the bimester: arrows, Home/End and typing its number move the
+// choice; F4 and Alt+Down open the list.
+TEST_F(GenerationScreen, TheBimesterIsChosenWithTheKeyboard)
 {
     abre();
-    const auto tecla = [&](int key, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    const auto tecla = [&](int key, Qt::KeyboardModifiers modificadores, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, modificadores, text);
         QCoreApplication::sendEvent(tela->cboReferencia, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, modificadores, text);
         QCoreApplication::sendEvent(tela->cboReferencia, &release);
     };
-    for (int chosen : {-1, 2}) {
-        tela->cboReferencia->setCurrentIndex(chosen);
-        tecla(Qt::Key_3, QStringLiteral("3"));
-        tecla(Qt::Key_6, QStringLiteral("6"));
-        tecla(Qt::Key_Down, QString());
-        tecla(Qt::Key_End, QString());
-        tecla(Qt::Key_Up, QString());
-        EXPECT_EQ(tela->cboReferencia->currentIndex(), chosen);
+    struct Caso
+    {
+        const char* nome;
+        int antes;
+        int key;
+        const char* texto;
+        int depois;
+    };
+    const Caso casos[] = {
+        {"seta para baixo sem escolha", -1, Qt::Key_Down, "", 0},
+        {"seta para baixo", 1, Qt::Key_Down, "", 2},
+        {"seta para cima", 3, Qt::Key_Up, "", 2},
+        {"End", 0, Qt::Key_End, "", 5},
+        {"Home", 4, Qt::Key_Home, "", 0},
+        {"digita 4", -1, Qt::Key_4, "4", 3},
+        {"digita 6", 2, Qt::Key_6, "6", 5},
+    };
+    for (const Caso& c : casos) {
+        // Each typed number is a search of its own, as after the user's pause.
+        tela->cboReferencia->view()->keyboardSearch(QString());
+        tela->cboReferencia->setCurrentIndex(c.antes);
+        tela->cboReferencia->setFocus();
+        tecla(c.key, Qt::NoModifier, QString::fromLatin1(c.texto));
+        EXPECT_EQ(tela->cboReferencia->currentIndex(), c.depois) << c.nome;
+    }
+
+    for (const auto& [key, modificadores] :
+         {std::pair{int(Qt::Key_F4), Qt::KeyboardModifiers(Qt::NoModifier)},
+          std::pair{int(Qt::Key_Down), Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        tela->cboReferencia->setCurrentIndex(1);
+        tecla(key, modificadores, QString());
+        EXPECT_TRUE(tela->cboReferencia->view()->isVisible()) << key;
+        tela->cboReferencia->hidePopup();
+        EXPECT_EQ(tela->cboReferencia->currentIndex(), 1);
     }
 }
 
@@ -308,6 +338,10 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
         const QTreeWidgetItem& linha = *lista.topLevelItem(i);
         EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(linha), 1) << linha.text(0);
         EXPECT_EQ(linha.text(1), hoje()) << linha.text(0);
+        // Every file name is readable: whole in the column and in its tooltip.
+        EXPECT_EQ(linha.toolTip(0), linha.text(0));
+        EXPECT_GE(lista.columnWidth(0), lista.fontMetrics().horizontalAdvance(linha.text(0)))
+            << linha.text(0);
     }
     EXPECT_EQ(tela->ilst, lista.topLevelItem(lista.topLevelItemCount() - 1));
     EXPECT_EQ(tela->lblStatus->text(), tela->ilst->text(0));

@@ -3,6 +3,7 @@
 #include "app/UPrincipalVIZID.h"
 #include "app/paramVIZID.h"
 #include "app/paramVIZIDArquivos.h"
+#include "data/BaseDados.h"
 #include "data/Encerramento.h"
 #include "platform/ini/Settings.h"
 #include "support/QtPrinters.h"
@@ -73,6 +74,11 @@ TEST_F(MainWindow, WithoutTheLaunchArgumentTheProgramEnds)
 
 TEST_F(MainWindow, ShowsTheEntityAndTheYear)
 {
+    // The authorization leaves the main module's user name in the session.
+    TfrmPrincipalVIZID2025::setAutorizacao([] {
+        sessao::usuarioNome = QStringLiteral("Maria da Silva");
+        return true;
+    });
     open({QStringLiteral("vizid"), kLaunch});
     EXPECT_FALSE(window->encerrado());
     EXPECT_TRUE(dialogs->messages.empty());
@@ -83,6 +89,8 @@ TEST_F(MainWindow, ShowsTheEntityAndTheYear)
     EXPECT_EQ(window->StatusBar1[1]->text(),
               QStringLiteral("PREFEITURA MUNICIPAL DE CONCEIÇÃO DAS ÁGUAS"));
     EXPECT_TRUE(window->StatusBar1[2]->text().startsWith(QStringLiteral("Versão : ")));
+    EXPECT_EQ(window->StatusBar1[3]->text(), QStringLiteral("Usuário: Maria da Silva"));
+    sessao::usuarioNome.clear();
     EXPECT_EQ(window->spGeraBim->text(), QStringLiteral("VIZID BASE 2025"));
     EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
 }

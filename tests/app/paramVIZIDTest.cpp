@@ -9,6 +9,7 @@
 #include "platform/db/Statement.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +161,12 @@ TEST_F(ParamDialogos, TheFirstChoiceOnAnEmptyTableCreatesTheRow)
     emit janela.editempresa->editingFinished();
     EXPECT_EQ(janela.LABELEMPRESA->text(),
               QStringLiteral("PREFEITURA MUNICIPAL DE CONCEIÇÃO DAS ÁGUAS"));
+    // The whole name fits the label, and the label the window.
+    QCoreApplication::processEvents();
+    const QLabel& nome = *janela.LABELEMPRESA;
+    EXPECT_LE(nome.heightForWidth(nome.width()), nome.height());
+    EXPECT_LE(nome.mapTo(&janela, QPoint(nome.width(), nome.height())).x(), janela.width());
+    EXPECT_LE(nome.mapTo(&janela, QPoint(nome.width(), nome.height())).y(), janela.height());
     janela.BitBtn1->click();
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(valor(QStringLiteral("select CODIGO || '|' || CODIGO_EMPRESA || '|' || USA_FUNDO"

@@ -23,7 +23,8 @@ mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP"; install -d -m 700 "$XDG_RUNTIME_DIR"
 "$amostra" "$work/modelo" >/dev/null
 VIZID_SETTINGS="$work/modelo/vizid.ini" "$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
 pid=$!
-for _ in $(seq 50); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
+grep -q '^ready' "$work/standin.log" || { echo "the stand-in main module did not start" >&2; exit 1; }
 
 gera() { # <installation> <output folder>
   VIZID_SETTINGS="$1/vizid.ini" QT_QPA_PLATFORM=offscreen timeout 60 \

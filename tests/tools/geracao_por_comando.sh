@@ -16,7 +16,9 @@ mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP" "$work/saida"; install -d -m 700 "$XDG
 export VIZID_SETTINGS="$work/install/vizid.ini"
 "$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
 pid=$!
-for _ in $(seq 50); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
+# A loaded machine may take a while to start it; the run needs it listening.
+for _ in $(seq 300); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
+grep -q '^ready' "$work/standin.log" || { echo "the stand-in main module did not start" >&2; exit 1; }
 
 QT_QPA_PLATFORM=offscreen "$vizid" xy --gerar "$bimestre" --saida "$work/saida" \
   >"$work/out.txt" 2>"$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
@@ -63,7 +65,7 @@ sleep 1
 kill -0 "$janela" || { echo "the program ended before the signal" >&2; cat "$work/err3.txt" >&2; exit 1; }
 kill -TERM "$janela"
 status=0
-for _ in $(seq 100); do kill -0 "$janela" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$janela" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$janela" 2>/dev/null; then
   kill -KILL "$janela"; echo "the program did not end on SIGTERM" >&2; exit 1
 fi

@@ -6,6 +6,9 @@
 
 #include <QByteArray>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <algorithm>
 
 namespace fb {
@@ -125,6 +128,7 @@ ServiceManager::~ServiceManager()
     if (!service_)
         return;
     try {
+        waitUntilIdle();
         detail::call([&](auto* status) { service_->detach(status); });
         service_ = nullptr;
     } catch (const Error&) {
@@ -134,7 +138,45 @@ ServiceManager::~ServiceManager()
 
 void ServiceManager::start(const std::vector<unsigned char>& spb)
 {
+    waitUntilIdle();
     detail::call([&](auto* status) { service_->start(status, unsigned(spb.size()), spb.data()); });
+}
+
+bool ServiceManager::running()
+{
+    const unsigned char item = isc_info_svc_running;
+    std::vector<unsigned char> buffer(64);
+    detail::call([&](auto* status) {
+        service_->query(status, 0, nullptr, 1, &item, unsigned(buffer.size()), buffer.data());
+    });
+    Answer answer(buffer.data(), buffer.size());
+    while (!answer.atEnd()) {
+        if (answer.tag() != isc_info_svc_running)
+            return false;
+        // The flag is a four-byte little-endian number without a length.
+        const unsigned char* p = answer.position();
+        return (p[0] | p[1] | p[2] | p[3]) != 0;
+    }
+    return false;
+}
+
+void ServiceManager::waitUntilIdle()
+{
+    const QDeadlineTimer deadline(30000);
+    int failures = 0;
+    while (!deadline.hasExpired()) {
+        try {
+            if (!running())
+                return;
+            failures = 0;
+        } catch (const Error&) {
+            // A failed action hands its error to the first query after it; ask again, but an
+            // attachment that answers nothing but errors is not waited for.
+            if (++failures > 2)
+                return;
+        }
+        QThread::msleep(10);
+    }
 }
 
 QString ServiceManager::queryText(unsigned char item)
@@ -168,9 +210,15 @@ void ServiceManager::readLines(const ServiceLines& lines)
     const unsigned char item = isc_info_svc_line;
     std::vector<unsigned char> buffer(kAnswerSize);
     for (;;) {
-        detail::call([&](auto* status) {
-            service_->query(status, 0, nullptr, 1, &item, unsigned(buffer.size()), buffer.data());
-        });
+        try {
+            detail::call([&](auto* status) {
+                service_->query(status, 0, nullptr, 1, &item, unsigned(buffer.size()),
+                                buffer.data());
+            });
+        } catch (const Error&) {
+            waitUntilIdle();
+            throw;
+        }
         Answer answer(buffer.data(), buffer.size());
         bool more = false;
         bool gotLine = false;

@@ -79,6 +79,11 @@ private:
     void start(const std::vector<unsigned char>& spb);
     // Reads the running action's output line by line until the server has no more.
     void readLines(const ServiceLines& lines);
+    // Whether the engine still runs the last action started on this attachment.
+    bool running();
+    // Waits, for a bounded time, until the last action has ended: a new action, or the detach,
+    // while the engine still winds up a failed one is refused or may bring the engine down.
+    void waitUntilIdle();
     QString queryText(unsigned char item);
 
     Firebird::IService* service_ = nullptr;

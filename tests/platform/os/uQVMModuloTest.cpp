@@ -1,5 +1,7 @@
 #include "data/uQVMModulo.h"
 
+#include "data/BaseDados.h"
+
 #include "platform/ini/Settings.h"
 #include "platform/os/MainModuleChannel.h"
 #include "platform/ui/Dialogs.h"
@@ -248,6 +250,31 @@ TEST_F(Handshake, ReplyFieldsAreDecipheredClampedAndCut)
     EXPECT_TRUE(session.statusFlag);
     EXPECT_TRUE(session.authorized);
     EXPECT_TRUE(session.permitted);
+}
+
+// The module's run takes the user name of the main module's reply for its session; a refused
+// one leaves it as it was.
+TEST_F(Handshake, APermittedRunTakesTheUserNameForTheSession)
+{
+    struct Case
+    {
+        const char* permission;
+        bool liberado;
+        QString nome;
+    };
+    for (const Case& c :
+         {Case{"F", false, QString()}, Case{"T", true, QStringLiteral("Usuário Demonstração")}}) {
+        startStandin({QStringLiteral("--permission"), QLatin1String(c.permission)});
+        ASSERT_FALSE(HasFatalFailure());
+        ui::ScopedRecordingDialogs dialogs;
+        sessao::usuarioNome.clear();
+        EXPECT_EQ(liberaModulo(), c.liberado) << c.permission;
+        EXPECT_EQ(sessao::usuarioNome, c.nome) << c.permission;
+        standin->kill();
+        standin->waitForFinished(5000);
+        standin.reset();
+    }
+    sessao::usuarioNome.clear();
 }
 
 // --- failures before the exchange ----------------------------------------------------------
