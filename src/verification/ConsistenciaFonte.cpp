@@ -3,7 +3,6 @@
 #include "common/FiltroEntidade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Convert.h"
 #include "verification/LinhasConsulta.h"
 #include "verification/Verificacoes_Cadastro.h"
@@ -20,22 +19,8 @@ bool vazio(const QVariant& valor)
     return valor.isNull() || valor.toString().trimmed().isEmpty();
 }
 
-// The source-part columns of a form; the integer ones have no blank form.
-struct Coluna
-{
-    const char* nome;
-    bool texto;
-};
-constexpr Coluna kPartes[] = {
-    {"FONINDUSO", false}, {"FONGRUPO", true}, {"FONCODIGO", true}, {"FONRO", false}};
-
-// "col IS NULL" or, for a text column, also blank.
-QString semValor(const QString& coluna, bool texto)
-{
-    return texto ? QStringLiteral("(") + coluna + QStringLiteral(" IS NULL OR TRIM(") + coluna +
-                       QStringLiteral(") = '')")
-                 : coluna + QStringLiteral(" IS NULL");
-}
+// The source-part columns that the extra forms take from their linked forms, in this order.
+constexpr const char* kPartes[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO"};
 
 using linhasconsulta::Linha;
 using linhasconsulta::linhas;
@@ -82,7 +67,7 @@ constexpr Lado kLados[] = {{"RECDIS", "REC_", "receita", "Ficha Rec. n.º "},
 class Relatorio
 {
 public:
-    Relatorio(TVerificacoesCadastro& v, fb::Transaction& t) : v_(v), t_(t), fdb_(v.FDB) {}
+    Relatorio(TVerificacoesCadastro& v, fb::Connection& c) : v_(v), c_(c), fdb_(v.FDB) {}
 
     QStringList executa()
     {
@@ -115,13 +100,13 @@ private:
 
     std::vector<Linha> consulta(const QString& sql)
     {
-        fb::Statement st(t_, sql);
+        fb::Statement st(c_, sql);
         return linhas(st);
     }
 
     QString parametro()
     {
-        fb::Statement st(t_, QStringLiteral("SELECT VALOR FROM CONFIG_TALV WHERE modulo = "
+        fb::Statement st(c_, QStringLiteral("SELECT VALOR FROM CONFIG_TALV WHERE modulo = "
                                             ":MODULO AND parametro = :PARAMETRO ") +
                                  filtro("", "AND"));
         st.bind(QStringLiteral("MODULO"), QStringLiteral("CONTAS"))
@@ -129,14 +114,15 @@ private:
         return st.fetch() ? st.value(0).toString().trimmed() : QString();
     }
 
-    // Sets the column of the rows of the table that the key selects and where it is empty.
-    void preenche(const QString& tabela, const QString& coluna, bool texto, const QVariant& valor,
+    // Sets the column on every row of the table that the company and the extra form's number
+    // select. The decision to fill is taken on the row read; the statement runs on the
+    // connection and is saved on its own, so a later failure leaves it in place.
+    void preenche(const QString& tabela, const QString& coluna, const QVariant& valor,
                   const QString& chave, const QVariant& empresa, const QVariant& extra)
     {
-        fb::Statement(t_, QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna +
+        fb::Statement(c_, QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna +
                               QStringLiteral(" = :VALOR WHERE EMPRESA = :EMPRESA AND ") + chave +
-                              QStringLiteral(" = :EXTRA AND ") + semValor(coluna, texto) +
-                              filtro("", "AND"))
+                              QStringLiteral(" = :EXTRA") + filtro("", "AND"))
             .bind(QStringLiteral("VALOR"), valor)
             .bind(QStringLiteral("EMPRESA"), empresa)
             .bind(QStringLiteral("EXTRA"), extra)
@@ -148,9 +134,9 @@ private:
         const QString t = QString::fromLatin1(lado.tabela);
         const QString p = QString::fromLatin1(lado.prefixo);
         QString colunas;
-        for (const Coluna& c : kPartes)
-            colunas += QStringLiteral(", C.") + QString::fromLatin1(c.nome) +
-                       QStringLiteral(" AS ") + p + QString::fromLatin1(c.nome);
+        for (const char* c : kPartes)
+            colunas += QStringLiteral(", C.") + QString::fromLatin1(c) + QStringLiteral(" AS ") +
+                       p + QString::fromLatin1(c);
         const auto rows = consulta(
             QStringLiteral("SELECT A.EMPRESA, A.EXTRA, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, "
                            "A.FONRO") +
@@ -162,17 +148,20 @@ private:
                            "IS NOT NULL) OR (TRIM(C.FONCODIGO) <> '' AND C.FONCODIGO IS NOT "
                            "NULL)) ") +
             filtro("A", "AND"));
+        // With several forms linked to one extra form each row fills in turn: the last one read
+        // is what stays.
         for (const Linha& r : rows)
-            for (const Coluna& c : kPartes) {
-                const QString nome = QString::fromLatin1(c.nome);
+            for (const char* c : kPartes) {
+                const QString nome = QString::fromLatin1(c);
                 const QVariant origem = r[p + nome];
-                if (vazio(r[c.nome]) && !vazio(origem))
-                    preenche(QStringLiteral("EXTRA"), nome, c.texto, origem,
-                             QStringLiteral("EXTRA"), r["EMPRESA"], r["EXTRA"]);
+                if (vazio(r[c]) && !vazio(origem))
+                    preenche(QStringLiteral("EXTRA"), nome, origem, QStringLiteral("EXTRA"),
+                             r["EMPRESA"], r["EXTRA"]);
             }
     }
 
-    // The detailed source of an extra form and its linked forms: the empty side takes the other's.
+    // The detailed source of an extra form and its linked forms: the empty side takes the other's;
+    // an extra form's value goes to every form of the company linked to it.
     void acertaFonro(const Lado& lado)
     {
         const QString t = QString::fromLatin1(lado.tabela);
@@ -186,11 +175,11 @@ private:
             filtro("A", "AND"));
         for (const Linha& r : rows) {
             if (vazio(r["FONRO"]) && !vazio(r[origem]))
-                preenche(QStringLiteral("EXTRA"), QStringLiteral("FONRO"), false, r[origem],
+                preenche(QStringLiteral("EXTRA"), QStringLiteral("FONRO"), r[origem],
                          QStringLiteral("EXTRA"), r["EMPRESA"], r["EXTRA"]);
             else if (!vazio(r["FONRO"]) && vazio(r[origem]))
-                preenche(t, QStringLiteral("FONRO"), false, r["FONRO"],
-                         QStringLiteral("FICHA_EXTRA"), r["EMPRESA"], r["EXTRA"]);
+                preenche(t, QStringLiteral("FONRO"), r["FONRO"], QStringLiteral("FICHA_EXTRA"),
+                         r["EMPRESA"], r["EXTRA"]);
         }
     }
 
@@ -238,7 +227,7 @@ private:
                           QStringLiteral(" --- Ficha Extra: ") + r.txt("FICHA_EXTRA") +
                           QStringLiteral(" --- Entidade: ") + r.txt("EMPRESA") +
                           QStringLiteral("  ") + kCRLF +
-                          dica(t_, fdb_, r.txt("FICHA"), r.txt("FICHA_EXTRA"));
+                          dica(c_, fdb_, r.txt("FICHA"), r.txt("FICHA_EXTRA"));
     }
 
     void fontesSTN()
@@ -313,7 +302,7 @@ private:
     }
 
 public:
-    static QString dica(fb::Transaction& t, int fdb, const QString& Ficha,
+    static QString dica(fb::Connection& conexao, int fdb, const QString& Ficha,
                         const QString& FichaExtra)
     {
         static const char* const kColunasDica[] = {
@@ -329,16 +318,17 @@ public:
                     ? QStringLiteral("V.VINGRUPO = A.VINGRUPO AND V.VINCODIGO = A.VINCODIGO")
                     : QStringLiteral("V.") + col + QStringLiteral(" = A.") + col;
             fb::Statement st(
-                t, QStringLiteral("SELECT ") + (grupo ? QString() : QStringLiteral("DISTINCT ")) +
-                       QStringLiteral("A.") + col + QStringLiteral(" AS A, B.") + col +
-                       QStringLiteral(" AS B, V.") + col + QStringLiteral(" AS C FROM DESDIS A") +
-                       juncao +
-                       QStringLiteral("EXTRA B ON B.EMPRESA = A.EMPRESA AND B.EXTRA = "
-                                      "A.FICHA_EXTRA AND B.DB = A.DB") +
-                       juncao + col + QStringLiteral(" V ON ") + condicaoV +
-                       QStringLiteral(" AND V.DB = A.DB WHERE (A.FICHA = :FICHA OR B.EXTRA = "
-                                      ":EXTRA)") +
-                       filtroEntidade(fdb, QStringLiteral("A"), QStringLiteral("AND")));
+                conexao, QStringLiteral("SELECT ") +
+                             (grupo ? QString() : QStringLiteral("DISTINCT ")) +
+                             QStringLiteral("A.") + col + QStringLiteral(" AS A, B.") + col +
+                             QStringLiteral(" AS B, V.") + col +
+                             QStringLiteral(" AS C FROM DESDIS A") + juncao +
+                             QStringLiteral("EXTRA B ON B.EMPRESA = A.EMPRESA AND B.EXTRA = "
+                                            "A.FICHA_EXTRA AND B.DB = A.DB") +
+                             juncao + col + QStringLiteral(" V ON ") + condicaoV +
+                             QStringLiteral(" AND V.DB = A.DB WHERE (A.FICHA = :FICHA OR B.EXTRA = "
+                                            ":EXTRA)") +
+                             filtroEntidade(fdb, QStringLiteral("A"), QStringLiteral("AND")));
             st.bind(QStringLiteral("FICHA"), Ficha).bind(QStringLiteral("EXTRA"), FichaExtra);
             if (!st.fetch())
                 continue;
@@ -376,7 +366,7 @@ public:
 
 private:
     TVerificacoesCadastro& v_;
-    fb::Transaction& t_;
+    fb::Connection& c_;
     const int fdb_;
     QStringList lista_;
 };
@@ -392,18 +382,13 @@ struct FechaConexoes
 QStringList VERIFICACOES_DESCON_DETALHE(TVerificacoesCadastro& verificacao)
 {
     FechaConexoes fecha{verificacao};
-    // Uncommitted on failure: the transaction rolls back before the connections close.
-    fb::Transaction transacao(verificacao.conexao());
-    QStringList resultado = Relatorio(verificacao, transacao).executa();
-    transacao.commit();
-    return resultado;
+    return Relatorio(verificacao, verificacao.conexao()).executa();
 }
 
 QString ReportFichaExtraMismatch(TVerificacoesCadastro& verificacao, const QString& Ficha,
                                  const QString& FichaExtra)
 {
-    fb::Transaction transacao(verificacao.conexao());
-    return Relatorio::dica(transacao, verificacao.FDB, Ficha, FichaExtra);
+    return Relatorio::dica(verificacao.conexao(), verificacao.FDB, Ficha, FichaExtra);
 }
 
 } // namespace consistenciafonte

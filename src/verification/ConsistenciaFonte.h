@@ -11,9 +11,9 @@ class TVerificacoesCadastro;
 // codes are missing or differ from their extra form, with hints on where to correct them.
 namespace consistenciafonte {
 
-// The lines of the report. Every change runs in one transaction, committed before the lists are
-// returned; a failure rolls all of them back and reaches the caller. The object's connections
-// are closed at the end.
+// The lines of the report. Every statement runs on the accounting connection and each fill is
+// saved on its own: a failure reaches the caller and the fills already run stay. The object's
+// connections are closed at the end.
 QStringList VERIFICACOES_DESCON_DETALHE(TVerificacoesCadastro& verificacao);
 
 // The hint for a form and its extra form: which code is missing or differs and on which screen

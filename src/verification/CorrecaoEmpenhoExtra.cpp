@@ -7,7 +7,6 @@
 #include "platform/text/Convert.h"
 #include "verification/Verificacoes_Cadastro.h"
 
-#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -108,13 +107,10 @@ std::vector<Movimento> movimentos(fb::Transaction& transacao, fb::Connection& an
 
 QString caminhoAnterior(const QString& caminho, const QString& ano, int anoAnterior)
 {
-    const qsizetype barra =
-        std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype inicio = barra + 1;
-    QString arquivo = caminho.mid(inicio);
+    QString resultado = caminho;
     if (!ano.isEmpty())
-        arquivo.replace(ano, QString::number(anoAnterior), Qt::CaseSensitive);
-    return caminho.left(inicio) + arquivo;
+        resultado.replace(ano, QString::number(anoAnterior), Qt::CaseSensitive);
+    return resultado;
 }
 
 bool OpenPreviousDatabase(fb::Connection& ConexaoAnt, const QString& Path, int FDB)

@@ -30,8 +30,8 @@ struct Resultado
 
 extern const QString kErroCorrecao;
 
-// The previous exercise's database path: the year is replaced by the previous one in the file
-// name only, so a folder named after the exercise stays as it is.
+// The previous exercise's database path: every occurrence of the year, in the folders and in the
+// file name, is replaced by the previous one (ARQ2025/TALV2025.FDB -> ARQ2024/TALV2024.FDB).
 QString caminhoAnterior(const QString& caminho, const QString& ano, int anoAnterior);
 
 // Points the previous-exercise connection at the path (its other parameters kept), opens it and

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -40,6 +42,22 @@ protected:
     "INSERT INTO EXTRA (PK_EXTRA, DB, EMPRESA, EXTRA, BALCO, FONINDUSO, FONGRUPO, FONCODIGO, "     \
     "FONRO, VINGRUPO, VINCODIGO, FONTE_STN) VALUES (" pk ", 1, 1, " n ", '218810101', 9, '991', "  \
     "'9901', 99001, '991', '9901', '9990000')"
+
+// An extra form without source parts.
+#define EXTRA_SEM_PARTES(pk, n)                                                                    \
+    "INSERT INTO EXTRA (PK_EXTRA, DB, EMPRESA, EXTRA, BALCO, VINGRUPO, VINCODIGO, FONTE_STN) "     \
+    "VALUES (" pk ", 1, 1, " n ", '218810101', '991', '9901', '9990000')"
+
+// An extra-budget revenue or expense form linked to an extra form, with its source parts.
+#define RECEITA(ficha, extra, iduso, grupo, codigo, fonro)                                         \
+    "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA, FICHA_EXTRA, FONINDUSO, FONGRUPO, "            \
+    "FONCODIGO, FONRO, VINGRUPO, VINCODIGO, FONTE_STN) VALUES (1, " ficha ", 1, 'S', " extra       \
+    ", " iduso ", " grupo ", " codigo ", " fonro ", '991', '9901', '9990000')"
+#define DESPESA(ficha, extra, iduso, grupo, codigo, fonro)                                         \
+    "INSERT INTO DESDIS (DB, FICHA, EMPRESA, EXTRA, BALCO, FICHA_EXTRA, FONINDUSO, FONGRUPO, "     \
+    "FONCODIGO, FONRO, VINGRUPO, VINCODIGO, FONTE_STN) VALUES (1, " ficha ", 1, 'S', "             \
+    "'218810101', " extra ", " iduso ", " grupo ", " codigo ", " fonro ", '991', '9901', "         \
+    "'9990000')"
 
 TEST_F(ConsistenciaFonteTest, FillsTheExtraFormsAndListsWithHints)
 {
@@ -94,27 +112,6 @@ TEST_F(ConsistenciaFonteTest, TheExpenseFormsFillTheirExtraFormsToo)
     EXPECT_TRUE(consistenciafonte::VERIFICACOES_DESCON_DETALHE(cria()).isEmpty());
     EXPECT_EQ(le(QStringLiteral("SELECT FONGRUPO FROM EXTRA WHERE EXTRA = 903")).toString(),
               QStringLiteral("991"));
-}
-
-TEST_F(ConsistenciaFonteTest, RondoniaGivesTheDetailedSourceOnlyToTheFormsWithoutOne)
-{
-    executa({EXTRA_COMPLETA("90001", "901"),
-             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA, FICHA_EXTRA, FONINDUSO, FONGRUPO, "
-             "FONCODIGO, VINGRUPO, VINCODIGO, FONTE_STN) VALUES (1, 9400, 1, 'S', 901, 9, '991', "
-             "'9901', '991', '9901', '9990000')",
-             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA, FICHA_EXTRA, FONINDUSO, FONGRUPO, "
-             "FONCODIGO, FONRO, VINGRUPO, VINCODIGO, FONTE_STN) VALUES (1, 9401, 1, 'S', 901, 9, "
-             "'991', '9901', 55, '991', '9901', '9990000')"});
-    TVerificacoesCadastro& v = cria();
-    v.UF = QStringLiteral("RO");
-    const QStringList linhas = consistenciafonte::VERIFICACOES_DESCON_DETALHE(v);
-    EXPECT_EQ(le(QStringLiteral("SELECT FONRO FROM RECDIS WHERE FICHA = 9400")).toLongLong(),
-              99001);
-    EXPECT_EQ(le(QStringLiteral("SELECT FONRO FROM RECDIS WHERE FICHA = 9401")).toLongLong(), 55);
-    // 9401 keeps its own detail, which differs from its extra form's.
-    ASSERT_EQ(linhas.size(), 2);
-    EXPECT_TRUE(linhas[1].startsWith(
-        QStringLiteral("Ficha Rec. n.º 9401 --- Ficha Extra: 901 --- Entidade: 1")));
 }
 
 TEST_F(ConsistenciaFonteTest, SaoPauloListsTheApplication001001)
@@ -175,19 +172,151 @@ TEST_F(ConsistenciaFonteTest, TheTreasurySourceAndPermanentListsFollowStateAndYe
     }
 }
 
-TEST_F(ConsistenciaFonteTest, AFailureRollsBackEveryFill)
+TEST_F(ConsistenciaFonteTest, AFailingFillEndsTheReportAndTheFillsAlreadyRunStay)
 {
-    executa({"INSERT INTO EXTRA (PK_EXTRA, DB, EMPRESA, EXTRA, BALCO, VINGRUPO, VINCODIGO, "
-             "FONTE_STN) VALUES (90001, 1, 1, 901, '218810101', '991', '9901', '9990000')",
-             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA, FICHA_EXTRA, FONINDUSO, FONGRUPO, "
-             "FONCODIGO, VINGRUPO, VINCODIGO, FONTE_STN) VALUES (1, 9100, 1, 'S', 901, 9, '991', "
-             "'9901', '991', '9901', '9990000')",
+    executa({EXTRA_SEM_PARTES("90001", "901"),
+             RECEITA("9100", "901", "9", "'991'", "'9901'", "NULL"),
              "CREATE EXCEPTION E_TESTE_EXTRA 'recusado'",
              "CREATE TRIGGER T_TESTE_EXTRA FOR EXTRA ACTIVE BEFORE UPDATE AS BEGIN IF "
              "(NEW.FONCODIGO IS NOT NULL) THEN EXCEPTION E_TESTE_EXTRA; END"});
     EXPECT_ANY_THROW(consistenciafonte::VERIFICACOES_DESCON_DETALHE(cria()));
     EXPECT_EQ(outrasConexoes(), 0);
-    EXPECT_TRUE(le(QStringLiteral("SELECT FONINDUSO FROM EXTRA WHERE EXTRA = 901")).isNull());
+    // The use identifier and the group were saved before the code was refused.
+    EXPECT_EQ(le(QStringLiteral("SELECT FONINDUSO FROM EXTRA WHERE EXTRA = 901")).toInt(), 9);
+    EXPECT_EQ(le(QStringLiteral("SELECT FONGRUPO FROM EXTRA WHERE EXTRA = 901")).toString(),
+              QStringLiteral("991"));
+    EXPECT_TRUE(le(QStringLiteral("SELECT FONCODIGO FROM EXTRA WHERE EXTRA = 901")).isNull());
 }
+
+// A value after the report: the query and its text (nullptr: NULL).
+struct Valor
+{
+    const char* consulta;
+    const char* esperado;
+};
+
+// The forms of one case, the state, and the values the fills leave.
+struct CasoPreenchimento
+{
+    const char* nome;
+    const char* uf;
+    std::vector<const char*> dados;
+    std::vector<Valor> depois;
+};
+
+class PreenchimentoTest : public ConsistenciaFonteTest,
+                          public testing::WithParamInterface<CasoPreenchimento>
+{
+};
+
+TEST_P(PreenchimentoTest, LeavesTheValuesOfTheRowsRead)
+{
+    const CasoPreenchimento& caso = GetParam();
+    {
+        fb::Connection conexao(testsupport::embedded(exercisePath()));
+        conexao.open();
+        for (const char* sql : caso.dados)
+            fb::Statement(conexao, QString::fromUtf8(sql)).execute();
+    }
+    TVerificacoesCadastro& v = cria();
+    v.UF = QString::fromLatin1(caso.uf);
+    consistenciafonte::VERIFICACOES_DESCON_DETALHE(v);
+    for (const Valor& valor : caso.depois) {
+        const QVariant lido = le(QString::fromUtf8(valor.consulta));
+        if (valor.esperado == nullptr)
+            EXPECT_TRUE(lido.isNull()) << valor.consulta << ": " << lido.toString().toStdString();
+        else
+            EXPECT_EQ(lido.toString(), QString::fromUtf8(valor.esperado)) << valor.consulta;
+    }
+}
+
+#define EXTRA_DE(coluna) "SELECT " coluna " FROM EXTRA WHERE EXTRA = 901"
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PreenchimentoTest,
+    testing::Values(
+        // The extra form takes each part that it lacks and its revenue form has.
+        CasoPreenchimento{"DaFichaDeReceita",
+                          "MG",
+                          {EXTRA_SEM_PARTES("90001", "901"),
+                           RECEITA("9100", "901", "9", "'991'", "'9901'", "99001")},
+                          {{EXTRA_DE("FONINDUSO"), "9"},
+                           {EXTRA_DE("FONGRUPO"), "991"},
+                           {EXTRA_DE("FONCODIGO"), "9901"},
+                           {EXTRA_DE("FONRO"), "99001"}}},
+        // A blank text part counts as empty.
+        CasoPreenchimento{
+            "ParteEmBrancoContaComoVazia",
+            "MG",
+            {"INSERT INTO EXTRA (PK_EXTRA, DB, EMPRESA, EXTRA, BALCO, FONINDUSO, FONGRUPO, "
+             "FONCODIGO, VINGRUPO, VINCODIGO, FONTE_STN) VALUES (90001, 1, 1, 901, '218810101', "
+             "9, '   ', '', '991', '9901', '9990000')",
+             RECEITA("9100", "901", "9", "'991'", "'9901'", "NULL")},
+            {{EXTRA_DE("FONGRUPO"), "991"}, {EXTRA_DE("FONCODIGO"), "9901"}}},
+        // A part the extra form already has stays, whatever its form holds.
+        CasoPreenchimento{"ParteDaFichaExtraFica",
+                          "MG",
+                          {"INSERT INTO EXTRA (PK_EXTRA, DB, EMPRESA, EXTRA, BALCO, FONINDUSO, "
+                           "FONCODIGO, VINGRUPO, VINCODIGO, FONTE_STN) VALUES (90001, 1, 1, 901, "
+                           "'218810101', 7, '9911', '991', '9901', '9990000')",
+                           RECEITA("9100", "901", "9", "'991'", "'9901'", "NULL")},
+                          {{EXTRA_DE("FONINDUSO"), "7"},
+                           {EXTRA_DE("FONGRUPO"), "991"},
+                           {EXTRA_DE("FONCODIGO"), "9911"}}},
+        // Several forms linked to one extra form: each row read fills, the last one stays.
+        CasoPreenchimento{"VariasFichasAUltimaFica",
+                          "MG",
+                          {EXTRA_SEM_PARTES("90001", "901"),
+                           RECEITA("9100", "901", "1", "'911'", "'9111'", "NULL"),
+                           RECEITA("9101", "901", "2", "'922'", "'9222'", "NULL")},
+                          {{EXTRA_DE("FONINDUSO"), "2"},
+                           {EXTRA_DE("FONGRUPO"), "922"},
+                           {EXTRA_DE("FONCODIGO"), "9222"}}},
+        CasoPreenchimento{"DaFichaDeDespesa",
+                          "MG",
+                          {EXTRA_SEM_PARTES("90001", "901"),
+                           DESPESA("9300", "901", "9", "'991'", "'9901'", "99001")},
+                          {{EXTRA_DE("FONINDUSO"), "9"},
+                           {EXTRA_DE("FONGRUPO"), "991"},
+                           {EXTRA_DE("FONCODIGO"), "9901"},
+                           {EXTRA_DE("FONRO"), "99001"}}},
+        // RO: the extra form's detailed source goes to every revenue form of the company linked
+        // to it, also those that have another one or are not listed (extra, below 9000).
+        CasoPreenchimento{"RondoniaDetalhadaParaTodasAsFichas",
+                          "RO",
+                          {EXTRA_COMPLETA("90001", "901"),
+                           RECEITA("9400", "901", "9", "'991'", "'9901'", "NULL"),
+                           RECEITA("9401", "901", "9", "'991'", "'9901'", "55"),
+                           RECEITA("150", "901", "9", "'991'", "'9901'", "56")},
+                          {{"SELECT FONRO FROM RECDIS WHERE FICHA = 9400", "99001"},
+                           {"SELECT FONRO FROM RECDIS WHERE FICHA = 9401", "99001"},
+                           {"SELECT FONRO FROM RECDIS WHERE FICHA = 150", "99001"},
+                           {EXTRA_DE("FONRO"), "99001"}}},
+        CasoPreenchimento{"RondoniaDetalhadaParaAsDespesas",
+                          "RO",
+                          {EXTRA_COMPLETA("90001", "901"),
+                           DESPESA("9300", "901", "9", "'991'", "'9901'", "NULL"),
+                           DESPESA("9301", "901", "9", "'991'", "'9901'", "55")},
+                          {{"SELECT FONRO FROM DESDIS WHERE FICHA = 9300", "99001"},
+                           {"SELECT FONRO FROM DESDIS WHERE FICHA = 9301", "99001"}}},
+        // An extra form with every other part and no detailed source takes its form's.
+        CasoPreenchimento{"RondoniaDetalhadaParaAFichaExtra",
+                          "RO",
+                          {EXTRA_COMPLETA("90001", "901"), "UPDATE EXTRA SET FONRO = NULL",
+                           RECEITA("9400", "901", "9", "'991'", "'9901'", "55")},
+                          {{EXTRA_DE("FONRO"), "55"}}},
+        // Elsewhere only the accounting parameter asks for it.
+        CasoPreenchimento{"ParametroHabilitaDetalhada",
+                          "MG",
+                          {EXTRA_COMPLETA("90001", "901"),
+                           "UPDATE CONFIG_TALV SET VALOR = 'S' WHERE PARAMETRO = 'HABIL_FONRO'",
+                           RECEITA("9400", "901", "9", "'991'", "'9901'", "NULL")},
+                          {{"SELECT FONRO FROM RECDIS WHERE FICHA = 9400", "99001"}}},
+        CasoPreenchimento{"SemParametroDetalhadaFica",
+                          "MG",
+                          {EXTRA_COMPLETA("90001", "901"),
+                           RECEITA("9400", "901", "9", "'991'", "'9901'", "NULL")},
+                          {{"SELECT FONRO FROM RECDIS WHERE FICHA = 9400", nullptr}}}),
+    [](const testing::TestParamInfo<CasoPreenchimento>& info) { return info.param.nome; });
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -40,8 +42,10 @@ protected:
                  "(50001, 1, 7999, 501, 'EX', 100, 40001)",
                  "INSERT INTO DESPES (PKEMP, DB, FICHA, NEMPG, TPEM, VADEM, PKEMPE) VALUES "
                  "(50002, 1, 7999, 502, 'EX', 100, 40002)"});
-        // The previous exercise: the file name of the exercise's with the year before.
-        anterior = root + QStringLiteral("/dados/ARQ2025/TALV2024.FDB");
+        // The previous exercise: the exercise's path with the year before in the folder and
+        // in the file name.
+        anterior = root + QStringLiteral("/dados/ARQ2024/TALV2024.FDB");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(anterior).path()));
         const QString copia =
             testsupport::copyFixture(testsupport::Fixture::Accounting2025, pasta.path());
         ASSERT_TRUE(QFile::copy(copia, anterior));
@@ -244,17 +248,51 @@ TEST_F(CorrecaoEmpenhoExtraTest, AYearThatIsNotANumberGivesTheErrorLine)
     EXPECT_TRUE(situacao().isNull());
 }
 
-TEST(CaminhoAnterior, ReplacesTheYearInTheFileNameOnly)
+TEST_F(CorrecaoEmpenhoExtraTest, APreviousFileInTheExercisesFolderIsNotThePreviousDatabase)
 {
-    EXPECT_EQ(correcaoextra::caminhoAnterior(QStringLiteral("/dados/ARQ2025/TALV2025.FDB"),
-                                             QStringLiteral("2025"), 2024),
-              QStringLiteral("/dados/ARQ2025/TALV2024.FDB"));
-    EXPECT_EQ(correcaoextra::caminhoAnterior(QStringLiteral("C:\\ARQ2025\\T2025_2025.FDB"),
-                                             QStringLiteral("2025"), 2024),
-              QStringLiteral("C:\\ARQ2025\\T2024_2024.FDB"));
-    EXPECT_EQ(correcaoextra::caminhoAnterior(QStringLiteral("TALV2025.FDB"), QStringLiteral("2025"),
-                                             2024),
-              QStringLiteral("TALV2024.FDB"));
+    // ARQ2025/TALV2024.FDB: only the file name carries the year before, so it is not looked at.
+    const QString naPastaAtual = root + QStringLiteral("/dados/ARQ2025/TALV2024.FDB");
+    ASSERT_TRUE(QFile::rename(anterior, naPastaAtual));
+    executa({"UPDATE CADCLI SET CORR_EXTRA = 'X'"});
+    const correcaoextra::Resultado r = correcaoextra::corrige(cria());
+    EXPECT_EQ(r.situacao, Situacao::SemBaseAnterior);
+    EXPECT_TRUE(situacao().isNull());
+    EXPECT_EQ(ficha(50001), 7999);
 }
+
+// The exercise's database path and year, and the previous exercise's path.
+struct CasoCaminho
+{
+    const char* caminho;
+    const char* ano;
+    int anoAnterior;
+    const char* esperado;
+};
+
+class CaminhoAnteriorTest : public testing::TestWithParam<CasoCaminho>
+{
+};
+
+TEST_P(CaminhoAnteriorTest, ReplacesEveryOccurrenceOfTheYear)
+{
+    const CasoCaminho& caso = GetParam();
+    EXPECT_EQ(correcaoextra::caminhoAnterior(QString::fromLatin1(caso.caminho),
+                                             QString::fromLatin1(caso.ano), caso.anoAnterior),
+              QString::fromLatin1(caso.esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CaminhoAnteriorTest,
+    testing::Values(
+        // The usual layout: the year in the folder and in the file name.
+        CasoCaminho{"/dados/ARQ2025/TALV2025.FDB", "2025", 2024, "/dados/ARQ2024/TALV2024.FDB"},
+        CasoCaminho{"C:\\ARQ2025\\T2025_2025.FDB", "2025", 2024, "C:\\ARQ2024\\T2024_2024.FDB"},
+        CasoCaminho{"/srv/2013/ARQ2013/TALV2013.FDB", "2013", 2012,
+                    "/srv/2012/ARQ2012/TALV2012.FDB"},
+        // The year in one place only.
+        CasoCaminho{"TALV2025.FDB", "2025", 2024, "TALV2024.FDB"},
+        CasoCaminho{"/dados/ARQ2025/TALV.FDB", "2025", 2024, "/dados/ARQ2024/TALV.FDB"},
+        // No year: the same path.
+        CasoCaminho{"/dados/TALV.FDB", "2025", 2024, "/dados/TALV.FDB"}));
 
 } // namespace

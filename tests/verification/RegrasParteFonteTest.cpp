@@ -223,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoRegra{"GO", "2021", "83", V}, CasoRegra{"GO", "2021", "33", F},
                     CasoRegra{"GO", "2022", "33", V}, CasoRegra{"GO", "2022", "34", F},
                     CasoRegra{"GO", "2023", "34", V}, CasoRegra{"GO", "2040", "98", V},
+                    CasoRegra{"GO", "2023", "87", V}, CasoRegra{"GO", "2023", "88", F},
                     CasoRegra{"MA", "2017", "", V}, CasoRegra{"MA", "2018", "", F},
                     CasoRegra{"MA", "2018", "4", F}, CasoRegra{"MA", "2019", "4", V},
                     CasoRegra{"MA", "2019", "36", F}, CasoRegra{"MA", "2020", "36", V},
