@@ -263,6 +263,7 @@ TEST_F(CorrecaoEmpenhoExtraTest, APreviousFileInTheExercisesFolderIsNotThePrevio
 // The exercise's database path and year, and the previous exercise's path.
 struct CasoCaminho
 {
+    const char* nome;
     const char* caminho;
     const char* ano;
     int anoAnterior;
@@ -285,14 +286,17 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, CaminhoAnteriorTest,
     testing::Values(
         // The usual layout: the year in the folder and in the file name.
-        CasoCaminho{"/dados/ARQ2025/TALV2025.FDB", "2025", 2024, "/dados/ARQ2024/TALV2024.FDB"},
-        CasoCaminho{"C:\\ARQ2025\\T2025_2025.FDB", "2025", 2024, "C:\\ARQ2024\\T2024_2024.FDB"},
-        CasoCaminho{"/srv/2013/ARQ2013/TALV2013.FDB", "2013", 2012,
+        CasoCaminho{"PastaEArquivo", "/dados/ARQ2025/TALV2025.FDB", "2025", 2024,
+                    "/dados/ARQ2024/TALV2024.FDB"},
+        CasoCaminho{"WindowsTresVezes", "C:\\ARQ2025\\T2025_2025.FDB", "2025", 2024,
+                    "C:\\ARQ2024\\T2024_2024.FDB"},
+        CasoCaminho{"DuasPastasEArquivo", "/srv/2013/ARQ2013/TALV2013.FDB", "2013", 2012,
                     "/srv/2012/ARQ2012/TALV2012.FDB"},
         // The year in one place only.
-        CasoCaminho{"TALV2025.FDB", "2025", 2024, "TALV2024.FDB"},
-        CasoCaminho{"/dados/ARQ2025/TALV.FDB", "2025", 2024, "/dados/ARQ2024/TALV.FDB"},
+        CasoCaminho{"SoArquivo", "TALV2025.FDB", "2025", 2024, "TALV2024.FDB"},
+        CasoCaminho{"SoPasta", "/dados/ARQ2025/TALV.FDB", "2025", 2024, "/dados/ARQ2024/TALV.FDB"},
         // No year: the same path.
-        CasoCaminho{"/dados/TALV.FDB", "2025", 2024, "/dados/TALV.FDB"}));
+        CasoCaminho{"SemAno", "/dados/TALV.FDB", "2025", 2024, "/dados/TALV.FDB"}),
+    [](const testing::TestParamInfo<CasoCaminho>& info) { return info.param.nome; });
 
 } // namespace
