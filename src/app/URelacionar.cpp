@@ -1,6 +1,7 @@
 #include "app/URelacionar.h"
 
 #include "app/UFLista.h"
+#include "app/frame/ColunasGrade.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/ConfigPaths.h"
@@ -79,6 +80,14 @@ public:
         return QSortFilterProxyModel::data(index, role);
     }
 
+    // A heading cut by its column shows whole in its tooltip.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+            role = Qt::DisplayRole;
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    }
+
 private:
     const RelacionamentoContas& core_;
     const QTableView& grade_;
@@ -153,6 +162,10 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, parent);
     b->setObjectName(QString::fromLatin1(nome));
+    // Enter belongs to the grid: no button takes it, also after a message box gave the focus
+    // back to the button that opened it.
+    b->setAutoDefault(false);
+    b->setDefault(false);
     return b;
 }
 
@@ -305,6 +318,15 @@ void TFRelacionar::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!mostrado_)
         FormShow();
+    focaGrade();
+}
+
+void TFRelacionar::focaGrade()
+{
+    QTableView* g = grade(exercicioAtivo());
+    if (g->model() && !g->currentIndex().isValid() && g->model()->rowCount() > 0)
+        g->setCurrentIndex(g->model()->index(0, 0));
+    g->setFocus(Qt::OtherFocusReason);
 }
 
 void TFRelacionar::FormShow()
@@ -360,6 +382,7 @@ void TFRelacionar::mostra(ExercicioRelacionamento exercicio)
     // Columns past the listed ones (the revenue type) are not shown.
     for (int c = titulos.size(); c < cores->columnCount(); ++c)
         g->setColumnHidden(c, true);
+    ajustaColunas(*g);
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, g, cores, m = modelo.get()](const QModelIndex& atual) {
                 if (atual.isValid())
@@ -384,26 +407,39 @@ void TFRelacionar::atualiza()
     if (linha >= 0)
         g->setCurrentIndex(cores->mapFromSource(modelo->index(linha, 0)));
     g->viewport()->update();
+    // Keys go on to the grid after every operation and every message box.
+    focaGrade();
 }
 
-void TFRelacionar::perguntaPendentes(ExercicioRelacionamento exercicio)
+bool TFRelacionar::perguntaPendentes(ExercicioRelacionamento exercicio)
 {
     if (!core_->temAlteracoes(exercicio))
-        return;
+        return true;
     if (ui::messageBox(QStringLiteral("Atenção"),
                        QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
-                       ui::Icon::Question, ui::Yes | ui::No) == ui::Yes)
-        core_->salva(exercicio, false);
+                       ui::Icon::Question, ui::Yes | ui::No) != ui::Yes)
+        return true;
+    return core_->salva(exercicio, false).desfecho != DesfechoRelacionamento::Falhou;
 }
 
 void TFRelacionar::trocaExercicio(int entrada)
 {
     if (!core_ || sender() != exercicios())
         return;
-    perguntaPendentes(exercicioAnterior_ == 1 ? Ex::Seguinte : Ex::Atual);
+    if (!perguntaPendentes(exercicioAnterior_ == 1 ? Ex::Seguinte : Ex::Atual)) {
+        // The save asked for failed: back to the tab left, whose edits entering the other tab
+        // and coming back would lose.
+        {
+            const QSignalBlocker bloqueio(exercicios());
+            exercicios()->setCurrentIndex(exercicioAnterior_);
+        }
+        atualiza();
+        return;
+    }
     exercicioAnterior_ = entrada;
     const Espera aguarde(core_->avisoEspera());
     abreExercicio(entrada == 1 ? Ex::Seguinte : Ex::Atual);
+    focaGrade();
 }
 
 bool TFRelacionar::eventFilter(QObject* watched, QEvent* event)
@@ -472,9 +508,18 @@ void TFRelacionar::btnOKClick()
 
 void TFRelacionar::btncancelarClick()
 {
-    if (core_)
-        perguntaPendentes(exercicioAtivo());
-    close();
+    reject();
+}
+
+void TFRelacionar::reject()
+{
+    // Escape, the window's close box and "&Fechar" all come here. A failed save keeps the
+    // screen open with its edits.
+    if (core_ && !perguntaPendentes(exercicioAtivo())) {
+        atualiza();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TFRelacionar::espera(bool mostra)

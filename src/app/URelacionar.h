@@ -61,6 +61,8 @@ public:
     void BitRelacionarClick();
     void btnOKClick();
     void btncancelarClick();
+    // Closing by any road (Escape, the close box, "&Fechar") asks about pending edits first.
+    void reject() override;
     void BntImprimirClick();
     void BntExportarClick();
     void BntImportarClick();
@@ -94,8 +96,11 @@ protected:
 private:
     QTabWidget* exercicios() const;
     void trocaExercicio(int entrada);
-    // Asks whether to save the exercise's pending edits and saves them silently on Yes.
-    void perguntaPendentes(ExercicioRelacionamento exercicio);
+    // Asks whether to save the exercise's pending edits and saves them silently on Yes; false
+    // when that save failed (its edits stay).
+    bool perguntaPendentes(ExercicioRelacionamento exercicio);
+    // The active tab's grid takes the keys, on its first row when none is current.
+    void focaGrade();
     void abreExercicio(ExercicioRelacionamento exercicio);
     void mostra(ExercicioRelacionamento exercicio);
     void atualiza();

@@ -1,11 +1,13 @@
 #include "app/URelacionarFONTESTN.h"
 
+#include "app/frame/ColunasGrade.h"
 #include "app/frame/FormasPrincipais.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "app/uFonteSTN.h"
 #include "platform/dataset/TableModel.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
 #include <QHBoxLayout>
@@ -122,6 +124,14 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 
+    // A heading cut by its column shows whole in its tooltip.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+            role = Qt::DisplayRole;
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
 private:
     RelacionamentoFonteSTN& core_;
     const QTableView& grade_;
@@ -211,6 +221,15 @@ void TfrmRelacionarFONTESTN::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!mostrado_)
         FormShow();
+    focaGrade();
+}
+
+void TfrmRelacionarFONTESTN::focaGrade()
+{
+    if (DBGrid1->model() && !DBGrid1->currentIndex().isValid() && DBGrid1->model()->rowCount() > 0)
+        DBGrid1->setCurrentIndex(
+            DBGrid1->model()->index(0, DBGrid1->horizontalHeader()->logicalIndex(0)));
+    DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmRelacionarFONTESTN::FormShow()
@@ -247,6 +266,7 @@ void TfrmRelacionarFONTESTN::mostra()
         DBGrid1->setColumnHidden(logica, false);
         cabecalho->moveSection(cabecalho->visualIndex(logica), posicao++);
     }
+    ajustaColunas(*DBGrid1);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (atual.isValid())
@@ -268,6 +288,8 @@ void TfrmRelacionarFONTESTN::atualiza()
         DBGrid1->setCurrentIndex(DBGrid1->model()->index(linha, primeira < 0 ? 0 : primeira));
     }
     DBGrid1->viewport()->update();
+    // Keys go on to the grid after every operation and every message box.
+    focaGrade();
 }
 
 bool TfrmRelacionarFONTESTN::eventFilter(QObject* watched, QEvent* event)
@@ -325,10 +347,30 @@ void TfrmRelacionarFONTESTN::btnOKClick()
 
 void TfrmRelacionarFONTESTN::btncancelarClick()
 {
+    if (!podeFechar())
+        return;
+    FECHA_FORM(this); // frees this screen when it is the main window's child
+}
+
+bool TfrmRelacionarFONTESTN::podeFechar()
+{
+    if (liberada_)
+        return true;
     const ResultadoRelacionamento resultado = core_->fecha();
     atualiza();
-    if (resultado.desfecho == DesfechoRelacionamento::Feito)
-        FECHA_FORM(this); // frees this screen when it is the main window's child
+    liberada_ = resultado.desfecho == DesfechoRelacionamento::Feito;
+    return liberada_;
+}
+
+void TfrmRelacionarFONTESTN::closeEvent(QCloseEvent* event)
+{
+    // Closed by any road, the close rules and the pending-edits question come first; a refused
+    // close or a failed save keeps the screen open with its edits.
+    if (!podeFechar()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TfrmRelacionarFONTESTN::espera(bool mostra)

@@ -49,6 +49,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -56,10 +57,15 @@ private:
     void mostra();
     void atualiza();
     void espera(bool mostra);
+    // The grid takes the keys, on its first row when none is current.
+    void focaGrade();
+    // Runs the close rules once; true when the screen may close.
+    bool podeFechar();
 
     std::unique_ptr<RelacionamentoFonteSTN> core_;
     std::unique_ptr<ds::TableModel> model_;
     std::unique_ptr<TfrmAguardeVista> aguarde_;
     int esperas_ = 0;
     bool mostrado_ = false;
+    bool liberada_ = false; // the close rules passed: the screen is closing
 };

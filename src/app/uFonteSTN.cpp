@@ -105,6 +105,7 @@ QLabel* amostra(QWidget* parent, const QColor& cor, const QString& texto)
     cores.setColor(QPalette::WindowText, Qt::black);
     rotulo->setPalette(cores);
     rotulo->setMargin(4);
+    rotulo->setToolTip(texto);
     return rotulo;
 }
 
@@ -190,8 +191,9 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
 
     BtnOk = botao(conteudo, "BtnOk", QStringLiteral("&Confirmar"));
     btncancel = botao(conteudo, "btncancel", QStringLiteral("Cancela&r"));
+    // The legend has a line of its own: beside the buttons its texts were cut.
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(pnlegenda, 1);
+    botoes->addStretch(1);
     botoes->addWidget(BtnOk);
     botoes->addWidget(btncancel);
 
@@ -201,6 +203,7 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     layout->addWidget(ckValido);
     layout->addWidget(gridpesquisa, 1);
     layout->addWidget(MemoFonteSTN);
+    layout->addWidget(pnlegenda);
     layout->addLayout(botoes);
 
     // A small window scrolls instead of clipping the list and the buttons.

@@ -400,11 +400,11 @@ ResultadoRelacionamento RelacionamentoContas::salva(ExercicioRelacionamento exer
     if (falhas > 0) {
         // The rows already written go back too: the database keeps none of the save.
         c.rollback();
+        // Every tab tells the user each row's database reason.
         QStringList erros;
         for (const ds::UpdateError& e : cds.updateErrors()) {
             erros << e.message;
-            if (modo_ == ModoRelacionamento::Receita && exercicio == ExercicioRelacionamento::Atual)
-                plana(e.message);
+            plana(e.message);
         }
         resultado.erro = erros.join(QLatin1Char('\n'));
         resultado.desfecho = DesfechoRelacionamento::Falhou;

@@ -129,8 +129,9 @@ public:
     void limpaCampo(ExercicioRelacionamento exercicio);
     void limpaTodos(ExercicioRelacionamento exercicio);
 
-    // Writes the tab's pending edits in one transaction: every row or none. The success box is
-    // shown only when mostraSucesso is set and the save committed.
+    // Writes the tab's pending edits in one transaction: every row or none. A row the database
+    // refuses is shown with its reason and the edits stay pending. The success box is shown only
+    // when mostraSucesso is set and the save committed.
     ResultadoRelacionamento salva(ExercicioRelacionamento exercicio, bool mostraSucesso);
     // The tab has edits not yet saved.
     bool temAlteracoes(ExercicioRelacionamento exercicio);

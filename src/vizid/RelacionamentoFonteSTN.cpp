@@ -188,6 +188,8 @@ ResultadoRelacionamento RelacionamentoFonteSTN::fecha()
             if (salvo.desfecho == DesfechoRelacionamento::Falhou)
                 resultado.desfecho = DesfechoRelacionamento::Falhou;
         }
+        // A later "&Salvar" on the screen kept open says again that it saved.
+        RegPendenteSalvar = false;
     }
     resultado.mensagens = registro.messages();
     return resultado;

@@ -1,5 +1,6 @@
 // The fonte STN picker and the fonte STN relation screen over the samples, and the main
-// window's roads to them: the menu entry, the report entry and the generation button.
+// window's roads to them: the menu entry, the report entry and the generation button; the
+// screen's roads out with pending edits, its keyboard and its columns.
 
 #include "vizid/VizidFixture.h"
 
@@ -13,6 +14,7 @@
 #include "verification/Verificacoes_Cadastro.h"
 #include "vizid/UdmVIZID.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QCoreApplication>
@@ -22,8 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -92,6 +97,50 @@ protected:
         window->show();
     }
 
+    // The main window active, as the user meets it, and the screen opened from its menu entry.
+    TfrmRelacionarFONTESTN* abrePeloMenu()
+    {
+        if (!window) {
+            abreJanela();
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        window->RelacionamentodaFONTSTN1->trigger();
+        ativa();
+        return telaAberta();
+    }
+
+    // The wait window takes the activation for a while; the main window gets it back.
+    void ativa()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The picker as the user answers it: the code chosen, counting its openings.
+    void escolhe(const QString& codigo, int* aberturas = nullptr)
+    {
+        TfrmRelacionarFONTESTN::setExecucaoPicker([=](TFrmFonteSTN& picker) {
+            if (aberturas)
+                ++*aberturas;
+            picker.show();
+            const QStringList codigos = codigosDaGrade(*picker.gridpesquisa);
+            picker.gridpesquisa->setCurrentIndex(
+                picker.gridpesquisa->model()->index(static_cast<int>(codigos.indexOf(codigo)), 0));
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+
+    QString gravada(int ficha)
+    {
+        fb::Statement st(
+            dm->Conexao,
+            QStringLiteral("select FONTE_STN from DESDIS where FICHA = %1").arg(ficha));
+        return st.fetch()
+                   ? (st.value(0).isNull() ? QStringLiteral("<null>") : st.value(0).toString())
+                   : QStringLiteral("<no row>");
+    }
+
     TfrmRelacionarFONTESTN* telaAberta() const
     {
         return qobject_cast<TfrmRelacionarFONTESTN*>(window->activeChild());
@@ -108,6 +157,14 @@ TEST_F(FonteSTNTelas, ThePickerListsSearchesAndPaints)
     picker.show();
     EXPECT_TRUE(picker.ckValido->isChecked());
     EXPECT_TRUE(picker.pnlegenda->isVisible());
+    // The legend's texts show whole at the picker's own size.
+    QCoreApplication::processEvents();
+    const QList<QLabel*> legenda = picker.pnlegenda->findChildren<QLabel*>();
+    EXPECT_EQ(legenda.size(), 3);
+    for (const QLabel* amostra : legenda) {
+        EXPECT_GE(amostra->width(), amostra->sizeHint().width()) << amostra->text().toStdString();
+        EXPECT_EQ(amostra->toolTip(), amostra->text());
+    }
     EXPECT_TRUE(picker.MemoFonteSTN->isVisible());
     EXPECT_EQ(picker.editcodigo->inputMask(), text::qtInputMask(QStringLiteral("9.999;1;")));
     QTableView& grade = *picker.gridpesquisa;
@@ -232,6 +289,146 @@ TEST_F(FonteSTNTelas, TheReportEntryOpensTheFilteredScreen)
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->StatusBar1->text(), QStringLiteral("2 Registros Encontrados..."));
     EXPECT_EQ(dm->FILTRO_TELA_STN, kFiltroSemFonteSTN);
+}
+
+// Escape, the close box of the screen's window and "&Fechar" all ask before pending edits go:
+// Yes with a save the database refuses shows its reason and keeps the screen and the edits, as
+// "&Salvar" does; No closes and the database keeps what it had.
+TEST_F(FonteSTNTelas, EveryRoadOutAsksAboutPendingEdits)
+{
+    inicia({"update DESDIS set FONTE_STN = null where FICHA = 102",
+            "CREATE EXCEPTION E_RECUSA 'gravacao recusada pelo banco'",
+            "CREATE TRIGGER T_RECUSA FOR DESDIS BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END"});
+    const struct
+    {
+        const char* via;
+        std::function<void(TfrmRelacionarFONTESTN&)> fecha;
+    } vias[] = {
+        {"Escape",
+         [this](TfrmRelacionarFONTESTN&) {
+             ativa();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"close box",
+         [](TfrmRelacionarFONTESTN& t) {
+             auto* janela = qobject_cast<QMdiSubWindow*>(t.parentWidget());
+             ASSERT_NE(janela, nullptr);
+             janela->close();
+         }},
+        {"Fechar",
+         [](TfrmRelacionarFONTESTN& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+    };
+    const auto perguntou = [this] {
+        for (const ui::Message& m : dialogs->messages)
+            if (m.text ==
+                QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"))
+                return true;
+        return false;
+    };
+    const auto recusou = [this] {
+        for (const ui::Message& m : dialogs->messages)
+            if (m.text.contains(QStringLiteral("gravacao recusada pelo banco")))
+                return true;
+        return false;
+    };
+    escolhe(QStringLiteral("1.600"));
+    for (const auto& v : vias) {
+        TfrmRelacionarFONTESTN* tela = abrePeloMenu();
+        ASSERT_NE(tela, nullptr) << v.via;
+        QTableView& grade = *tela->DBGrid1;
+        ASSERT_EQ(QApplication::focusWidget(), &grade) << v.via;
+        const int fonte = grade.horizontalHeader()->logicalIndex(0);
+        // Record 102, the second row, has no fonte.
+        QTest::keyClick(&grade, Qt::Key_Down);
+        QTest::keyClick(&grade, Qt::Key_F2);
+        ASSERT_EQ(grade.model()->index(1, fonte).data().toString(), QStringLiteral("1.600"));
+
+        dialogs->messages.clear();
+        QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+        ASSERT_EQ(dialogs->messages.size(), 1u) << v.via;
+        EXPECT_TRUE(recusou()) << v.via;
+        EXPECT_TRUE(tela->relacionamento().temAlteracoes()) << v.via;
+
+        dialogs->messages.clear();
+        dialogs->answers = {ui::Yes};
+        v.fecha(*tela);
+        EXPECT_TRUE(perguntou()) << v.via;
+        EXPECT_TRUE(recusou()) << v.via;
+        ASSERT_EQ(telaAberta(), tela) << v.via;
+        EXPECT_TRUE(tela->relacionamento().temAlteracoes()) << v.via;
+        EXPECT_EQ(grade.model()->index(1, fonte).data().toString(), QStringLiteral("1.600"))
+            << v.via;
+        ativa();
+        EXPECT_EQ(QApplication::focusWidget(), &grade) << v.via;
+
+        dialogs->messages.clear();
+        dialogs->answers = {ui::No};
+        v.fecha(*tela);
+        EXPECT_TRUE(perguntou()) << v.via;
+        EXPECT_EQ(dialogs->messages.size(), 1u) << v.via;
+        EXPECT_EQ(window->activeChild(), nullptr) << v.via;
+        EXPECT_EQ(gravada(102), QStringLiteral("<null>")) << v.via;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The screen opens with its grid taking the keys; Enter after a message box runs nothing.
+TEST_F(FonteSTNTelas, TheGridTakesTheKeys)
+{
+    inicia({"update DESDIS set FONTE_STN = null where FICHA = 102"});
+    TfrmRelacionarFONTESTN* tela = abrePeloMenu();
+    ASSERT_NE(tela, nullptr);
+    QTableView& grade = *tela->DBGrid1;
+    ASSERT_EQ(QApplication::focusWidget(), &grade);
+    EXPECT_EQ(grade.currentIndex().row(), 0);
+    int aberturas = 0;
+    escolhe(QStringLiteral("1.600"), &aberturas);
+    // The first record has its fonte: F2 tells so and opens nothing.
+    dialogs->messages.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(aberturas, 0);
+    EXPECT_EQ(QApplication::focusWidget(), &grade);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(aberturas, 0);
+    EXPECT_EQ(telaAberta(), tela);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(grade.currentIndex().row(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(tela->relacionamento().cdsFichas().value(QStringLiteral("FONTE_STN")).toString(),
+              QStringLiteral("1.600"));
+}
+
+// Every heading fits its column; a text still too long for its column shows whole in its
+// tooltip, as the headings do.
+TEST_F(FonteSTNTelas, ColumnsAreSizedForTheirTexts)
+{
+    inicia();
+    TfrmRelacionarFONTESTN* tela = abrePeloMenu();
+    ASSERT_NE(tela, nullptr);
+    window->resize(1024, 640);
+    QTableView& grade = *tela->DBGrid1;
+    EXPECT_FALSE(grade.wordWrap());
+    const QAbstractItemModel& m = *grade.model();
+    QHeaderView& cabecalho = *grade.horizontalHeader();
+    QStringList titulos;
+    for (int v = 0; v < cabecalho.count(); ++v) {
+        const int c = cabecalho.logicalIndex(v);
+        if (grade.isColumnHidden(c))
+            continue;
+        const QString titulo = m.headerData(c, Qt::Horizontal).toString();
+        titulos << titulo;
+        EXPECT_EQ(m.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), titulo);
+        EXPECT_GE(cabecalho.sectionSize(c), cabecalho.sectionSizeHint(c)) << titulo.toStdString();
+        for (int r = 0; r < m.rowCount(); ++r)
+            EXPECT_EQ(m.index(r, c).data(Qt::ToolTipRole), m.index(r, c).data(Qt::DisplayRole));
+    }
+    EXPECT_EQ(titulos.size(), 18);
+    EXPECT_EQ(titulos.front(), QStringLiteral("FONTE STN [F2]"));
+    EXPECT_EQ(titulos.back(), QStringLiteral("TIPO"));
 }
 
 } // namespace

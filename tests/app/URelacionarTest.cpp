@@ -1,5 +1,6 @@
 // The account relation screen over the generation fixture: the code colours, the pending-edits
-// question, a relation saved on the screen as the next generation declares it, and the main
+// question by every road out, a failed save in every tab, the keyboard, the columns sized for
+// their texts, a relation saved on the screen as the next generation declares it, and the main
 // window's entries.
 
 #include "vizid/GeracaoFixture.h"
@@ -11,13 +12,17 @@
 #include "platform/db/Statement.h"
 #include "vizid/ListaCodigos.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -36,6 +41,77 @@ int linhaDaFicha(const QTableView& grade, int ficha)
 QColor fundo(const QTableView& grade, int linha, int coluna)
 {
     return grade.model()->index(linha, coluna).data(Qt::BackgroundRole).value<QColor>();
+}
+
+// The values of a query's first column, in its order.
+QStringList coluna(fb::Connection& conexao, const QString& sql)
+{
+    fb::Statement st(conexao, sql);
+    QStringList valores;
+    while (st.fetch())
+        valores << (st.value(0).isNull() ? QStringLiteral("<null>") : st.value(0).toString());
+    return valores;
+}
+
+// Statements run on a database file through an attachment of their own.
+void executa(const QString& banco, const QStringList& comandos)
+{
+    fb::Connection conexao(testsupport::embedded(banco));
+    conexao.open();
+    for (const QString& comando : comandos)
+        fb::Statement(conexao, comando).execute();
+}
+
+// The database refuses every change of the relation tables, with its own reason.
+const QString kRecusa = QStringLiteral("gravacao recusada pelo banco");
+QStringList recusaGravacoes()
+{
+    QStringList comandos{QStringLiteral("CREATE EXCEPTION E_RECUSA '%1'").arg(kRecusa)};
+    for (const char* tabela : {"RECDIS", "TABCATEC", "RECORC_DEDUCOES"})
+        comandos << QStringLiteral("CREATE TRIGGER T_RECUSA_%1 FOR %1 BEFORE UPDATE AS BEGIN "
+                                   "EXCEPTION E_RECUSA; END")
+                        .arg(QLatin1String(tabela));
+    return comandos;
+}
+
+// The code list as the user answers it: the first data row that is not `evitar` (a deduction
+// code in the deduction mode).
+void escolheOutroCodigo(const QString& evitar, bool deducao, int* aberturas = nullptr)
+{
+    TFRelacionar::setExecucaoLista([=](TFLista& lista) {
+        if (aberturas)
+            ++*aberturas;
+        pesquisaListaCodigos(lista.cdsDados, lista.Arquivo, {});
+        for (lista.cdsDados.first(); !lista.cdsDados.eof(); lista.cdsDados.next()) {
+            const QString codigo = lista.cdsDados.value(QStringLiteral("CODIGO")).toString();
+            if (!lista.cdsDados.value(QStringLiteral("TAG")).toString().isEmpty() &&
+                codigo != evitar && (!deducao || codigo.startsWith(QStringLiteral("49"))))
+                return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+// The stored code of the grid's current row (the code column's tooltip).
+QString codigoAtual(const QTableView& grade)
+{
+    return grade.model()->index(grade.currentIndex().row(), 0).data(Qt::ToolTipRole).toString();
+}
+
+bool perguntou(const std::vector<ui::Message>& mensagens)
+{
+    for (const ui::Message& m : mensagens)
+        if (m.text == QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"))
+            return true;
+    return false;
+}
+
+bool mostrouRecusa(const std::vector<ui::Message>& mensagens)
+{
+    for (const ui::Message& m : mensagens)
+        if (m.text.contains(kRecusa))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -69,6 +145,23 @@ protected:
         tela->RzPageControlTipo->setCurrentWidget(tela->TabSheetReceita);
         tela->FormShow();
         return tela;
+    }
+    // The screen of the mode on the screen, active, as the user meets it.
+    std::unique_ptr<TFRelacionar> visivel(ModoRelacionamento modo)
+    {
+        auto tela = std::make_unique<TFRelacionar>();
+        QWidget* const folhas[] = {tela->TabSheetReceita, tela->TabSheetDespesa,
+                                   tela->TabSheetDeduz};
+        tela->RzPageControlTipo->setCurrentWidget(folhas[static_cast<int>(modo)]);
+        tela->RzPageControlTipo->tabBar()->hide();
+        tela->show();
+        tela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        return tela;
+    }
+    QString proximoExercicio() const
+    {
+        return root + QStringLiteral("/dados/ARQ2026/TALV2026.FDB");
     }
     QString codigoNoBanco(int ficha)
     {
@@ -244,5 +337,219 @@ TEST_F(Relacionar, TheMainWindowEntriesOpenTheScreenInTheirMode)
             (principal.*c.abre)();
         }
         EXPECT_EQ(aberturas, 1) << c.titulo;
+    }
+}
+
+// Escape, the window's close box and "&Fechar" all ask before pending edits go: Yes with a save
+// the database refuses shows its reason and keeps the screen and the edits; No closes and the
+// database keeps what it had.
+TEST_F(Relacionar, EveryRoadOutAsksAboutPendingEdits)
+{
+    prepara();
+    executa(exercisePath(), recusaGravacoes());
+    const QString consulta = QStringLiteral("SELECT CONTA_VIZID_2016 FROM RECDIS ORDER BY FICHA");
+    const QStringList antes = coluna(dm->Conexao, consulta);
+    const struct
+    {
+        const char* via;
+        std::function<void(TFRelacionar&)> fecha;
+    } vias[] = {
+        {"Escape", [](TFRelacionar& t) { QTest::keyClick(t.focusWidget(), Qt::Key_Escape); }},
+        {"close box", [](TFRelacionar& t) { t.close(); }},
+        {"Fechar", [](TFRelacionar& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+    };
+    for (const auto& v : vias) {
+        ui::ScopedRecordingDialogs dialogos;
+        auto tela = visivel(ModoRelacionamento::Receita);
+        ASSERT_EQ(tela->focusWidget(), tela->DBGridR_BIM) << v.via;
+        // Nothing pending: the screen closes without a question.
+        v.fecha(*tela);
+        EXPECT_FALSE(tela->isVisible()) << v.via;
+        EXPECT_TRUE(dialogos->messages.empty()) << v.via;
+
+        tela = visivel(ModoRelacionamento::Receita);
+        QTableView& grade = *tela->DBGridR_BIM;
+        escolheOutroCodigo(codigoAtual(grade), false);
+        QTest::keyClick(&grade, Qt::Key_F2);
+        const QString escolhido = codigoAtual(grade);
+        ASSERT_TRUE(tela->relacionamento().temAlteracoes(Ex::Atual)) << v.via;
+
+        dialogos->answers = {ui::Yes};
+        v.fecha(*tela);
+        EXPECT_TRUE(perguntou(dialogos->messages)) << v.via;
+        EXPECT_TRUE(mostrouRecusa(dialogos->messages)) << v.via;
+        EXPECT_TRUE(tela->isVisible()) << v.via;
+        EXPECT_TRUE(tela->relacionamento().temAlteracoes(Ex::Atual)) << v.via;
+        EXPECT_EQ(codigoAtual(grade), escolhido) << v.via;
+        EXPECT_EQ(tela->focusWidget(), &grade) << v.via;
+
+        dialogos->messages.clear();
+        dialogos->answers = {ui::No};
+        v.fecha(*tela);
+        EXPECT_TRUE(perguntou(dialogos->messages)) << v.via;
+        EXPECT_EQ(dialogos->messages.size(), 1u) << v.via;
+        EXPECT_FALSE(tela->isVisible()) << v.via;
+        EXPECT_EQ(tela->result(), QDialog::Rejected) << v.via;
+        EXPECT_EQ(coluna(dm->Conexao, consulta), antes) << v.via;
+    }
+}
+
+// In every tab a save the database refuses shows the database's reason, saves nothing and keeps
+// the edits and the screen; leaving the tab with Yes to the question stays on it too.
+TEST_F(Relacionar, AFailedSaveInEveryTabKeepsTheEdits)
+{
+    prepara();
+    executa(exercisePath(), recusaGravacoes());
+    // The next exercise's revenue records get their revenue-table rows too.
+    QStringList receitasSeguinte = recusaGravacoes();
+    for (const char* codre :
+         {"1112.50.0.1.00", "1112.50.0.1.01", "1711.51.1.1.00", "1719.99.0.1.00"})
+        receitasSeguinte << QStringLiteral("INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES "
+                                           "(1, '%1', 'RECEITA %1', 'A')")
+                                .arg(QLatin1String(codre));
+    executa(proximoExercicio(), receitasSeguinte);
+    const struct
+    {
+        ModoRelacionamento modo;
+        Ex exercicio;
+        const char* consulta;
+    } abas[] = {
+        {ModoRelacionamento::Receita, Ex::Atual,
+         "SELECT CONTA_VIZID_2016 FROM RECDIS ORDER BY FICHA"},
+        {ModoRelacionamento::Receita, Ex::Seguinte,
+         "SELECT CONTA_VIZID_2016 FROM RECDIS ORDER BY FICHA"},
+        {ModoRelacionamento::Despesa, Ex::Atual,
+         "SELECT CONTA_VIZID_2016 FROM TABCATEC ORDER BY CATEC"},
+        {ModoRelacionamento::Despesa, Ex::Seguinte,
+         "SELECT CONTA_VIZID_2016 FROM TABCATEC ORDER BY CATEC"},
+    };
+    for (const auto& a : abas) {
+        const std::string caso = std::to_string(static_cast<int>(a.modo)) + "/" +
+                                 std::to_string(static_cast<int>(a.exercicio));
+        fb::Connection& banco =
+            a.exercicio == Ex::Atual ? static_cast<fb::Connection&>(dm->Conexao) : dm->ConexaoSeg;
+        ui::ScopedRecordingDialogs dialogos;
+        auto tela = visivel(a.modo);
+        if (a.exercicio == Ex::Seguinte) {
+            QTabWidget* abasExercicio =
+                a.modo == ModoRelacionamento::Receita ? tela->RzPageControlR : tela->RzPageControlD;
+            QTabBar* barra = abasExercicio->tabBar();
+            QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+            ASSERT_EQ(tela->exercicioAtivo(), Ex::Seguinte) << caso;
+        }
+        QTableView& grade = *tela->grade(a.exercicio);
+        ASSERT_GT(grade.model()->rowCount(), 0) << caso;
+        const QStringList antes = coluna(banco, QString::fromLatin1(a.consulta));
+        escolheOutroCodigo(codigoAtual(grade), false);
+        QTest::keyClick(&grade, Qt::Key_F2);
+        const QString escolhido = codigoAtual(grade);
+        ASSERT_TRUE(tela->relacionamento().temAlteracoes(a.exercicio)) << caso;
+
+        QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+        ASSERT_EQ(dialogos->messages.size(), 1u) << caso; // the reason, no success box
+        EXPECT_TRUE(mostrouRecusa(dialogos->messages)) << caso;
+        EXPECT_TRUE(tela->isVisible()) << caso;
+        EXPECT_TRUE(tela->relacionamento().temAlteracoes(a.exercicio)) << caso;
+        EXPECT_EQ(codigoAtual(grade), escolhido) << caso;
+        EXPECT_EQ(coluna(banco, QString::fromLatin1(a.consulta)), antes) << caso;
+
+        // Yes on leaving the tab: the save fails again and the screen stays on the tab.
+        dialogos->messages.clear();
+        dialogos->answers = {ui::Yes};
+        QTabWidget* abasExercicio =
+            a.modo == ModoRelacionamento::Receita ? tela->RzPageControlR : tela->RzPageControlD;
+        QTabBar* barra = abasExercicio->tabBar();
+        const int outra = a.exercicio == Ex::Atual ? 1 : 0;
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(outra).center());
+        EXPECT_TRUE(perguntou(dialogos->messages)) << caso;
+        EXPECT_TRUE(mostrouRecusa(dialogos->messages)) << caso;
+        EXPECT_EQ(tela->exercicioAtivo(), a.exercicio) << caso;
+        EXPECT_TRUE(tela->relacionamento().temAlteracoes(a.exercicio)) << caso;
+        EXPECT_EQ(codigoAtual(grade), escolhido) << caso;
+        EXPECT_EQ(coluna(banco, QString::fromLatin1(a.consulta)), antes) << caso;
+
+        dialogos->answers = {ui::No};
+        tela->close();
+        EXPECT_FALSE(tela->isVisible()) << caso;
+    }
+}
+
+// The screen opens with its grid taking the keys; after the automatic relation's boxes, Enter
+// runs nothing again.
+TEST_F(Relacionar, TheGridTakesTheKeysAndEnterRunsNoButton)
+{
+    prepara();
+    for (ModoRelacionamento modo : {ModoRelacionamento::Receita, ModoRelacionamento::Despesa}) {
+        ui::ScopedRecordingDialogs dialogos;
+        auto tela = visivel(modo);
+        QTableView& grade = *tela->grade(Ex::Atual);
+        ASSERT_EQ(QApplication::focusWidget(), &grade);
+        ASSERT_GT(grade.model()->rowCount(), 2);
+        EXPECT_EQ(grade.currentIndex().row(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(grade.currentIndex().row(), 1);
+        int aberturas = 0;
+        escolheOutroCodigo(codigoAtual(grade), false, &aberturas);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        EXPECT_EQ(aberturas, 1);
+
+        QTest::mouseClick(tela->BitRelacionar, Qt::LeftButton);
+        ASSERT_FALSE(dialogos->messages.empty());
+        EXPECT_EQ(dialogos->messages.back().text,
+                  QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
+        const size_t mostradas = dialogos->messages.size();
+        // The keys go back to the grid once the screen is active again (the wait window took
+        // the activation for a while).
+        EXPECT_EQ(tela->focusWidget(), &grade);
+        tela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        ASSERT_EQ(QApplication::focusWidget(), &grade);
+        for (QWidget* alvo :
+             {QApplication::focusWidget(), static_cast<QWidget*>(tela->BitRelacionar),
+              static_cast<QWidget*>(tela.get())}) {
+            QTest::keyClick(alvo, Qt::Key_Return);
+            QTest::keyClick(alvo, Qt::Key_Enter);
+        }
+        EXPECT_EQ(dialogos->messages.size(), mostradas);
+        EXPECT_TRUE(tela->isVisible());
+        dialogos->answers = {ui::No};
+        tela->close();
+    }
+}
+
+// Every heading fits its column and the codes do not wrap; what still does not fit (a long
+// description) shows whole in its tooltip, as the headings do.
+TEST_F(Relacionar, ColumnsAreSizedForTheirTexts)
+{
+    prepara();
+    for (ModoRelacionamento modo : {ModoRelacionamento::Receita, ModoRelacionamento::Despesa}) {
+        ui::ScopedRecordingDialogs dialogos;
+        auto tela = visivel(modo);
+        tela->resize(1024, 640);
+        QTableView& grade = *tela->grade(Ex::Atual);
+        const QAbstractItemModel& m = *grade.model();
+        QHeaderView& cabecalho = *grade.horizontalHeader();
+        EXPECT_FALSE(grade.wordWrap());
+        EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código VIZID [F2]"));
+        QFont negrito = grade.font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
+        for (int c = 0; c < m.columnCount(); ++c) {
+            if (grade.isColumnHidden(c))
+                continue;
+            const QString titulo = m.headerData(c, Qt::Horizontal).toString();
+            EXPECT_EQ(m.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), titulo);
+            EXPECT_GE(cabecalho.sectionSize(c), cabecalho.sectionSizeHint(c))
+                << titulo.toStdString();
+            // The codes (every column but the description) show whole, also in bold.
+            if (titulo == QStringLiteral("DESCRIÇÃO"))
+                continue;
+            for (int r = 0; r < m.rowCount(); ++r)
+                EXPECT_LT(medida.horizontalAdvance(m.index(r, c).data().toString()),
+                          cabecalho.sectionSize(c))
+                    << titulo.toStdString() << " " << m.index(r, c).data().toString().toStdString();
+        }
+        dialogos->answers = {ui::No};
+        tela->close();
     }
 }

@@ -392,7 +392,7 @@ TEST_F(RelacionamentoContasTest, DeductionCodesMustBeDeductionsAndSaveByFichaAnd
               (QStringList{QString(), QStringLiteral("49111101")}));
 }
 
-TEST_F(RelacionamentoContasTest, OnlyTheCurrentRevenueTabShowsEachFailedRow)
+TEST_F(RelacionamentoContasTest, AnExpenseTabShowsEachFailedRowToo)
 {
     prepara(ModoRelacionamento::Despesa);
     ASSERT_TRUE(cds().locate(QStringLiteral("CATEC"), {QStringLiteral("3.1.90.11.00")}));
@@ -406,7 +406,9 @@ TEST_F(RelacionamentoContasTest, OnlyTheCurrentRevenueTabShowsEachFailedRow)
     const ResultadoRelacionamento r = rel->salva(Ex::Atual, true);
     EXPECT_EQ(r.desfecho, DesfechoRelacionamento::Falhou);
     EXPECT_FALSE(r.erro.isEmpty());
-    EXPECT_TRUE(r.mensagens.empty());
+    ASSERT_EQ(r.mensagens.size(), 1u); // the failure's message, no success box
+    EXPECT_EQ(r.mensagens[0].text, r.erro);
+    EXPECT_TRUE(rel->temAlteracoes(Ex::Atual));
     EXPECT_EQ(colunaNoBanco(exercisePath(), QStringLiteral("SELECT CONTA_VIZID_2016 FROM TABCATEC"
                                                            " WHERE CATEC = '3.1.90.11.00'")),
               QStringList{QStringLiteral("3190110000")});
