@@ -18,6 +18,7 @@
 #include "vizid/GeracaoBimestral.h"
 #include "vizid/UdmVIZID.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -184,7 +185,8 @@ void TfrmPrincipalVIZID2025::buildMenu()
 void TfrmPrincipalVIZID2025::abreRelacionamento(const QString& titulo,
                                                 QWidget* TFRelacionar::*pagina, bool botoes)
 {
-    closeActiveChild();
+    if (!closeActiveChild())
+        return;
     TFRelacionar tela(this);
     tela.lblTitulo->setText(titulo);
     tela.RzPageControlTipo->tabBar()->hide();
@@ -275,18 +277,31 @@ QWidget* TfrmPrincipalVIZID2025::activeChild() const
     return sub && sub->isVisible() ? sub->widget() : nullptr;
 }
 
-void TfrmPrincipalVIZID2025::closeActiveChild()
+bool TfrmPrincipalVIZID2025::closeActiveChild()
 {
     if (QMdiSubWindow* sub = mdi->activeSubWindow(); sub && sub->isVisible()) {
-        sub->close();
+        if (!sub->close())
+            return false;
         delete sub;
     }
+    return true;
+}
+
+void TfrmPrincipalVIZID2025::closeEvent(QCloseEvent* event)
+{
+    // The program does not end over a child window that keeps pending edits.
+    if (!closeActiveChild()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmPrincipalVIZID2025::ABRE(const std::function<QWidget*()>& create)
 {
     Aguarde aguarde;
-    closeActiveChild();
+    if (!closeActiveChild())
+        return;
     setUpdatesEnabled(false);
     QWidget* form = create();
     QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::FramelessWindowHint);
@@ -328,7 +343,8 @@ void TfrmPrincipalVIZID2025::spGeraBimClick()
 
 void TfrmPrincipalVIZID2025::Relatrios1Click()
 {
-    closeActiveChild();
+    if (!closeActiveChild())
+        return;
     const DesfechoRelatorio desfecho = confereRelatorios().desfecho;
     if (desfecho == DesfechoRelatorio::SemFonteSTN)
         abreRelacionamentoFonteSTN();

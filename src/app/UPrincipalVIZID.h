@@ -71,10 +71,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenu();
-    void closeActiveChild();
+    // Closes the child window; false when it refused (pending edits the user keeps, a run).
+    bool closeActiveChild();
     // The fonte STN relation screen as the child window, with the filter FILTRO_TELA_STN holds.
     void abreRelacionamentoFonteSTN();
     void abreRelacionamento(const QString& titulo, QWidget* TFRelacionar::*pagina, bool botoes);

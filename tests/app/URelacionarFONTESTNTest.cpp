@@ -317,6 +317,11 @@ TEST_F(FonteSTNTelas, EveryRoadOutAsksAboutPendingEdits)
          }},
         {"Fechar",
          [](TfrmRelacionarFONTESTN& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+        // The main window's own roads: its Sair button, and ending the program (last: the
+        // main window is gone after it).
+        {"Sair",
+         [this](TfrmRelacionarFONTESTN&) { QTest::mouseClick(window->btnFechar, Qt::LeftButton); }},
+        {"main window close", [this](TfrmRelacionarFONTESTN&) { window->close(); }},
     };
     const auto perguntou = [this] {
         for (const ui::Message& m : dialogs->messages)
