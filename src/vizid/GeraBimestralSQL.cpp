@@ -22,7 +22,7 @@ QString lancamentosDeducao(const Periodo& p, const QString& recuo)
                           "%1 inner join RECDIS A on A.FICHA = RECEIT.FICHA\n"
                           "%1  left join DESPES on DESPES.PKEMP = RECEIT.PKEMP\n"
                           "%1  left join RECDIS B on B.FICHA = RECEIT.FICHADEDUZ\n"
-                          "%1 where (A.EXTRA = 'N')\n"
+                          "%1 where (COALESCE(A.EXTRA, 'N') = 'N')\n"
                           "%1   AND RECEIT.DTLAN >= '01.01.%2' AND RECEIT.DTLAN <= '%3'")
         .arg(recuo, QString::number(p.ano), p.final);
 }
@@ -106,7 +106,7 @@ QString receita(const Periodo& p, const QString& filtroCodre)
                           "%2\n"
                           "  FROM RECEITA_NIVEL('%3','%4') A\n"
                           " INNER JOIN RECDIS R ON R.FICHA = A.FICHA\n"
-                          " WHERE (R.EXTRA = 'N') AND %5\n"
+                          " WHERE (COALESCE(R.EXTRA, 'N') = 'N') AND %5\n"
                           " GROUP BY R.conta_vizid_2016\n"
                           "HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or "
                           "(SUM(A.MES) <> 0))\n"
@@ -124,7 +124,7 @@ QString receitaSemDeducoes(const Periodo& p, const QString& filtroCodre)
                           "       CAST(NULL AS NUMERIC(18,2)) AS FUNDEB\n"
                           "  FROM RECEITA_NIVEL('%1','%2') A\n"
                           " INNER JOIN RECDIS R ON R.FICHA = A.FICHA\n"
-                          " WHERE (R.EXTRA = 'N') AND %3\n"
+                          " WHERE (COALESCE(R.EXTRA, 'N') = 'N') AND %3\n"
                           " GROUP BY R.conta_vizid_2016\n"
                           "HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or "
                           "(SUM(A.MES) <> 0))\n"
@@ -149,7 +149,7 @@ QString receitaSeguinte(const Periodo& p, const QString& filtroCodre)
                           "       SUM(A.ORCADA_INICIAL) AS \"ORCADA_INICIAL\"\n"
                           "  FROM RECEITA_NIVEL('%1','%2') A\n"
                           " INNER JOIN RECDIS R ON R.FICHA = A.FICHA\n"
-                          " WHERE (R.EXTRA = 'N') AND %3\n"
+                          " WHERE (COALESCE(R.EXTRA, 'N') = 'N') AND %3\n"
                           " GROUP BY R.conta_vizid_2016\n"
                           "HAVING (SUM(A.ORCADA_INICIAL) <> 0 or (SUM(A.MES) <> 0))\n"
                           " ORDER BY 1")
@@ -165,7 +165,7 @@ QString remuneracao(const Periodo& p, const QString& filtroCodre)
                           "       SUM(A.ATUAL) AS \"REALIZADO\"\n"
                           "  FROM RECEITA_NIVEL('%1','%2') A\n"
                           " INNER JOIN RECDIS R ON R.FICHA = A.FICHA\n"
-                          " WHERE (R.EXTRA = 'N')\n"
+                          " WHERE (COALESCE(R.EXTRA, 'N') = 'N')\n"
                           "   AND %3\n"
                           "   AND %4\n"
                           " GROUP BY 1, 2\n"

@@ -62,7 +62,7 @@ QString selectDespesa(const Lado& lado, const Periodo& p)
                           "  FROM DESPESA_NIVEL('%3', '%4') AS A\n"
                           " INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA\n"
                           " INNER JOIN TABCATEC AS C ON C.CATEC = A.CATEC\n"
-                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO LIKE '10%')%5\n"
+                          " WHERE (COALESCE(D.EXTRA, 'N') = 'N') AND (D.FUNCAO LIKE '10%')%5\n"
                           " GROUP BY 1, 2, 3, 4, 5, 6")
         .arg(lado.codigo, lado.complemento, p.inicial, p.final, lado.restricao);
 }
@@ -80,7 +80,7 @@ QString selectRestos(const Lado& lado)
                           " INNER JOIN DESPES B ON B.PKEMP = A.PKEMP\n"
                           " INNER JOIN DESDIS C ON C.FICHA = A.FICHA\n"
                           " INNER JOIN TABCATEC AS D ON D.CATEC = A.CATEC\n"
-                          " WHERE (C.EXTRA = 'N') AND (C.FUNCAO = '10')%3\n"
+                          " WHERE (COALESCE(C.EXTRA, 'N') = 'N') AND (C.FUNCAO = '10')%3\n"
                           " GROUP BY 1, 2, 3, 4, 5")
         .arg(lado.complemento, lado.codigo, lado.restricao);
 }
@@ -97,7 +97,7 @@ QString selectSeguinte(const Lado& lado, const QString& inicial, const QString& 
                           "  FROM DESPESA_NIVEL('%3', '%4') AS A\n"
                           " INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA\n"
                           " INNER JOIN TABCATEC AS C ON C.CATEC = A.CATEC\n"
-                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO LIKE '10%')%5\n"
+                          " WHERE (COALESCE(D.EXTRA, 'N') = 'N') AND (D.FUNCAO LIKE '10%')%5\n"
                           " GROUP BY 1, 2, 3, 4, 5, 6")
         .arg(lado.codigo, lado.complemento, inicial, final, lado.restricao);
 }
@@ -131,19 +131,20 @@ const QString kComplementoDoLado =
 QString despesaAgrupadaPorFicha(const QString& inicial, const QString& final, const QString& somas)
 {
     const QString D = QStringLiteral("D");
-    return QStringLiteral("SELECT D.EMPRESA,\n"
-                          "               C.CONTA_VIZID_2016 AS CONTA,\n"
-                          "               D.FONTE_STN AS FONTE_RECURSO_STN,\n"
-                          "               D.SUBFUNCAO,\n"
-                          "               COALESCE(D.TIPO_MSC, 'N') AS TIPO_MSC,\n"
-                          "               %1 AS COMPFR_STN,\n"
-                          "               %2 AS NAO_COMPUTADO,\n"
-                          "%3\n"
-                          "          FROM DESPESA_NIVEL('%4', '%5') AS A\n"
-                          "         INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA\n"
-                          "         INNER JOIN TABCATEC AS C ON C.CATEC = A.CATEC\n"
-                          "         WHERE (D.EXTRA = 'N') AND (D.FUNCAO LIKE '10%')\n"
-                          "         GROUP BY 1, 2, 3, 4, 5, 6, 7")
+    return QStringLiteral(
+               "SELECT D.EMPRESA,\n"
+               "               C.CONTA_VIZID_2016 AS CONTA,\n"
+               "               D.FONTE_STN AS FONTE_RECURSO_STN,\n"
+               "               D.SUBFUNCAO,\n"
+               "               COALESCE(D.TIPO_MSC, 'N') AS TIPO_MSC,\n"
+               "               %1 AS COMPFR_STN,\n"
+               "               %2 AS NAO_COMPUTADO,\n"
+               "%3\n"
+               "          FROM DESPESA_NIVEL('%4', '%5') AS A\n"
+               "         INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA\n"
+               "         INNER JOIN TABCATEC AS C ON C.CATEC = A.CATEC\n"
+               "         WHERE (COALESCE(D.EXTRA, 'N') = 'N') AND (D.FUNCAO LIKE '10%')\n"
+               "         GROUP BY 1, 2, 3, 4, 5, 6, 7")
         .arg(codigoProprio(D, QStringLiteral("C")).complemento, marcaNaoComputado(D), somas,
              inicial, final);
 }
@@ -242,7 +243,7 @@ QString restosDespesaAgrupada()
                "         INNER JOIN DESPES B ON B.PKEMP = A.PKEMP\n"
                "         INNER JOIN DESDIS C ON C.FICHA = A.FICHA\n"
                "         INNER JOIN TABCATEC AS D ON D.CATEC = A.CATEC\n"
-               "         WHERE (C.EXTRA = 'N') AND (C.FUNCAO = '10')\n"
+               "         WHERE (COALESCE(C.EXTRA, 'N') = 'N') AND (C.FUNCAO = '10')\n"
                "         GROUP BY 1, 2, 3, 4, 5, 6) G\n"
                " %5\n"
                " GROUP BY 1, 2, 3, 4, 5\n"

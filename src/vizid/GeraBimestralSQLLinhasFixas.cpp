@@ -19,19 +19,19 @@ QString execucaoPorModalidade(const Periodo& p, const char* modalidades, int ano
                "                  INNER JOIN DESPES Y ON Y.PKEMP = V.PKEMP\n"
                "                  INNER JOIN DESDIS D ON D.FICHA = Y.FICHA\n"
                "                  WHERE D.MODALIDADE IN (%1) AND D.FUNCAO = '10'\n"
-               "                    AND D.EXTRA = 'N'\n"
+               "                    AND COALESCE(D.EXTRA, 'N') = 'N'\n"
                "                    AND V.DATAE <= '%2' AND Y.ANO_REF = '%3'),0) AS LIQUIDADO,\n"
                "       COALESCE((SELECT SUM(V.VALOR)\n"
                "                   FROM RATEIO_PAGAMENTO V\n"
                "                  INNER JOIN DESPES Y ON Y.PKEMP = V.PKEMP\n"
                "                  INNER JOIN DESDIS D ON D.FICHA = Y.FICHA\n"
                "                  WHERE D.MODALIDADE IN (%1) AND D.FUNCAO = '10'\n"
-               "                    AND D.EXTRA = 'N'\n"
+               "                    AND COALESCE(D.EXTRA, 'N') = 'N'\n"
                "                    AND V.DTLAN <= '%2' AND Y.ANO_REF = '%3'),0) AS PAGO\n"
                "  FROM DESPES Y\n"
                " INNER JOIN DESDIS D ON D.FICHA = Y.FICHA\n"
                " WHERE D.MODALIDADE IN (%1) AND D.FUNCAO = '10'\n"
-               "   AND Y.DATAE <= '%2' AND D.EXTRA = 'N'\n"
+               "   AND Y.DATAE <= '%2' AND COALESCE(D.EXTRA, 'N') = 'N'\n"
                "   AND Y.ANO_REF = '%3'")
         .arg(QLatin1String(modalidades), p.final, QString::number(ano));
 }
@@ -198,7 +198,8 @@ QString aPagarNoFimDoAno(const char* coluna, const QString& filtroFonte)
                "                   FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A\n"
                "                  INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP\n"
                "                  INNER JOIN DESDIS ON DESDIS.FICHA = A.FICHA\n"
-               "                  WHERE ((DESDIS.CFPRO LIKE '10%' AND DESDIS.EXTRA = 'N') OR\n"
+               "                  WHERE ((DESDIS.CFPRO LIKE '10%'\n"
+               "                          AND COALESCE(DESDIS.EXTRA, 'N') = 'N') OR\n"
                "                         (DESPES.CFPRO_ANT LIKE '10%' AND DESDIS.EXTRA = 'S'))\n"
                "                    AND %2),0)")
         .arg(QLatin1String(coluna), filtroFonte);
@@ -307,7 +308,8 @@ QString aPagarNoFimDoAnoAgrupado()
                           "          FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A\n"
                           "         INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP\n"
                           "         INNER JOIN DESDIS ON DESDIS.FICHA = A.FICHA\n"
-                          "         WHERE ((DESDIS.CFPRO LIKE '10%' AND DESDIS.EXTRA = 'N') OR\n"
+                          "         WHERE ((DESDIS.CFPRO LIKE '10%'\n"
+                          "                 AND COALESCE(DESDIS.EXTRA, 'N') = 'N') OR\n"
                           "                (DESPES.CFPRO_ANT LIKE '10%' AND DESDIS.EXTRA = 'S'))\n"
                           "         GROUP BY 1) G")
         .arg(marcasDosTipos());

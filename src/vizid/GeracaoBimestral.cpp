@@ -8,6 +8,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
 #include "vizid/ContextoExercicio.h"
+#include "vizid/FichasSemFonteSTN.h"
 #include "vizid/GeraBimestralRegras.h"
 #include "vizid/UdmVIZID.h"
 
@@ -94,20 +95,6 @@ ResultadoGeracao GeracaoBimestral::confereEntrada(TdmVIZID& vizid)
     resultado.desfecho = checaEntrada(vizid);
     resultado.mensagens = registro.messages();
     return resultado;
-}
-
-// A blank fonte is as missing as a null one, as fichasSemFonteSTN counts it.
-const QString kFiltroSemFonteSTN =
-    QStringLiteral("and (D.fonte_stn is NULL or TRIM(D.fonte_stn) = '') ");
-
-int fichasSemFonteSTN()
-{
-    fb::Statement semFonte(dm->Conexao,
-                           QStringLiteral("SELECT DISTINCT COUNT(*) AS TOT_FONT FROM DESDIS D "
-                                          "WHERE COALESCE(D.EXTRA, 'N') = 'N' and D.funcao = '10' "
-                                          "and (D.FONTE_STN IS NULL OR TRIM(D.FONTE_STN) = '')"));
-    semFonte.fetch();
-    return semFonte.value(QStringLiteral("TOT_FONT")).toInt();
 }
 
 ResultadoGeracao GeracaoBimestral::gera(const PedidoGeracao& pedido, ITelaGeracao* tela)

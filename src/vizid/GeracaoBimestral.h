@@ -29,12 +29,6 @@ struct EscolhasGeracao
     QString nome;
     QString caminho;
 };
-// The number of health expense records (function 10, budgetary) without their fonte STN; a
-// blank fonte is as missing as a null one, a record without its EXTRA flag is budgetary.
-int fichasSemFonteSTN();
-// The fonte STN relation screen's filter of the records without a fonte STN.
-extern const QString kFiltroSemFonteSTN;
-
 EscolhasGeracao leEscolhasGeracao();
 void gravaEscolhasGeracao(const EscolhasGeracao& escolhas);
 

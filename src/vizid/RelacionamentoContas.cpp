@@ -46,7 +46,8 @@ QString texto(const char* s)
 
 const QString kSqlReceita = QStringLiteral(
     "SELECT    R.CONTA_VIZID_2016,    R.FICHA,    R.CODRE,    RECTAB.NOMRE,    RECTAB.TIPO FROM "
-    "RECDIS R  INNER JOIN RECTAB ON RECTAB.CODRE=R.CODRE WHERE (R.EXTRA='N') AND ");
+    "RECDIS R  INNER JOIN RECTAB ON RECTAB.CODRE=R.CODRE WHERE (COALESCE(R.EXTRA, 'N') = 'N') "
+    "AND ");
 
 // Expense categories used by a health expense: by an expense record of function 10 or by a
 // commitment of such a record, extra-budget records left out.
@@ -68,7 +69,7 @@ const QString kSqlDeducao =
     QStringLiteral("SELECT D.CONTA_VIZID, D.FICHA, D.CODRE_REF, T.NOMRE FROM RECORC_DEDUCOES D"
                    " INNER JOIN RECDIS R ON R.FICHA = D.FICHA"
                    " LEFT JOIN RECTAB T ON T.CODRE = D.CODRE"
-                   " WHERE (R.EXTRA = 'N') AND (D.CODRE_REF LIKE '9510%')");
+                   " WHERE (COALESCE(R.EXTRA, 'N') = 'N') AND (D.CODRE_REF LIKE '9510%')");
 
 void plana(const QString& mensagem)
 {

@@ -1,6 +1,7 @@
 #include "vizid/RelacionamentoFonteSTN.h"
 
 #include "data/BaseDados.h"
+#include "vizid/FichasSemFonteSTN.h"
 #include "vizid/UdmRelatorios.h"
 #include "vizid/UdmVIZID.h"
 
@@ -8,21 +9,28 @@ namespace {
 
 const QString kFonte = QStringLiteral("FONTE_STN");
 
-// The health expense records with their classification. A record without its category, its
-// resource code and group or its binding group and code is not listed. Records without their
-// EXTRA flag are budgetary, as the generation's check counts them.
-const QString kSqlFichas = QStringLiteral(
-    "SELECT DISTINCT D.FICHA, D.fonte_stn, D.EMPRESA, D.SUBFUNCAO, D.funcao, D.TIPO, D.DOTAC, "
-    "T.CATEC, T.NOME, D.CODLO, D.CFPRO, D.VINGRUPO ||'-'|| D.VINCODIGO AS COD_APLICACAO, "
-    "VG.VINGRUPONOME, VC.VINCODIGONOME, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO, "
-    "FC.FONCODIGODESC, FG.FONGRUPODESC "
-    "FROM DESDIS D "
-    "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC "
-    "INNER JOIN FONCODIGO AS FC ON FC.FONCODIGO = D.FONCODIGO "
-    "INNER JOIN FONGRUPO AS FG ON FG.FONGRUPO = D.FONGRUPO "
-    "INNER JOIN VINGRUPO AS VG on VG.VINGRUPO = D.VINGRUPO "
-    "INNER JOIN VINCODIGO AS VC on VC.VINGRUPO = D.VINGRUPO and VC.VINCODIGO = D.VINCODIGO "
-    "WHERE COALESCE(D.EXTRA, 'N') = 'N' AND D.funcao = '10' ");
+// The health expense records with their classification, each record whether or not its
+// category, resource code and group or binding group and code have a row: the columns of a
+// missing row stay empty, so every record the entry checks count can be reached and given its
+// fonte here.
+QString sqlFichas(const QString& filtro)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT D.FICHA, D.fonte_stn, D.EMPRESA, D.SUBFUNCAO, D.funcao, D.TIPO, "
+               "D.DOTAC, T.CATEC, T.NOME, D.CODLO, D.CFPRO, "
+               "D.VINGRUPO ||'-'|| D.VINCODIGO AS COD_APLICACAO, "
+               "VG.VINGRUPONOME, VC.VINCODIGONOME, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO, "
+               "FC.FONCODIGODESC, FG.FONGRUPODESC "
+               "FROM DESDIS D "
+               "LEFT JOIN TABCATEC AS T ON T.CATEC = D.CATEC "
+               "LEFT JOIN FONCODIGO AS FC ON FC.FONCODIGO = D.FONCODIGO "
+               "LEFT JOIN FONGRUPO AS FG ON FG.FONGRUPO = D.FONGRUPO "
+               "LEFT JOIN VINGRUPO AS VG on VG.VINGRUPO = D.VINGRUPO "
+               "LEFT JOIN VINCODIGO AS VC on VC.VINGRUPO = D.VINGRUPO and VC.VINCODIGO = "
+               "D.VINCODIGO "
+               "WHERE ") +
+           condicaoFichasSaude() + filtro + QStringLiteral("ORDER BY D.Ficha");
+}
 
 void atencao(const QString& texto)
 {
@@ -52,8 +60,7 @@ TClientDataSet& RelacionamentoFonteSTN::cdsFichas()
 
 void RelacionamentoFonteSTN::abre()
 {
-    FDmRelatorio->fichas.abre(kSqlFichas + dm->FILTRO_TELA_STN +
-                              QStringLiteral("ORDER BY D.Ficha"));
+    FDmRelatorio->fichas.abre(sqlFichas(dm->FILTRO_TELA_STN));
 }
 
 QString RelacionamentoFonteSTN::status()

@@ -60,7 +60,7 @@ QString receita(const geracaosql::Periodo& p, const QString& filtroCodre, bool s
                           "       CAST('' AS VARCHAR(250)) AS NOME_RECEITA\n"
                           "  FROM RECEITA_NIVEL(:DATAINI, :DATAFIM) A\n"
                           " INNER JOIN RECDIS R ON R.FICHA = A.FICHA\n"
-                          " WHERE (R.EXTRA = 'N') AND %4\n"
+                          " WHERE (COALESCE(R.EXTRA, 'N') = 'N') AND %4\n"
                           " GROUP BY R.CONTA_VIZID_2016\n"
                           "HAVING (SUM(A.ORCADA_INICIAL) <> 0 OR SUM(A.MES) <> 0)\n"
                           " ORDER BY 1")
@@ -77,7 +77,7 @@ QString receitaSeguinte(const geracaosql::Periodo& p, const QString& filtroCodre
                           "       SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL\n"
                           "  FROM RECEITA_NIVEL('%1', '%2') A\n"
                           " INNER JOIN RECDIS R ON R.FICHA = A.FICHA\n"
-                          " WHERE (R.EXTRA = 'N') AND %3\n"
+                          " WHERE (COALESCE(R.EXTRA, 'N') = 'N') AND %3\n"
                           " GROUP BY R.CONTA_VIZID_2016\n"
                           "HAVING (SUM(A.ORCADA_INICIAL) <> 0 OR SUM(A.MES) <> 0)\n"
                           " ORDER BY 1")
@@ -105,7 +105,7 @@ QString despesa(const QString& filtroFonte, bool sexto)
                           " INNER JOIN TABCATEC C ON C.CATEC = A.CATEC\n"
                           "  LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = D.SUBFUNCAO\n"
                           "  LEFT JOIN FONTE_STN F ON F.FONTE_STN = D.FONTE_STN\n"
-                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO LIKE '10%')\n"
+                          " WHERE (COALESCE(D.EXTRA, 'N') = 'N') AND (D.FUNCAO LIKE '10%')\n"
                           "   AND %2\n"
                           " GROUP BY 1, 2, 3, 4, 5, 6")
         .arg(sexto ? QStringLiteral("       CAST(0 AS DOUBLE PRECISION) AS RESTOS,\n"
@@ -149,7 +149,7 @@ QString despesaSeguinte(int anoSeguinte, const QString& fonteExcluida)
                           " INNER JOIN TABCATEC C ON C.CATEC = A.CATEC\n"
                           "  LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = D.SUBFUNCAO\n"
                           "  LEFT JOIN FONTE_STN F ON F.FONTE_STN = D.FONTE_STN\n"
-                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO LIKE '10%')\n"
+                          " WHERE (COALESCE(D.EXTRA, 'N') = 'N') AND (D.FUNCAO LIKE '10%')\n"
                           "   AND (D.FONTE_STN NOT LIKE '_.%2%')\n"
                           " GROUP BY 1, 2, 3, 4, 5, 6")
         .arg(ano, fonteExcluida);
@@ -160,7 +160,7 @@ QString semRelacionamentoReceita(const QString& filtroCodre)
     return QStringLiteral("SELECT COUNT(*) AS TOT_REC\n"
                           "  FROM RECDIS R\n"
                           " WHERE EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)\n"
-                          "   AND (R.EXTRA = 'N')\n"
+                          "   AND (COALESCE(R.EXTRA, 'N') = 'N')\n"
                           "   AND R.CONTA_VIZID_2016 IS NULL\n"
                           "   AND ") +
            filtroCodre;

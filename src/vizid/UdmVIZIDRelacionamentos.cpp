@@ -24,7 +24,7 @@ struct Registros
 Registros registrosReceita()
 {
     return {QStringLiteral("R.CONTA_VIZID_2016"),
-            QStringLiteral(" FROM RECDIS R WHERE (R.EXTRA = 'N')"
+            QStringLiteral(" FROM RECDIS R WHERE (COALESCE(R.EXTRA, 'N') = 'N')"
                            " AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = R.CODRE) AND ") +
                 FILTRO_CODRE};
 }

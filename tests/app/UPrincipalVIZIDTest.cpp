@@ -7,6 +7,7 @@
 #include "data/Encerramento.h"
 #include "platform/ini/Settings.h"
 #include "support/QtPrinters.h"
+#include "vizid/FichasSemFonteSTN.h"
 #include "vizid/UdmVIZID.h"
 
 #include <QAction>

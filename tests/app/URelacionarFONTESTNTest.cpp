@@ -12,6 +12,7 @@
 #include "platform/ini/Settings.h"
 #include "platform/text/EditMask.h"
 #include "verification/Verificacoes_Cadastro.h"
+#include "vizid/FichasSemFonteSTN.h"
 #include "vizid/UdmVIZID.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "app/URelatorio.h"
 #include "platform/db/Statement.h"
 #include "platform/report/Destinos.h"
+#include "vizid/FichasSemFonteSTN.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

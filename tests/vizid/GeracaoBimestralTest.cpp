@@ -4,6 +4,7 @@
 #include "GeracaoFixture.h"
 
 #include "vizid/ContextoExercicio.h"
+#include "vizid/FichasSemFonteSTN.h"
 #include "vizid/GeracaoBimestral.h"
 
 #include <QDir>

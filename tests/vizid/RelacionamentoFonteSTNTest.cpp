@@ -1,11 +1,12 @@
 #include "VizidFixture.h"
 
 #include "support/QtPrinters.h"
-#include "vizid/GeracaoBimestral.h"
+#include "vizid/FichasSemFonteSTN.h"
 #include "vizid/RelacionamentoFonteSTN.h"
 #include "vizid/UdmVIZID.h"
 
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -106,6 +107,66 @@ TEST_F(RelacionamentoFonteTest, TheFilteredListStaysOpenUntilEveryRecordHasItsFo
               QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
     EXPECT_EQ(gravada(102), QStringLiteral("<null>"));
     EXPECT_EQ(fichasSemFonteSTN(), 3);
+}
+
+// Health records without a fonte STN, each lacking one of the rows the screen joins (or its
+// EXTRA flag): the entry checks count every one of them and the screen lists every one, with
+// the columns of the missing row empty, so each can be given its fonte and saved.
+TEST_F(RelacionamentoFonteTest, TheScreenListsEveryRecordTheChecksCount)
+{
+    const struct
+    {
+        int ficha;
+        const char* sql;
+        const char* vazia; // the column the missing row leaves empty
+    } casos[] = {
+        {101, "update DESDIS set CATEC = '3.3.90.98.00' where FICHA = 101", "NOME"},
+        {102, "update DESDIS set FONCODIGO = '9999' where FICHA = 102", "FONCODIGODESC"},
+        {103, "update DESDIS set FONGRUPO = '999' where FICHA = 103", "FONGRUPODESC"},
+        {104, "update DESDIS set VINGRUPO = '998' where FICHA = 104", "VINGRUPONOME"},
+        {105, "update DESDIS set VINCODIGO = '999' where FICHA = 105", "VINCODIGONOME"},
+        {106, "update DESDIS set VINGRUPO = null, VINCODIGO = null where FICHA = 106",
+         "COD_APLICACAO"},
+        {108, "update DESDIS set EXTRA = null where FICHA = 108", nullptr},
+    };
+    installWithCodeTables();
+    // Group 998 has its binding code but no group row.
+    vizidtest::execute(exercisePath(),
+                       {"update DESDIS set FONTE_STN = null where FICHA <> 107 and FUNCAO = '10'",
+                        "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES "
+                        "(1, '998', '000', 'Sem grupo')"});
+    for (const auto& c : casos)
+        vizidtest::execute(exercisePath(), {c.sql});
+    start();
+    dm->FILTRO_TELA_STN = kFiltroSemFonteSTN;
+    core = std::make_unique<RelacionamentoFonteSTN>();
+    core->abre();
+
+    EXPECT_EQ(fichasSemFonteSTN(), static_cast<int>(std::size(casos)));
+    EXPECT_EQ(core->status(),
+              QString::number(std::size(casos)) + QStringLiteral(" Registros Encontrados..."));
+    EXPECT_EQ(fichas(), (QStringList{"101", "102", "103", "104", "105", "106", "108"}));
+    TClientDataSet& cds = core->cdsFichas();
+    for (const auto& c : casos) {
+        ASSERT_TRUE(vaiPara(c.ficha)) << c.ficha;
+        if (c.vazia) {
+            EXPECT_TRUE(cds.value(QString::fromLatin1(c.vazia)).isNull()) << c.ficha;
+        }
+        EXPECT_FALSE(cds.value(QStringLiteral("CFPRO")).isNull()) << c.ficha;
+        ASSERT_EQ(core->F2().desfecho, DesfechoRelacionamento::Feito) << c.ficha;
+        EXPECT_EQ(core->escolheFonte(QStringLiteral("1.501")).desfecho,
+                  DesfechoRelacionamento::Feito)
+            << c.ficha;
+    }
+    ASSERT_TRUE(vaiPara(104));
+    EXPECT_EQ(cds.value(QStringLiteral("VINCODIGONOME")).toString(), QStringLiteral("Sem grupo"));
+
+    dialogs->answers.push_back(ui::Yes);
+    const ResultadoRelacionamento fechado = core->fecha();
+    EXPECT_EQ(fechado.desfecho, DesfechoRelacionamento::Feito) << fechado.erro.toStdString();
+    for (const auto& c : casos)
+        EXPECT_EQ(gravada(c.ficha), QStringLiteral("1.501")) << c.ficha;
+    EXPECT_EQ(fichasSemFonteSTN(), 0);
 }
 
 TEST_F(RelacionamentoFonteTest, F2ChoosesOnlyForARecordWithoutFonte)

@@ -342,6 +342,55 @@ TEST_F(RelatorioConferenciaTest, SixthBimesterAddsTheNextExerciseAndThePayables)
               QStringLiteral("Obras e Instalações"));
 }
 
+// The sixth bimester of an exercise before 2022 whose next exercise has the new source codes:
+// next year's rows join the current rows of the previous-year source they translate to, and
+// next year's budget is read up to 31 January, so a category first committed later in the
+// next exercise brings no row.
+TEST_F(RelatorioConferenciaTest, SixthBimesterOf2021JoinsNextYearOnThePreviousSource)
+{
+    instala();
+    vizidtest::execute(
+        exercisePath(),
+        {"UPDATE CADCLI SET MEXER = '2021'",
+         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, CATEGORIA, "
+         "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, TIPO, CREDITO, CODLO, DOTAC, FONTE_STN, "
+         "COMPFR_STN) VALUES (1, 3960, 2, 'N', '10', '301', '3.3.90.30.00', '3', '3', '90', "
+         "'30', '00', 'AT', 'OR', '02.02.01', 1000.00, '1.001.0000', 0)"});
+    vizidtest::execute(
+        seguintePath(),
+        {"UPDATE CADCLI SET MEXER = '2022'",
+         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, CATEGORIA, "
+         "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, TIPO, CREDITO, CODLO, DOTAC, FONTE_STN, "
+         "COMPFR_STN) VALUES (1, 3960, 2, 'N', '10', '301', '3.3.90.30.00', '3', '3', '90', "
+         "'30', '00', 'AT', 'OR', '02.02.01', 2500.00, '1.500', 0)",
+         "INSERT INTO DESPES (PKEMP, DB, FICHA, NEMPG, TPEM, DATAE, VADEM, CATEC, CATEGORIA, "
+         "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONTE_STN) VALUES (-1, 1, 3960, 1, 'OR', "
+         "'10.03.2022', 300.00, '3.3.90.39.00', '3', '3', '90', '39', '00', '1.500')"});
+    // The exercise as the start-up reads it of a 2021 installation with its 2022 database.
+    ANO_EXERCICIO = 2021;
+    ASSERT_TRUE(EXISTE_BASE_SEGUINTE);
+    dm->qrCliente.close();
+    dm->qrCliente.open();
+
+    ASSERT_EQ(pede("Despesa", 6).desfecho, DesfechoRelatorio::Impresso);
+    const rpt::Relatorio& r = ultimo();
+    EXPECT_EQ(r.titulo, QStringLiteral("Despesas de 01/01/2021 a 31/12/2021"));
+    const int linha = linhaDe(r.dados, {{"CATEC_FORMATADO", "3.3.90.30.00.00"},
+                                        {"FONTE_RECURSO_STN", "1.001.0000"},
+                                        {"SUBFUNCAO", "301"}});
+    ASSERT_GE(linha, 0);
+    EXPECT_NEAR(numero(r.dados, static_cast<size_t>(linha), "PREV_INICIAL"), 1000, 0.005);
+    EXPECT_NEAR(numero(r.dados, static_cast<size_t>(linha), "ORCADA_ANO_SEGUINTE"), 2500, 0.005);
+    EXPECT_EQ(linhaDe(r.dados, {{"CATEC_FORMATADO", "3.3.90.30.00.00"},
+                                {"FONTE_RECURSO_STN", "1.500"},
+                                {"SUBFUNCAO", "301"}}),
+              -1);
+    EXPECT_EQ(linhaDe(r.dados, {{"CATEC_FORMATADO", "3.3.90.39.00.00"},
+                                {"FONTE_RECURSO_STN", "1.500"},
+                                {"SUBFUNCAO", "301"}}),
+              -1);
+}
+
 TEST_F(RelatorioConferenciaTest, SixthBimesterWithoutTheNextExerciseSaysSoAndPrints)
 {
     instala(false);

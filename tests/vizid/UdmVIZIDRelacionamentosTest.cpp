@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "2025",
                     kReceitaSemRelacao2025},
+        RelacaoCase{"RevenueWithoutExtraFlagIsBudgetary",
+                    {"update RECDIS set EXTRA = null, CONTA_VIZID_2016 = null where FICHA = 1"},
+                    {},
+                    {},
+                    "2025",
+                    kReceitaSemRelacao2025},
         RelacaoCase{"RevenueOutsideTheRevenueTableIsNotExamined",
                     {"update RECDIS set CODRE = '1999.99.0.1.00', CONTA_VIZID_2016 = null"
                      " where FICHA = 1"},
