@@ -94,12 +94,6 @@ QString valorTexto(const TClientDataSet& cds, const QString& campo)
 
 } // namespace
 
-QString mensagemTabelaAusente()
-{
-    return QStringLiteral("Tabdef está desatualizado! Atualize o Modulo \"Definição das "
-                          "Tabelas\"!\rO seguinte erro ocorreu: Arquivo XML não Encontrado");
-}
-
 RelacionamentoContas::RelacionamentoContas(ModoRelacionamento modo, AvisoEspera espera)
     : modo_(modo), espera_(std::move(espera))
 {
@@ -180,7 +174,7 @@ bool RelacionamentoContas::carregaTabela()
     const QString caminho =
         ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("TD")), arquivoTabela());
     if (!QFileInfo(caminho).isFile()) {
-        plana(mensagemTabelaAusente());
+        plana(mensagemTabelaAusente(caminho));
         return false;
     }
     TClientDataSet xml;

@@ -41,7 +41,7 @@ struct ResultadoRelacionamento
 {
     DesfechoRelacionamento desfecho = DesfechoRelacionamento::Nenhum;
     QString erro;                       // a failed save: the database's texts, one per line
-    int aplicadas = 0;                  // import: rows that changed at least one record
+    int aplicadas = 0;                  // import: rows that changed a record
     int recusadas = 0;                  // import: the other rows
     QString arquivo;                    // export: the file written
     std::vector<ui::Message> mensagens; // every message shown, in order
@@ -139,7 +139,9 @@ public:
     // Writes the relations of the tab to the file (".xml" appended when the upper-cased name
     // has no ".XML"); an empty name (dialog cancelled) does nothing.
     ResultadoRelacionamento exporta(ExercicioRelacionamento exercicio, const QString& arquivo);
-    // Applies the relations of a file written by exporta. An empty name or a missing file does
+    // Applies the relations of a file written by exporta: revenue rows that repeat an account
+    // go to its records in turn, so a file imported back restores every record; expense rows
+    // fill the categories below them without a code. An empty name or a missing file does
     // nothing; a file that is not a packet with the two fields raises the platform's error.
     ResultadoRelacionamento importa(ExercicioRelacionamento exercicio, const QString& arquivo);
 
@@ -158,6 +160,10 @@ private:
     void relacionaRegistro(TClientDataSet& cds);
     int preencheSubcontas(TClientDataSet& cds, const QString& conta, const QString& codigo,
                           bool ignoraCaixa, bool sobrescreve, bool primeiroSo);
+    // Import of one revenue row, the row's turn among the file's rows of its account given:
+    // the records of exactly that account take the rows in turn; an account that only begins
+    // records overwrites the first of them. The records changed (0 or 1).
+    int aplicaReceita(TClientDataSet& cds, const QString& conta, const QString& codigo, int vez);
     void voltaAoRegistro(TClientDataSet& cds, const QVariantList& chave);
     QVariantList chaveAtual(TClientDataSet& cds) const;
 
@@ -168,6 +174,3 @@ private:
     std::vector<LinhaTabelaVIZID> tabela_;
     bool tabelaCarregada_ = false;
 };
-
-// The missing code table message.
-QString mensagemTabelaAusente();

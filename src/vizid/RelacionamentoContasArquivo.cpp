@@ -5,6 +5,7 @@
 #include "platform/dataset/ClientDataSet.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -25,6 +26,28 @@ void plana(const QString& mensagem)
 }
 
 } // namespace
+
+int RelacionamentoContas::aplicaReceita(TClientDataSet& cds, const QString& conta,
+                                        const QString& codigo, int vez)
+{
+    // The records of exactly that account, in the tab's order (the order the export wrote).
+    int iguais = 0;
+    for (cds.first(); !cds.eof(); cds.next()) {
+        if (cds.value(campoConta()).toString().compare(conta, Qt::CaseInsensitive) != 0)
+            continue;
+        if (iguais++ == vez) {
+            cds.edit();
+            cds.setValue(campoCodigo(), codigo);
+            cds.post();
+            return 1;
+        }
+    }
+    // More rows of the account than records: the records have theirs already.
+    if (iguais > 0)
+        return 0;
+    // An account that only begins records: the first of them.
+    return preencheSubcontas(cds, conta, codigo, true, true, true);
+}
 
 ResultadoRelacionamento RelacionamentoContas::exporta(ExercicioRelacionamento exercicio,
                                                       const QString& arquivo)
@@ -94,18 +117,22 @@ ResultadoRelacionamento RelacionamentoContas::importa(ExercicioRelacionamento ex
         const Espera espera(espera_);
         TClientDataSet& cds = dados(exercicio);
         const bool receita = modo_ == ModoRelacionamento::Receita;
+        // How many rows of each account the file held so far: the export writes one row per
+        // record, so the n-th row of an account belongs to its n-th record.
+        QHash<QString, int> vezes;
         for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next()) {
             const QString codigo = cdsDADOS.value(kCampoVIZID).toString();
             const QString conta = cdsDADOS.value(kCampoConta).toString();
+            const int vez = vezes[conta.toUpper()]++;
             // An empty account would match every record; a title or unknown code is no relation.
             const bool aceita =
                 !codigo.isEmpty() && !conta.isEmpty() && validade(codigo) == ValidadeCodigo::Valido;
-            // Revenue overwrites the first record of the account (case ignored); expense fills the
+            // Revenue overwrites a record of the account (case ignored); expense fills the
             // categories below it that have no code.
-            const int alterados =
-                aceita && cds.active()
-                    ? preencheSubcontas(cds, conta, codigo, receita, receita, receita)
-                    : 0;
+            int alterados = 0;
+            if (aceita && cds.active())
+                alterados = receita ? aplicaReceita(cds, conta, codigo, vez)
+                                    : preencheSubcontas(cds, conta, codigo, false, false, false);
             if (alterados > 0)
                 ++resultado.aplicadas;
             else

@@ -1,9 +1,11 @@
 #include "vizid/UdmVIZID.h"
 
+#include "common/AppException.h"
 #include "data/ConfigPaths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Convert.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <span>
@@ -97,6 +99,40 @@ ds::FieldDef campo(const char* nome, ds::FieldType tipo, int tamanho)
     return def;
 }
 
+// The lookups take the first row of a code (of a code and source in the complementary
+// information table): a code repeated with another line would let the row order decide what is
+// declared, so such a table is refused; identical repeats are harmless.
+void recusaCodigosRepetidos(TClientDataSet& tabela)
+{
+    const QString codigo = QStringLiteral("CODIGO");
+    const QString fonte = QStringLiteral("FONTE_STN");
+    const bool porFonte = tabela.findField(fonte) != nullptr;
+    QHash<QString, QStringList> vistos;
+    for (tabela.first(); !tabela.eof(); tabela.next()) {
+        QString chave = tabela.value(codigo).toString();
+        if (porFonte)
+            chave += QChar(u'\x1f') + tabela.value(fonte).toString();
+        QStringList linha;
+        for (const char* campo : {"LINHA", "LINHA_NUMERO", "TAG"})
+            linha << tabela.value(QString::fromLatin1(campo)).toString();
+        const auto visto = vistos.constFind(chave);
+        if (visto == vistos.cend()) {
+            vistos.insert(chave, linha);
+            continue;
+        }
+        if (*visto == linha)
+            continue;
+        const QString nome =
+            porFonte ? QStringLiteral("%1 da fonte %2")
+                           .arg(tabela.value(codigo).toString(), tabela.value(fonte).toString())
+                     : tabela.value(codigo).toString();
+        tabela.close(); // no lookup reads a refused table
+        throw AppException(QStringLiteral("Código %1 repetido com linha, número de linha ou tag "
+                                          "diferentes na tabela %2. Atualize a tabela.")
+                               .arg(nome, tabela.name()));
+    }
+}
+
 } // namespace
 
 TdmVIZID::TdmVIZID()
@@ -153,6 +189,13 @@ QString TdmVIZID::RETORNA_FONTE_STN_ANTERIOR(const QString& FONTE_STN)
     return QString();
 }
 
+QString mensagemTabelaAusente(const QString& caminho)
+{
+    return QStringLiteral("Tabdef está desatualizado! Atualize o Modulo \"Definição das "
+                          "Tabelas\"!\rO seguinte erro ocorreu: Arquivo XML não Encontrado\r") +
+           caminho;
+}
+
 void carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo, const QString& ordem)
 {
     const QString caminho =
@@ -160,6 +203,7 @@ void carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo, const QS
     tabela.close();
     tabela.setName(arquivo); // the table's messages name its file
     tabela.loadFromFile(caminho);
+    recusaCodigosRepetidos(tabela);
     tabela.setIndexFieldNames(ordem);
     tabela.first();
 }

@@ -60,8 +60,13 @@ private:
 };
 
 // Loads a VIZID code table of the code-table folder (its file name matched without regard to
-// case), names the dataset after its file, orders it and goes to its first row.
+// case), names the dataset after its file, orders it and goes to its first row. A code (a code
+// and source where the table has FONTE_STN) repeated with another LINHA, LINHA_NUMERO or TAG
+// refuses the table with an AppException naming the code and the file, and leaves it closed.
 void carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo, const QString& ordem);
+
+// The missing code table message, with the path looked for on its last line.
+QString mensagemTabelaAusente(const QString& caminho);
 
 // The instance of the start-up (set by the main block); private instances leave it alone.
 extern TdmVIZID* dmVIZID;

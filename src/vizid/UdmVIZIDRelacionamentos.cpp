@@ -103,10 +103,7 @@ bool TdmVIZID::CARREGA_TABELA_VIZID(const QString& arquivo)
     const QString caminho =
         ini::IniFile::findCaseInsensitive(getCaminhoBanco(QStringLiteral("TD")), arquivo);
     if (arquivo.isEmpty() || !QFileInfo(caminho).isFile()) {
-        MensagemOK(QStringLiteral("Tabdef está desatualizado! Atualize o Modulo "
-                                  "\"Definição das Tabelas\"!\rO seguinte erro ocorreu: "
-                                  "Arquivo XML não Encontrado"),
-                   TipoDialogo::Informacao);
+        MensagemOK(mensagemTabelaAusente(caminho), TipoDialogo::Informacao);
         return false;
     }
     cdsXML.close();

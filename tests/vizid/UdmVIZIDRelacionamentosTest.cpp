@@ -66,7 +66,12 @@ TEST_P(Relacionamentos, ReportTheFirstProblemFound)
         return;
     }
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8(c.message));
+    // A missing table is named on the message's last line.
+    const QString esperada = c.message == kTabdef
+                                 ? QString::fromUtf8(kTabdef) + QLatin1Char('\r') +
+                                       codeTableFolder() + QString::fromLatin1(c.missing.at(0))
+                                 : QString::fromUtf8(c.message);
+    EXPECT_EQ(dialogs->messages[0].text, esperada);
     EXPECT_EQ(dialogs->messages[0].caption, QStringLiteral("Informação"));
     EXPECT_EQ(dialogs->messages[0].icon, ui::Icon::Information);
     EXPECT_EQ(dialogs->messages[0].buttons, ui::Ok);
@@ -253,7 +258,8 @@ TEST_F(VizidTest, UnsetFileNamesCountAsMissingTables)
     TdmVIZID modulo;
     EXPECT_TRUE(modulo.VERIFICA_RELACIONAMENTOS(QStringLiteral("2025")));
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8(kTabdef));
+    EXPECT_EQ(dialogs->messages[0].text,
+              QString::fromUtf8(kTabdef) + QLatin1Char('\r') + QDir(codeTableFolder()).path());
 }
 
 TEST_F(VizidTest, AnUnreadableCodeTableReachesTheCaller)
