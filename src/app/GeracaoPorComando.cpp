@@ -5,8 +5,10 @@
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstdio>
 
@@ -24,6 +26,32 @@ void imprimeArquivo(const QString& caminho)
                 total == 1 ? "linha" : "linhas");
     if (total > 0)
         std::printf("    %s\n", qUtf8Printable(text::fromWin1252(linhas.first().trimmed())));
+}
+
+// The paths --pdf may not name: the report is written to a file of that name, and only there.
+struct RecusaPdf
+{
+    bool (*recusa)(const QFileInfo& caminho);
+    const char* texto;
+};
+
+constexpr RecusaPdf kRecusasPdf[] = {
+    {[](const QFileInfo& c) { return c.isDir(); },
+     "O caminho depois de --pdf é uma pasta, não um arquivo: %1"},
+    {[](const QFileInfo& c) {
+         return (c.exists() && !c.isFile()) || c.filePath().endsWith(QLatin1Char('/'));
+     },
+     "O caminho depois de --pdf não é um arquivo que se possa gravar: %1"},
+    {[](const QFileInfo& c) { return !c.absoluteDir().exists(); },
+     "A pasta do arquivo PDF informado depois de --pdf não existe: %1"},
+};
+
+QString recusaPdf(const QString& caminho)
+{
+    for (const RecusaPdf& r : kRecusasPdf)
+        if (r.recusa(QFileInfo(caminho)))
+            return QString::fromUtf8(r.texto).arg(caminho);
+    return QString();
 }
 
 } // namespace
@@ -51,7 +79,7 @@ int codigoDeSaida(const ResultadoGeracao& resultado)
     return resultado.gerada() ? 0 : 1;
 }
 
-int executaGeracao(const PedidoGeracao& pedidoDoComando)
+int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* parada)
 {
     // The command names the bimester and the folder; the entity stays the one the screen
     // remembers.
@@ -59,12 +87,18 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando)
     const EscolhasGeracao escolhas = leEscolhasGeracao();
     pedido.empresa = escolhas.empresa;
     pedido.nome = escolhas.nome;
-    TdmGeraBimestral gerador;
+    ConjuntoArquivosVIZID::AposMovimento aposMovimento;
+    if (const int pausa = qEnvironmentVariableIntValue("VIZID_PAUSA_SUBSTITUICAO_MS"); pausa > 0)
+        aposMovimento = [pausa] { QThread::msleep(static_cast<unsigned long>(pausa)); };
+    TdmGeraBimestral gerador(nullptr, TdmGeraBimestral::Carga::Agrupada, aposMovimento);
+    gerador.parada = parada;
     TelaGeracaoRegistro tela;
     const ResultadoGeracao resultado = GeracaoBimestral(*dmVIZID, gerador).executa(pedido, &tela);
     for (const QString& caminho : resultado.arquivos)
         imprimeArquivo(caminho);
     std::fflush(stdout);
+    if (!resultado.gerada() && parada && parada->signal())
+        return 128 + parada->signal();
     return codigoDeSaida(resultado);
 }
 
@@ -90,6 +124,8 @@ std::optional<PedidoRelatorioComando> pedidoRelatorioDosArgumentos(const QString
         erro = QStringLiteral("Informe o bimestre (1 a 6) depois de --bimestre.");
     else if (comando.pdf.isEmpty())
         erro = QStringLiteral("Informe o arquivo PDF depois de --pdf.");
+    else
+        erro = recusaPdf(comando.pdf);
     return comando;
 }
 

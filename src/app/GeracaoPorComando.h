@@ -3,6 +3,10 @@
 #include "vizid/GeracaoBimestral.h"
 #include "vizid/UdmRelatorios.h"
 
+namespace os {
+class StopRequest;
+}
+
 #include <QString>
 #include <QStringList>
 
@@ -16,14 +20,18 @@ std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, 
 // Runs the request through the generation core with the start-up's code module (dmVIZID), the
 // messages written to the terminal, and
 // prints every file written with its line count and first line. The result is the program's
-// exit code: 0 only when every file was written.
-int executaGeracao(const PedidoGeracao& pedido);
+// exit code: 0 only when every file was written; 128 + the signal's number when a signal
+// stopped the run (the previous files then stay). The run reads the stop request between its
+// steps. VIZID_PAUSA_SUBSTITUICAO_MS (a test seam) pauses after every move of the files into
+// their places.
+int executaGeracao(const PedidoGeracao& pedido, const os::StopRequest* parada = nullptr);
 
 // The exit code of a generation's result.
 int codigoDeSaida(const ResultadoGeracao& resultado);
 
 // A conference report asked on the command line: "--relatorio <Receita|Despesa> --bimestre
-// <1-6> --pdf <arquivo>" after the launch value.
+// <1-6> --pdf <arquivo>" after the launch value. A path that is not a file to write (a folder,
+// any other kind of item, a name ending with a separator, a missing folder) is an error message.
 struct PedidoRelatorioComando
 {
     PedidoRelatorio pedido;

@@ -14,8 +14,11 @@
 #include "data/Encerramento.h"
 #include "data/Helpers.h"
 #include "pcasp/UdmPCASP.h"
+#include "platform/os/StopRequest.h"
 #include "verification/Verificacoes_Cadastro.h"
+#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/ContextoExercicio.h"
+#include "vizid/GeracaoBimestral.h"
 #include "vizid/UdmVIZID.h"
 
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -41,9 +45,14 @@ int main(int argc, char** argv)
     }
     // A generation or a report of the command line writes its messages to the terminal.
     std::function<int()> comando;
-    if (geracao)
-        comando = [&geracao] { return executaGeracao(*geracao); };
-    else if (relatorio)
+    os::StopRequest parada;
+    // A generation of the command line ends itself on a signal, whenever it comes: it stops, or
+    // completes the files it had started to put in place.
+    std::optional<os::StopRequest::Attendance> atendimento;
+    if (geracao) {
+        atendimento.emplace(parada);
+        comando = [&geracao, &parada] { return executaGeracao(*geracao, &parada); };
+    } else if (relatorio)
         comando = [&relatorio] { return executaRelatorio(*relatorio); };
     if (!comando)
         ui::setDialogs(std::make_unique<ui::QtDialogs>());
@@ -52,6 +61,7 @@ int main(int argc, char** argv)
     // The main data module makes the verification object on its first use.
     registraVerificacoesCadastro();
     try {
+        SinalEncerramento sinais(parada);
         auto modulePCASP = std::make_unique<TdmPCASP>(std::make_shared<ContextoPCASPDm>());
         auto module = std::make_unique<Tdm>();
         auto log = std::make_unique<TdmLog>();
@@ -60,9 +70,14 @@ int main(int argc, char** argv)
         atualizaContextoExercicio();
         // After the databases are attached: the database engine sets handlers of its own for
         // these signals on its first attachment, and ours must be the ones that run.
-        const SinalEncerramento sinais;
+        sinais.retoma();
         TfrmPrincipalVIZID2025 principal(app.arguments());
         principal.showMaximized();
+        // What a run stopped at any moment left in the remembered output folder comes back
+        // whole.
+        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(leEscolhasGeracao().caminho);
+        if (!recuperacao.vazia())
+            MensagemOK(recuperacao.mensagem(), TipoDialogo::Aviso);
         // A run of the command line always ends the program: with its result, or, when a failure
         // escapes it, after the failure's message.
         if (comando)

@@ -6,14 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -101,112 +95,4 @@ void ArquivoVIZID::escreve(const LinhaVIZID& linha)
         throw ArquivoVIZIDError(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                 .arg(nome_, errno == ENOSPC ? QStringLiteral("disco cheio") : file_.errorString()));
-}
-
-namespace {
-
-const QString kPrefixoProvisorio = QStringLiteral(".vizid-geracao-");
-
-QString pastaDe(const QString& caminho)
-{
-    return QFileInfo(nomeArquivoVIZID(caminho, QString(), QString())).absolutePath();
-}
-
-// Writes the file's data to the disk, so that no cut file can take a final name.
-void sincroniza(const QString& path, const QString& nome)
-{
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-        throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(nome, errno == ENOSPC
-                                                   ? QStringLiteral("disco cheio")
-                                                   : QString::fromLocal8Bit(std::strerror(errno))));
-}
-
-bool move(const QString& de, const QString& para, QString& erro)
-{
-    std::error_code codigo;
-    std::filesystem::rename(QFile::encodeName(de).toStdString(),
-                            QFile::encodeName(para).toStdString(), codigo);
-    if (codigo)
-        erro = QString::fromLocal8Bit(codigo.message());
-    return !codigo;
-}
-
-} // namespace
-
-ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho)
-{
-    const QString saida = pastaDe(caminho);
-    QTemporaryDir pasta(saida + QLatin1Char('/') + kPrefixoProvisorio + QStringLiteral("XXXXXX"));
-    if (!pasta.isValid())
-        throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
-                .arg(saida, pasta.errorString()));
-    pasta.setAutoRemove(false);
-    pasta_ = pasta.path();
-}
-
-ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
-{
-    QDir(pasta_).removeRecursively();
-}
-
-QString ConjuntoArquivosVIZID::provisorio(const QString& final)
-{
-    // Short names in the hidden folder: its path must not push a final name over the limit.
-    const QString path =
-        pasta_ + QLatin1Char('/') + QString::number(finais_.size()) + QStringLiteral(".IMPT");
-    finais_ << final;
-    provisorios_ << path;
-    return path;
-}
-
-void ConjuntoArquivosVIZID::publica()
-{
-    for (qsizetype i = 0; i < provisorios_.size(); ++i)
-        sincroniza(provisorios_[i], finais_[i]);
-    const QString antigos = pasta_ + QStringLiteral("/anteriores");
-    QDir().mkpath(antigos);
-    struct Troca
-    {
-        QString final;
-        QString antigo; // where the file it replaced waits; empty when there was none
-    };
-    std::vector<Troca> feitas;
-    for (qsizetype i = 0; i < finais_.size(); ++i) {
-        const QString& final = finais_[i];
-        Troca troca{final, QString()};
-        QString erro;
-        bool ok = true;
-        const QFileInfo existente(final);
-        if (existente.exists() && !existente.isFile()) {
-            // Only a file is replaced: whatever else has the name stays where it is.
-            ok = false;
-            erro = QStringLiteral("o nome pertence a uma pasta ou a outro tipo de item");
-        } else if (existente.exists() || existente.isSymLink()) {
-            troca.antigo = antigos + QLatin1Char('/') + QString::number(i);
-            ok = move(final, troca.antigo, erro);
-        }
-        if (ok && !move(provisorios_[i], final, erro)) {
-            ok = false;
-            if (!troca.antigo.isEmpty()) {
-                QString ignorado;
-                move(troca.antigo, final, ignorado);
-            }
-        }
-        if (!ok) {
-            // Back to the old set: the new files leave, the old ones return.
-            for (auto it = feitas.rbegin(); it != feitas.rend(); ++it) {
-                QString ignorado;
-                QFile::remove(it->final);
-                if (!it->antigo.isEmpty())
-                    move(it->antigo, it->final, ignorado);
-            }
-            throw ArquivoVIZIDError(
-                QStringLiteral("Não foi possível substituir o arquivo %1: %2").arg(final, erro));
-        }
-        feitas.push_back(troca);
-    }
 }

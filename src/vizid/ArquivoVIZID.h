@@ -74,30 +74,3 @@ private:
     QString nome_;
     QFile file_;
 };
-
-// The files of one run, written into a hidden folder of the output folder and put in their
-// places together once every one is written: a run that fails, or stops, leaves the files that
-// were there as they were. Destroying it removes the hidden folder and whatever is left in it.
-class ConjuntoArquivosVIZID
-{
-public:
-    // The output folder (as nomeArquivoVIZID takes it). Throws ArquivoVIZIDError when the hidden
-    // folder cannot be made.
-    explicit ConjuntoArquivosVIZID(const QString& caminho);
-    ~ConjuntoArquivosVIZID();
-    ConjuntoArquivosVIZID(const ConjuntoArquivosVIZID&) = delete;
-    ConjuntoArquivosVIZID& operator=(const ConjuntoArquivosVIZID&) = delete;
-
-    // Where the run writes the file that will take the final path.
-    QString provisorio(const QString& final);
-    // The final paths, in the order they were asked for.
-    const QStringList& finais() const { return finais_; }
-    // Writes every file to disk and moves it over its final path. When one cannot be moved, the
-    // ones already moved are taken back and the old files restored before the error is raised.
-    void publica();
-
-private:
-    QString pasta_;
-    QStringList finais_;
-    QStringList provisorios_;
-};

@@ -24,6 +24,12 @@ namespace {
 const QString kNadaSubstituido =
     QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.");
 
+// A signal's request to stop, carried from the step that saw it to the run's end.
+struct ParadaPorSinal
+{
+    int sinal;
+};
+
 // The fixed sections of the run in their order: status-list title, section gauge range, loader
 // and writer. The expense part (no loader here) writes one file per group and subfunction.
 struct SecaoGeracao
@@ -36,14 +42,16 @@ struct SecaoGeracao
 
 } // namespace
 
-TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga)
+TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga,
+                                   ConjuntoArquivosVIZID::AposMovimento aposMovimento)
     : receita(&dm->Conexao, QStringLiteral("Receita")),
       receitaSEG(&dm->ConexaoSeg, QStringLiteral("ReceitaSEG")),
       remuneracao(&dm->Conexao, QStringLiteral("Remuneracao")),
       despesa(&dm->Conexao, QStringLiteral("Despesa")),
       despesaSEG(&dm->ConexaoSeg, QStringLiteral("DespesaSEG")),
       restos(&dm->Conexao, QStringLiteral("Restos")),
-      dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa")), relatorios_(relatorios), carga_(carga)
+      dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa")), relatorios_(relatorios), carga_(carga),
+      aposMovimento_(std::move(aposMovimento))
 {
     FDmVIZID = std::make_unique<TdmVIZID>();
 }
@@ -104,8 +112,13 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         ~FimDoConjunto() { conjunto.reset(); }
     } fimDoConjunto{conjunto_};
     try {
+        // What an earlier run stopped at any moment left in the folder comes back whole first.
+        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(CAMINHO_ARQUIVO);
+        if (!recuperacao.vazia())
+            MensagemOK(recuperacao.mensagem(), TipoDialogo::Aviso);
+        confereParada();
         confereNomesArquivos();
-        conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO);
+        conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, aposMovimento_);
         t.abreAguarde();
         try {
             t.setProgresso(Gauge::Todos, 0);
@@ -119,9 +132,21 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         }
         t.fechaAguarde();
         GERA_SECOES();
+        confereParada();
         conjunto_->publica();
         arquivos_ = conjunto_->finais();
+        if (parada && parada->signal())
+            MensagemOK(QStringLiteral("O programa recebeu um pedido de encerramento (sinal %1) "
+                                      "durante a substituição dos arquivos: a substituição foi "
+                                      "concluída.")
+                           .arg(parada->signal()),
+                       TipoDialogo::Aviso);
         MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
+    } catch (const ParadaPorSinal& p) {
+        conjunto_.reset();
+        avisaInterrupcao(QStringLiteral("o programa recebeu um pedido de encerramento (sinal %1).")
+                             .arg(p.sinal));
+        return Fim::Interrompida;
     } catch (const fb::ConnectionDeclined&) {
         // Only the next exercise's connection declines itself: its database went away during
         // the run.
@@ -137,7 +162,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         trataErroBanco(QString::fromUtf8(e.what()) + kNadaSubstituido);
         return Fim::Falhou;
     }
-    if (imprimirRelatorios) {
+    if (imprimirRelatorios && !(parada && parada->signal())) {
         // The files are in place: a report that fails is reported alone.
         try {
             imprimeRelatorios();
@@ -178,6 +203,12 @@ void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
     }
     arquivos_.clear();
     MensagemOK(texto + kNadaSubstituido, TipoDialogo::Aviso);
+}
+
+void TdmGeraBimestral::confereParada() const
+{
+    if (parada && parada->signal())
+        throw ParadaPorSinal{parada->signal()};
 }
 
 void TdmGeraBimestral::confereNomesArquivos() const
@@ -235,6 +266,7 @@ void TdmGeraBimestral::GERA_SECOES()
 
 void TdmGeraBimestral::ATUALIZA_STATUS(const QString& titulo, Estado estado)
 {
+    confereParada();
     ITelaGeracao& t = telaAtual();
     switch (estado) {
     case Estado::Preenchendo:
@@ -268,6 +300,7 @@ void TdmGeraBimestral::ALTERA_CONTROLE(const QString& acao, Controle controle,
 
 void TdmGeraBimestral::ATUALIZA_GAUGE(Gauge gauge, int posicao, int maximo, bool passo)
 {
+    confereParada();
     ITelaGeracao& t = telaAtual();
     if (passo) {
         t.setProgresso(gauge, t.progresso(gauge) + 1);
@@ -293,6 +326,8 @@ void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabal
         throw std::logic_error("a section file written outside a run");
     ArquivoVIZID arquivo(conjunto_->provisorio(final), final);
     arquivos_ << final;
-    for (trabalho.first(); !trabalho.eof(); trabalho.next())
+    for (trabalho.first(); !trabalho.eof(); trabalho.next()) {
+        confereParada();
         arquivo.escreve(linha(trabalho));
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/TClientDataSet.h"
+#include "platform/os/StopRequest.h"
 #include "vizid/ArquivoVIZID.h"
 #include "vizid/CadeiaConsulta.h"
 #include "vizid/CargaRestosPorFonte.h"
+#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/FormaCarga.h"
 #include "vizid/GeraBimestralSQL.h"
 #include "vizid/TelaGeracao.h"
@@ -33,8 +35,10 @@ class TdmGeraBimestral
 public:
     using Carga = FormaCarga;
 
-    // Reports printed after a run go to the destination; none: the run prints none.
-    explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr, Carga carga = Carga::Agrupada);
+    // Reports printed after a run go to the destination; none: the run prints none. The moves of
+    // the files into their places call aposMovimento after each one (a test seam).
+    explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr, Carga carga = Carga::Agrupada,
+                              ConjuntoArquivosVIZID::AposMovimento aposMovimento = {});
     ~TdmGeraBimestral();
     TdmGeraBimestral(const TdmGeraBimestral&) = delete;
     TdmGeraBimestral& operator=(const TdmGeraBimestral&) = delete;
@@ -46,6 +50,10 @@ public:
     QString CAMINHO_ARQUIVO;         // output folder
     QString BIMESTRE_REF;            // "2º_Bimestre_"; its first character is the bimester
     bool imprimirRelatorios = false; // print both conference reports after a complete run
+    // A signal's request to stop, read between the run's steps: before the files start to
+    // replace the previous set the run stops; once they have, it completes the set. None: only
+    // a cancelled step stops the run.
+    const os::StopRequest* parada = nullptr;
 
     // How a run ended: every section written (and the success message shown); a failure shown
     // through the database-error analyser; or a stop by a cancelled connection or an aborted
@@ -116,6 +124,8 @@ private:
     void ALTERA_CONTROLE(const QString& acao, Controle controle, const QVariant& valor);
     // The message of a run that stopped before its end.
     void avisaInterrupcao(const QString& causa);
+    // Stops the run when a signal asked it to.
+    void confereParada() const;
     // Refuses, before any query, a run whose file names would be too long.
     void confereNomesArquivos() const;
     static QStringList titulosReceita();
@@ -208,6 +218,7 @@ private:
     QString FILTRO_FUNDO;
     std::optional<int> codigoEmpresaFundo_; // bound to FILTRO_FUNDO's entity parameter
     QStringList arquivos_;
+    ConjuntoArquivosVIZID::AposMovimento aposMovimento_;
     std::unique_ptr<ConjuntoArquivosVIZID> conjunto_; // the running run's files
     TelaGeracaoRegistro semTela_;
 };

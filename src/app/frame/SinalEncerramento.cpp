@@ -1,6 +1,7 @@
 #include "app/frame/SinalEncerramento.h"
 
 #include "platform/db/DatabaseTools.h"
+#include "platform/os/StopRequest.h"
 
 #include <QSocketNotifier>
 
@@ -14,9 +15,12 @@
 namespace {
 
 int canal[2] = {-1, -1};
+os::StopRequest* pedidoAtual = nullptr;
 
 void aoSinal(int sinal)
 {
+    if (pedidoAtual)
+        pedidoAtual->request(sinal);
     const unsigned char numero = static_cast<unsigned char>(sinal);
     [[maybe_unused]] const ssize_t escrito = ::write(canal[0], &numero, 1);
 }
@@ -32,21 +36,31 @@ void instala(int sinal, void (*tratador)(int))
 
 } // namespace
 
-SinalEncerramento::SinalEncerramento(QObject* parent) : QObject(parent)
+SinalEncerramento::SinalEncerramento(os::StopRequest& pedido, QObject* parent)
+    : QObject(parent), pedido_(pedido)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, canal) != 0)
         throw std::runtime_error("no channel for the end signals");
     notificador_ = new QSocketNotifier(canal[1], QSocketNotifier::Read, this);
     connect(notificador_, &QSocketNotifier::activated, this, &SinalEncerramento::recebe);
+    pedidoAtual = &pedido_;
+    // The engine's handlers, once it sets them, still see the signals of the start-up: it must
+    // not shut the connections down for them.
+    fb::leaveEndSignalsToTheProgram();
+    retoma();
+}
+
+void SinalEncerramento::retoma()
+{
     instala(SIGTERM, aoSinal);
     instala(SIGINT, aoSinal);
-    fb::leaveEndSignalsToTheProgram();
 }
 
 SinalEncerramento::~SinalEncerramento()
 {
     instala(SIGTERM, SIG_DFL);
     instala(SIGINT, SIG_DFL);
+    pedidoAtual = nullptr;
     ::close(canal[0]);
     ::close(canal[1]);
     canal[0] = canal[1] = -1;
@@ -56,6 +70,9 @@ void SinalEncerramento::recebe()
 {
     unsigned char numero = 0;
     if (::read(canal[1], &numero, 1) != 1)
+        return;
+    // The run that attends to the request ends itself, and the program with it.
+    if (pedido_.attended())
         return;
     // The database engine cannot detach cleanly once a signal reached it, so the program ends
     // here. Nothing is lost: the engine's files survive an end without detaching, and a run's

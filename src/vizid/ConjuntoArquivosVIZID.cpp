@@ -1,0 +1,471 @@
+#include "vizid/ConjuntoArquivosVIZID.h"
+
+#include "vizid/ArquivoVIZID.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+const QString kPrefixoProvisorio = QStringLiteral(".vizid-geracao-");
+const QString kDiario = QStringLiteral("diario");
+const QByteArray kCabecalhoDiario = "VIZID diario 1";
+
+enum class Fase { Gravando, Substituindo, Desfazendo };
+
+struct NomeFase
+{
+    Fase fase;
+    const char* nome;
+};
+
+constexpr NomeFase kFases[] = {
+    {Fase::Gravando, "gravando"},
+    {Fase::Substituindo, "substituindo"},
+    {Fase::Desfazendo, "desfazendo"},
+};
+
+const char* nomeDaFase(Fase fase)
+{
+    for (const NomeFase& f : kFases)
+        if (f.fase == fase)
+            return f.nome;
+    return "";
+}
+
+std::optional<Fase> faseDoNome(const QByteArray& nome)
+{
+    for (const NomeFase& f : kFases)
+        if (nome == f.nome)
+            return f.fase;
+    return std::nullopt;
+}
+
+// What the journal says: the phase and the file names (in the output folder) of the set, in the
+// order of the hidden folder's numbered files.
+struct Diario
+{
+    Fase fase = Fase::Gravando;
+    QStringList nomes;
+};
+
+QString pastaDe(const QString& caminho)
+{
+    return QFileInfo(nomeArquivoVIZID(caminho, QString(), QString())).absolutePath();
+}
+
+QString textoErrno()
+{
+    return errno == ENOSPC ? QStringLiteral("disco cheio")
+                           : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes the file's data to the disk, so that no cut file can take a final name.
+void sincroniza(const QString& path, const QString& nome)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, textoErrno()));
+}
+
+// Puts the folder's names (the moves into and out of it) on the disk.
+bool sincronizaPasta(const QString& pasta)
+{
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool existe(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool move(const QString& de, const QString& para, QString& erro)
+{
+    std::error_code codigo;
+    std::filesystem::rename(QFile::encodeName(de).toStdString(),
+                            QFile::encodeName(para).toStdString(), codigo);
+    if (codigo)
+        erro = QString::fromLocal8Bit(codigo.message());
+    return !codigo;
+}
+
+// The journal is replaced whole (written aside, synced, renamed, the folder synced): a reader
+// finds the previous phase or the new one, never a cut text.
+void gravaDiario(const QString& pasta, const Diario& diario)
+{
+    QByteArray texto = kCabecalhoDiario + "\nfase=" + nomeDaFase(diario.fase) + '\n';
+    for (qsizetype i = 0; i < diario.nomes.size(); ++i)
+        texto += QByteArray::number(i) + '=' + diario.nomes[i].toUtf8() + '\n';
+    const QString novo = pasta + QLatin1Char('/') + kDiario + QStringLiteral(".novo");
+    QFile file(novo);
+    QString erro;
+    errno = 0;
+    const bool gravado = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(texto) == texto.size() && file.flush() &&
+                         ::fsync(file.handle()) == 0;
+    if (!gravado)
+        erro = errno ? textoErrno() : file.errorString();
+    file.close();
+    if (gravado &&
+        (!move(novo, pasta + QLatin1Char('/') + kDiario, erro) || !sincronizaPasta(pasta)))
+        erro = erro.isEmpty() ? textoErrno() : erro;
+    if (!gravado || !erro.isEmpty())
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível gravar o diário da pasta provisória %1: %2")
+                .arg(pasta, erro));
+}
+
+// A name the journal may give: a file right in the output folder.
+bool nomeValido(const QString& nome)
+{
+    return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
+           !nome.contains(QLatin1Char('/')) && !nome.contains(QChar(0));
+}
+
+// The journal of the hidden folder; none when the run had not written it yet. A journal that
+// cannot be read is an error (the folder is then left as it is).
+std::optional<Diario> leDiario(const QString& pasta, QString& erro)
+{
+    QFile file(pasta + QLatin1Char('/') + kDiario);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        erro = file.errorString();
+        return std::nullopt;
+    }
+    const QList<QByteArray> linhas = file.readAll().split('\n');
+    const std::optional<Fase> fase =
+        linhas.size() >= 2 && linhas[0] == kCabecalhoDiario && linhas[1].startsWith("fase=")
+            ? faseDoNome(linhas[1].mid(5))
+            : std::nullopt;
+    if (!fase) {
+        erro = QStringLiteral("o diário está danificado");
+        return std::nullopt;
+    }
+    Diario diario{*fase, {}};
+    for (qsizetype i = 2; i < linhas.size(); ++i) {
+        if (linhas[i].isEmpty() && i == linhas.size() - 1)
+            break;
+        const QByteArray prefixo = QByteArray::number(diario.nomes.size()) + '=';
+        const QString nome = QString::fromUtf8(linhas[i].mid(prefixo.size()));
+        if (!linhas[i].startsWith(prefixo) || !nomeValido(nome)) {
+            erro = QStringLiteral("o diário está danificado");
+            return std::nullopt;
+        }
+        diario.nomes << nome;
+    }
+    return diario;
+}
+
+// The moves of one set between the hidden folder and the output folder. File i of the set waits
+// as "<i>.IMPT" in the hidden folder until it takes its final name; the file it replaces waits
+// as "anteriores/<i>" until the set is complete. Both directions can be taken again from any
+// point where a program stopped.
+class Trocas
+{
+public:
+    Trocas(const QString& pasta, const QString& saida, const QStringList& nomes,
+           ConjuntoArquivosVIZID::AposMovimento aposMovimento = {})
+        : pasta_(pasta), saida_(saida), nomes_(nomes), aposMovimento_(std::move(aposMovimento))
+    {
+    }
+
+    QString provisorio(qsizetype i) const
+    {
+        return pasta_ + QLatin1Char('/') + QString::number(i) + QStringLiteral(".IMPT");
+    }
+    QString antigo(qsizetype i) const
+    {
+        return pasta_ + QStringLiteral("/anteriores/") + QString::number(i);
+    }
+    QString final(qsizetype i) const { return saida_ + QLatin1Char('/') + nomes_[i]; }
+    qsizetype tamanho() const { return nomes_.size(); }
+
+    // The new file i into its place, the old one aside.
+    bool avanca(qsizetype i, QString& erro) const
+    {
+        if (!existe(provisorio(i)))
+            return true; // already in place
+        const QFileInfo existente(final(i));
+        if (existente.exists() && !existente.isFile()) {
+            // Only a file is replaced: whatever else has the name stays where it is.
+            erro = QStringLiteral("o nome pertence a uma pasta ou a outro tipo de item");
+            return false;
+        }
+        if (existe(final(i)) && !existe(antigo(i))) {
+            if (!QDir().mkpath(pasta_ + QStringLiteral("/anteriores")) ||
+                !movimento(final(i), antigo(i), erro))
+                return false;
+        }
+        return movimento(provisorio(i), final(i), erro);
+    }
+
+    // The new file i back into the hidden folder, the old one into its place.
+    bool recua(qsizetype i, QString& erro) const
+    {
+        if (!existe(provisorio(i)) && existe(final(i)) && !movimento(final(i), provisorio(i), erro))
+            return false;
+        if (existe(antigo(i)) && !movimento(antigo(i), final(i), erro))
+            return false;
+        return true;
+    }
+
+    // Every file back; false (and the first error) when one could not be.
+    bool recuaTodos(QString& erro) const
+    {
+        bool ok = true;
+        for (qsizetype i = tamanho() - 1; i >= 0; --i) {
+            QString erroDeste;
+            if (!recua(i, erroDeste) && ok) {
+                ok = false;
+                erro = QStringLiteral("%1: %2").arg(final(i), erroDeste);
+            }
+        }
+        return ok;
+    }
+
+private:
+    bool movimento(const QString& de, const QString& para, QString& erro) const
+    {
+        if (!move(de, para, erro))
+            return false;
+        if (aposMovimento_)
+            aposMovimento_();
+        return true;
+    }
+
+    QString pasta_;
+    QString saida_;
+    QStringList nomes_;
+    ConjuntoArquivosVIZID::AposMovimento aposMovimento_;
+};
+
+// The descriptor still names the folder of the path: no recovery removed it in between.
+bool mesmaPasta(int fd, const QString& pasta)
+{
+    struct stat aberta = {}, atual = {};
+    return ::fstat(fd, &aberta) == 0 && ::stat(QFile::encodeName(pasta).constData(), &atual) == 0 &&
+           aberta.st_dev == atual.st_dev && aberta.st_ino == atual.st_ino;
+}
+
+int abrePasta(const QString& pasta)
+{
+    return ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+PastaRecuperada recupera(const QString& pasta, const QString& saida)
+{
+    PastaRecuperada r;
+    r.pasta = QFileInfo(pasta).fileName();
+    QString erro;
+    const std::optional<Diario> diario = leDiario(pasta, erro);
+    if (!erro.isEmpty()) {
+        r.desfecho = PastaRecuperada::Desfecho::Falhou;
+        r.erro = erro;
+        return r;
+    }
+    if (!diario || diario->fase == Fase::Gravando) {
+        QDir(pasta).removeRecursively();
+        return r;
+    }
+    const Trocas trocas(pasta, saida, diario->nomes);
+    r.arquivos = static_cast<int>(trocas.tamanho());
+    bool avancou = diario->fase == Fase::Substituindo;
+    for (qsizetype i = 0; avancou && i < trocas.tamanho(); ++i)
+        avancou = trocas.avanca(i, erro);
+    try {
+        if (avancou) {
+            r.desfecho = PastaRecuperada::Desfecho::Concluida;
+        } else {
+            if (diario->fase != Fase::Desfazendo)
+                gravaDiario(pasta, {Fase::Desfazendo, diario->nomes});
+            erro.clear();
+            r.desfecho = trocas.recuaTodos(erro) ? PastaRecuperada::Desfecho::Restaurada
+                                                 : PastaRecuperada::Desfecho::Falhou;
+            r.erro = erro;
+        }
+    } catch (const ArquivoVIZIDError& e) {
+        r.desfecho = PastaRecuperada::Desfecho::Falhou;
+        r.erro = e.message();
+    }
+    sincronizaPasta(saida);
+    if (r.desfecho != PastaRecuperada::Desfecho::Falhou)
+        QDir(pasta).removeRecursively();
+    return r;
+}
+
+} // namespace
+
+ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimento aposMovimento)
+    : saida_(pastaDe(caminho)), aposMovimento_(std::move(aposMovimento))
+{
+    // A recovery of another program may take a folder made an instant before its lock: the lock
+    // then finds it gone, and a new one is made.
+    for (int tentativa = 0; tentativa < 5 && trava_ < 0; ++tentativa) {
+        QTemporaryDir pasta(saida_ + QLatin1Char('/') + kPrefixoProvisorio +
+                            QStringLiteral("XXXXXX"));
+        if (!pasta.isValid())
+            throw ArquivoVIZIDError(
+                QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
+                    .arg(saida_, pasta.errorString()));
+        pasta.setAutoRemove(false);
+        const int fd = abrePasta(pasta.path());
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && mesmaPasta(fd, pasta.path())) {
+            trava_ = fd;
+            pasta_ = pasta.path();
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (trava_ < 0)
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível reservar a pasta provisória dos arquivos em %1: %2")
+                .arg(saida_, textoErrno()));
+    try {
+        gravaDiario(pasta_, {Fase::Gravando, {}});
+    } catch (...) {
+        QDir(pasta_).removeRecursively();
+        ::close(trava_);
+        throw;
+    }
+}
+
+ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
+{
+    if (!manter_)
+        QDir(pasta_).removeRecursively();
+    ::close(trava_);
+}
+
+QString ConjuntoArquivosVIZID::provisorio(const QString& final)
+{
+    if (QFileInfo(final).absolutePath() != saida_)
+        throw std::logic_error("a declaration file outside the output folder");
+    // Short names in the hidden folder: its path must not push a final name over the limit.
+    const QString path =
+        pasta_ + QLatin1Char('/') + QString::number(finais_.size()) + QStringLiteral(".IMPT");
+    finais_ << final;
+    provisorios_ << path;
+    return path;
+}
+
+void ConjuntoArquivosVIZID::publica()
+{
+    for (qsizetype i = 0; i < provisorios_.size(); ++i)
+        sincroniza(provisorios_[i], finais_[i]);
+    QStringList nomes;
+    for (const QString& final : finais_)
+        nomes << QFileInfo(final).fileName();
+    // From here on the set is whole on disk: a program stopped later completes it.
+    gravaDiario(pasta_, {Fase::Substituindo, nomes});
+    const Trocas trocas(pasta_, saida_, nomes, aposMovimento_);
+    for (qsizetype i = 0; i < trocas.tamanho(); ++i) {
+        QString erro;
+        if (trocas.avanca(i, erro))
+            continue;
+        // Back to the old set: the new files leave, the old ones return.
+        QString texto =
+            QStringLiteral("Não foi possível substituir o arquivo %1: %2").arg(finais_[i], erro);
+        QString erroRecuo;
+        bool recuou = false;
+        try {
+            gravaDiario(pasta_, {Fase::Desfazendo, nomes});
+            recuou = trocas.recuaTodos(erroRecuo);
+        } catch (const ArquivoVIZIDError& e) {
+            erroRecuo = e.message();
+        }
+        sincronizaPasta(saida_);
+        if (!recuou) {
+            manter_ = true;
+            texto += QStringLiteral("\rOs arquivos anteriores não puderam ser todos restaurados "
+                                    "(%1); eles aguardam na pasta %2 e voltam na próxima "
+                                    "geração nesta pasta.")
+                         .arg(erroRecuo, pasta_);
+        }
+        throw ArquivoVIZIDError(texto);
+    }
+    sincronizaPasta(saida_);
+}
+
+QString RecuperacaoPastaSaida::mensagem() const
+{
+    QStringList linhas;
+    for (const PastaRecuperada& p : pastas) {
+        switch (p.desfecho) {
+        case PastaRecuperada::Desfecho::Descartada:
+            linhas << QStringLiteral("Uma geração anterior nesta pasta foi interrompida antes de "
+                                     "substituir os arquivos: os arquivos da pasta ficaram como "
+                                     "estavam e a pasta provisória %1 foi removida.")
+                          .arg(p.pasta);
+            break;
+        case PastaRecuperada::Desfecho::Concluida:
+            linhas << QStringLiteral("Uma geração anterior nesta pasta foi interrompida durante a "
+                                     "substituição dos arquivos: a substituição foi concluída, a "
+                                     "pasta tem os %1 arquivos dessa geração e a pasta provisória "
+                                     "%2 foi removida.")
+                          .arg(p.arquivos)
+                          .arg(p.pasta);
+            break;
+        case PastaRecuperada::Desfecho::Restaurada:
+            linhas << QStringLiteral("Uma geração anterior nesta pasta foi interrompida durante a "
+                                     "substituição dos arquivos: os arquivos anteriores foram "
+                                     "restaurados e a pasta provisória %1 foi removida.")
+                          .arg(p.pasta);
+            break;
+        case PastaRecuperada::Desfecho::Falhou:
+            linhas << QStringLiteral("Não foi possível recuperar a pasta provisória %1 de uma "
+                                     "geração anterior interrompida: %2. Ela foi mantida para uma "
+                                     "nova tentativa.")
+                          .arg(p.pasta, p.erro);
+            break;
+        }
+    }
+    if (linhas.isEmpty())
+        return QString();
+    return QStringLiteral("Pasta de saída %1:\r").arg(saida) + linhas.join(QLatin1Char('\r'));
+}
+
+RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)
+{
+    RecuperacaoPastaSaida resultado;
+    if (caminho.isEmpty())
+        return resultado;
+    resultado.saida = pastaDe(caminho);
+    const QStringList pastas =
+        QDir(resultado.saida)
+            .entryList({kPrefixoProvisorio + QLatin1Char('*')},
+                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                       QDir::Name);
+    for (const QString& nome : pastas) {
+        const QString pasta = resultado.saida + QLatin1Char('/') + nome;
+        const int fd = abrePasta(pasta);
+        if (fd < 0)
+            continue;
+        // A held lock: the run that made the folder is alive.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && mesmaPasta(fd, pasta))
+            resultado.pastas.push_back(recupera(pasta, resultado.saida));
+        ::close(fd);
+    }
+    return resultado;
+}
