@@ -31,6 +31,10 @@
 int main(int argc, char** argv)
 {
     VizidApplication app(argc, argv);
+    // From here on a signal is the program's own: before the databases are attached, no signal
+    // of the start-up may reach the database engine's handlers.
+    os::StopRequest parada;
+    SinalEncerramento sinais(parada);
     readDesignSwitches(app.arguments());
     app.setApplicationName(QStringLiteral("Gerador de Arquivos - VIZID"));
     app.setApplicationVersion(QStringLiteral(VIZID_VERSION));
@@ -45,7 +49,6 @@ int main(int argc, char** argv)
     }
     // A generation or a report of the command line writes its messages to the terminal.
     std::function<int()> comando;
-    os::StopRequest parada;
     // A generation of the command line ends itself on a signal, whenever it comes: it stops, or
     // completes the files it had started to put in place.
     std::optional<os::StopRequest::Attendance> atendimento;
@@ -61,7 +64,6 @@ int main(int argc, char** argv)
     // The main data module makes the verification object on its first use.
     registraVerificacoesCadastro();
     try {
-        SinalEncerramento sinais(parada);
         auto modulePCASP = std::make_unique<TdmPCASP>(std::make_shared<ContextoPCASPDm>());
         auto module = std::make_unique<Tdm>();
         auto log = std::make_unique<TdmLog>();

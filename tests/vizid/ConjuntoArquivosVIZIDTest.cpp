@@ -85,6 +85,11 @@ struct CasoMorte
     Desfecho esperado;
 };
 
+void PrintTo(const CasoMorte& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
 class MorteDuranteAGeracao : public testing::TestWithParam<CasoMorte>
 {
 };

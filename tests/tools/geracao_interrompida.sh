@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Generations of the command line stopped at any moment. The output folder holds a previous set
+# (an earlier run); the database then changes, so that the new set differs from it. Each case
+# stops a run into a copy of that folder: SIGKILL while the files are written and while they
+# replace the previous set (the moves slowed by the run's test seam), SIGTERM before and during
+# the replacement. Afterwards the folder must hold one whole set, the previous one or the new
+# one byte for byte, with no hidden folder, and the run that found what a killed run left must
+# say what it recovered. Then the report command's refused --pdf paths.
+#   geracao_interrompida.sh <vizid> <sample tool> <stand-in>
+set -euo pipefail
+vizid=$1 amostra=$2 standin=$3
+
+work=$(mktemp -d)
+pid="" execucao=""
+cleanup() {
+  [ -z "$execucao" ] || kill -KILL "$execucao" 2>/dev/null || true
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export FIREBIRD_LOCK="$work/lock" FIREBIRD_TMP="$work/tmp" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP"; install -d -m 700 "$XDG_RUNTIME_DIR"
+
+inst="$work/inst"
+"$amostra" "$inst" >/dev/null
+export VIZID_SETTINGS="$inst/vizid.ini" QT_QPA_PLATFORM=offscreen
+"$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
+pid=$!
+for _ in $(seq 50); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
+
+failures=0
+fail() { echo "FAIL $caso: $*" >&2; failures=$((failures + 1)); }
+
+# The files of a bimester in a folder, with their digests.
+conjunto() { # <folder> <bimester>
+  (cd "$1" && find . -maxdepth 1 -type f -name "${2}º_Bimestre_*" -exec sha256sum {} + | sort)
+}
+oculta() { find "$1" -maxdepth 1 -name '.vizid-geracao-*'; }
+
+gera() { # <folder> <bimester>: a run to its end, its status in $status
+  status=0
+  timeout 120 "$vizid" xy --gerar "$2" --saida "$1" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+}
+inicia() { # <folder> [pause in ms]: a run in the background
+  VIZID_PAUSA_SUBSTITUICAO_MS=${2:-0} "$vizid" xy --gerar 2 --saida "$1" \
+    >"$work/out1.txt" 2>"$work/err1.txt" &
+  execucao=$!
+}
+espera() { # <condition...>: until it holds, within 60 s
+  for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+gravando() { [ -n "$(oculta "$1")" ]; }
+substituindo() { grep -qs '^fase=substituindo' "$1"/.vizid-geracao-*/diario; }
+termina() { # the background run's status in $status
+  status=0; wait "$execucao" 2>/dev/null || status=$?; execucao=""
+}
+mensagem() { # <file> <text>
+  grep -qF -- "$2" "$1" || { fail "message not seen: $2"; grep -v propagateSize "$1" >&2; }
+}
+confere() { # <folder> <expected set file>: the set, nothing hidden
+  conjunto "$1" 2 >"$work/agora.txt"
+  cmp -s "$2" "$work/agora.txt" || fail "the folder does not hold the expected set ($2)"
+  [ -z "$(oculta "$1")" ] || fail "a hidden folder was left behind"
+}
+resumo() { echo "ok: $caso (exit $status): $(grep -v propagateSize "$1" | tr "\r\n" "  " | cut -c1-240)"; }
+
+# The previous set, then the new one from the changed database.
+mkdir -p "$work/anterior" "$work/novo"
+caso=anterior; gera "$work/anterior" 2
+[ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; exit 1; }
+conjunto "$work/anterior" 2 >"$work/anterior.txt"
+echo "UPDATE RECEIT SET VAREC = VAREC + 1;" | isql-fb -q -user SYSDBA "$inst/dados/ARQ2025/TALV2025.FDB" >/dev/null
+caso=novo; gera "$work/novo" 2
+[ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; exit 1; }
+conjunto "$work/novo" 2 >"$work/novo.txt"
+! cmp -s "$work/anterior.txt" "$work/novo.txt" || { echo "the new set equals the previous one" >&2; exit 1; }
+ini=$(find "$inst/dados" -iname VIZIDTALV.INI | head -1)
+
+novo_caso() { # <name>: a copy of the previous set of its own
+  caso=$1 saida="$work/$1"
+  rm -rf "$saida"; cp -a "$work/anterior" "$saida"
+}
+
+# SIGKILL while the files are written: the next run into the folder (not the one the start-up
+# remembers) removes what the killed one left and says so; the previous set stays.
+novo_caso morte-ao-gravar
+inicia "$saida"
+espera gravando "$saida" || fail "the run made no hidden folder"
+kill -KILL "$execucao"; termina
+[ -n "$(oculta "$saida")" ] || fail "the killed run left nothing to recover"
+sed -i "s|^CAMINHO=.*|CAMINHO=$work/anterior|" "$ini"
+gera "$saida" 3
+[ "$status" -eq 0 ] || fail "the next run ended with $status"
+mensagem "$work/err.txt" "Uma geração anterior nesta pasta foi interrompida antes de substituir os arquivos"
+confere "$saida" "$work/anterior.txt"
+resumo "$work/err.txt"
+
+# SIGKILL in the middle of the replacement: the folder holds a mixed set until the next start
+# (here the report command's) completes the new one.
+novo_caso morte-ao-substituir
+inicia "$saida" 40
+espera substituindo "$saida" || fail "the replacement never started"
+sleep 1
+kill -KILL "$execucao"; termina
+conjunto "$saida" 2 >"$work/agora.txt"
+! cmp -s "$work/novo.txt" "$work/agora.txt" || fail "the run was killed after its replacement"
+timeout 120 "$vizid" xy --relatorio Receita --bimestre 2 --pdf "$work/$caso.pdf" \
+  >"$work/out2.txt" 2>"$work/err2.txt" || fail "the report after the kill failed"
+mensagem "$work/err2.txt" "interrompida durante a substituição dos arquivos: a substituição foi concluída"
+confere "$saida" "$work/novo.txt"
+resumo "$work/err2.txt"
+
+# SIGTERM before the replacement: the run stops with its message and the previous set stays.
+novo_caso sigterm-antes
+inicia "$saida"
+espera gravando "$saida" || fail "the run made no hidden folder"
+kill -TERM "$execucao"; termina
+[ "$status" -eq 143 ] || fail "exit status $status"
+mensagem "$work/err1.txt" "A geração dos arquivos foi interrompida: o programa recebeu um pedido de encerramento (sinal 15)."
+mensagem "$work/err1.txt" "Nenhum arquivo da pasta de saída foi substituído."
+confere "$saida" "$work/anterior.txt"
+resumo "$work/err1.txt"
+
+# SIGTERM during the replacement: the run completes it, says so, and ends with 0.
+novo_caso sigterm-durante
+inicia "$saida" 20
+espera substituindo "$saida" || fail "the replacement never started"
+sleep 0.5
+kill -TERM "$execucao"; termina
+[ "$status" -eq 0 ] || fail "exit status $status"
+mensagem "$work/err1.txt" "durante a substituição dos arquivos: a substituição foi concluída."
+mensagem "$work/err1.txt" "Arquivos Gerados Com Sucesso!"
+confere "$saida" "$work/novo.txt"
+resumo "$work/err1.txt"
+
+# The report command writes its PDF to a file of the name given, and only there.
+mkdir -p "$work/pasta-pdf"
+while IFS='|' read -r caso pdf esperado; do
+  antes=$(ls -A "$work/pasta-pdf" | wc -l)
+  status=0
+  timeout 60 "$vizid" xy --relatorio Receita --bimestre 2 --pdf "$pdf" \
+    >"$work/out3.txt" 2>"$work/err3.txt" || status=$?
+  [ "$status" -ne 0 ] || fail "exit status 0"
+  mensagem "$work/err3.txt" "$esperado"
+  [ "$(ls -A "$work/pasta-pdf" | wc -l)" -eq "$antes" ] || fail "a file was written"
+  resumo "$work/err3.txt"
+done <<EOF
+pdf-pasta|$work/pasta-pdf|O caminho depois de --pdf é uma pasta, não um arquivo: $work/pasta-pdf
+pdf-barra-final|$work/pasta-pdf/nova/|O caminho depois de --pdf não é um arquivo que se possa gravar
+pdf-pasta-ausente|$work/pasta-pdf/nao-existe/r.pdf|A pasta do arquivo PDF informado depois de --pdf não existe
+pdf-dispositivo|/dev/null|O caminho depois de --pdf não é um arquivo que se possa gravar: /dev/null
+EOF
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
