@@ -122,6 +122,20 @@ mensagem "$work/err1.txt" "Nenhum arquivo da pasta de saída foi substituído."
 confere "$saida" "$work/anterior.txt"
 resumo "$work/err1.txt"
 
+# SIGTERM early, as soon as the program asked the main module for its session (its databases
+# attached, the run's checks ahead): the run's own message, never the engine's shutdown.
+novo_caso sigterm-na-partida
+pedidos=$(grep -c '^request' "$work/standin.log" || true)
+inicia "$saida"
+espera eval '[ "$(grep -c "^request" "$work/standin.log" || true)" -gt "$pedidos" ]' \
+  || fail "the program never asked for its session"
+kill -TERM "$execucao"; termina
+[ "$status" -eq 143 ] || fail "exit status $status"
+mensagem "$work/err1.txt" "A geração dos arquivos foi interrompida: o programa recebeu um pedido de encerramento (sinal 15)."
+! grep -qi "shutdown" "$work/err1.txt" || fail "the engine's shutdown reached the user"
+confere "$saida" "$work/anterior.txt"
+resumo "$work/err1.txt"
+
 # SIGTERM during the replacement: the run completes it, says so, and ends with 0.
 novo_caso sigterm-durante
 inicia "$saida" 20
