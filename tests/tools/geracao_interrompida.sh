@@ -26,7 +26,8 @@ inst="$work/inst"
 export VIZID_SETTINGS="$inst/vizid.ini" QT_QPA_PLATFORM=offscreen
 "$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
 pid=$!
-for _ in $(seq 50); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
+grep -q '^ready' "$work/standin.log" || { echo "the stand-in main module did not start" >&2; exit 1; }
 
 failures=0
 fail() { echo "FAIL $caso: $*" >&2; failures=$((failures + 1)); }
@@ -96,10 +97,11 @@ mensagem "$work/err.txt" "Uma geração anterior nesta pasta foi interrompida an
 confere "$saida" "$work/anterior.txt"
 resumo "$work/err.txt"
 
-# SIGKILL in the middle of the replacement: the folder holds a mixed set until the next start
+# SIGKILL in the middle of the replacement (each move slowed, so that a loaded machine still
+# kills it midway): the folder holds a mixed set until the next start
 # (here the report command's) completes the new one.
 novo_caso morte-ao-substituir
-inicia "$saida" 40
+inicia "$saida" 250
 espera substituindo "$saida" || fail "the replacement never started"
 sleep 1
 kill -KILL "$execucao"; termina
@@ -138,7 +140,7 @@ resumo "$work/err1.txt"
 
 # SIGTERM during the replacement: the run completes it, says so, and ends with 0.
 novo_caso sigterm-durante
-inicia "$saida" 20
+inicia "$saida" 250
 espera substituindo "$saida" || fail "the replacement never started"
 sleep 0.5
 kill -TERM "$execucao"; termina
