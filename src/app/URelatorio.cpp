@@ -40,7 +40,19 @@ template <typename T> T* nomeado(T* objeto, const char* nome)
 
 } // namespace
 
-TfrmRelatorio::TfrmRelatorio(QWidget* parent, rpt::Destino* destino)
+// The reports of the data module go where the button pressed sends them.
+class TfrmRelatorio::DestinoDoBotao : public rpt::Destino
+{
+public:
+    void imprime(const rpt::Relatorio& relatorio) override
+    {
+        if (atual)
+            atual->imprime(relatorio);
+    }
+    rpt::Destino* atual = nullptr;
+};
+
+TfrmRelatorio::TfrmRelatorio(QWidget* parent, rpt::Destino* destino, rpt::Destino* destinoPdf)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
 {
@@ -77,22 +89,32 @@ TfrmRelatorio::TfrmRelatorio(QWidget* parent, rpt::Destino* destino)
 
     auto* botoes = new QHBoxLayout;
     BtnImprimir = nomeado(new QPushButton(QStringLiteral("&Imprimir"), this), "BtnImprimir");
+    BtnSalvarPdf = nomeado(new QPushButton(QStringLiteral("Salvar &PDF"), this), "BtnSalvarPdf");
     BtnFechar = nomeado(new QPushButton(QStringLiteral("Fechar"), this), "BtnFechar");
     botoes->addStretch();
     botoes->addWidget(BtnImprimir);
+    botoes->addWidget(BtnSalvarPdf);
     botoes->addWidget(BtnFechar);
     layout->addLayout(botoes);
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
 
     connect(BtnImprimir, &QPushButton::clicked, this, &TfrmRelatorio::BtnImprimirClick);
+    connect(BtnSalvarPdf, &QPushButton::clicked, this, &TfrmRelatorio::BtnSalvarPdfClick);
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     if (!destino) {
         visualizacao_ = std::make_unique<rpt::DestinoVisualizacao>(this);
         destino = visualizacao_.get();
     }
+    if (!destinoPdf) {
+        salvarPdf_ = std::make_unique<rpt::DestinoSalvarPdf>();
+        destinoPdf = salvarPdf_.get();
+    }
+    impressao_ = destino;
+    pdf_ = destinoPdf;
+    destino_ = std::make_unique<DestinoDoBotao>();
     FDmVIZID = std::make_unique<TdmVIZID>();
-    FDmRelatorio = std::make_unique<TdmRelatorio>(*destino);
+    FDmRelatorio = std::make_unique<TdmRelatorio>(*destino_);
 }
 
 TfrmRelatorio::~TfrmRelatorio() = default;
@@ -109,6 +131,17 @@ int TfrmRelatorio::executa(TfrmRelatorio& janela)
 
 void TfrmRelatorio::BtnImprimirClick()
 {
+    pede(*impressao_);
+}
+
+void TfrmRelatorio::BtnSalvarPdfClick()
+{
+    pede(*pdf_);
+}
+
+void TfrmRelatorio::pede(rpt::Destino& destino)
+{
+    destino_->atual = &destino;
     PedidoRelatorio pedido;
     pedido.relatorio =
         rbDespesa->isChecked() ? QStringLiteral("Despesa") : QStringLiteral("Receita");

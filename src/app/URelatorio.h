@@ -21,8 +21,10 @@ class Destino;
 class TfrmRelatorio : public QDialog
 {
 public:
-    // Reports go to the destination given, or to the preview over this window.
-    explicit TfrmRelatorio(QWidget* parent = nullptr, rpt::Destino* destino = nullptr);
+    // "&Imprimir" sends the report to `destino`, or to the preview over this window; "Salvar
+    // PDF" to `destinoPdf`, or to a PDF file the user names in the documents folder.
+    explicit TfrmRelatorio(QWidget* parent = nullptr, rpt::Destino* destino = nullptr,
+                           rpt::Destino* destinoPdf = nullptr);
     ~TfrmRelatorio() override;
 
     // How the main window shows the screen modally (tests answer without a modal loop).
@@ -31,16 +33,25 @@ public:
     static int executa(TfrmRelatorio& janela);
 
     void BtnImprimirClick();
+    void BtnSalvarPdfClick();
     const ResultadoRelatorio& ultimoResultado() const { return resultado_; }
 
     QComboBox* cbBimestre;
     QRadioButton* rbReceita;
     QRadioButton* rbDespesa;
     QPushButton* BtnImprimir;
+    QPushButton* BtnSalvarPdf;
     QPushButton* BtnFechar;
 
 private:
+    class DestinoDoBotao;
+    void pede(rpt::Destino& destino);
+
     std::unique_ptr<rpt::Destino> visualizacao_;
+    std::unique_ptr<rpt::Destino> salvarPdf_;
+    std::unique_ptr<DestinoDoBotao> destino_;
+    rpt::Destino* impressao_ = nullptr;
+    rpt::Destino* pdf_ = nullptr;
     std::unique_ptr<TdmVIZID> FDmVIZID;
     std::unique_ptr<TdmRelatorio> FDmRelatorio;
     ResultadoRelatorio resultado_;

@@ -1,8 +1,11 @@
 // The conference reports on paper: rendered to PDF from the generation fixture, read back with
-// pdftotext and held against the declaration files of the same bimester; the report choice and
+// pdftotext and held against the declaration files of the same bimester; every heading and
+// amount of the sample exercise's reports printed whole; the report choice, its PDF button and
 // the main window's report entry.
 
 #include "vizid/GeracaoFixture.h"
+
+#include "InstalacaoAmostra.h"
 
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
@@ -13,21 +16,26 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 namespace {
 
-QString pdfTexto(const QString& pdf)
+// The text of the PDF laid out as printed (-layout), or in the order it was drawn (-raw).
+QString pdfTexto(const QString& pdf, const char* modo = "-layout")
 {
     QProcess processo;
     processo.start(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+                   {QString::fromLatin1(modo), pdf, QStringLiteral("-")});
     processo.waitForFinished(30000);
     return QString::fromUtf8(processo.readAllStandardOutput());
 }
@@ -238,6 +246,159 @@ TEST_F(Relatorios, TheReportEntryStopsAtAHealthRecordWithoutFonteStn)
               QStringList{QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN, "
                                          "por favor relacione.")});
     EXPECT_EQ(dm->FILTRO_TELA_STN, kFiltroSemFonteSTN);
+}
+
+// "Salvar PDF" asks for the file, proposing the report's name in a folder it makes when
+// missing, and writes the report there; a cancelled choice writes nothing.
+TEST_F(Relatorios, TheReportChoiceSavesTheReportAsPdf)
+{
+    instala();
+    dmVIZID = moduloVIZID.get();
+    rpt::DestinoRegistro registro;
+    const QString pasta = root + QStringLiteral("/Documentos/novos");
+    rpt::DestinoSalvarPdf salvar(pasta);
+    ui::ScopedRecordingDialogs dialogos;
+    TfrmRelatorio janela(nullptr, &registro, &salvar);
+    ASSERT_EQ(janela.BtnSalvarPdf->text(), QStringLiteral("Salvar &PDF"));
+    janela.cbBimestre->setCurrentIndex(1);
+    const QString arquivo = root + QStringLiteral("/receita");
+    dialogos->saveFileAnswers = {arquivo, QString()};
+    janela.BtnSalvarPdf->click();
+    EXPECT_EQ(janela.ultimoResultado().desfecho, DesfechoRelatorio::Impresso);
+    ASSERT_EQ(dialogos->saveFileRequests.size(), 1u);
+    EXPECT_EQ(dialogos->saveFileRequests[0].file, pasta + QStringLiteral("/RelReceita.pdf"));
+    EXPECT_TRUE(QFileInfo(pasta).isDir());
+    ASSERT_EQ(salvar.arquivos, std::vector<QString>{arquivo + QStringLiteral(".pdf")});
+    EXPECT_TRUE(pdfTexto(salvar.arquivos[0])
+                    .contains(QStringLiteral("Receitas de 01/01/2025 a 30/04/2025")));
+    EXPECT_TRUE(registro.relatorios.empty()); // the print destination saw nothing
+
+    janela.BtnSalvarPdf->click(); // cancelled
+    EXPECT_EQ(salvar.arquivos.size(), 1u);
+    janela.BtnImprimir->click(); // and printing still prints
+    EXPECT_EQ(registro.relatorios.size(), 1u);
+}
+
+// Keeps each report and writes it as a PDF in the folder.
+class DestinoPdfRegistrado : public rpt::Destino
+{
+public:
+    explicit DestinoPdfRegistrado(const QString& pasta) : pdf(pasta) {}
+    void imprime(const rpt::Relatorio& relatorio) override
+    {
+        registro.imprime(relatorio);
+        pdf.imprime(relatorio);
+    }
+    rpt::DestinoRegistro registro;
+    rpt::DestinoPdf pdf;
+};
+
+int ocorrencias(const QString& texto, const QRegularExpression& padrao)
+{
+    int n = 0;
+    for (auto m = padrao.globalMatch(texto); m.hasNext(); m.next())
+        ++n;
+    return n;
+}
+
+QString umaLinha(QString texto)
+{
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    return texto.replace(brancos, QStringLiteral(" "));
+}
+
+// The column headings of each layout, left to right, on one line.
+struct TitulosDoLayout
+{
+    const char* nome;
+    std::vector<const char*> titulos;
+};
+
+const TitulosDoLayout kTitulos[] = {
+    {"RelReceita",
+     {"Código Antigo", "Descrição", "Previsão Inicial das Receitas Brutas (a)",
+      "Previsão Atualizada das Receitas Brutas (b)", "Receitas Realizadas Brutas (c)",
+      "Deduções das Receitas (d)", "Dedução Para Formação do FUNDEB (f)"}},
+    {"RelReceitaSexto",
+     {"Código Antigo", "Descrição", "Previsão Inicial das Receitas Brutas (a)",
+      "Previsão Atualizada das Receitas Brutas (b)", "Receitas Realizadas Brutas (c)",
+      "Deduções das Receitas (d)", "Dedução Para Formação do FUNDEB (f)", "Receitas Orçadas"}},
+    {"RelDespesa",
+     {"Código - Catec", "Descrição", "Dotação Inicial", "Dotação Atualizada", "Despesas Empenhadas",
+      "Despesas Liquidadas", "Despesas Pagas"}},
+    {"RelDespesaSexto",
+     {"Código - Catec", "Descrição", "Dotação Inicial", "Dotação Atualizada", "Despesas Empenhadas",
+      "Despesas Liquidadas", "Despesas Pagas", "Inscritas em Restos a Pagar Não Processados",
+      "Despesas Orçadas"}},
+};
+
+// The reports of the sample exercise, whose amounts reach hundreds of millions: on paper every
+// heading reads whole (drawn line after line, as pdftotext -raw gives them back), and every
+// amount, group sum and total too.
+TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
+{
+    amostra::instalaAmostra(root, 1);
+    start();
+    atualizaContextoExercicio();
+    moduloVIZID = std::make_unique<TdmVIZID>();
+    dmVIZID = moduloVIZID.get();
+    const QString pasta = root + QStringLiteral("/pdf");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    static const QRegularExpression valor(QStringLiteral("-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d"));
+    static const QRegularExpression cortado(QStringLiteral("[0-9.,]\u2026"));
+    static const QRegularExpression rodape(QStringLiteral("^\\s*Total\\s"));
+    for (int bimestre : {2, 4, 6}) {
+        for (const char* tipo : {"Receita", "Despesa"}) {
+            SCOPED_TRACE(std::string(tipo) + " " + std::to_string(bimestre));
+            DestinoPdfRegistrado destino(pasta);
+            TdmRelatorio modulo(destino);
+            PedidoRelatorio pedido;
+            pedido.relatorio = QString::fromLatin1(tipo);
+            pedido.bimestre = bimestre;
+            const ResultadoRelatorio resultado = pedeRelatorio(modulo, pedido);
+            ASSERT_EQ(resultado.desfecho, DesfechoRelatorio::Impresso)
+                << textos(resultado.mensagens).join(QLatin1Char('|'));
+            ASSERT_EQ(destino.pdf.arquivos.size(), 1u);
+            const rpt::Relatorio& r = destino.registro.relatorios.at(0);
+            EXPECT_EQ(r.orientacao,
+                      bimestre == 6 ? rpt::Orientacao::Paisagem : rpt::Orientacao::Retrato);
+
+            const QString desenhado = umaLinha(pdfTexto(destino.pdf.arquivos[0], "-raw"));
+            const auto layout = std::find_if(
+                std::begin(kTitulos), std::end(kTitulos),
+                [&](const TitulosDoLayout& t) { return r.nome == QLatin1String(t.nome); });
+            ASSERT_NE(layout, std::end(kTitulos)) << r.nome;
+            for (const char* titulo : layout->titulos)
+                EXPECT_TRUE(desenhado.contains(QString::fromUtf8(titulo))) << titulo;
+
+            const QString texto = pdfTexto(destino.pdf.arquivos[0]);
+            EXPECT_FALSE(texto.contains(cortado)) << texto;
+            const size_t linhas = r.dados.linhas.size();
+            ASSERT_GT(linhas, 0u);
+            int colunasDeValor = 0;
+            QString sumario;
+            for (const QString& l : texto.split(QLatin1Char('\n')))
+                if (l.contains(QStringLiteral("TOTAL GERAL")))
+                    sumario = l;
+            for (const rpt::Coluna& c : r.colunas) {
+                if (!c.valor)
+                    continue;
+                ++colunasDeValor;
+                EXPECT_TRUE(sumario.contains(
+                    QLatin1Char(' ') + rpt::formataValor(rpt::soma(r.dados, c.campo, 0, linhas))))
+                    << c.campo << ": " << sumario;
+                for (size_t i = 0; i < linhas; ++i) {
+                    const QString v = rpt::formataValor(r.dados.valor(i, c.campo));
+                    EXPECT_TRUE(v.isEmpty() || texto.contains(v))
+                        << c.campo << " " << i << " " << v;
+                }
+            }
+            EXPECT_EQ(ocorrencias(sumario, valor), colunasDeValor) << sumario;
+            for (const QString& l : texto.split(QLatin1Char('\n')))
+                if (l.contains(rodape))
+                    EXPECT_EQ(ocorrencias(l, valor), colunasDeValor) << l;
+        }
+    }
 }
 
 } // namespace

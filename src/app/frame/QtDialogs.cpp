@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace ui {
@@ -91,6 +93,21 @@ QString QtDialogs::chooseFolder(const FolderRequest& request)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
                                              request.start);
+}
+
+QString QtDialogs::chooseSaveFile(const SaveFileRequest& request)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, request.file,
+                                        request.filter);
+}
+
+bool QtDialogs::setupPrinter(const PrintRequest& request)
+{
+    if (!request.printer)
+        return false;
+    QPrintDialog dialogo(request.printer, QApplication::activeWindow());
+    dialogo.setWindowTitle(request.title);
+    return dialogo.exec() == QDialog::Accepted;
 }
 
 } // namespace ui

@@ -9,13 +9,16 @@ class QWidget;
 
 namespace ui {
 
-// The module's message boxes and folder chooser as Qt shows them: modal, over the active window.
+// The module's message boxes, folder and file choosers and print dialog as Qt shows them: modal,
+// over the active window.
 // The application installs them at start-up with ui::setDialogs.
 class QtDialogs : public Dialogs
 {
 public:
     Button message(const Message& message) override;
     QString chooseFolder(const FolderRequest& request) override;
+    QString chooseSaveFile(const SaveFileRequest& request) override;
+    bool setupPrinter(const PrintRequest& request) override;
 };
 
 // The box QtDialogs shows: the caption, the text as plain text, the icon and the buttons, the

@@ -1,6 +1,6 @@
 #include "platform/report/Desenho.h"
 
-#include "common/AppException.h"
+#include "platform/report/ErroRelatorio.h"
 #include "platform/report/Paginacao.h"
 
 #include <QBuffer>
@@ -24,14 +24,6 @@ using detail::Faixa;
 using detail::Layout;
 using detail::Medidas;
 
-void preparaPagina(const Relatorio& r, QPagedPaintDevice& dispositivo)
-{
-    dispositivo.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4),
-        r.orientacao == Orientacao::Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(r.margem, r.margem, r.margem, r.margem), QPageLayout::Millimeter));
-}
-
 QRectF areaDaPagina(QPagedPaintDevice& dispositivo)
 {
     const QRect pixels = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiY());
@@ -54,11 +46,11 @@ Faixas faixasDasColunas(const Relatorio& r, const Medidas& m)
 {
     Faixas f;
     double x = 0;
-    for (const Coluna& c : r.colunas) {
-        f.colunas.emplace_back(x, 0, c.largura * m.mm, 0);
-        if (c.valor && f.inicioValores < 0)
+    for (size_t i = 0; i < r.colunas.size(); ++i) {
+        f.colunas.emplace_back(x, 0, m.larguras[i], 0);
+        if (r.colunas[i].valor && f.inicioValores < 0)
             f.inicioValores = x;
-        x += c.largura * m.mm;
+        x += m.larguras[i];
     }
     return f;
 }
@@ -140,7 +132,7 @@ private:
         const double linha = QFontMetricsF(m_.fontes.colunas, p_.device()).lineSpacing();
         const double topo = m_.alturaCabecalho;
         for (size_t i = 0; i < r_.colunas.size(); ++i) {
-            const QStringList partes = r_.colunas[i].titulo.split(QLatin1Char('\n'));
+            const QStringList& partes = m_.titulos[i];
             // Headings sit on the bottom lines, so one-line and two-line headings share a base.
             const qsizetype desce = m_.linhasColunas - partes.size();
             for (qsizetype l = 0; l < partes.size(); ++l) {
@@ -297,6 +289,14 @@ QByteArray metadados(const Relatorio& r, const QString& criador)
 
 } // namespace
 
+void preparaPagina(const Relatorio& r, QPagedPaintDevice& dispositivo)
+{
+    dispositivo.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4),
+        r.orientacao == Orientacao::Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(r.margem, r.margem, r.margem, r.margem), QPageLayout::Millimeter));
+}
+
 void desenha(const Relatorio& relatorio, QPagedPaintDevice& dispositivo)
 {
     preparaPagina(relatorio, dispositivo);
@@ -327,7 +327,7 @@ void exportaPdf(const Relatorio& relatorio, const QString& arquivo)
 {
     if (!detail::temPaginas(relatorio))
         return;
-    const AppException falha(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    const ErroRelatorio falha(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
     // Written beside the target and renamed onto it only when whole.
     QSaveFile saida(arquivo);
     saida.setDirectWriteFallback(false);

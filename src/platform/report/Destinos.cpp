@@ -1,20 +1,74 @@
 #include "platform/report/Destinos.h"
 
 #include "platform/report/Desenho.h"
+#include "platform/report/ErroRelatorio.h"
 #include "platform/report/Paginacao.h"
+#include "platform/report/Visualizacao.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStandardPaths>
 
 #include <utility>
 
 namespace rpt {
+
+QString pastaGravavel(const QStringList& candidatas)
+{
+    for (const QString& pasta : candidatas) {
+        if (pasta.isEmpty())
+            continue;
+        QDir().mkpath(pasta);
+        const QFileInfo info(pasta);
+        if (info.isDir() && info.isWritable())
+            return info.absoluteFilePath();
+    }
+    return QDir::tempPath();
+}
+
+QString pastaDosPdfs(const QString& preferida)
+{
+    return pastaGravavel({preferida,
+                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                          QDir::homePath()});
+}
+
+QString salvaPdf(const Relatorio& relatorio, const QString& pasta)
+{
+    if (!detail::temPaginas(relatorio))
+        return {};
+    const QString proposto =
+        QDir(pastaDosPdfs(pasta)).filePath(relatorio.nome + QStringLiteral(".pdf"));
+    QString arquivo = ui::chooseSaveFile(QStringLiteral("Salvar PDF"), proposto,
+                                         QStringLiteral("Arquivos PDF (*.pdf)"));
+    if (arquivo.isEmpty())
+        return {};
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += QStringLiteral(".pdf");
+    try {
+        exportaPdf(relatorio, arquivo);
+    } catch (const ErroRelatorio& e) {
+        // The user may choose another place: the report is still there.
+        ui::messageBox(QStringLiteral("Atenção"), e.mensagem(), ui::Icon::Warning);
+        return {};
+    }
+    return arquivo;
+}
+
+bool imprimeNaImpressora(const Relatorio& relatorio)
+{
+    if (!detail::temPaginas(relatorio))
+        return false;
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setDocName(relatorio.nome);
+    preparaPagina(relatorio, impressora);
+    if (!ui::setupPrinter(QStringLiteral("Imprimir"), impressora))
+        return false;
+    desenha(relatorio, impressora);
+    return true;
+}
 
 DestinoPdf::DestinoPdf(QString caminho) : caminho_(std::move(caminho)) {}
 
@@ -29,38 +83,25 @@ void DestinoPdf::imprime(const Relatorio& relatorio)
     arquivos.push_back(arquivo);
 }
 
-DestinoVisualizacao::DestinoVisualizacao(QWidget* parent) : parent_(parent) {}
+DestinoSalvarPdf::DestinoSalvarPdf(QString pasta) : pasta_(std::move(pasta)) {}
+
+void DestinoSalvarPdf::imprime(const Relatorio& relatorio)
+{
+    const QString arquivo = salvaPdf(relatorio, pasta_);
+    if (!arquivo.isEmpty())
+        arquivos.push_back(arquivo);
+}
+
+DestinoVisualizacao::DestinoVisualizacao(QWidget* parent, QString pastaPdf)
+    : parent_(parent), pastaPdf_(std::move(pastaPdf))
+{
+}
 
 void DestinoVisualizacao::imprime(const Relatorio& relatorio)
 {
     if (!detail::temPaginas(relatorio))
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4),
-        relatorio.orientacao == Orientacao::Paisagem ? QPageLayout::Landscape
-                                                     : QPageLayout::Portrait,
-        QMarginsF(relatorio.margem, relatorio.margem, relatorio.margem, relatorio.margem),
-        QPageLayout::Millimeter));
-    // Saving from the preview offers a PDF under the user's documents folder.
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setDocName(relatorio.nome);
-    if (relatorio.apresentacao.pdfA)
-        printer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-    printer.setOutputFileName(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(relatorio.nome + QStringLiteral(".pdf")));
-
-    QPrintPreviewDialog previa(&printer, parent_);
-    previa.setWindowTitle(relatorio.titulo);
-    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
-                     [&relatorio](QPrinter* destino) { desenha(relatorio, *destino); });
-    if (auto* vista = previa.findChild<QPrintPreviewWidget*>()) {
-        vista->setViewMode(relatorio.apresentacao.paginasContinuas
-                               ? QPrintPreviewWidget::SinglePageView
-                               : QPrintPreviewWidget::FacingPagesView);
-        vista->setZoomFactor(relatorio.apresentacao.zoom / 100.0);
-    }
+    JanelaVisualizacao previa(relatorio, pastaPdf_, parent_);
     previa.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/report/Relatorio.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -12,6 +13,24 @@ class QWidget;
 // The destinations of a printed report that need the window system: a PDF file, the preview on
 // the screen and a printer.
 namespace rpt {
+
+// The first of the folders that exists, or can be made, and is a writable folder; the system's
+// temporary folder when none is.
+QString pastaGravavel(const QStringList& candidatas);
+
+// Where a report's PDF is offered: the folder given, else the user's documents folder, else the
+// home folder (the first that exists or can be made and takes files).
+QString pastaDosPdfs(const QString& preferida = {});
+
+// Asks through the dialogs in use for the PDF file of the report, proposing "<nome>.pdf" in the
+// folder (pastaDosPdfs of it), and writes it; ".pdf" is added to a name without a suffix. The
+// file written, or an empty text when the user cancelled or the file could not be written (the
+// user is told why).
+QString salvaPdf(const Relatorio& relatorio, const QString& pasta = {});
+
+// Prints the report on the printer the user sets up through the dialogs in use; false when
+// printing is cancelled.
+bool imprimeNaImpressora(const Relatorio& relatorio);
 
 // Writes each report as a PDF. A path naming an existing folder gets "<nome>.pdf" in it; any
 // other path is the file itself.
@@ -27,16 +46,31 @@ private:
     QString caminho_;
 };
 
-// The print preview over the window: A4 in the report's orientation, its zoom, pages one below
-// the other; printing and saving as PDF are the preview's own. Blocks until it is closed.
+// Writes each report as a PDF the user names (salvaPdf), offered in the folder given.
+class DestinoSalvarPdf : public Destino
+{
+public:
+    explicit DestinoSalvarPdf(QString pasta = {});
+    void imprime(const Relatorio& relatorio) override;
+
+    std::vector<QString> arquivos; // the files written, in order
+
+private:
+    QString pasta_;
+};
+
+// The preview over the window (JanelaVisualizacao): A4 in the report's orientation, its zoom,
+// pages one below the other, printing and saving as PDF. Blocks until it is closed.
 class DestinoVisualizacao : public Destino
 {
 public:
-    explicit DestinoVisualizacao(QWidget* parent);
+    // `pastaPdf`: where saving as PDF starts (pastaDosPdfs of it).
+    explicit DestinoVisualizacao(QWidget* parent, QString pastaPdf = {});
     void imprime(const Relatorio& relatorio) override;
 
 private:
     QWidget* parent_;
+    QString pastaPdf_;
 };
 
 // Prints on a printer set up by the caller.

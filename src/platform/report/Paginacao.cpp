@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -105,12 +106,137 @@ std::vector<Banda> bandasDeTexto(const Relatorio& r, const Medidas& m, QPaintDev
     return bandas;
 }
 
+// The room left on each side of a cell's text; the painter leaves the same.
+constexpr double kFolgaMm = 0.6;
+// The narrowest a text column (the description) gets when amounts take its room.
+constexpr double kMinimoTextoMm = 20;
+// Sizes of the headings, details and sums tried, largest first, until every amount fits the
+// page's width.
+constexpr double kPontos[] = {7.5, 7.0, 6.5, 6.0, 5.5, 5.0};
+
+// The texts each amount column prints: its details, and the sums of its group footers and of
+// the summary.
+struct TextosDaColuna
+{
+    QStringList detalhes;
+    QStringList somas;
+};
+
+std::vector<TextosDaColuna> textosDosValores(const Relatorio& r, const Medidas& m, QPaintDevice& d)
+{
+    std::vector<TextosDaColuna> textos(r.colunas.size());
+    const std::vector<Banda> bandas = bandasDeColunas(r, m, d);
+    for (size_t i = 0; i < r.colunas.size(); ++i) {
+        const Coluna& c = r.colunas[i];
+        if (!c.valor)
+            continue;
+        for (size_t linha = 0; linha < r.dados.linhas.size(); ++linha)
+            textos[i].detalhes << formataValor(r.dados.valor(linha, c.campo));
+        for (const Banda& b : bandas)
+            if (b.tipo == Faixa::RodapeGrupo || b.tipo == Faixa::Sumario)
+                textos[i].somas << formataValor(soma(r.dados, c.campo, b.linha, b.fim));
+    }
+    return textos;
+}
+
+double maisLargo(const QStringList& textos, const QFont& f, QPaintDevice& d)
+{
+    const QFontMetricsF metricas(f, &d);
+    double largura = 0;
+    for (const QString& t : textos)
+        largura = std::max(largura, metricas.horizontalAdvance(t));
+    return largura;
+}
+
+QStringList palavras(const QString& titulo)
+{
+    return titulo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The heading over lines of the width: its own line breaks kept, each line wrapped at blanks
+// (inside a word only when the word alone is wider).
+QStringList quebraTitulo(const QString& titulo, const QFont& f, double largura, QPaintDevice& d)
+{
+    QStringList linhas;
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& paragrafo : titulo.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragrafo, f, &d);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(largura);
+            linhas << paragrafo.mid(l.textStart(), l.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    if (linhas.isEmpty())
+        linhas << QString();
+    return linhas;
+}
+
+// The widths of the columns at the fonts of `m`: each one its layout's width, widened for its
+// widest amount or sum and for the widest word of its heading, the room taken from the text
+// columns, widest first, down to their own needs. False when the page is still too narrow.
+bool larguras(const Relatorio& r, Medidas& m, QPaintDevice& d)
+{
+    const std::vector<TextosDaColuna> textos = textosDosValores(r, m, d);
+    // A hair over the measure: the preview and the printer measure on their own resolutions.
+    const double folgas = 2 * kFolgaMm * m.mm + 0.3 * m.mm;
+    std::vector<double> precisa(r.colunas.size());
+    m.larguras.assign(r.colunas.size(), 0);
+    double total = 0;
+    for (size_t i = 0; i < r.colunas.size(); ++i) {
+        const Coluna& c = r.colunas[i];
+        double texto = maisLargo(palavras(c.titulo), m.fontes.colunas, d);
+        if (c.valor)
+            texto = std::max({texto, maisLargo(textos[i].detalhes, m.fontes.detalhe, d),
+                              maisLargo(textos[i].somas, m.fontes.total, d)});
+        else
+            texto = std::max(texto, kMinimoTextoMm * m.mm - folgas);
+        precisa[i] = texto + folgas;
+        m.larguras[i] = c.valor ? std::max(c.largura * m.mm, precisa[i]) : c.largura * m.mm;
+        total += m.larguras[i];
+    }
+    double excesso = total - m.pagina.width();
+    std::vector<size_t> textuais;
+    for (size_t i = 0; i < r.colunas.size(); ++i)
+        if (!r.colunas[i].valor)
+            textuais.push_back(i);
+    std::stable_sort(textuais.begin(), textuais.end(),
+                     [&](size_t a, size_t b) { return m.larguras[a] > m.larguras[b]; });
+    for (size_t i : textuais) {
+        if (excesso <= 0)
+            break;
+        const double cede = std::min(excesso, std::max(0.0, m.larguras[i] - precisa[i]));
+        m.larguras[i] -= cede;
+        excesso -= cede;
+    }
+    return excesso <= 0.01;
+}
+
+// Column widths and wrapped headings, at the largest font that lets every amount and heading
+// word fit across the page.
+void dimensionaColunas(const Relatorio& r, Medidas& m, QPaintDevice& d)
+{
+    for (double pontos : kPontos) {
+        m.fontes = fontesDoRelatorio(pontos);
+        if (larguras(r, m, d))
+            break;
+    }
+    m.titulos.clear();
+    for (size_t i = 0; i < r.colunas.size(); ++i)
+        m.titulos.push_back(quebraTitulo(r.colunas[i].titulo, m.fontes.colunas,
+                                         m.larguras[i] - 2 * kFolgaMm * m.mm, d));
+}
+
 } // namespace
 
-Fontes fontesDoRelatorio()
+Fontes fontesDoRelatorio(double pontos)
 {
-    return {fonte(kFamilia, 10, true),     fonte(kFamilia, 8, false),   fonte(kFamilia, 10, true),
-            fonte(kFamilia, 7.5, true),    fonte(kFamilia, 7.5, false), fonte(kFamilia, 7.5, true),
+    return {fonte(kFamilia, 10, true),      fonte(kFamilia, 8, false),
+            fonte(kFamilia, 10, true),      fonte(kFamilia, pontos, true),
+            fonte(kFamilia, pontos, false), fonte(kFamilia, pontos, true),
             fonte(kFamiliaMono, 10, false)};
 }
 
@@ -137,10 +263,10 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
     m.alturaCabecalho =
         espaco(m.fontes.entidade, d) + 3 * m.linhaCabecalho + espaco(m.fontes.titulo, d) + 2 * m.mm;
     if (!ehTexto(r)) {
+        dimensionaColunas(r, m, d);
         m.linhasColunas = 1;
-        for (const Coluna& c : r.colunas)
-            m.linhasColunas =
-                std::max(m.linhasColunas, static_cast<int>(c.titulo.count(QLatin1Char('\n'))) + 1);
+        for (const QStringList& titulo : m.titulos)
+            m.linhasColunas = std::max(m.linhasColunas, static_cast<int>(titulo.size()));
         m.alturaColunas = m.linhasColunas * espaco(m.fontes.colunas, d) + 1.5 * m.mm;
     }
     m.corpoTopo = m.alturaCabecalho + m.alturaColunas + m.mm;

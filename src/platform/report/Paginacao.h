@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QRectF>
+#include <QStringList>
 
 #include <vector>
 
@@ -46,7 +47,11 @@ struct Medidas
     double alturaCabecalho = 0;
     double alturaColunas = 0;
     int linhasColunas = 0; // heading lines of the columns (0 for a text report)
-    double corpoTopo = 0;  // where the bands start
+    // Per column: its width in pixels, wide enough for every amount and sum it prints and for
+    // each word of its heading, and the heading's lines wrapped to that width.
+    std::vector<double> larguras;
+    std::vector<QStringList> titulos;
+    double corpoTopo = 0; // where the bands start
     Fontes fontes;
 };
 
@@ -56,7 +61,8 @@ struct Layout
     std::vector<std::vector<Banda>> paginas;
 };
 
-Fontes fontesDoRelatorio();
+// The fonts of a report; the column headings, details and sums at `pontos` points.
+Fontes fontesDoRelatorio(double pontos = 7.5);
 
 // A text report prints `texto`; so does a report without columns (its header alone when the
 // text is empty).

@@ -51,6 +51,20 @@ QString Dialogs::chooseFolder(const FolderRequest& request)
     return {};
 }
 
+QString Dialogs::chooseSaveFile(const SaveFileRequest& request)
+{
+    std::fprintf(stderr, "%s: no file chooser, choice cancelled\n",
+                 request.title.toLocal8Bit().constData());
+    return {};
+}
+
+bool Dialogs::setupPrinter(const PrintRequest& request)
+{
+    std::fprintf(stderr, "%s: no print dialog, printing cancelled\n",
+                 request.title.toLocal8Bit().constData());
+    return false;
+}
+
 Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons)
 {
     return dialogs().message(Message{caption, text, icon, buttons});
@@ -59,6 +73,16 @@ Button messageBox(const QString& caption, const QString& text, Icon icon, Button
 QString chooseFolder(const QString& title, const QString& start)
 {
     return dialogs().chooseFolder(FolderRequest{title, start});
+}
+
+QString chooseSaveFile(const QString& title, const QString& file, const QString& filter)
+{
+    return dialogs().chooseSaveFile(SaveFileRequest{title, file, filter});
+}
+
+bool setupPrinter(const QString& title, QPrinter& printer)
+{
+    return dialogs().setupPrinter(PrintRequest{title, &printer});
 }
 
 Button RecordingDialogs::message(const Message& message)
@@ -78,6 +102,26 @@ QString RecordingDialogs::chooseFolder(const FolderRequest& request)
         return {};
     QString answer = folderAnswers.front();
     folderAnswers.pop_front();
+    return answer;
+}
+
+QString RecordingDialogs::chooseSaveFile(const SaveFileRequest& request)
+{
+    saveFileRequests.push_back(request);
+    if (saveFileAnswers.empty())
+        return {};
+    QString answer = saveFileAnswers.front();
+    saveFileAnswers.pop_front();
+    return answer;
+}
+
+bool RecordingDialogs::setupPrinter(const PrintRequest& request)
+{
+    printRequests.push_back(request);
+    if (printAnswers.empty())
+        return false;
+    const bool answer = printAnswers.front();
+    printAnswers.pop_front();
     return answer;
 }
 
@@ -106,6 +150,14 @@ public:
     QString chooseFolder(const FolderRequest& request) override
     {
         return target_.chooseFolder(request);
+    }
+    QString chooseSaveFile(const SaveFileRequest& request) override
+    {
+        return target_.chooseSaveFile(request);
+    }
+    bool setupPrinter(const PrintRequest& request) override
+    {
+        return target_.setupPrinter(request);
     }
 
     std::vector<Message> messages;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class QPrinter;
+
 namespace ui {
 
 enum class Icon { None, Information, Warning, Error, Question };
@@ -39,6 +41,22 @@ struct FolderRequest
     QString start;
 };
 
+// A request for a file to write: the chooser's title, the file it proposes (folder and name) and
+// the filter of the kinds offered ("Arquivos PDF (*.pdf)").
+struct SaveFileRequest
+{
+    QString title;
+    QString file;
+    QString filter;
+};
+
+// A request to set up a printer before printing on it: the dialog's title and the printer.
+struct PrintRequest
+{
+    QString title;
+    QPrinter* printer = nullptr;
+};
+
 // Every message box of the module goes through here, so that tests can answer them and no test
 // ever waits on a modal loop.
 class Dialogs
@@ -50,6 +68,12 @@ public:
     // Lets the user choose an existing folder; an empty text when the choice is cancelled.
     // Dialogs without a chooser of their own cancel it.
     virtual QString chooseFolder(const FolderRequest& request);
+    // Lets the user name a file to write; an empty text when cancelled. Dialogs without a
+    // chooser of their own cancel it.
+    virtual QString chooseSaveFile(const SaveFileRequest& request);
+    // Lets the user choose and set up the printer; false when cancelled. Dialogs without a print
+    // dialog of their own cancel it.
+    virtual bool setupPrinter(const PrintRequest& request);
 };
 
 // Messages written to standard error ("caption: text") and answered with their first button.
@@ -68,18 +92,28 @@ std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> dialogs);
 Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons = Ok);
 // Shortcut: a folder chosen through the dialogs in use.
 QString chooseFolder(const QString& title, const QString& start = {});
+// Shortcut: a file to write named through the dialogs in use.
+QString chooseSaveFile(const QString& title, const QString& file, const QString& filter);
+// Shortcut: the printer set up through the dialogs in use.
+bool setupPrinter(const QString& title, QPrinter& printer);
 
-// Records every message and folder request and answers from a script (then with the first
-// button offered, and a cancelled folder choice).
+// Records every message, folder, file and printer request and answers from a script (then with
+// the first button offered, and a cancelled choice).
 class RecordingDialogs : public Dialogs
 {
 public:
     Button message(const Message& message) override;
     QString chooseFolder(const FolderRequest& request) override;
+    QString chooseSaveFile(const SaveFileRequest& request) override;
+    bool setupPrinter(const PrintRequest& request) override;
     std::vector<Message> messages;
     std::deque<Button> answers;
     std::vector<FolderRequest> folderRequests;
     std::deque<QString> folderAnswers;
+    std::vector<SaveFileRequest> saveFileRequests;
+    std::deque<QString> saveFileAnswers;
+    std::vector<PrintRequest> printRequests;
+    std::deque<bool> printAnswers;
 };
 
 // Installs a RecordingDialogs for the scope of a test and restores the previous dialogs after.

@@ -2,21 +2,27 @@
 
 #include "platform/report/Desenho.h"
 #include "platform/report/Destinos.h"
+#include "platform/report/ErroRelatorio.h"
+#include "platform/report/Visualizacao.h"
+#include "platform/ui/Dialogs.h"
 
-#include "common/AppException.h"
 #include "support/QtPrinters.h"
 #include "support/TinyDisk.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -219,8 +225,8 @@ TEST_F(RelatorioPdf, AFailedExportLeavesNoFileBehind)
     try {
         rpt::exportaPdf(relatorioDeReceitas(), semPasta);
         ADD_FAILURE() << "no exception";
-    } catch (const AppException& e) {
-        EXPECT_EQ(e.message(),
+    } catch (const rpt::ErroRelatorio& e) {
+        EXPECT_EQ(e.mensagem(),
                   QStringLiteral("Não foi possível gravar o arquivo %1.").arg(semPasta));
     }
 
@@ -236,7 +242,7 @@ TEST_F(RelatorioPdf, AFailedExportLeavesNoFileBehind)
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
         antigo.write("antigo");
     }
-    EXPECT_THROW(rpt::exportaPdf(relatorioDeReceitas(), arquivo), AppException);
+    EXPECT_THROW(rpt::exportaPdf(relatorioDeReceitas(), arquivo), rpt::ErroRelatorio);
     EXPECT_EQ(QDir(cheia).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("r.pdf")});
     QFile antigo(arquivo);
@@ -244,39 +250,197 @@ TEST_F(RelatorioPdf, AFailedExportLeavesNoFileBehind)
     EXPECT_EQ(antigo.readAll(), QByteArray("antigo"));
 }
 
-// The preview opens on A4 in the report's orientation at its zoom, one page under the other; the
-// test closes it from the event loop.
+QString textoBruto(const QString& arquivo)
+{
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    return roda(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), arquivo, QStringLiteral("-")})
+        .replace(brancos, QStringLiteral(" "));
+}
+
+struct LarguraCase
+{
+    const char* nome;
+    double largura;   // mm of each amount column in the layout
+    double valor;     // the amount of each of the rows
+    int linhas;       // rows
+    double descricao; // mm of the description column in the layout
+};
+
+class Larguras : public RelatorioPdf, public testing::WithParamInterface<LarguraCase>
+{
+};
+
+// Amounts and sums wider than their columns, and headings longer than a column, print whole:
+// the columns widen into the description, the headings wrap over lines, and where the page
+// cannot hold it all the amounts' font shrinks.
+TEST_P(Larguras, AmountsSumsAndHeadingsPrintWhole)
+{
+    const LarguraCase& caso = GetParam();
+    rpt::Relatorio r;
+    r.nome = QStringLiteral("RelLargo");
+    r.titulo = QStringLiteral("Despesas");
+    const QStringList titulos = {QStringLiteral("Previsão Inicial das Receitas Brutas (a)"),
+                                 QStringLiteral("Inscritas em Restos a\nPagar Não Processados"),
+                                 QStringLiteral("Deduções das Receitas (d)"),
+                                 QStringLiteral("Dotação\nAtualizada"),
+                                 QStringLiteral("Dedução Para Formação do FUNDEB (f)")};
+    r.colunas = {{QStringLiteral("Código"), QStringLiteral("CODIGO"), 25},
+                 {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), caso.descricao}};
+    r.dados.campos = {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")};
+    for (int c = 0; c < titulos.size(); ++c) {
+        const QString campo = QStringLiteral("V%1").arg(c);
+        r.colunas.push_back({titulos[c], campo, caso.largura, true});
+        r.dados.campos << campo;
+    }
+    for (int i = 0; i < caso.linhas; ++i) {
+        QVariantList linha{QStringLiteral("%1").arg(i), QStringLiteral("Outras despesas")};
+        for (int c = 0; c < titulos.size(); ++c)
+            linha << (c == 1 ? -caso.valor : caso.valor);
+        r.dados.linhas.push_back(linha);
+    }
+    const QString arquivo = caminho(QStringLiteral("largo.pdf"));
+    rpt::exportaPdf(r, arquivo);
+
+    const QString texto = textoDoPdf(arquivo);
+    EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto;
+    const QString detalhe = rpt::formataValor(caso.valor);
+    const QString total =
+        rpt::formataValor(rpt::soma(r.dados, QStringLiteral("V0"), 0, r.dados.linhas.size()));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Outras despesas")).contains(detalhe)) << texto;
+    const QString sumario = linhaCom(texto, QStringLiteral("TOTAL GERAL"));
+    EXPECT_EQ(sumario.count(total), titulos.size()) << sumario;
+    EXPECT_TRUE(sumario.contains(u'-' + total)) << sumario;
+    const QString desenhado = textoBruto(arquivo);
+    for (const QString& titulo : titulos)
+        EXPECT_TRUE(desenhado.contains(QString(titulo).replace(u'\n', u' '))) << titulo;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colunas, Larguras,
+    testing::Values(LarguraCase{"Cabem", 22, 1234.5, 3, 55},
+                    LarguraCase{"TotaisDeCentenasDeMilhoes", 21, 19302566.67, 6, 60},
+                    LarguraCase{"SemDescricaoQueCeda", 21, 9876543210987.65, 9, 21}),
+    [](const testing::TestParamInfo<LarguraCase>& info) { return std::string(info.param.nome); });
+
+// The folder a PDF is offered in exists and takes files: a missing one is made, a path that is a
+// file is passed over, and with none left the temporary folder stands in.
+TEST_F(RelatorioPdf, TheFolderOfThePdfsExistsAndIsWritable)
+{
+    const QString nova = caminho(QStringLiteral("Documentos/Relatórios"));
+    EXPECT_EQ(rpt::pastaGravavel({QString(), nova}), nova);
+    EXPECT_TRUE(QFileInfo(nova).isDir());
+    const QString arquivo = caminho(QStringLiteral("um-arquivo"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(rpt::pastaGravavel({arquivo, pasta.path()}), pasta.path());
+    EXPECT_EQ(rpt::pastaGravavel({arquivo + QStringLiteral("/dentro")}), QDir::tempPath());
+    EXPECT_EQ(rpt::pastaDosPdfs(nova), nova);
+}
+
+// Runs `passos` on the preview once it is up, then closes it; a preview that never opens
+// fails the test instead of blocking it.
+void naVisualizacao(const rpt::Relatorio& r, const QString& pastaPdf,
+                    const std::function<void(rpt::JanelaVisualizacao&)>& passos)
+{
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* previa = qobject_cast<rpt::JanelaVisualizacao*>(QApplication::activeModalWidget());
+        if (!previa)
+            return;
+        visto = true;
+        passos(*previa);
+        previa->reject();
+    });
+    QTimer::singleShot(20000, [] {
+        if (QWidget* aberta = QApplication::activeModalWidget())
+            aberta->close();
+    });
+    rpt::DestinoVisualizacao(nullptr, pastaPdf).imprime(r);
+    EXPECT_TRUE(visto);
+}
+
+// The preview opens on A4 in the report's orientation at its zoom, one page under the other.
 TEST(DestinoVisualizacao, PreviewsA4AtTheReportsZoom)
 {
     rpt::Relatorio r = relatorioDeReceitas();
     r.orientacao = rpt::Orientacao::Paisagem;
     r.apresentacao.zoom = 150;
-    QPrintPreviewWidget::ViewMode modo{};
-    double zoom = 0;
-    QPageLayout::Orientation orientacao{};
-    bool visto = false;
-    QTimer::singleShot(0, [&] {
-        auto* previa = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!previa)
-            return;
-        const auto* vista = previa->findChild<QPrintPreviewWidget*>();
-        visto = vista != nullptr;
-        if (vista) {
-            modo = vista->viewMode();
-            zoom = vista->zoomFactor();
+    naVisualizacao(r, {}, [](rpt::JanelaVisualizacao& previa) {
+        EXPECT_EQ(previa.windowTitle(), QStringLiteral("Receitas por Fonte"));
+        EXPECT_EQ(previa.vista->viewMode(), QPrintPreviewWidget::SinglePageView);
+        EXPECT_DOUBLE_EQ(previa.vista->zoomFactor(), 1.5);
+        EXPECT_EQ(previa.vista->orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(previa.vista->pageCount(), 1);
+    });
+}
+
+// A printer set up by the test: the print dialog's double answers by printing to a PDF file.
+class ImpressoraDeTeste : public ui::RecordingDialogs
+{
+public:
+    explicit ImpressoraDeTeste(QString arquivo) : arquivo_(std::move(arquivo)) {}
+    bool setupPrinter(const ui::PrintRequest& pedido) override
+    {
+        if (!RecordingDialogs::setupPrinter(pedido))
+            return false;
+        pedido.printer->setOutputFormat(QPrinter::PdfFormat);
+        pedido.printer->setOutputFileName(arquivo_);
+        return true;
+    }
+
+private:
+    QString arquivo_;
+};
+
+// On a 1024x640 screen the print and save actions show on the bar; Ctrl+P prints through the
+// print dialog, Ctrl+S saves a PDF offered in the folder given (made when missing), a failed
+// save says why and keeps the preview, and a cancelled one writes nothing.
+TEST_F(RelatorioPdf, ThePreviewPrintsAndSavesFromItsBarAndItsKeys)
+{
+    const QString impresso = caminho(QStringLiteral("impresso.pdf"));
+    auto dialogos = std::make_unique<ImpressoraDeTeste>(impresso);
+    ImpressoraDeTeste* registro = dialogos.get();
+    auto anteriores = ui::setDialogs(std::move(dialogos));
+    const QString pastaPdf = caminho(QStringLiteral("Documentos"));
+    const QString salvo = caminho(QStringLiteral("salvo.pdf"));
+    const QString semPasta = caminho(QStringLiteral("nao-existe/r.pdf"));
+    registro->printAnswers = {true};
+    registro->saveFileAnswers = {salvo, semPasta, QString()};
+
+    naVisualizacao(relatorioDeReceitas(), pastaPdf, [&](rpt::JanelaVisualizacao& previa) {
+        previa.resize(1024, 640);
+        QApplication::processEvents();
+        for (QAction* acao : {previa.acaoImprimir, previa.acaoSalvarPdf}) {
+            const QWidget* botao = previa.barra->widgetForAction(acao);
+            ASSERT_TRUE(botao) << acao->text();
+            EXPECT_TRUE(botao->isVisible()) << acao->text();
+            EXPECT_TRUE(
+                previa.rect().contains(QRect(botao->mapTo(&previa, QPoint(0, 0)), botao->size())))
+                << acao->text();
         }
-        orientacao = previa->printer()->pageLayout().orientation();
-        previa->reject();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
+        QTest::keyClick(&previa, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(registro->printRequests.size(), 1u);
+        EXPECT_TRUE(textoDoPdf(impresso).contains(QStringLiteral("TOTAL GERAL")));
+
+        QTest::keyClick(&previa, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(registro->saveFileRequests.size(), 1u);
+        EXPECT_EQ(registro->saveFileRequests[0].file, pastaPdf + QStringLiteral("/RelTeste.pdf"));
+        EXPECT_TRUE(QFileInfo(pastaPdf).isDir());
+        EXPECT_TRUE(textoDoPdf(salvo).contains(QStringLiteral("TOTAL GERAL")));
+
+        previa.acaoSalvarPdf->trigger(); // a folder that does not exist
+        ASSERT_EQ(registro->messages.size(), 1u);
+        EXPECT_EQ(registro->messages[0].text,
+                  QStringLiteral("Não foi possível gravar o arquivo %1.").arg(semPasta));
+        EXPECT_TRUE(previa.isVisible());
+        previa.acaoSalvarPdf->trigger(); // cancelled
+        EXPECT_EQ(registro->saveFileRequests.size(), 3u);
+        EXPECT_EQ(registro->messages.size(), 1u);
     });
-    QTimer::singleShot(10000, [] {
-        if (QWidget* aberta = QApplication::activeModalWidget())
-            aberta->close();
-    });
-    rpt::DestinoVisualizacao(nullptr).imprime(r);
-    ASSERT_TRUE(visto);
-    EXPECT_EQ(modo, QPrintPreviewWidget::SinglePageView);
-    EXPECT_DOUBLE_EQ(zoom, 1.5);
-    EXPECT_EQ(orientacao, QPageLayout::Landscape);
+    ui::setDialogs(std::move(anteriores));
 }
 
 } // namespace

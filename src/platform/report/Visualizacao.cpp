@@ -1,0 +1,158 @@
+#include "platform/report/Visualizacao.h"
+
+#include "platform/report/Desenho.h"
+#include "platform/report/Destinos.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace rpt {
+
+namespace {
+
+QAction* acao(QWidget* dono, const char* nome, const QString& texto, const QKeySequence& tecla)
+{
+    auto* a = new QAction(texto, dono);
+    a->setObjectName(QString::fromLatin1(nome));
+    a->setShortcut(tecla);
+    if (!tecla.isEmpty())
+        a->setToolTip(texto + QStringLiteral(" (") + tecla.toString(QKeySequence::NativeText) +
+                      u')');
+    // The window's shortcuts work wherever the focus is in it.
+    dono->addAction(a);
+    return a;
+}
+
+} // namespace
+
+JanelaVisualizacao::JanelaVisualizacao(const Relatorio& relatorio, QString pastaPdf,
+                                       QWidget* parent)
+    : QDialog(parent), relatorio_(relatorio), pastaPdf_(std::move(pastaPdf)),
+      tela_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("frmVisualizacao"));
+    setWindowTitle(relatorio.titulo);
+    setSizeGripEnabled(true);
+    tela_->setOutputFormat(QPrinter::PdfFormat);
+    tela_->setDocName(relatorio.nome);
+    preparaPagina(relatorio, *tela_);
+
+    acaoImprimir = acao(this, "acaoImprimir", QStringLiteral("&Imprimir"), QKeySequence::Print);
+    acaoSalvarPdf = acao(this, "acaoSalvarPdf", QStringLiteral("&Salvar PDF"), QKeySequence::Save);
+    acaoPrimeira = acao(this, "acaoPrimeira", QStringLiteral("Primeira"),
+                        QKeySequence(Qt::CTRL | Qt::Key_Home));
+    acaoAnterior = acao(this, "acaoAnterior", QStringLiteral("Anterior"),
+                        QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    acaoProxima = acao(this, "acaoProxima", QStringLiteral("Próxima"),
+                       QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    acaoUltima =
+        acao(this, "acaoUltima", QStringLiteral("Última"), QKeySequence(Qt::CTRL | Qt::Key_End));
+    acaoReduzir = acao(this, "acaoReduzir", QStringLiteral("Reduzir"), QKeySequence::ZoomOut);
+    acaoAmpliar = acao(this, "acaoAmpliar", QStringLiteral("Ampliar"), QKeySequence::ZoomIn);
+    acaoLargura = acao(this, "acaoLargura", QStringLiteral("Largura da página"),
+                       QKeySequence(Qt::CTRL | Qt::Key_L));
+    acaoPaginaInteira = acao(this, "acaoPaginaInteira", QStringLiteral("Página inteira"),
+                             QKeySequence(Qt::CTRL | Qt::Key_0));
+    acaoFechar = acao(this, "acaoFechar", QStringLiteral("&Fechar"), QKeySequence());
+
+    barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("barraVisualizacao"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Printing and saving come first: on a narrow screen the bar folds its last actions away.
+    barra->addAction(acaoImprimir);
+    barra->addAction(acaoSalvarPdf);
+    barra->addSeparator();
+    barra->addAction(acaoPrimeira);
+    barra->addAction(acaoAnterior);
+    edPagina = new QSpinBox(barra);
+    edPagina->setObjectName(QStringLiteral("edPagina"));
+    edPagina->setAccessibleName(QStringLiteral("Página"));
+    edPagina->setRange(1, 1);
+    barra->addWidget(edPagina);
+    lblPaginas = new QLabel(barra);
+    barra->addWidget(lblPaginas);
+    barra->addAction(acaoProxima);
+    barra->addAction(acaoUltima);
+    barra->addSeparator();
+    barra->addAction(acaoReduzir);
+    barra->addAction(acaoAmpliar);
+    barra->addAction(acaoLargura);
+    barra->addAction(acaoPaginaInteira);
+    barra->addSeparator();
+    barra->addAction(acaoFechar);
+
+    vista = new QPrintPreviewWidget(tela_.get(), this);
+    vista->setObjectName(QStringLiteral("vista"));
+    vista->setViewMode(relatorio.apresentacao.paginasContinuas
+                           ? QPrintPreviewWidget::SinglePageView
+                           : QPrintPreviewWidget::FacingPagesView);
+    vista->setZoomFactor(relatorio.apresentacao.zoom / 100.0);
+    connect(vista, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* destino) { desenha(relatorio_, *destino); });
+    connect(vista, &QPrintPreviewWidget::previewChanged, this,
+            &JanelaVisualizacao::atualizaPaginas);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(barra);
+    layout->addWidget(vista, 1);
+
+    connect(acaoImprimir, &QAction::triggered, this, &JanelaVisualizacao::imprime);
+    connect(acaoSalvarPdf, &QAction::triggered, this, &JanelaVisualizacao::salvaPdf);
+    connect(acaoPrimeira, &QAction::triggered, this, [this] { vista->setCurrentPage(1); });
+    connect(acaoAnterior, &QAction::triggered, this,
+            [this] { vista->setCurrentPage(vista->currentPage() - 1); });
+    connect(acaoProxima, &QAction::triggered, this,
+            [this] { vista->setCurrentPage(vista->currentPage() + 1); });
+    connect(acaoUltima, &QAction::triggered, this,
+            [this] { vista->setCurrentPage(vista->pageCount()); });
+    connect(acaoReduzir, &QAction::triggered, vista, [this] { vista->zoomOut(); });
+    connect(acaoAmpliar, &QAction::triggered, vista, [this] { vista->zoomIn(); });
+    connect(acaoLargura, &QAction::triggered, vista, &QPrintPreviewWidget::fitToWidth);
+    connect(acaoPaginaInteira, &QAction::triggered, vista, &QPrintPreviewWidget::fitInView);
+    connect(acaoFechar, &QAction::triggered, this, &QDialog::reject);
+    connect(edPagina, &QSpinBox::valueChanged, vista, &QPrintPreviewWidget::setCurrentPage);
+
+    // Nine tenths of the screen, no more than it holds.
+    const QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (tela) {
+        const QSize livre = tela->availableGeometry().size();
+        resize(std::max(livre.width() * 9 / 10, std::min(livre.width(), 640)),
+               std::max(livre.height() * 9 / 10, std::min(livre.height(), 480)));
+    }
+    vista->setFocus();
+}
+
+JanelaVisualizacao::~JanelaVisualizacao() = default;
+
+void JanelaVisualizacao::imprime()
+{
+    imprimeNaImpressora(relatorio_);
+}
+
+void JanelaVisualizacao::salvaPdf()
+{
+    rpt::salvaPdf(relatorio_, pastaPdf_);
+}
+
+void JanelaVisualizacao::atualizaPaginas()
+{
+    const int paginas = std::max(1, vista->pageCount());
+    const QSignalBlocker bloqueio(edPagina);
+    edPagina->setRange(1, paginas);
+    edPagina->setValue(std::clamp(vista->currentPage(), 1, paginas));
+    lblPaginas->setText(QStringLiteral(" de %1 ").arg(paginas));
+}
+
+} // namespace rpt
