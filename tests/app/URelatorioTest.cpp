@@ -345,7 +345,10 @@ TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
     const QString pasta = root + QStringLiteral("/pdf");
     ASSERT_TRUE(QDir().mkpath(pasta));
     static const QRegularExpression valor(QStringLiteral("-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d"));
-    static const QRegularExpression cortado(QStringLiteral("[0-9.,]\u2026"));
+    // An amount cut short: digits with a separator, then the ellipsis (a description may end in a
+    // number and be cut).
+    static const QRegularExpression cortado(
+        QStringLiteral("(?:^|\\s)-?\\d[\\d.]*[.,][\\d.,]*\u2026"));
     static const QRegularExpression rodape(QStringLiteral("^\\s*Total\\s"));
     for (int bimestre : {2, 4, 6}) {
         for (const char* tipo : {"Receita", "Despesa"}) {
@@ -394,9 +397,11 @@ TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
                 }
             }
             EXPECT_EQ(ocorrencias(sumario, valor), colunasDeValor) << sumario;
-            for (const QString& l : texto.split(QLatin1Char('\n')))
-                if (l.contains(rodape))
+            for (const QString& l : texto.split(QLatin1Char('\n'))) {
+                if (l.contains(rodape)) {
                     EXPECT_EQ(ocorrencias(l, valor), colunasDeValor) << l;
+                }
+            }
         }
     }
 }

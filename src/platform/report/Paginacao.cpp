@@ -182,7 +182,7 @@ bool larguras(const Relatorio& r, Medidas& m, QPaintDevice& d)
 {
     const std::vector<TextosDaColuna> textos = textosDosValores(r, m, d);
     // A hair over the measure: the preview and the printer measure on their own resolutions.
-    const double folgas = 2 * kFolgaMm * m.mm + 0.3 * m.mm;
+    const double folgas = 2 * kFolgaMm * m.mm + 1.0 * m.mm;
     std::vector<double> precisa(r.colunas.size());
     m.larguras.assign(r.colunas.size(), 0);
     double total = 0;
