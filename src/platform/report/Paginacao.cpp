@@ -181,7 +181,8 @@ QStringList quebraTitulo(const QString& titulo, const QFont& f, double largura, 
 bool larguras(const Relatorio& r, Medidas& m, QPaintDevice& d)
 {
     const std::vector<TextosDaColuna> textos = textosDosValores(r, m, d);
-    // A hair over the measure: the preview and the printer measure on their own resolutions.
+    // Over the measure: the preview and the printer measure on their own resolutions, and
+    // neighbouring amounts keep a gap between them.
     const double folgas = 2 * kFolgaMm * m.mm + 1.0 * m.mm;
     std::vector<double> precisa(r.colunas.size());
     m.larguras.assign(r.colunas.size(), 0);
