@@ -6,9 +6,13 @@
 #include "pcasp/UdmPCASP.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <chrono>
 
 // Another program that holds a database open: isql-fb of the Firebird utilities, attached on
 // the embedded engine in a process of its own until this object goes.
@@ -28,13 +32,18 @@ public:
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(program(), {QStringLiteral("-q"), QStringLiteral("-user"),
                                    testsupport::kUser, database});
-        if (!process_.waitForStarted(10000))
+        // A loaded machine may take long to start it and attach: the wait is for the answer,
+        // bounded only against a program that hangs.
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
+        if (!process_.waitForStarted(int(deadline.remainingTime())))
             return;
         // isql attaches before it reads its first statement; the answer says it is attached.
         process_.write("select 'ATTACHED' from rdb$database;\n");
         while (!output_.contains("ATTACHED") && process_.state() == QProcess::Running &&
-               process_.waitForReadyRead(10000))
+               !deadline.hasExpired()) {
+            process_.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
             output_ += process_.readAll();
+        }
     }
     ~OtherProgramHolding()
     {

@@ -105,14 +105,15 @@ protected:
         standin->setProcessEnvironment(environment);
         standin->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         standin->start(QStringLiteral(VIZID_MAIN_MODULE_STANDIN), arguments);
-        ASSERT_TRUE(standin->waitForStarted(5000));
+        ASSERT_TRUE(standin->waitForStarted(60000));
         ASSERT_TRUE(readLine().startsWith("ready")) << "the stand-in did not start";
     }
 
-    // The stand-in's next line of output, empty after five seconds without one.
+    // The stand-in's next line of output, empty after a minute without one (a loaded machine may be
+    // slow to start it).
     QByteArray readLine()
     {
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(60000);
         while (!standin->canReadLine() && !deadline.hasExpired())
             if (!standin->waitForReadyRead(int(deadline.remainingTime())))
                 break;
