@@ -108,7 +108,14 @@ public:
     void escreve(Escritor escritor, const Lista& lista, const QString& ultimo = {});
     // Runs a block; true when its rows were written and stored. The rows are stored whole or
     // not at all: one failing or refused row rolls the block back, and the error text says so.
+    // A block that writes into its probe's empty result offers only the rows of ausentes.
     bool bloco(const Bloco& bloco, const Lista& lista);
+    // The rows of the list whose code (for VinGrupoVinCodigo the group/code pair) the writer's
+    // table does not hold, counted with the entity filter unless semFiltro. Rows appended
+    // without looking at the table go through it: a code the table holds keeps its row as it
+    // is, instead of coming a second time, which a table that keeps its codes unique refuses,
+    // and with it the whole block on every load. Vinculo rows look themselves up: all stay.
+    Lista ausentes(Escritor escritor, const Lista& lista, bool semFiltro = false);
     // Runs the writes in one transaction of the work connection, as a block does; false when
     // they were rolled back. Nested inside another, the outer one decides.
     bool emBloco(const std::function<void()>& escritas);

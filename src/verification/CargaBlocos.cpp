@@ -5,6 +5,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/text/Convert.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -17,6 +18,31 @@ namespace {
 
 // Added to the error text when a block is rolled back.
 const QString kBlocoNaoGravado = QStringLiteral("\rNenhuma linha deste bloco foi gravada.");
+
+// The table of a writer and the columns that make a row's code, in the row's order.
+struct ChaveDoEscritor
+{
+    Escritor escritor;
+    const char* tabela;
+    std::initializer_list<const char*> colunas;
+    bool numerica; // compared by numeric value (FONRO)
+};
+
+const ChaveDoEscritor kChaves[] = {
+    {Escritor::FonIduso, "FONINDUSO", {"FONINDUSO"}, false},
+    {Escritor::FonGrupo, "FONGRUPO", {"FONGRUPO"}, false},
+    {Escritor::FonCodigo, "FONCODIGO", {"FONCODIGO"}, false},
+    {Escritor::FonRo, "FONRO", {"FONRO"}, true},
+    {Escritor::VinGrupoVinCodigo, "VINCODIGO", {"VINGRUPO", "VINCODIGO"}, false},
+};
+
+const ChaveDoEscritor* chaveDo(Escritor escritor)
+{
+    for (const ChaveDoEscritor& c : kChaves)
+        if (c.escritor == escritor)
+            return &c;
+    return nullptr;
+}
 
 } // namespace
 
@@ -105,6 +131,38 @@ bool Carga::emBloco(const std::function<void()>& escritas)
     return true;
 }
 
+Lista Carga::ausentes(Escritor escritor, const Lista& lista, bool semFiltro)
+{
+    const ChaveDoEscritor* chave = chaveDo(escritor);
+    if (!chave)
+        return lista;
+    QStringList condicoes;
+    int n = 0;
+    for (const char* coluna : chave->colunas)
+        condicoes << QStringLiteral("%1 = :C%2").arg(QLatin1String(coluna)).arg(n++);
+    QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) Q FROM %1 WHERE ")
+                      .arg(QLatin1String(chave->tabela)) +
+                  condicoes.join(QStringLiteral(" AND "));
+    if (!semFiltro)
+        sql += filtro(sql);
+    Lista faltam;
+    for (const Linha& l : lista) {
+        fb::Statement conta(a_.conexao(), sql);
+        try {
+            for (int i = 0; i < n; ++i)
+                conta.bind(i, chave->numerica ? QVariant::fromValue(text::toInt64(l.campo(i)))
+                                              : QVariant(l.campo(i)));
+        } catch (const text::ConversionError&) {
+            // Not a number: the writer reports it.
+            faltam.push_back(l);
+            continue;
+        }
+        if (!conta.fetch() || conta.value(0).toInt() == 0)
+            faltam.push_back(l);
+    }
+    return faltam;
+}
+
 bool Carga::bloco(const Bloco& b, const Lista& lista)
 {
     const auto corpo = [&] {
@@ -115,7 +173,10 @@ bool Carga::bloco(const Bloco& b, const Lista& lista)
         }
         if (!b.recarga.isEmpty())
             abre(b.recarga, b.indice, b.semFiltro);
-        return emBloco([&] { escreve(b.escritor, lista, b.sentinela); });
+        // Into the probe's empty result every row is appended: only the codes the table lacks.
+        const bool acrescenta = !b.sonda.isEmpty() && b.recarga.isEmpty();
+        const Lista faltam = acrescenta ? ausentes(b.escritor, lista, b.semFiltro) : Lista();
+        return emBloco([&] { escreve(b.escritor, acrescenta ? faltam : lista, b.sentinela); });
     };
     if (!b.fechaAoFim)
         return corpo();

@@ -1,8 +1,10 @@
 #include "verification/CargaFonteSTN.h"
 
 #include "data/TALVCommit.h"
+#include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
-#include "platform/db/Statement.h"
+#include "platform/dataset/Provider.h"
+#include "platform/dataset/Query.h"
 #include "platform/text/Convert.h"
 
 namespace carga {
@@ -11,9 +13,6 @@ namespace {
 
 const QString kCurtos =
     QStringLiteral("select * from fonte_stn where substring(fonte_stn from 10 for 1) = ''");
-const QString kReparaCurtos =
-    QStringLiteral("UPDATE FONTE_STN SET FONTE_STN = FONTE_STN||'.0000' where "
-                   "substring(fonte_stn from 10 for 1) = ''");
 const QString kTabela = QStringLiteral("SELECT * FROM FONTE_STN");
 
 // The tables whose records carry a fonte STN code, and those that refer to one by its key.
@@ -29,6 +28,7 @@ struct BlocoAno
     int ano;              // from this year (the last block stands for every later year)
     const char* lista;    // in fonte_stn.json
     const char* sonda;    // probe code
+    bool sondaCodigo;     // the probe reads the code column alone (2022, 2024 on)
     bool curtos;          // short-code test and repair (2019 to 2021)
     bool correSePresente; // 2019: the probe code's presence makes the body run (and it goes)
     bool purga;           // purge of the codes nothing uses (2023 on)
@@ -36,14 +36,14 @@ struct BlocoAno
 };
 
 const BlocoAno kBlocos[] = {
-    {2019, "2019", "1.941.0000", true, true, false, false},
-    {2020, "2020", "1.214.2100", true, false, false, false},
-    {2021, "2021", "1.129.0040", true, false, false, false},
-    {2022, "2022", "9.715", false, false, false, false},
-    {2023, "2023", "9.605", false, false, true, false},
-    {2024, "2024+", "9.720", false, false, true, true},
-    {2025, "2024+", "9.545", false, false, true, true},
-    {2026, "2024+", "9.722", false, false, true, true},
+    {2019, "2019", "1.941.0000", false, true, true, false, false},
+    {2020, "2020", "1.214.2100", false, true, false, false, false},
+    {2021, "2021", "1.129.0040", false, true, false, false, false},
+    {2022, "2022", "9.715", true, false, false, false, false},
+    {2023, "2023", "9.605", false, false, false, true, false},
+    {2024, "2024+", "9.720", true, false, false, true, true},
+    {2025, "2024+", "9.545", true, false, false, true, true},
+    {2026, "2024+", "9.722", true, false, false, true, true},
 };
 
 const BlocoAno* blocoDo(int ano)
@@ -92,6 +92,40 @@ public:
     {
         abre(sql);
         return !a_.qrxGrava.isEmpty();
+    }
+
+    // On the whole table: drops every row of the code. Saved with the block's rows, so that
+    // a block the database refuses leaves the code, and its guard, for the next load.
+    void apaga(const QString& codigo)
+    {
+        TFDQuery& q = a_.qrxGrava;
+        while (q.locate(QStringLiteral("FONTE_STN"), {codigo}))
+            q.deleteRecord();
+    }
+
+    // On the whole table: appends ".0000" to every code shorter than ten characters ("1.001"
+    // becomes "1.001.0000", which the rows then rewrite). A code whose long form the table
+    // holds already stays as it is: a second row of that code would be refused by a table that
+    // keeps its codes unique, and the whole block with it on every load. Saved with the
+    // block's rows, like the deletion.
+    void reparaCurtos()
+    {
+        TFDQuery& q = a_.qrxGrava;
+        const QString campo = QStringLiteral("FONTE_STN");
+        QStringList curtos;
+        for (q.first(); !q.eof(); q.next()) {
+            const QString codigo = q.value(campo).toString();
+            if (codigo.size() < 10 && !curtos.contains(codigo))
+                curtos << codigo;
+        }
+        for (const QString& curto : curtos) {
+            const QString longo = curto + QStringLiteral(".0000");
+            while (!q.locate(campo, {longo}) && q.locate(campo, {curto})) {
+                q.edit();
+                q.setValue(campo, longo);
+                q.post();
+            }
+        }
     }
 
     void UpsertFonteStn(const QString& codigo, const QString& nome, const QString& funcao)
@@ -154,23 +188,20 @@ void ATUALIZA_FONTE_STN(Ambiente& ambiente)
         ambiente.fechaConexoes();
     };
     try {
+        if (ambiente.cdsAux.provider())
+            ambiente.cdsAux.provider()->query().close();
         const int ano = text::toInt32(ambiente.mexer);
         const BlocoAno* bloco = blocoDo(ano);
         if (bloco) {
             Escrita escrita(ambiente);
-            const QString sonda = QStringLiteral("SELECT * FROM FONTE_STN WHERE FONTE_STN = '%1'")
-                                      .arg(QLatin1String(bloco->sonda));
+            const QString sonda =
+                QStringLiteral("SELECT %1 FROM FONTE_STN WHERE FONTE_STN = '%2'")
+                    .arg(bloco->sondaCodigo ? QStringLiteral("FONTE_STN") : QStringLiteral("*"),
+                         QLatin1String(bloco->sonda));
             bool corre = bloco->curtos && escrita.encontra(kCurtos);
             if (!corre)
                 corre = escrita.encontra(sonda) == bloco->correSePresente;
             if (corre) {
-                if (bloco->curtos && escrita.encontra(kCurtos))
-                    fb::Statement(ambiente.conexao(), kReparaCurtos).execute();
-                if (bloco->correSePresente)
-                    fb::Statement(ambiente.conexao(),
-                                  QStringLiteral("DELETE FROM FONTE_STN WHERE FONTE_STN = '%1'")
-                                      .arg(QLatin1String(bloco->sonda)))
-                        .execute();
                 if (bloco->purga) {
                     ambiente.qrx.close();
                     ambiente.qrx.setSql(purga(bloco->purgaPorChave));
@@ -179,6 +210,10 @@ void ATUALIZA_FONTE_STN(Ambiente& ambiente)
                 }
                 escrita.abre(kTabela);
                 q.setIndexFieldNames(QStringLiteral("FONTE_STN"));
+                if (bloco->curtos)
+                    escrita.reparaCurtos();
+                if (bloco->correSePresente)
+                    escrita.apaga(QLatin1String(bloco->sonda));
                 // The probe's row goes last, so a block that stops halfway runs again.
                 const Lista& lista =
                     listas(QStringLiteral("fonte_stn"))[QLatin1String(bloco->lista)];

@@ -25,14 +25,17 @@ void secaoAM(Carga& c)
     const Listas& l = listas(QStringLiteral("fontes_am"));
     FechaAoSair fecha(c);
 
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' "))) {
-        c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2025+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO", "804"), l["2025+.FONGRUPO"]);
-    }
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' "))) {
-        c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", "3130"), l["2025+.FONCODIGO"]);
-        c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2025+.FONRO"]);
-    }
+    // The blocks under one probe are stored together, so a refused one runs again.
+    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
+        c.emBloco([&] {
+            c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2025+.FONINDUSO"]);
+            c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO", "804"), l["2025+.FONGRUPO"]);
+        });
+    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
+        c.emBloco([&] {
+            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", "3130"), l["2025+.FONCODIGO"]);
+            c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2025+.FONRO"]);
+        });
 }
 
 } // namespace carga

@@ -123,14 +123,16 @@ void escreve(Carga& c, const Exercicio& e)
         purgaSemUso(c);
         normalizaGrupos(c, 1);
     }
-    for (const Tabela& t : e.tabelas) {
-        c.bloco(Bloco{.escritor = t.escritor,
-                      .recarga = QLatin1String(t.recarga),
-                      .sentinela = QLatin1String(t.sentinela),
-                      .semFiltro = true,
-                      .fechaAoFim = false},
-                l[QLatin1String(t.lista)]);
-    }
+    // The tables under the one probe are stored together, so a refused one runs again.
+    c.emBloco([&] {
+        for (const Tabela& t : e.tabelas)
+            c.bloco(Bloco{.escritor = t.escritor,
+                          .recarga = QLatin1String(t.recarga),
+                          .sentinela = QLatin1String(t.sentinela),
+                          .semFiltro = true,
+                          .fechaAoFim = false},
+                    l[QLatin1String(t.lista)]);
+    });
 }
 
 } // namespace

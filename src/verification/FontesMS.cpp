@@ -90,10 +90,13 @@ void desde2023(Carga& c, const Listas& l, int ano)
     if (c.trabalho().isEmpty()) {
         Bloco usos = recarga(Escritor::FonIduso, "select * from foninduso ", "", "");
         usos.fechaAoFim = false;
-        c.bloco(usos, l["2023+.FONINDUSO"]);
         Bloco grupos = recarga(Escritor::FonGrupo, "select * from fongrupo ", "", grupo);
         grupos.fechaAoFim = false;
-        c.bloco(grupos, l["2023+.FONGRUPO"]);
+        // Stored together, so that a refused one runs again.
+        c.emBloco([&] {
+            c.bloco(usos, l["2023+.FONINDUSO"]);
+            c.bloco(grupos, l["2023+.FONGRUPO"]);
+        });
     }
     c.fecha();
     c.abre(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' "));

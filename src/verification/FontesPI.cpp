@@ -206,7 +206,7 @@ void sagres2020(Carga& c)
 }
 
 // The groups of 2021 are written unless both VAAT groups, 118 and 129, are there; the rows go
-// into the empty result of the probe that found nothing.
+// into the empty result of the probe that found nothing, so only the groups the table lacks.
 void grupos2021(Carga& c, const Lista& lista)
 {
     const QString vaat = QStringLiteral(
@@ -216,7 +216,10 @@ void grupos2021(Carga& c, const Lista& lista)
         if (!c.trabalho().isEmpty())
             c.abre(vaat.arg(QStringLiteral("129")), QString(), true);
         if (c.trabalho().isEmpty())
-            c.emBloco([&] { c.escreve(Escritor::FonGrupo, lista, QStringLiteral("129")); });
+            c.emBloco([&] {
+                c.escreve(Escritor::FonGrupo, c.ausentes(Escritor::FonGrupo, lista, true),
+                          QStringLiteral("129"));
+            });
     } catch (...) {
         c.fecha();
         throw;

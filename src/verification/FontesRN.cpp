@@ -4,8 +4,9 @@
 // the application groups and codes; from 2021 the identifier of use, the source groups and the
 // source codes. Exactly one year branch runs; an exercise before 2019 writes nothing.
 //
-// Where one probe guards several blocks, the block that writes the probe's code runs last, so
-// that a load that stops halfway runs again.
+// Where one probe guards several blocks, the block that writes the probe's code runs last and
+// the blocks are stored together, so that a load that stops halfway, or whose block was
+// refused, runs again.
 
 namespace carga {
 
@@ -33,23 +34,6 @@ Bloco sondado(Escritor escritor, const char* sonda, const char* indice, const ch
                  .sentinela = QString::fromUtf8(sentinela)};
 }
 
-// The rows whose group/code pair the table does not hold. The 2019 codes go into the probe's
-// empty result, where no pair is found: the pair 117/000, which the groups' block has just
-// written, would be stored a second time, or refused - and with it the whole block - by a table
-// that keeps the pairs unique. A pair already there keeps its row as it is.
-Lista paresAusentes(Carga& c, const Lista& lista)
-{
-    Lista ausentes;
-    for (const Linha& l : lista) {
-        const QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) Q FROM VINCODIGO "
-                                           "WHERE VINGRUPO = '%1' AND VINCODIGO = '%2' ")
-                                .arg(l.campo(0), l.campo(1));
-        if (c.conta(sql + c.filtro(sql)) == 0)
-            ausentes.push_back(l);
-    }
-    return ausentes;
-}
-
 void de2019(Carga& c, const Listas& l)
 {
     c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
@@ -59,11 +43,12 @@ void de2019(Carga& c, const Listas& l)
     c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ", "VINGRUPO",
                     "116"),
             l["2019.VINGRUPO"]);
-    const char sondaCodigos[] =
-        "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ";
-    if (!c.encontra(QString::fromUtf8(sondaCodigos)))
-        c.bloco(sondado(Escritor::VinGrupoVinCodigo, sondaCodigos, "VINGRUPO;VINCODIGO", "116"),
-                paresAusentes(c, l["2019.VINCODIGO"]));
+    // The codes go into the probe's empty result, so only the pairs the table lacks are
+    // offered: the pair 117/000, which the groups' block has just written, keeps its row.
+    c.bloco(sondado(Escritor::VinGrupoVinCodigo,
+                    "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ",
+                    "VINGRUPO;VINCODIGO", "116"),
+            l["2019.VINCODIGO"]);
 }
 
 void de2020(Carga& c, const Listas& l)
@@ -96,20 +81,24 @@ void de2023(Carga& c, const Listas& l)
 {
     if (c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
         return;
-    c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
-    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-            l["2023-2024.FONCODIGO"]);
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "605"),
-            l["2023.FONGRUPO"]);
+    c.emBloco([&] {
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
+        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+                l["2023-2024.FONCODIGO"]);
+        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "605"),
+                l["2023.FONGRUPO"]);
+    });
 }
 
 void de2024(Carga& c, const Listas& l)
 {
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' "))) {
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "721"),
-                l["2024.FONGRUPO"]);
-    }
+    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' ")))
+        c.emBloco([&] {
+            c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
+                    l["2022+.FONINDUSO"]);
+            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "721"),
+                    l["2024.FONGRUPO"]);
+        });
     // Code 3130 is none of the list's codes: the codes are written again on every load of a
     // database without it, each row updated in place.
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
@@ -119,11 +108,13 @@ void de2024(Carga& c, const Listas& l)
 
 void desde2025(Carga& c, const Listas& l)
 {
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' "))) {
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "804"),
-                l["2025+.FONGRUPO"]);
-    }
+    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
+        c.emBloco([&] {
+            c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
+                    l["2022+.FONINDUSO"]);
+            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "804"),
+                    l["2025+.FONGRUPO"]);
+        });
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '2211' ")))
         c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO", "2211"),
                 l["2025+.FONCODIGO"]);

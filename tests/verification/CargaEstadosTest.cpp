@@ -1,6 +1,10 @@
 #include "CargaFixture.h"
 
+#include "verification/CargaListas.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 // The whole load for every state court and the exercises its section distinguishes, one after
 // another on one database (each state's own tests count the rows of a first and a second run):
@@ -65,5 +69,145 @@ TEST_F(CargaEstados, EveryStateAndExerciseLoadsOneAfterAnotherWithoutError)
             << tabela;
     EXPECT_EQ(outrasConexoes(), 0);
 }
+
+// A block that writes into its probe's empty result, on a database that holds one of its codes
+// already under a key that keeps the codes unique: the held row stays as it is, every other
+// code of the list is stored once, and nothing fails.
+struct Acrescimo
+{
+    const char* nome;
+    const char* uf;
+    int ano;
+    const char* arquivo;
+    const char* lista;
+    const char* tabela;
+    const char* colunas; // the code's columns, in the row's order
+    const char* guardado;
+    const char* textoGuardado; // the held row's text after the load
+};
+
+class CargaEstadosAcrescimo : public CargaTest, public testing::WithParamInterface<Acrescimo>
+{
+};
+
+TEST_P(CargaEstadosAcrescimo, CodesAlreadyHeldAreNotOfferedAgain)
+{
+    const Acrescimo& a = GetParam();
+    esvaziaTabelas();
+    const QString tabela = QLatin1String(a.tabela);
+    const QStringList colunas = QString::fromLatin1(a.colunas).split(QLatin1Char(','));
+    const std::string unico =
+        std::string("CREATE UNIQUE INDEX UQ_ACRESCIMO ON ") + a.tabela + " (" + a.colunas + ")";
+    executa({unico.c_str(), a.guardado});
+    TVerificacoesCadastro& v = entidade(a.uf, a.ano);
+    v.ATUALIZA_FONTES();
+    EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    // Every stored code, its columns joined by "|" (FONRO by its numeric value).
+    const bool numerica = tabela == QLatin1String("FONRO");
+    const QStringList guardados =
+        coluna(QStringLiteral("SELECT %1 FROM %2")
+                   .arg(colunas.join(QStringLiteral(" || '|' || ")), tabela));
+    int codigos = 0;
+    for (const carga::Linha& l : carga::listas(QLatin1String(a.arquivo))[QLatin1String(a.lista)]) {
+        if (!l.vale(a.ano))
+            continue;
+        QStringList chave;
+        for (int i = 0; i < colunas.size(); ++i)
+            chave << (numerica ? QString::number(l.campo(i).toLongLong()) : l.campo(i));
+        const QString codigo = chave.join(QLatin1Char('|'));
+        EXPECT_EQ(guardados.count(codigo), 1) << codigo.toStdString();
+        ++codigos;
+    }
+    EXPECT_GT(codigos, 1);
+    EXPECT_EQ(texto(QString::fromUtf8(a.textoGuardado)), QStringLiteral("guardado"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CargaEstados, CargaEstadosAcrescimo,
+    testing::Values(
+        Acrescimo{"CE2019", "CE", 2019, "fontes_ce", "2019.FONRO", "FONRO", "FONRO",
+                  "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (1090000000, 'guardado')",
+                  "SELECT DESCRICAO FROM FONRO WHERE FONRO = 1090000000"},
+        Acrescimo{"CE2021", "CE", 2021, "fontes_ce", "-2021.FONRO", "FONRO", "FONRO",
+                  "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (1001000000, 'guardado')",
+                  "SELECT DESCRICAO FROM FONRO WHERE FONRO = 1001000000"},
+        Acrescimo{"CE2022", "CE", 2022, "fontes_ce", "2022.FONRO", "FONRO", "FONRO",
+                  "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (1500100100, 'guardado')",
+                  "SELECT DESCRICAO FROM FONRO WHERE FONRO = 1500100100"},
+        Acrescimo{"CE2023", "CE", 2023, "fontes_ce", "2023+.FONRO", "FONRO", "FONRO",
+                  "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (1500100100, 'guardado')",
+                  "SELECT DESCRICAO FROM FONRO WHERE FONRO = 1500100100"},
+        Acrescimo{"RN2019", "RN", 2019, "fontes_rn", "2019.VINCODIGO", "VINCODIGO",
+                  "VINGRUPO,VINCODIGO",
+                  "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('116', "
+                  "'060', 'guardado')",
+                  "SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = "
+                  "'060'"},
+        Acrescimo{"PI2020Usos", "PI", 2020, "fontes_pi", "2020.FONINDUSO", "FONINDUSO", "FONINDUSO",
+                  "INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('1', 'guardado')",
+                  "SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '1'"},
+        Acrescimo{"PI2020Grupos", "PI", 2020, "fontes_pi", "2020.FONGRUPO", "FONGRUPO", "FONGRUPO",
+                  "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('001', 'guardado')",
+                  "SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '001'"},
+        Acrescimo{"PI2021Usos", "PI", 2021, "fontes_pi", "2021.FONINDUSO", "FONINDUSO", "FONINDUSO",
+                  "INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('1', 'guardado')",
+                  "SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '1'"},
+        Acrescimo{"PI2021Grupos", "PI", 2021, "fontes_pi", "2021.FONGRUPO", "FONGRUPO", "FONGRUPO",
+                  "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('001', 'guardado')",
+                  "SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '001'"}),
+    cargateste::NomeDoCaso{});
+
+// A block the database refuses for another reason, where one probe guards several blocks: none
+// of them is stored, so once the cause is gone the next load stores every code, as a load on
+// empty tables does.
+struct Recusa
+{
+    const char* nome;
+    const char* uf;
+    int ano;
+    const char* tabela;
+    const char* condicao; // what the refusing constraint admits
+};
+
+class CargaEstadosRecusa : public CargaTest, public testing::WithParamInterface<Recusa>
+{
+};
+
+TEST_P(CargaEstadosRecusa, NextLoadStoresEveryCode)
+{
+    const Recusa& r = GetParam();
+    esvaziaTabelas();
+    carregaSemAvisos(r.uf, r.ano);
+    const cargateste::Tabelas limpa = tabelas();
+
+    esvaziaTabelas();
+    const std::string tabela = r.tabela;
+    const std::string recusa =
+        "ALTER TABLE " + tabela + " ADD CONSTRAINT CK_RECUSA CHECK (" + r.condicao + ")";
+    const std::string aceita = "ALTER TABLE " + tabela + " DROP CONSTRAINT CK_RECUSA";
+    executa({recusa.c_str()});
+    TVerificacoesCadastro& v = entidade(r.uf, r.ano);
+    v.ATUALIZA_FONTES();
+    EXPECT_TRUE(v.Erros().startsWith(QStringLiteral("Erro :"))) << v.Erros().toStdString();
+    EXPECT_NE(tabelas(), limpa);
+
+    executa({aceita.c_str()});
+    carregaSemAvisos(r.uf, r.ano);
+    EXPECT_EQ(tabelas(), limpa);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CargaEstados, CargaEstadosRecusa,
+    testing::Values(Recusa{"RN2023", "RN", 2023, "FONINDUSO", "FONINDUSO <> '9'"},
+                    Recusa{"RN2025", "RN", 2025, "FONINDUSO", "FONINDUSO <> '9'"},
+                    Recusa{"RR2022", "RR", 2022, "FONINDUSO", "FONINDUSO <> '9'"},
+                    Recusa{"RR2023", "RR", 2023, "FONINDUSO", "FONINDUSO <> '9'"},
+                    Recusa{"AM2025", "AM", 2025, "FONRO", "FONRO <> 0"},
+                    Recusa{"MA2023", "MA", 2023, "FONINDUSO", "FONINDUSO <> '1'"},
+                    Recusa{"MT2019", "MT", 2019, "FONINDUSO", "FONINDUSO <> '1'"},
+                    Recusa{"MS2023", "MS", 2023, "FONINDUSO", "FONINDUSO <> '1'"},
+                    Recusa{"SP2023", "SP", 2023, "FONGRUPO", "FONGRUPO <> '01'"}),
+    cargateste::NomeDoCaso{});
 
 } // namespace

@@ -826,12 +826,17 @@ TEST_P(CargaFonteSTNSegunda, SecondRunWritesNothingNew)
 INSTANTIATE_TEST_SUITE_P(CargaFonteSTNAnos, CargaFonteSTNSegunda,
                          testing::Values(2019, 2020, 2021, 2022, 2023, 2024, 2025, 2031));
 
-// A block that cannot be stored whole stores no row, says so, and runs again on the next load.
+// A block that cannot be stored whole stores no row, says so, and runs again on the next load:
+// in 2019 the deletion of "1.941.0000" and the short-code repair go with the rows, so the code
+// that makes the year run is still there.
 struct Falha
 {
     const char* caso;
+    int ano;
+    std::vector<const char*> existentes;
     std::vector<const char*> prepara;
     std::vector<const char*> desfaz;
+    int total; // rows after the second load
 };
 
 class CargaFonteSTNFalha : public CargaFonteSTN, public testing::WithParamInterface<Falha>
@@ -840,38 +845,77 @@ class CargaFonteSTNFalha : public CargaFonteSTN, public testing::WithParamInterf
 
 TEST_P(CargaFonteSTNFalha, BlockStoredWholeOrNotAtAll)
 {
+    const Falha& f = GetParam();
     esvazia();
-    for (const char* s : GetParam().prepara)
+    for (const char* codigo : f.existentes)
+        insere(QString::fromUtf8(codigo));
+    const QStringList antes = tabela();
+    for (const char* s : f.prepara)
         sql(QString::fromUtf8(s));
 
-    roda(2024);
+    roda(f.ano);
 
-    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(tabela(), antes);
     const QString erros = verificacao->Erros();
     EXPECT_TRUE(erros.startsWith(QLatin1String("Erro :"))) << erros.toStdString();
     EXPECT_TRUE(erros.endsWith(QLatin1String("Nenhuma linha da tabela FONTE_STN foi gravada.")))
         << erros.toStdString();
     EXPECT_EQ(outrasConexoes(), 0);
 
-    for (const char* s : GetParam().desfaz)
+    for (const char* s : f.desfaz)
         sql(QString::fromUtf8(s));
-    roda(2024);
-    EXPECT_EQ(linhas(), 267);
+    roda(f.ano);
+    EXPECT_EQ(linhas(), f.total);
+    if (f.ano <= 2021) {
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN = "
+                                       "'1.941.0000' OR CHAR_LENGTH(FONTE_STN) < 10")),
+                  0);
+    }
 }
+
+const char kRecusa[] =
+    "ALTER TABLE FONTE_STN ADD CONSTRAINT CK_FONTE_STN_RECUSADA CHECK (FONTE_STN <> '2.990.0000' "
+    "AND FONTE_STN <> '2.899')";
+const char kAceita[] = "ALTER TABLE FONTE_STN DROP CONSTRAINT CK_FONTE_STN_RECUSADA";
 
 INSTANTIATE_TEST_SUITE_P(
     CargaFonteSTNCasos, CargaFonteSTNFalha,
     testing::Values(
         // The database refuses one row when the block is saved.
-        Falha{"Recusada",
-              {"ALTER TABLE FONTE_STN ADD CONSTRAINT CK_FONTE_STN_RECUSADA CHECK (FONTE_STN <> "
-               "'2.899')"},
-              {"ALTER TABLE FONTE_STN DROP CONSTRAINT CK_FONTE_STN_RECUSADA"}},
+        Falha{"Recusada", 2024, {}, {kRecusa}, {kAceita}, 267},
         // A name that the column cannot take: the row fails as it is written.
         Falha{"NomeNumerico",
+              2024,
+              {},
               {"ALTER TABLE FONTE_STN DROP NOME", "ALTER TABLE FONTE_STN ADD NOME INTEGER"},
-              {"ALTER TABLE FONTE_STN DROP NOME", "ALTER TABLE FONTE_STN ADD NOME VARCHAR(250)"}}),
+              {"ALTER TABLE FONTE_STN DROP NOME", "ALTER TABLE FONTE_STN ADD NOME VARCHAR(250)"},
+              267},
+        // 2019 runs because of "1.941.0000", or because of a short code.
+        Falha{"Recusada2019Pelo941", 2019, {"1.941.0000"}, {kRecusa}, {kAceita}, 186},
+        Falha{"Recusada2019PeloCurto", 2019, {"1.001"}, {kRecusa}, {kAceita}, 186},
+        Falha{"Recusada2020PeloCurto", 2020, {"1.001", "1.214.2100"}, {kRecusa}, {kAceita}, 130}),
     [](const testing::TestParamInfo<Falha>& info) { return std::string(info.param.caso); });
+
+// A short code whose long form the table holds already stays as it is, so a table that keeps
+// its codes unique takes the block; the long code takes the year's name.
+TEST_F(CargaFonteSTN, ShortCodeWhoseLongFormIsHeldStays)
+{
+    esvazia();
+    sql(QStringLiteral("CREATE UNIQUE INDEX UQ_FONTE_STN ON FONTE_STN (FONTE_STN)"));
+    insere(QStringLiteral("1.001"), 501);
+    insere(QStringLiteral("1.001.0000"), 502);
+
+    for (int carga = 1; carga <= 2; ++carga) {
+        roda(2020);
+        EXPECT_TRUE(verificacao->Erros().isEmpty()) << verificacao->Erros().toStdString();
+        EXPECT_EQ(linhas(), 131) << "carga " << carga;
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT PK_FONTE_STN FROM FONTE_STN WHERE FONTE_STN = "
+                                   "'1.001'")),
+              501);
+    EXPECT_EQ(texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE PK_FONTE_STN = 502")),
+              QStringLiteral("Recursos Ordinários - Recursos do Exercício Corrente"));
+}
 
 // An exercise that is no whole number reaches the caller; nothing is written and the
 // connections end closed.

@@ -141,25 +141,50 @@ TEST_F(CargaEscritaTest, ProbeGuardedBlockWritesOnceWithTheSentinelLast)
 TEST_F(CargaEscritaTest, OneRefusedRowStoresNoRowOfTheBlockAndSaysSo)
 {
     liga();
-    // A database that keeps the codes unique refuses a code offered again by a probe-guarded
-    // block, which appends into the probe's empty result.
-    executa({"CREATE UNIQUE INDEX FONINDUSO_UNICO ON FONINDUSO (FONINDUSO)",
-             "INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('2', 'já existe')"});
+    executa({"ALTER TABLE FONINDUSO ADD CONSTRAINT CK_FONINDUSO_TESTE CHECK (FONINDUSO <> '3')"});
     carga::Carga c(*ambiente);
     const Bloco b{.escritor = Escritor::FonIduso,
                   .sonda = QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'"),
                   .sentinela = QStringLiteral("9")};
-    EXPECT_FALSE(c.bloco(b, linhas({{"1", "um"}, {"9", "nove"}, {"2", "dois"}, {"3", "três"}})));
-    EXPECT_EQ(coluna("SELECT FONINDUSO FROM FONINDUSO"), QStringList{"2"});
+    const Lista l = linhas({{"1", "um"}, {"9", "nove"}, {"2", "dois"}, {"3", "três"}});
+    EXPECT_FALSE(c.bloco(b, l));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO"), 0);
     EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
     EXPECT_TRUE(erros.endsWith(QStringLiteral("\rNenhuma linha deste bloco foi gravada.")));
     EXPECT_TRUE(caixas.isEmpty());
     // So the next load tries the block again.
     erros.clear();
-    executa({"DELETE FROM FONINDUSO"});
-    EXPECT_TRUE(c.bloco(b, linhas({{"1", "um"}, {"9", "nove"}})));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO"), 2);
+    executa({"ALTER TABLE FONINDUSO DROP CONSTRAINT CK_FONINDUSO_TESTE"});
+    EXPECT_TRUE(c.bloco(b, l));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO"), 4);
     EXPECT_TRUE(erros.isEmpty());
+}
+
+// Into the probe's empty result only the codes the table lacks go: a table that keeps its codes
+// unique takes the block, and a held code keeps its row as it is.
+TEST_F(CargaEscritaTest, ProbeGuardedBlockLeavesTheCodesTheTableHolds)
+{
+    liga();
+    executa({"CREATE UNIQUE INDEX FONINDUSO_UNICO ON FONINDUSO (FONINDUSO)",
+             "CREATE UNIQUE INDEX FONRO_UNICO ON FONRO (FONRO)",
+             "INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('2', 'já existe')",
+             "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (2899000002, 'já existe')"});
+    carga::Carga c(*ambiente);
+    EXPECT_TRUE(c.bloco({.escritor = Escritor::FonIduso,
+                         .sonda = QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'"),
+                         .sentinela = QStringLiteral("9")},
+                        linhas({{"1", "um"}, {"9", "nove"}, {"2", "dois"}, {"3", "três"}})));
+    EXPECT_EQ(coluna("SELECT FONINDUSO || ' ' || DESCRICAO FROM FONINDUSO ORDER BY FONINDUSO"),
+              (QStringList{"1 um", "2 já existe", "3 três", "9 nove"}));
+    // Details by numeric value: "02899000002" is the held 2899000002.
+    EXPECT_TRUE(c.bloco({.escritor = Escritor::FonRo,
+                         .sonda = QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 7 "),
+                         .indice = QStringLiteral("FONRO"),
+                         .sentinela = QStringLiteral("7")},
+                        linhas({{"02899000002", "de novo"}, {"7", "sete"}})));
+    EXPECT_EQ(coluna("SELECT FONRO || ' ' || DESCRICAO FROM FONRO ORDER BY FONRO"),
+              (QStringList{"7 sete", "2899000002 já existe"}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
 }
 
 TEST_F(CargaEscritaTest, ProvisionalKeysOfOneLoadAreDistinct)

@@ -702,17 +702,21 @@ TEST_P(FontesPIGrupos2021, LookForBothVaatGroups)
 }
 
 INSTANTIATE_TEST_SUITE_P(FontesPI, FontesPIGrupos2021,
-                         testing::Values(Vaat{nullptr, nullptr, 54}, Vaat{"VAAT", nullptr, 54},
-                                         Vaat{"outro", "VAAT", 54}, Vaat{"x VAAT", "VAAT", 0}));
+                         testing::Values(Vaat{nullptr, nullptr, 54}, Vaat{"VAAT", nullptr, 53},
+                                         Vaat{"outro", "VAAT", 52}, Vaat{"x VAAT", "VAAT", 0}));
 
-TEST_F(FontesPI, Load2020AfterThe2019OneAddsItsGroupsAgain)
+TEST_F(FontesPI, Load2020AfterThe2019OneAddsOnlyItsNewGroups)
 {
-    // The 2020 group block writes into its probe's empty result, without looking for the codes
-    // that 2019 left; the identifiers and application groups are found.
+    // The 2020 group block writes into its probe's empty result: of its 51 groups only the 9
+    // that 2019 did not leave are offered, the others keep their rows; the identifiers and
+    // application groups are found.
     esvaziaTabelas();
     carrega(2019);
     carrega(2020);
-    EXPECT_EQ(contagem(), (Contagem{2, 44 + 51, 0, 12, 28, 28}));
+    EXPECT_EQ(contagem(), (Contagem{2, 44 + 9, 0, 12, 28, 28}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT FONGRUPO FROM FONGRUPO GROUP BY "
+                                   "FONGRUPO HAVING COUNT(*) > 1)")),
+              0);
 }
 
 TEST_F(FontesPI, Load2024OverThe2023TablesAddsItsNewGroups)
