@@ -63,7 +63,8 @@ struct Bloco
     // The probe: the rows are written only when it finds no row. Empty: no probe.
     QString sonda{};
     // The whole table, loaded when there is no probe or the probe found nothing. Empty with a
-    // probe: the rows go into the probe's empty result, so every row is appended.
+    // probe: the rows go into the probe's empty result, so every row offered is appended, and
+    // only the rows whose code the table lacks are offered (ausentes).
     QString recarga{};
     // Index field names set after each open ("VINGRUPO;VINCODIGO" for a pair).
     QString indice{};

@@ -123,16 +123,16 @@ void escreve(Carga& c, const Exercicio& e)
         purgaSemUso(c);
         normalizaGrupos(c, 1);
     }
-    // The tables under the one probe are stored together, so a refused one runs again.
-    c.emBloco([&] {
-        for (const Tabela& t : e.tabelas)
-            c.bloco(Bloco{.escritor = t.escritor,
-                          .recarga = QLatin1String(t.recarga),
-                          .sentinela = QLatin1String(t.sentinela),
-                          .semFiltro = true,
-                          .fechaAoFim = false},
-                    l[QLatin1String(t.lista)]);
-    });
+    // A refused table ends the list, so the probe's code does not come without it.
+    for (const Tabela& t : e.tabelas) {
+        if (!c.bloco(Bloco{.escritor = t.escritor,
+                           .recarga = QLatin1String(t.recarga),
+                           .sentinela = QLatin1String(t.sentinela),
+                           .semFiltro = true,
+                           .fechaAoFim = false},
+                     l[QLatin1String(t.lista)]))
+            break;
+    }
 }
 
 } // namespace

@@ -92,11 +92,8 @@ void desde2023(Carga& c, const Listas& l, int ano)
         usos.fechaAoFim = false;
         Bloco grupos = recarga(Escritor::FonGrupo, "select * from fongrupo ", "", grupo);
         grupos.fechaAoFim = false;
-        // Stored together, so that a refused one runs again.
-        c.emBloco([&] {
-            c.bloco(usos, l["2023+.FONINDUSO"]);
-            c.bloco(grupos, l["2023+.FONGRUPO"]);
-        });
+        // The groups, whose code the probe looks for, only once the identifiers were stored.
+        c.bloco(usos, l["2023+.FONINDUSO"]) && c.bloco(grupos, l["2023+.FONGRUPO"]);
     }
     c.fecha();
     c.abre(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' "));

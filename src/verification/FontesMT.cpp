@@ -89,15 +89,13 @@ void ate2018(Carga& c, const Listas& l)
         return;
     for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
         c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
-    // Stored together, so that the details, which the count looks at, never come without the
-    // rest.
-    c.emBloco([&] {
-        c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]);
-        normalizaGrupos(c, 3);
-        c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]);
-        c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]);
+    // A refused table ends the list: the details, which the count looks at, come last.
+    if (!c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]))
+        return;
+    normalizaGrupos(c, 3);
+    c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]) &&
+        c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]) &&
         c.bloco(semIndice(Escritor::FonRo, "select * from FONRO"), l["<=2018.FONRO"]);
-    });
 }
 
 void escreve(Carga& c, const Listas& l, const Exercicio& e)
@@ -109,17 +107,17 @@ void escreve(Carga& c, const Listas& l, const Exercicio& e)
     if (todas)
         return;
     c.fecha();
-    // The tables under the probes are stored together, so a refused one runs again.
-    c.emBloco([&] {
-        for (const Tabela& t : e.tabelas)
-            c.bloco(
+    // A refused table ends the list, so the probes' codes do not come without it.
+    for (const Tabela& t : e.tabelas) {
+        if (!c.bloco(
                 Bloco{.escritor = t.escritor,
                       .recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
                       .indice = QLatin1String(t.tabela),
                       .sentinela = QLatin1String(t.sentinela),
                       .semFiltro = true},
-                l[QLatin1String(t.lista)]);
-    });
+                l[QLatin1String(t.lista)]))
+            break;
+    }
 }
 
 } // namespace

@@ -74,15 +74,14 @@ void desde2023(Carga& c)
             c, {sondaGrupo(desde2025 ? "113" : "690"), sondaGrupo(desde2025 ? "803" : "601")}))
         return;
     const Listas& l = listasSP();
-    // The groups and the application list are stored together: the probes look at the
-    // application codes, so refused groups run again.
+    // The probes look at the application codes: they wait until the groups were stored.
+    if (!c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
+                 l[QStringLiteral("2023+.FONGRUPO")]))
+        return;
+    guardaNomesAnteriores(c);
+    const Lista& fundeb = fundebComQuatroDigitos(c) ? l[QStringLiteral("2023+.VINCULO.260.7001")]
+                                                    : l[QStringLiteral("2023+.VINCULO.260.701")];
     c.emBloco([&] {
-        c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
-                l[QStringLiteral("2023+.FONGRUPO")]);
-        guardaNomesAnteriores(c);
-        const Lista& fundeb = fundebComQuatroDigitos(c)
-                                  ? l[QStringLiteral("2023+.VINCULO.260.7001")]
-                                  : l[QStringLiteral("2023+.VINCULO.260.701")];
         c.escreve(Escritor::Vinculo, l[QStringLiteral("2023+.VINCULO.ATE260")]);
         c.escreve(Escritor::Vinculo, fundeb);
         c.escreve(Escritor::Vinculo, l[QStringLiteral("2023+.VINCULO.DE261")]);
@@ -99,13 +98,12 @@ void de2021a2022(Carga& c)
                                        "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")}))
         return;
     const Listas& l = listasSP();
-    // Stored together, as from 2023.
-    c.emBloco([&] {
-        c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
-                gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")]));
-        guardaNomesAnteriores(c);
-        c.bloco(blocoAberto(Escritor::Vinculo), l[QStringLiteral("2021-2022.VINCULO")]);
-    });
+    // As from 2023, the application list waits until the groups were stored.
+    if (!c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
+                 gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")])))
+        return;
+    guardaNomesAnteriores(c);
+    c.bloco(blocoAberto(Escritor::Vinculo), l[QStringLiteral("2021-2022.VINCULO")]);
 }
 
 } // namespace

@@ -92,7 +92,8 @@ TEST_F(FontesAM, AFailureEndsTheLoadAndKeepsTheBlocksWrittenBefore)
     EXPECT_EQ(verificacao->Erros(), mensagens().front());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO"), 3);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO"), 93);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO"), 40);
+    // The codes, whose 3130 the probe looks for, wait for the detail.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO"), 0);
 }
 
 TEST(FontesAMDados, ListsOfTheDataFile)

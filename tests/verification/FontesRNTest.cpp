@@ -550,8 +550,8 @@ TEST_F(FontesRN, TextosGravados)
               "Recursos Condicionados");
 }
 
-// A reload that fails ends the load (the section has no handler of its own). The blocks under
-// the probe on 605 are stored together, so none of them stays and the failed load runs again.
+// A reload that fails ends the load (the section has no handler of its own). The groups, whose
+// code 605 the probe looks for, are written after the codes, so the failed load runs again.
 TEST_F(FontesRN, RecargaComFalhaEncerraACargaEAProximaRepete)
 {
     esvaziaTabelas();
@@ -563,7 +563,7 @@ TEST_F(FontesRN, RecargaComFalhaEncerraACargaEAProximaRepete)
     EXPECT_TRUE(mensagens().front().startsWith("Atualizando Fontes \rErro: "))
         << mensagens().front().toStdString();
     EXPECT_EQ(v.Erros(), mensagens().front());
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 1, 0, 0}));
+    EXPECT_EQ(tabelas(), (Tabelas{3, 0, 1, 0, 0}));
     EXPECT_EQ(outrasConexoes(), 0);
 
     executa({"ALTER TABLE FONCODIGO DROP FALHA"});
