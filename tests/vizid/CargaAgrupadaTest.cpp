@@ -52,14 +52,7 @@ QStringList linhasDe(fb::Connection& conexao, const QString& sql)
 // The rows of a dataset in its current order, as linhasDe gives them (without the columns).
 QStringList linhasDe(ds::DataSet& dados)
 {
-    QStringList linhas;
-    for (dados.first(); !dados.eof(); dados.next()) {
-        QStringList campos;
-        for (int i = 0; i < dados.fieldCount(); ++i)
-            campos << descreve(dados.field(i).value());
-        linhas << campos.join(QStringLiteral("; "));
-    }
-    return linhas;
+    return vizidtest::linhasDoConjunto(dados, descreve);
 }
 
 QStringList texto(const std::vector<restosfonte::Valores>& linhas)

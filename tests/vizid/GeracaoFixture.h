@@ -3,6 +3,7 @@
 #include "VizidFixture.h"
 
 #include "data/Helpers.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/text/Win1252.h"
 #include "support/QtPrinters.h"
 #include "vizid/ContextoExercicio.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,6 +38,20 @@ inline QByteArray readAll(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray("<missing file>");
     return file.readAll();
+}
+
+// The rows of a dataset in its current order, each its fields' texts as `descreve` gives them,
+// joined by "; ".
+template <typename Descreve> QStringList linhasDoConjunto(ds::DataSet& dados, Descreve descreve)
+{
+    QStringList linhas;
+    for (dados.first(); !dados.eof(); dados.next()) {
+        QStringList campos;
+        for (int i = 0; i < dados.fieldCount(); ++i)
+            campos << descreve(dados.field(i).value());
+        linhas << campos.join(QStringLiteral("; "));
+    }
+    return linhas;
 }
 
 // The file titles of the sections the tests read, as the writers spell them.

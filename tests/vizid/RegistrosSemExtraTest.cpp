@@ -24,14 +24,7 @@ QString descreve(const QVariant& valor)
 
 QStringList linhasDe(ds::DataSet& dados)
 {
-    QStringList linhas;
-    for (dados.first(); !dados.eof(); dados.next()) {
-        QStringList campos;
-        for (int i = 0; i < dados.fieldCount(); ++i)
-            campos << descreve(dados.field(i).value());
-        linhas << campos.join(QStringLiteral("; "));
-    }
-    return linhas;
+    return vizidtest::linhasDoConjunto(dados, descreve);
 }
 
 QStringList linhasDe(const rpt::Dados& dados)
