@@ -1,6 +1,7 @@
 // Current-account key columns: which types each state answers, the answers at the edges of its
 // rows and exercises, and where the exercise is read.
 #include "pcasp/contacorrente/ContaCorrente.h"
+#include "pcasp/contacorrente/ContaCorrenteTabela.h"
 #include "pcasp_contacorrente/ContaCorrenteTestSupport.h"
 #include "platform/text/Convert.h"
 
@@ -512,6 +513,66 @@ INSTANTIATE_TEST_SUITE_P(
                     LeituraCase{"AM", 99, "X", true}, LeituraCase{"RO", 99, "X", true},
                     LeituraCase{"PI", 1, "A", false}, LeituraCase{"PI", 2, "X", true},
                     LeituraCase{"PI", 20, "S", true}, LeituraCase{"RR", 1, "X", false},
-                    LeituraCase{"RR", 12, "G", true}, LeituraCase{"RR", 2, "A", false}));
+                    LeituraCase{"RR", 12, "G", true}, LeituraCase{"RR", 2, "A", false},
+                    // PE and RR read the exercise in the modes "A", "S" and "G" only.
+                    LeituraCase{"PE", 2, "TCES", false}, LeituraCase{"PE", 3, "TCEG", false},
+                    LeituraCase{"PE", 7, "AP", false}, LeituraCase{"RR", 7, "S", true},
+                    LeituraCase{"RR", 7, "TCES", false}, LeituraCase{"RR", 12, "TCEG", false},
+                    LeituraCase{"RR", 9, "S", false}));
+
+// The state builders take the caller's result and assign it or leave it as it was: PE and RR
+// with an exercise that is no number, in a mode other than "A", "S" and "G", raise nothing and
+// keep the result; in "A", "S" and "G" the conversion error leaves it as well.
+struct ConstrutorCase
+{
+    contacorrente::Construtor construtor;
+    const char* exercicio;
+    int tipo;
+    const char* modo;
+    const char* esperado; // as mostra() writes it; "<erro>" when the conversion error is raised
+};
+
+void PrintTo(const ConstrutorCase& c, std::ostream* os)
+{
+    *os << c.exercicio << " type " << c.tipo << " mode " << c.modo;
+}
+
+class Construtores : public testing::TestWithParam<ConstrutorCase>
+{
+};
+
+TEST_P(Construtores, AtribuemOuDeixamOResultado)
+{
+    const ConstrutorCase& c = GetParam();
+    const ContaCorrenteContexto contexto{QString(), QString::fromLatin1(c.exercicio), QString()};
+    QVariant resultado = QStringLiteral("antes");
+    const QString modo = QString::fromLatin1(c.modo);
+    if (QLatin1String(c.esperado) == QLatin1String("<erro>")) {
+        EXPECT_THROW(c.construtor(contexto, c.tipo, modo, resultado), text::ConversionError);
+        EXPECT_EQ(resultado.toString(), QStringLiteral("antes"));
+        return;
+    }
+    c.construtor(contexto, c.tipo, modo, resultado);
+    EXPECT_EQ(mostra(resultado), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PeERr, Construtores,
+    testing::Values(
+        ConstrutorCase{&contacorrente::CamposContaCorrentePE, "abc", 2, "TCES", "antes"},
+        ConstrutorCase{&contacorrente::CamposContaCorrentePE, "abc", 5, "TCEG", "antes"},
+        ConstrutorCase{&contacorrente::CamposContaCorrentePE, "abc", 2, "A", "<erro>"},
+        ConstrutorCase{&contacorrente::CamposContaCorrentePE, "abc", 6, "A",
+                       "[UG, BALCO, BANCO, AGENCIA, DVAGENCIA, CONTA_XML, DVCONTA_XML, ISF]"},
+        ConstrutorCase{&contacorrente::CamposContaCorrentePE, "2021", 7, "G",
+                       "(CONDIA_TCE.FONRO) "},
+        ConstrutorCase{&contacorrente::CamposContaCorrentePE, "2021", 8, "A", "antes"},
+        ConstrutorCase{&contacorrente::CamposContaCorrenteRR, "abc", 7, "TCES", "antes"},
+        ConstrutorCase{&contacorrente::CamposContaCorrenteRR, "abc", 12, "TCEG", "antes"},
+        ConstrutorCase{&contacorrente::CamposContaCorrenteRR, "abc", 7, "S", "<erro>"},
+        ConstrutorCase{&contacorrente::CamposContaCorrenteRR, "abc", 9, "X", "antes"},
+        ConstrutorCase{&contacorrente::CamposContaCorrenteRR, "2019", 0, "G", "antes"},
+        ConstrutorCase{&contacorrente::CamposContaCorrenteRR, "2018", 1, "A",
+                       "[UG, BALCO, FONGRUPO, ISF]"}));
 
 } // namespace

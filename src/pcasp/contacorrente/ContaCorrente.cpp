@@ -1,28 +1,36 @@
-// The choice of the state's table by the chart of accounts that applies.
+// The choice of the state's builder by the chart of accounts that applies.
 #include "pcasp/contacorrente/ContaCorrente.h"
 
 #include "pcasp/contacorrente/ContaCorrenteTabela.h"
 
 namespace {
 
-using contacorrente::Tabela;
+using contacorrente::Construtor;
 
 struct Escolha
 {
     const char* uf;
-    const Tabela* tabela;
+    Construtor construtor;
 };
 
 // Compared in this order, exactly and case-sensitively; any other state takes the default key.
 constexpr Escolha kEscolhas[] = {
-    {"AC", &contacorrente::kTabelaAC},   {"AM", &contacorrente::kTabelaAM},
-    {"BA", &contacorrente::kTabelaBA},   {"MT", &contacorrente::kTabelaMT},
-    {"MG", &contacorrente::kTabelaMG},   {"MS", &contacorrente::kTabelaMS},
-    {"PA", &contacorrente::kTabelaPA},   {"PB", &contacorrente::kTabelaPB},
-    {"PR", &contacorrente::kTabelaPR},   {"PE", &contacorrente::kTabelaPE},
-    {"PI", &contacorrente::kTabelaPI},   {"RO", &contacorrente::kTabelaRO},
-    {"RR", &contacorrente::kTabelaRR},   {"SE", &contacorrente::kTabelaSE},
-    {"SP", &contacorrente::kTabelaSPGO}, {"GO", &contacorrente::kTabelaSPGO},
+    {"AC", &contacorrente::CamposContaCorrenteAC},
+    {"AM", &contacorrente::CamposContaCorrenteAM},
+    {"BA", &contacorrente::CamposContaCorrenteBA},
+    {"MT", &contacorrente::CamposContaCorrenteMT},
+    {"MG", &contacorrente::CamposContaCorrenteMG},
+    {"MS", &contacorrente::CamposContaCorrenteMS},
+    {"PA", &contacorrente::CamposContaCorrentePA},
+    {"PB", &contacorrente::CamposContaCorrentePB},
+    {"PR", &contacorrente::CamposContaCorrentePR},
+    {"PE", &contacorrente::CamposContaCorrentePE},
+    {"PI", &contacorrente::CamposContaCorrentePI},
+    {"RO", &contacorrente::CamposContaCorrenteRO},
+    {"RR", &contacorrente::CamposContaCorrenteRR},
+    {"SE", &contacorrente::CamposContaCorrenteSE},
+    {"SP", &contacorrente::CamposContaCorrenteSPGO},
+    {"GO", &contacorrente::CamposContaCorrenteSPGO},
 };
 
 } // namespace
@@ -30,8 +38,12 @@ constexpr Escolha kEscolhas[] = {
 QVariant CamposContaCorrenteTCE(const ContaCorrenteContexto& contexto, int tipo,
                                 const QString& modo)
 {
+    QVariant resultado;
     for (const Escolha& escolha : kEscolhas)
-        if (contexto.F_UF_PLANO == QLatin1String(escolha.uf))
-            return contacorrente::responde(*escolha.tabela, contexto, tipo, modo);
-    return contacorrente::responde(contacorrente::kTabelaPadrao, contexto, tipo, modo);
+        if (contexto.F_UF_PLANO == QLatin1String(escolha.uf)) {
+            escolha.construtor(contexto, tipo, modo, resultado);
+            return resultado;
+        }
+    contacorrente::atribui(contacorrente::kTabelaPadrao, contexto, tipo, modo, resultado);
+    return resultado;
 }

@@ -23,8 +23,14 @@ constexpr Linha kLinhas[] = {
     {"8, 9", kTodo, "UG, BALCO, CONTRATO, ANO_CONTRATO", kPadrao, kComoS},
 };
 
+const Tabela kTabela{kLinhas};
+
 } // namespace
 
-const Tabela kTabelaAC{kLinhas};
+void CamposContaCorrenteAC(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -136,8 +136,14 @@ constexpr Linha kLinhas[] = {
     {"33", kTodo, "UG, BALCO, CODLO, CDPROGRAMA, CDPROJATIV, CDACAO", kTexto32, kComoS},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::SempreNumero};
+
 } // namespace
 
-const Tabela kTabelaAM{kLinhas, LeituraExercicio::SempreNumero};
+void CamposContaCorrenteAM(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

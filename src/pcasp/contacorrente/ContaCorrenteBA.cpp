@@ -81,8 +81,14 @@ constexpr Linha kLinhas[] = {
     {"99", desde(2016), "UG, BALCO, FICHA_DES", kPadrao, kNenhum},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::SempreNumero};
+
 } // namespace
 
-const Tabela kTabelaBA{kLinhas, LeituraExercicio::SempreNumero};
+void CamposContaCorrenteBA(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

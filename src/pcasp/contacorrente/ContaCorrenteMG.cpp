@@ -440,8 +440,14 @@ constexpr Linha kLinhas[] = {
      kDesde2023Texto38, kSemAlias, kDesde2023Texto14, kSemAlias},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::SempreNumero};
+
 } // namespace
 
-const Tabela kTabelaMG{kLinhas, LeituraExercicio::SempreNumero};
+void CamposContaCorrenteMG(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

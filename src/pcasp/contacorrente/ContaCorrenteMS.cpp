@@ -80,8 +80,14 @@ constexpr Linha kLinhas[] = {
      kTexto5, kTexto8},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::SempreNumero, {}, 2024};
+
 } // namespace
 
-const Tabela kTabelaMS{kLinhas, LeituraExercicio::SempreNumero, {}, 2024};
+void CamposContaCorrenteMS(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -279,8 +279,14 @@ constexpr Linha kLinhas[] = {
     {"68", kOutroExercicio, "UG, BALCO, FONINDUSO, FONGRUPO, FONCODIGO, FONRO", kPadrao, kNenhum},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::Texto2015};
+
 } // namespace
 
-const Tabela kTabelaMT{kLinhas, LeituraExercicio::Texto2015};
+void CamposContaCorrenteMT(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace contacorrente {
@@ -153,6 +154,12 @@ Campo campoDoModo(const Linha& linha, const QString& modo)
     return Campo::Nenhum;
 }
 
+// "A", "S" and "G", the modes every builder answers.
+bool modoDoContrato(Campo campo)
+{
+    return campo == Campo::Campos || campo == Campo::Select || campo == Campo::Grupo;
+}
+
 } // namespace
 
 QVariant responde(const Tabela& tabela, const ContaCorrenteContexto& contexto, int tipo,
@@ -190,7 +197,7 @@ QVariant responde(const Tabela& tabela, const ContaCorrenteContexto& contexto, i
     if (tabela.leitura == LeituraExercicio::PorTipo && variaPorExercicio())
         lerAno();
     if (tabela.leitura == LeituraExercicio::PorTipoNoModo && variaPorExercicio() &&
-        campoDe(*doTipo.front()) != Campo::Nenhum)
+        modoDoContrato(campoDe(*doTipo.front())))
         lerAno();
 
     if (tabela.leitura == LeituraExercicio::PorModo && variaPorExercicio()) {
@@ -216,6 +223,14 @@ QVariant responde(const Tabela& tabela, const ContaCorrenteContexto& contexto, i
     if (valor.typeId() == QMetaType::QString)
         return valor.toString().replace(texto(kFonte), contexto.FFiltroFonte);
     return valor;
+}
+
+void atribui(const Tabela& tabela, const ContaCorrenteContexto& contexto, int tipo,
+             const QString& modo, QVariant& resultado)
+{
+    QVariant valor = responde(tabela, contexto, tipo, modo);
+    if (valor.isValid())
+        resultado = std::move(valor);
 }
 
 } // namespace contacorrente

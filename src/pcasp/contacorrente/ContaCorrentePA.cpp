@@ -48,8 +48,14 @@ constexpr Linha kLinhas[] = {
      kPadrao, kNenhum},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::PorTipo, kForaDoPadrao};
+
 } // namespace
 
-const Tabela kTabelaPA{kLinhas, LeituraExercicio::PorTipo, kForaDoPadrao};
+void CamposContaCorrentePA(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -89,8 +89,14 @@ constexpr Linha kLinhas[] = {
     {"10", kTodo, "UG, BALCO, CDPROGRAMA, CDPROJATIV, EXERC_COMPET", kPadrao, kTexto22},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::PorModo};
+
 } // namespace
 
-const Tabela kTabelaPB{kLinhas, LeituraExercicio::PorModo};
+void CamposContaCorrentePB(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -101,8 +101,14 @@ constexpr Linha kLinhas[] = {
     {"7", desde(2021), "UG, BALCO, FONRO", kPadrao, kTexto23},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::PorTipoNoModo};
+
 } // namespace
 
-const Tabela kTabelaPE{kLinhas, LeituraExercicio::PorTipoNoModo};
+void CamposContaCorrentePE(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -203,8 +203,14 @@ constexpr Linha kLinhas[] = {
     {"21", kTodo, "UG, BALCO, ISF", kTexto30, kTexto31},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::PorTipo};
+
 } // namespace
 
-const Tabela kTabelaPI{kLinhas, LeituraExercicio::PorTipo};
+void CamposContaCorrentePI(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -31,8 +31,14 @@ constexpr Linha kLinhas[] = {
     {"15", kTodo, "UG, BALCO, CODLO, UO, UE, DATA_XML, ANO_DOC, NDOC", kPadrao, kNenhum},
 };
 
+const Tabela kTabela{kLinhas};
+
 } // namespace
 
-const Tabela kTabelaPR{kLinhas};
+void CamposContaCorrentePR(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

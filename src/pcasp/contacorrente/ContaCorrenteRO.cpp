@@ -171,8 +171,14 @@ constexpr Linha kLinhas[] = {
      kPadrao, kComoS},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::SempreNumero};
+
 } // namespace
 
-const Tabela kTabelaRO{kLinhas, LeituraExercicio::SempreNumero};
+void CamposContaCorrenteRO(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -189,8 +189,14 @@ constexpr Linha kLinhas[] = {
     {"21", kTodo, "UG, BALCO, ISF", kTexto32, kTexto33},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::PorTipoNoModo};
+
 } // namespace
 
-const Tabela kTabelaRR{kLinhas, LeituraExercicio::PorTipoNoModo};
+void CamposContaCorrenteRR(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

@@ -92,8 +92,14 @@ constexpr Linha kLinhas[] = {
     {"21", kTodo, "UG, BALCO, ISF", kTexto15, kTexto16},
 };
 
+const Tabela kTabela{kLinhas};
+
 } // namespace
 
-const Tabela kTabelaSE{kLinhas};
+void CamposContaCorrenteSE(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

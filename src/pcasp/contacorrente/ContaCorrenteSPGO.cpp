@@ -112,8 +112,14 @@ constexpr Linha kLinhas[] = {
      kPadrao, kNenhum},
 };
 
+const Tabela kTabela{kLinhas, LeituraExercicio::PorTipo, kForaDoPadrao};
+
 } // namespace
 
-const Tabela kTabelaSPGO{kLinhas, LeituraExercicio::PorTipo, kForaDoPadrao};
+void CamposContaCorrenteSPGO(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                             QVariant& resultado)
+{
+    atribui(kTabela, contexto, Tipo, Modo, resultado);
+}
 
 } // namespace contacorrente

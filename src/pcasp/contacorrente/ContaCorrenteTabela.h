@@ -59,7 +59,7 @@ struct Linha
 
 enum class LeituraExercicio {
     PorTipo,       // as a whole number, only for a type whose rows differ by exercise
-    PorTipoNoModo, // the same, and only for a mode the row answers
+    PorTipoNoModo, // the same, and only in the modes "A", "S" and "G"
     PorModo,       // as a whole number, only where the answer of that mode differs by exercise
     SempreNumero,  // as a whole number at the start of every call
     Texto2015      // compared as text with "2015", never converted
@@ -73,26 +73,51 @@ struct Tabela
     int vazioDesde = kTodo.ate; // from this exercise on every call starts from the empty text
 };
 
-// The answer of one table for a call, as CamposContaCorrenteTCE gives it.
+// The answer of one table for a call, as CamposContaCorrenteTCE gives it: an invalid QVariant
+// where the table assigns nothing.
 QVariant responde(const Tabela& tabela, const ContaCorrenteContexto& contexto, int tipo,
                   const QString& modo);
+// The same answer stored in `resultado`; where the table assigns nothing it keeps its value.
+void atribui(const Tabela& tabela, const ContaCorrenteContexto& contexto, int tipo,
+             const QString& modo, QVariant& resultado);
 
-// The tables, one file each.
+// The key of every state without a builder of its own.
 extern const Tabela kTabelaPadrao;
-extern const Tabela kTabelaSPGO;
-extern const Tabela kTabelaAC;
-extern const Tabela kTabelaPA;
-extern const Tabela kTabelaPR;
-extern const Tabela kTabelaMT;
-extern const Tabela kTabelaSE;
-extern const Tabela kTabelaMS;
-extern const Tabela kTabelaBA;
-extern const Tabela kTabelaMG;
-extern const Tabela kTabelaPB;
-extern const Tabela kTabelaPE;
-extern const Tabela kTabelaAM;
-extern const Tabela kTabelaRO;
-extern const Tabela kTabelaPI;
-extern const Tabela kTabelaRR;
+
+// The builders, one per state with rules of its own (SP and GO share one), each over its state's
+// table in a file of its own: the answer for the type and mode goes into the result, which keeps
+// its value where the state assigns nothing.
+using Construtor = void (*)(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                            QVariant& resultado);
+void CamposContaCorrenteAC(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteAM(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteBA(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteMG(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteMS(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteMT(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrentePA(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrentePB(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrentePE(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrentePI(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrentePR(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteRO(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteRR(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteSE(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                           QVariant& resultado);
+void CamposContaCorrenteSPGO(const ContaCorrenteContexto& contexto, int Tipo, const QString& Modo,
+                             QVariant& resultado);
 
 } // namespace contacorrente
