@@ -175,7 +175,13 @@ TalvKeys readKeys()
     // A year that is no whole number is a conversion error; a number that is not a year of
     // four digits would name the folders of another exercise.
     const QString year = v.value(QStringLiteral("Ano"));
-    keys.year = text::toInt32(year);
+    try {
+        keys.year = text::toInt32(year);
+    } catch (const text::ConversionError& e) {
+        // The conversion's own words first; then where the value was read.
+        throw text::ConversionError(
+            e.message() + QStringLiteral("\nChave Ano da seção TALV de %1").arg(keys.file));
+    }
     const QString digits = year.trimmed();
     const bool fourDigits = digits.size() == 4 && keys.year >= 1000 &&
                             std::all_of(digits.begin(), digits.end(), [](QChar c) {
@@ -311,9 +317,20 @@ QString GetEnvVarValue(const QString& name)
     return qEnvironmentVariable(name.toLocal8Bit().constData());
 }
 
-QString getCaminhoIni(const QString& fileName, bool copy)
+namespace {
+
+// Whether a lookup of the ini folder installs the exception handler, and whether the install-folder
+// key of terminal mode names the private copy's subfolder.
+struct IniLookup
 {
-    if (getNomeExe() != installation::excludedModule() && exceptionHandlerInstaller())
+    bool installsHandler;
+    bool readsInstallKey;
+};
+
+QString iniFolder(const QString& fileName, bool copy, IniLookup lookup)
+{
+    if (lookup.installsHandler && getNomeExe() != installation::excludedModule() &&
+        exceptionHandlerInstaller())
         exceptionHandlerInstaller()();
 
     const QString base = baseFolder();
@@ -324,11 +341,11 @@ QString getCaminhoIni(const QString& fileName, bool copy)
     if (!terminal)
         return base;
     const bool installFolder =
-        suite
-            .readString(kSection,
-                        QStringLiteral("TERMINAL_SERVICES_INSTALL_QUORVANE_CIDADE_TALV_EXES"),
-                        QStringLiteral("N"))
-            .trimmed() == QLatin1String("S");
+        lookup.readsInstallKey &&
+        suite.readString(kSection,
+                         QStringLiteral("TERMINAL_SERVICES_INSTALL_QUORVANE_CIDADE_TALV_EXES"),
+                         QStringLiteral("N"))
+                .trimmed() == QLatin1String("S");
 
     // The user's configuration folder takes the place of the application-data folder.
     const QString userRoot =
@@ -356,6 +373,23 @@ QString getCaminhoIni(const QString& fileName, bool copy)
             return base;
     }
     return QFileInfo::exists(ini::IniFile::findCaseInsensitive(folder, fileName)) ? folder : base;
+}
+
+} // namespace
+
+QString getCaminhoIni(const QString& fileName, bool copy)
+{
+    return iniFolder(fileName, copy, {true, true});
+}
+
+QString getCaminhoIniLog(const QString& fileName)
+{
+    return iniFolder(fileName, false, {false, false});
+}
+
+QString getPastaIni()
+{
+    return baseFolder();
 }
 
 QString getCaminhoBanco(const QString& code)

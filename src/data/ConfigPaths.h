@@ -28,6 +28,11 @@ QString GetEnvVarValue(const QString& name);
 // The folder, with its trailing separator, that holds the named ini file: the executable's
 // folder (or the ini folder the installation names), or in terminal mode the user's own copy.
 QString getCaminhoIni(const QString& fileName, bool copy = false);
+// The same folder for the audit log's own reads: no exception handler is installed, and the
+// private copy lies in the folder of the maker's domain only (the install-folder key is not read).
+QString getCaminhoIniLog(const QString& fileName);
+// The executable's folder (or the ini folder the installation names), with its trailing separator.
+QString getPastaIni();
 
 // The folder, server path or file path that a path code names ("B", "D", "BS", "TB", "TD", "DA3"
 // and the rest); codes compare without regard to case. An unknown code in server mode gives an

@@ -110,11 +110,11 @@ QString TdmLog::FiltraDB(const QString& alias, const QString& tpFiltro) const
 
 QString TdmLog::camIniUsr() const
 {
-    const QString pasta = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString pasta = getPastaIni();
     // Only the suite's own installations keep a per-user copy.
     if (!pasta.toUpper().contains(QStringLiteral("TALV")))
         return pasta;
-    return getCaminhoIni(QStringLiteral("system.ini"));
+    return getCaminhoIniLog(QStringLiteral("system.ini"));
 }
 
 void TdmLog::BDLogBeforeConnect(fb::ConnectionParams& params)

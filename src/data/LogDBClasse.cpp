@@ -114,8 +114,8 @@ AmbienteLog ambienteDoPrograma(fb::Connection& conexao)
     a.versaoExe = VersaoExe();
     a.computador = QSysInfo::machineHostName();
     a.endereco = enderecoDoComputador();
-    const QString ini = ini::IniFile::findCaseInsensitive(getCaminhoIni(QStringLiteral("talv.ini")),
-                                                          QStringLiteral("talv.ini"));
+    const QString ini = ini::IniFile::findCaseInsensitive(
+        getCaminhoIniLog(QStringLiteral("talv.ini")), QStringLiteral("talv.ini"));
     a.tipoConexao = ini::IniFile(ini).readString(QStringLiteral("TALV"), QStringLiteral("Tipo"),
                                                  QStringLiteral("TERMINAL"));
     a.usuarioSO = usuarioDoSistema();

@@ -84,9 +84,17 @@ TEST_F(PathCodes, CreateTheFoldersTheyName)
 
 TEST_F(PathCodes, RefuseAYearThatIsNotFourDigitsAndABadSuffix)
 {
+    // The conversion's own words on the first line, then the file and the key.
     for (const char* ano : {"abc", "", "20x4"}) {
         writeTalvIni(QStringLiteral("[TALV]\r\nAno=%1\r\n").arg(QLatin1String(ano)));
-        EXPECT_THROW(getCaminhoBanco(QStringLiteral("B")), text::ConversionError) << ano;
+        try {
+            getCaminhoBanco(QStringLiteral("B"));
+            ADD_FAILURE() << "a year that is no number must be refused: " << ano;
+        } catch (const text::ConversionError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value\nChave Ano da "
+                                                  "seção TALV de %2/exe/TALV.INI")
+                                       .arg(QLatin1String(ano), root));
+        }
     }
     writeTalvIni(QStringLiteral("[TALV]\r\nAno=24\r\n"));
     try {
@@ -141,6 +149,26 @@ TEST_F(PathCodes, TerminalModeWithTheInstallFolderKey)
     const QString above = QFileInfo(root).fileName();
     EXPECT_EQ(getCaminhoIni(QStringLiteral("TALV.INI")),
               root + QStringLiteral("/home/Quorvane/") + above + QStringLiteral("/TALV_8/"));
+}
+
+// The audit log finds the ini folder without the exception handler, and its private copy lies in
+// the folder above the executable's only on the maker's domain, never by the install-folder key.
+TEST_F(PathCodes, TheAuditLogLookupInstallsNoHandlerAndReadsNoInstallKey)
+{
+    int installs = 0;
+    setExceptionHandlerInstaller([&installs] { ++installs; });
+    writeTalvIni(QStringLiteral("[TALV]\r\nTERMINAL_SERVICES=S\r\n"
+                                "TERMINAL_SERVICES_INSTALL_QUORVANE_CIDADE_TALV_EXES=S\r\n"));
+    const QString privateFolder = root + QStringLiteral("/home/Quorvane/TALV_8/");
+    EXPECT_EQ(getCaminhoIniLog(QStringLiteral("talv.ini")), privateFolder);
+    EXPECT_TRUE(QFileInfo::exists(privateFolder + QStringLiteral("talv.ini")));
+    EXPECT_EQ(installs, 0);
+    getCaminhoIni(QStringLiteral("TALV.INI"));
+    EXPECT_EQ(installs, 1);
+    setExceptionHandlerInstaller({});
+
+    writeTalvIni(QStringLiteral("[TALV]\r\nTERMINAL_SERVICES=N\r\n"));
+    EXPECT_EQ(getCaminhoIniLog(QStringLiteral("talv.ini")), root + QStringLiteral("/exe/"));
 }
 
 TEST_F(PathCodes, WithoutTerminalModeTheExecutablesFolderAnswers)

@@ -4,9 +4,14 @@
 #include "StartupFixture.h"
 
 #include "common/AppException.h"
+#include "data/ConfigPaths.h"
 #include "data/Dados_Log.h"
 #include "data/LogDBClasse.h"
 #include "platform/db/Statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -191,7 +196,16 @@ TEST_F(LogDBTest, TheUserIsResolvedByExactLoginOrName)
           "INSERT INTO SENHA (PK_SENHA, DB, LOGIN, NOME, CPF) VALUES (102, 1, 'PEDRO', "
           "'Pedro Souza', '555.666.777-88')",
           "INSERT INTO SENHA (PK_SENHA, DB, LOGIN, NOME, CPF) VALUES (103, 1, 'SEMCPF', "
-          "'Sem Cpf', '..-')"})
+          "'Sem Cpf', '..-')",
+          // One login, and one name, twice: the row without a CPF comes first.
+          "INSERT INTO SENHA (PK_SENHA, DB, LOGIN, NOME, CPF) VALUES (104, 1, 'DUPLO', "
+          "'Duplo Sem', NULL)",
+          "INSERT INTO SENHA (PK_SENHA, DB, LOGIN, NOME, CPF) VALUES (105, 1, 'DUPLO', "
+          "'Duplo Com', '222.333.444-55')",
+          "INSERT INTO SENHA (PK_SENHA, DB, LOGIN, NOME, CPF) VALUES (106, 1, 'MARIA1', "
+          "'Maria Dupla', '')",
+          "INSERT INTO SENHA (PK_SENHA, DB, LOGIN, NOME, CPF) VALUES (107, 1, 'MARIA2', "
+          "'Maria Dupla', '333.444.555-66')"})
         fb::Statement(dm->Conexao, QString::fromLatin1(sql)).execute();
     TdmLog log;
     EXPECT_EQ(dmLog, &log);
@@ -222,6 +236,10 @@ TEST_F(LogDBTest, TheUserIsResolvedByExactLoginOrName)
         {"", "%", "", "-", "-"},
         {"", "Ana", "..-", "-", "-"}, // punctuation alone is no CPF
         {"SEMCPF", "", "", "-", "-"}, // a row without CPF digits gives nothing
+        // Of two rows of one login or name, the one with a CPF is taken.
+        {"DUPLO", "", "", "Duplo Com", "222.333.444-55"},
+        {"DUPLO", "", "9", "Duplo Com", "9"},
+        {"", "Maria Dupla", "", "Maria Dupla", "333.444.555-66"},
     };
     for (const auto& c : casos) {
         log.setUsuarioCPF(QStringLiteral("X"), QStringLiteral("Antes"), QStringLiteral("0"));
@@ -232,6 +250,8 @@ TEST_F(LogDBTest, TheUserIsResolvedByExactLoginOrName)
         EXPECT_EQ(log.usuarioCPF(), muda ? QString::fromLatin1(c.cpfResolvido) : "0") << c.login;
     }
 
+    EXPECT_EQ(log.getUsuarioCPF(QStringLiteral("Maria Dupla"), QString()).toString(),
+              QStringLiteral("333.444.555-66"));
     EXPECT_EQ(log.getUsuarioCPF(QStringLiteral("Joana Lima"), QString()).toString(),
               QStringLiteral("111.222.333-44"));
     // The same user in other letters: the stored CPF, without a query.
@@ -270,6 +290,45 @@ TEST_F(LogDBTest, TheModulePreparesTheInsertAndAsksForTheTriggerOncePerDatabase)
     fb::Statement(dm->Conexao, QStringLiteral("DROP TRIGGER TLOG_CADCLI")).execute();
     EXPECT_TRUE(log.logPorTriggers());
     sessao::usuarioNome.clear();
+}
+
+// The folder of "system.ini": the executable's, or in terminal mode of the suite's own
+// installations the user's private copy, found without the exception handler and without the
+// install-folder key.
+TEST_F(LogDBTest, TheSystemIniFolderIsThePrivateCopyOnlyInTheSuitesTerminalInstallations)
+{
+    int installs = 0;
+    setExceptionHandlerInstaller([&installs] { ++installs; });
+    const auto escreve = [](const QString& caminho, const QByteArray& texto) {
+        QDir().mkpath(QFileInfo(caminho).path());
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(texto);
+    };
+    const QByteArray terminal = "[TALV]\r\nTERMINAL_SERVICES=S\r\n"
+                                "TERMINAL_SERVICES_INSTALL_QUORVANE_CIDADE_TALV_EXES=S\r\n";
+    TdmLog log;
+    const QString suite = root + QStringLiteral("/TALV_8/exe/");
+    escreve(suite + QStringLiteral("TALV.INI"), terminal);
+    escreve(suite + QStringLiteral("system.ini"), "[SYS]\r\n");
+    qputenv("VIZID_INI_DIR", suite.toUtf8());
+    const QString copia = root + QStringLiteral("/home/Quorvane/TALV_8/");
+    EXPECT_EQ(log.camIniUsr(), copia);
+    EXPECT_TRUE(QFileInfo::exists(copia + QStringLiteral("system.ini")));
+
+    escreve(suite + QStringLiteral("TALV.INI"), "[TALV]\r\nTERMINAL_SERVICES=N\r\n");
+    EXPECT_EQ(log.camIniUsr(), suite);
+
+    // Outside the suite's folders the executable's folder answers, terminal mode or not.
+    if (!root.toUpper().contains(QLatin1String("TALV"))) {
+        const QString outra = root + QStringLiteral("/outra/exe/");
+        escreve(outra + QStringLiteral("TALV.INI"), terminal);
+        escreve(outra + QStringLiteral("system.ini"), "[SYS]\r\n");
+        qputenv("VIZID_INI_DIR", outra.toUtf8());
+        EXPECT_EQ(log.camIniUsr(), outra);
+    }
+    EXPECT_EQ(installs, 0);
+    setExceptionHandlerInstaller({});
 }
 
 TEST_F(LogDBTest, AMissingYearDatabaseIsToldAndTheConnectionFails)
