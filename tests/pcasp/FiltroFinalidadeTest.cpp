@@ -307,6 +307,8 @@ TEST_P(QuaisLinhas, EachConditionSelectsItsRows)
         "null, null, null, null",
         "22, null, null, null, '10.301.0001.2001', '1.500.1002', 1002, null, null, '3311101', "
         "null, null, null, null",
+        // own health resources of source 1.503, with no function
+        "23, null, null, null, null, '1.503.0000', 1002, null, null, null, null, null, null, null",
     };
     for (const char* linha : linhas)
         fb::Statement(accounting,
@@ -347,6 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, QuaisLinhas,
                                          LinhaCase{"MT", "2023", 'F', 10, "D", "", {10, 11}},
                                          LinhaCase{"RS", "2023", 'F', 10, "D", "", {13}},
                                          LinhaCase{"MG", "2023", 'O', 0, "D", "", {5, 8}},
+                                         LinhaCase{"MG", "2023", 'O', 5, "D", "", {1, 21, 22, 23}},
                                          LinhaCase{"MG", "2023", 'O', 6, "D", "", {2, 3}},
                                          LinhaCase{"MT", "2023", 'O', 4, "D", "", {10, 11, 12}}));
 
