@@ -67,6 +67,49 @@ constexpr ColunaFiltro kColunasFiltro[] = {
     {"D", "CD", "CONTA_COMPETEN", nullptr},
 };
 
+// The fields the module's client datasets are declared with: only these are seen, and the data
+// must hold each of them with its type and size.
+struct CampoDeclarado
+{
+    const char* nome;
+    ds::FieldType tipo;
+    int tamanho;
+    bool obrigatorio;
+};
+
+constexpr CampoDeclarado kCamposValidaCatec[] = {
+    {"CATEC", ds::FieldType::String, 12, false},
+    {"NOME", ds::FieldType::String, 60, true},
+    {"TIPO_CAT", ds::FieldType::String, 1, false},
+};
+
+constexpr CampoDeclarado kCamposCONPLA_TCE[] = {
+    {"BALCO", ds::FieldType::String, 21, true},      {"TITCO", ds::FieldType::String, 90, false},
+    {"D_C", ds::FieldType::String, 1, false},        {"CREDIT", ds::FieldType::Float, 0, false},
+    {"DEBIT", ds::FieldType::Float, 0, false},       {"SALDO", ds::FieldType::Float, 0, false},
+    {"TIPO", ds::FieldType::String, 1, false},       {"GRUPO", ds::FieldType::String, 1, false},
+    {"ESPECIFIC", ds::FieldType::String, 50, false}, {"FUNCAO", ds::FieldType::String, 1024, false},
+};
+
+// The chart of accounts comes in packets of this many rows.
+constexpr int kPacoteCONPLA_TCE = 50;
+
+ds::FieldDef definicao(const CampoDeclarado& campo)
+{
+    ds::FieldDef def;
+    def.name = QString::fromLatin1(campo.nome);
+    def.type = campo.tipo;
+    def.size = campo.tamanho;
+    def.required = campo.obrigatorio;
+    return def;
+}
+
+ds::ReconcileAction acao(AcaoReconciliacao acao)
+{
+    return acao == AcaoReconciliacao::Cancelar ? ds::ReconcileAction::Cancel
+                                               : ds::ReconcileAction::Correct;
+}
+
 // A column of the query's current row as text; empty without a row.
 QString texto(ds::Query& query, const char* coluna)
 {
@@ -94,6 +137,15 @@ TdmPCASP::TdmPCASP(std::shared_ptr<IContextoPCASP> contexto) : FContexto(std::mo
     SQLCDSCONPLA_TCE.events().beforeOpen = [this](ds::DataSet&) { SQLCDSCONPLA_TCEBeforeOpen(); };
     CdsValidaCatec.setProvider(&DspValidaCatec);
     CDSCONPLA_TCE.setProvider(&DSPCDSCONPLA_TCE);
+    for (const CampoDeclarado& campo : kCamposValidaCatec)
+        CdsValidaCatec.addField(definicao(campo));
+    for (const CampoDeclarado& campo : kCamposCONPLA_TCE)
+        CDSCONPLA_TCE.addField(definicao(campo));
+    CDSCONPLA_TCE.setPacketRecords(kPacoteCONPLA_TCE);
+    CdsValidaCatec.setOnReconcileError(
+        [this](const ds::UpdateError& erro) { return acao(CdsValidaCatecReconcileError(erro)); });
+    CDSCONPLA_TCE.setOnReconcileError(
+        [this](const ds::UpdateError& erro) { return acao(CDSCONPLA_TCEReconcileError(erro)); });
 }
 
 TdmPCASP::~TdmPCASP()

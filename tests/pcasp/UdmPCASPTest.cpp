@@ -315,6 +315,43 @@ TEST_F(DataModule, DatasetsReadTheEntitysRows)
               QStringLiteral("SELECT * FROM CONPLA_TCE  WHERE DB = 1 "));
 }
 
+// The datasets show their declared fields only, with the required ones, and the chart of
+// accounts its packet size.
+TEST_F(DataModule, DatasetsCarryTheirDeclaredFields)
+{
+    contexto->db = 1;
+    const auto campos = [](const ds::DataSet& d) {
+        QStringList nomes;
+        for (int i = 0; i < d.fieldCount(); ++i)
+            nomes << d.field(i).name() + (d.field(i).required() ? QStringLiteral("*") : QString());
+        return nomes.join(QLatin1Char(','));
+    };
+    modulo->CdsValidaCatec.open();
+    EXPECT_EQ(campos(modulo->CdsValidaCatec), QStringLiteral("CATEC,NOME*,TIPO_CAT"));
+    EXPECT_EQ(modulo->CdsValidaCatec.fieldByName(QStringLiteral("NOME")).size(), 60);
+    modulo->CDSCONPLA_TCE.open();
+    EXPECT_EQ(campos(modulo->CDSCONPLA_TCE),
+              QStringLiteral("BALCO*,TITCO,D_C,CREDIT,DEBIT,SALDO,TIPO,GRUPO,ESPECIFIC,FUNCAO"));
+    EXPECT_EQ(modulo->CDSCONPLA_TCE.fieldByName(QStringLiteral("SALDO")).type(),
+              ds::FieldType::Float);
+    EXPECT_EQ(modulo->CDSCONPLA_TCE.packetRecords(), 50);
+    EXPECT_EQ(modulo->CdsValidaCatec.packetRecords(), -1);
+}
+
+// A row the database refuses goes to the error analyser through the dataset's own handler: a
+// refused insert is corrected, so it stays in the change log for another save.
+TEST_F(DataModule, RefusedRowsReachTheReconcileHandlers)
+{
+    contexto->db = 1;
+    modulo->CdsValidaCatec.open();
+    modulo->CdsValidaCatec.append();
+    modulo->CdsValidaCatec.setValue(QStringLiteral("NOME"), QStringLiteral("Sem código"));
+    modulo->CdsValidaCatec.post(); // CATEC may not be null in the table
+    EXPECT_EQ(modulo->CdsValidaCatec.applyUpdates(-1), 1);
+    ASSERT_EQ(contexto->errosBanco.size(), 1);
+    EXPECT_EQ(modulo->CdsValidaCatec.changeCount(), 1);
+}
+
 TEST_F(DataModule, FailedUpdatesGoToTheErrorAnalyser)
 {
     ds::UpdateError erro;

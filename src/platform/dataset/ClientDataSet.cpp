@@ -107,8 +107,18 @@ int ClientDataSet::applyUpdates(int maxErrors)
         return 0;
     ApplyResult result = provider_->apply(resolveFields(), changes, maxErrors);
     errors_ = std::move(result.errors);
-    if (!errors_.empty())
+    if (!errors_.empty()) {
+        std::vector<Record*> cancelled;
+        for (UpdateError& error : errors_) {
+            if (onReconcileError_ && onReconcileError_(error) == ReconcileAction::Cancel &&
+                error.record)
+                cancelled.push_back(error.record);
+            error.record = nullptr;
+        }
+        for (Record* record : cancelled)
+            cancelRecordUpdate(*record);
         return static_cast<int>(errors_.size());
+    }
     storeReturned(result);
     mergeChangeLog();
     return 0;

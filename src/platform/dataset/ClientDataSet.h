@@ -7,11 +7,17 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace ds {
 
 class Provider;
+
+// What becomes of a row the database refused: Cancel undoes its change, Correct keeps it in the
+// change log for the next apply.
+enum class ReconcileAction { Cancel, Correct };
+using ReconcileHandler = std::function<ReconcileAction(const UpdateError&)>;
 
 // An in-memory dataset filled from a provider, from a data packet or by createDataSet. Its
 // change log goes back to the database through the provider with applyUpdates.
@@ -45,9 +51,18 @@ public:
 
     // Writes the change log through the provider and returns the number of rows refused. When
     // every row succeeded the log is merged, inserted rows holding what the database returned;
-    // otherwise the dataset is left as it was, for the caller rolls its transaction back.
+    // otherwise the dataset is left as it was, for the caller rolls its transaction back, but for
+    // the refused rows its reconcile handler cancels.
     int applyUpdates(int maxErrors);
     const std::vector<UpdateError>& updateErrors() const { return errors_; }
+    // Asked after applyUpdates about each row refused, in order; without a handler every refused
+    // change stays in the log.
+    void setOnReconcileError(ReconcileHandler handler) { onReconcileError_ = std::move(handler); }
+
+    // The rows per packet the dataset is declared with (-1: every row at once). The provider
+    // hands every row when the dataset opens, so the number changes nothing of what it holds.
+    void setPacketRecords(int records) { packetRecords_ = records; }
+    int packetRecords() const { return packetRecords_; }
 
     // Shares the source's rows and change log, with a cursor of its own; reset starts on the
     // first row, keepSettings copies the source's indexes, order and filter.
@@ -60,6 +75,8 @@ private:
     QString commandText_;
     Params params_;
     std::vector<UpdateError> errors_;
+    ReconcileHandler onReconcileError_;
+    int packetRecords_ = -1;
 };
 
 } // namespace ds

@@ -582,6 +582,25 @@ void DataSet::cancelUpdates()
     ++store_->version;
 }
 
+void DataSet::cancelRecordUpdate(Record& record)
+{
+    checkActive();
+    cancel();
+    auto& records = store_->records;
+    if (record.state == RowState::Inserted) {
+        records.erase(std::remove_if(records.begin(), records.end(),
+                                     [&record](const RecordPtr& r) { return r.get() == &record; }),
+                      records.end());
+    } else {
+        if (record.state != RowState::Unmodified)
+            record.values = record.original;
+        record.state = RowState::Unmodified;
+        record.original.clear();
+        record.changeOrder = 0;
+    }
+    ++store_->version;
+}
+
 void DataSet::emptyDataSet()
 {
     checkActive();

@@ -119,6 +119,8 @@ public:
     void mergeChangeLog();
     // Every change is undone.
     void cancelUpdates();
+    // The change of one row is undone: an inserted row goes, another takes its original values.
+    void cancelRecordUpdate(Record& record);
     // Every row is removed, change log included.
     void emptyDataSet();
 

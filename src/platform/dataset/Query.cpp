@@ -192,6 +192,8 @@ int Query::applyUpdates(int maxErrors)
     ApplyResult result = resolveChanges(*connection_, transaction_, updateTableName(),
                                         resolveFields(), changes, maxErrors, {});
     errors_ = std::move(result.errors);
+    for (UpdateError& error : errors_)
+        error.record = nullptr;
     if (errors_.empty())
         storeReturned(result);
     return static_cast<int>(errors_.size());

@@ -262,12 +262,13 @@ ApplyResult resolveChanges(fb::Connection& connection, fb::Transaction* transact
                 result.returned.emplace_back(record, std::move(back));
             }
         } catch (const fb::Error& e) {
-            result.errors.push_back({kind, e.message(), e.gdscode(), valuesOf(*record, fields)});
+            result.errors.push_back(
+                {kind, e.message(), e.gdscode(), valuesOf(*record, fields), record});
         } catch (const DatabaseError& e) {
-            result.errors.push_back({kind, e.message(), 0, valuesOf(*record, fields)});
+            result.errors.push_back({kind, e.message(), 0, valuesOf(*record, fields), record});
         } catch (const std::exception& e) {
             result.errors.push_back(
-                {kind, QString::fromUtf8(e.what()), 0, valuesOf(*record, fields)});
+                {kind, QString::fromUtf8(e.what()), 0, valuesOf(*record, fields), record});
         }
         if (maxErrors >= 0 && static_cast<int>(result.errors.size()) > maxErrors)
             break;

@@ -66,7 +66,8 @@ struct UpdateError
     UpdateKind kind = UpdateKind::Modify;
     QString message;
     long gdscode = 0;
-    QVariantMap values; // the row's values by field name
+    QVariantMap values;       // the row's values by field name
+    Record* record = nullptr; // the dataset's row, for its reconcile handler; null afterwards
 };
 
 struct ApplyResult

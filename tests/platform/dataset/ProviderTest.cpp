@@ -206,6 +206,47 @@ TEST_F(Provided, ARefusedRowIsReportedAndTheRollbackKeepsTheDatabase)
     EXPECT_EQ(items.value("PK_ITEM").toInt(), -1);
 }
 
+// The reconcile handler is asked about each refused row: a cancelled one leaves the change log,
+// a corrected one stays for the next apply; the rows that were not refused stay as well.
+TEST_F(Provided, TheReconcileHandlerCancelsOrKeepsEachRefusedRow)
+{
+    items.open();
+    insertItem(-1, QStringLiteral("Novo"), QStringLiteral("5.00"));
+    insertItem(-2, QStringLiteral("Esgoto"), QStringLiteral("6.00")); // NOME is unique
+    ASSERT_TRUE(items.locate("PK_ITEM", {3}));
+    items.edit();
+    items.setValue("NOME", QStringLiteral("Água")); // refused too
+    items.post();
+    std::vector<ds::UpdateKind> asked;
+    items.setOnReconcileError([&asked](const ds::UpdateError& error) {
+        asked.push_back(error.kind);
+        return error.kind == ds::UpdateKind::Insert ? ds::ReconcileAction::Cancel
+                                                    : ds::ReconcileAction::Correct;
+    });
+
+    connection.startTransaction();
+    EXPECT_EQ(items.applyUpdates(-1), 2);
+    connection.rollback();
+
+    EXPECT_EQ(asked, (std::vector<ds::UpdateKind>{ds::UpdateKind::Insert, ds::UpdateKind::Modify}));
+    EXPECT_EQ(items.changeCount(), 2) << "the refused insert is cancelled";
+    EXPECT_FALSE(items.locate("PK_ITEM", {-2}));
+    ASSERT_TRUE(items.locate("PK_ITEM", {3}));
+    EXPECT_EQ(items.value("NOME").toString(), QStringLiteral("Água"));
+    EXPECT_TRUE(items.locate("NOME", {QStringLiteral("Novo")}));
+    for (const ds::UpdateError& error : items.updateErrors())
+        EXPECT_EQ(error.record, nullptr);
+
+    // A cancelled change of a stored row brings its stored values back.
+    items.setOnReconcileError([](const ds::UpdateError&) { return ds::ReconcileAction::Cancel; });
+    connection.startTransaction();
+    EXPECT_EQ(items.applyUpdates(-1), 1);
+    connection.rollback();
+    ASSERT_TRUE(items.locate("PK_ITEM", {3}));
+    EXPECT_NE(items.value("NOME").toString(), QStringLiteral("Água"));
+    EXPECT_EQ(items.changeCount(), 1);
+}
+
 TEST_F(Provided, WithoutKeyFieldsEveryComparedFieldIdentifiesTheRow)
 {
     provider.setBeforeUpdateRecord({});
