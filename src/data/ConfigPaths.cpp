@@ -178,9 +178,9 @@ TalvKeys readKeys()
     try {
         keys.year = text::toInt32(year);
     } catch (const text::ConversionError& e) {
-        // The conversion's own words first; then where the value was read.
+        // The conversion's own words first; on the next line, where the value was read.
         throw text::ConversionError(
-            e.message() + QStringLiteral("\nChave Ano da seção TALV de %1").arg(keys.file));
+            e.message() + QStringLiteral("\rChave Ano da seção TALV de %1").arg(keys.file));
     }
     const QString digits = year.trimmed();
     const bool fourDigits = digits.size() == 4 && keys.year >= 1000 &&

@@ -155,7 +155,8 @@ TEST_F(StartupTest, AYearThatIsNoFourDigitNumberIsReportedAsSuch)
         const char* text; // "{T}" the scratch folder
     } cases[] = {
         {"abc", "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
-                "permitida! O seguinte Erro Ocorreu:'abc' is not a valid integer value"},
+                "permitida! O seguinte Erro Ocorreu:'abc' is not a valid integer value\rChave Ano "
+                "da seção TALV de {T}/exe/TALV.INI"},
         {"25", "O seguinte erro ocorreu...\rErro:A chave Ano da seção TALV de {T}/exe/TALV.INI "
                "deve ter um ano de quatro dígitos; encontrado: \"25\"."},
     };

@@ -91,7 +91,7 @@ TEST_F(PathCodes, RefuseAYearThatIsNotFourDigitsAndABadSuffix)
             getCaminhoBanco(QStringLiteral("B"));
             ADD_FAILURE() << "a year that is no number must be refused: " << ano;
         } catch (const text::ConversionError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value\nChave Ano da "
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value\rChave Ano da "
                                                   "seção TALV de %2/exe/TALV.INI")
                                        .arg(QLatin1String(ano), root));
         }
