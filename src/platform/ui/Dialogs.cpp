@@ -95,34 +95,36 @@ Button RecordingDialogs::message(const Message& message)
     return answer;
 }
 
+namespace {
+
+// Records a request and takes the next scripted answer, `none` when the script has run out.
+template <typename Request, typename Answer>
+Answer recordAndAnswer(std::vector<Request>& requests, const Request& request,
+                       std::deque<Answer>& answers, Answer none)
+{
+    requests.push_back(request);
+    if (answers.empty())
+        return none;
+    Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
 QString RecordingDialogs::chooseFolder(const FolderRequest& request)
 {
-    folderRequests.push_back(request);
-    if (folderAnswers.empty())
-        return {};
-    QString answer = folderAnswers.front();
-    folderAnswers.pop_front();
-    return answer;
+    return recordAndAnswer(folderRequests, request, folderAnswers, QString());
 }
 
 QString RecordingDialogs::chooseSaveFile(const SaveFileRequest& request)
 {
-    saveFileRequests.push_back(request);
-    if (saveFileAnswers.empty())
-        return {};
-    QString answer = saveFileAnswers.front();
-    saveFileAnswers.pop_front();
-    return answer;
+    return recordAndAnswer(saveFileRequests, request, saveFileAnswers, QString());
 }
 
 bool RecordingDialogs::setupPrinter(const PrintRequest& request)
 {
-    printRequests.push_back(request);
-    if (printAnswers.empty())
-        return false;
-    const bool answer = printAnswers.front();
-    printAnswers.pop_front();
-    return answer;
+    return recordAndAnswer(printRequests, request, printAnswers, false);
 }
 
 ScopedRecordingDialogs::ScopedRecordingDialogs()
