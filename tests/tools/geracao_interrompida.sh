@@ -98,15 +98,15 @@ confere "$saida" "$work/anterior.txt"
 resumo "$work/err.txt"
 
 # SIGKILL in the middle of the replacement (each move slowed, so that a loaded machine still
-# kills it midway): the folder holds a mixed set until the next start
+# kills it midway): the folder is left midway until the next start
 # (here the report command's) completes the new one.
 novo_caso morte-ao-substituir
-inicia "$saida" 250
+inicia "$saida" 100
 espera substituindo "$saida" || fail "the replacement never started"
 sleep 1
 kill -KILL "$execucao"; termina
-conjunto "$saida" 2 >"$work/agora.txt"
-! cmp -s "$work/novo.txt" "$work/agora.txt" || fail "the run was killed after its replacement"
+# Its journal still says it was replacing (the files that changed may already be in place).
+substituindo "$saida" || fail "the run was killed after its replacement"
 timeout 120 "$vizid" xy --relatorio Receita --bimestre 2 --pdf "$work/$caso.pdf" \
   >"$work/out2.txt" 2>"$work/err2.txt" || fail "the report after the kill failed"
 mensagem "$work/err2.txt" "interrompida durante a substituição dos arquivos: a substituição foi concluída"
@@ -140,7 +140,7 @@ resumo "$work/err1.txt"
 
 # SIGTERM during the replacement: the run completes it, says so, and ends with 0.
 novo_caso sigterm-durante
-inicia "$saida" 250
+inicia "$saida" 100
 espera substituindo "$saida" || fail "the replacement never started"
 sleep 0.5
 kill -TERM "$execucao"; termina
