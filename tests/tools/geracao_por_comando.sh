@@ -9,6 +9,8 @@ work=$(mktemp -d)
 pid=""
 cleanup() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
+# A step that fails says which one, with what the program wrote.
+trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2; tail -n 20 "$work"/*.txt >&2 2>/dev/null' ERR
 export FIREBIRD_LOCK="$work/lock" FIREBIRD_TMP="$work/tmp" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP" "$work/saida"; install -d -m 700 "$XDG_RUNTIME_DIR"
 
