@@ -1,6 +1,7 @@
 #include "app/UGeraBimestral.h"
 
 #include "app/UErros.h"
+#include "app/frame/FormasPrincipais.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "components/EGauge.h"
@@ -373,11 +374,16 @@ void TfrmGerarBimestral::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-// Escape does not close the screen, and Enter presses no default button.
+// Escape closes the screen as the main window's Sair does (never during a run), and Enter
+// presses no default button.
 void TfrmGerarBimestral::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        // Queued: the screen is freed once its key handler has returned.
+        if (!emExecucao_)
+            QMetaObject::invokeMethod(
+                this, [this] { FECHA_FORM(this); }, Qt::QueuedConnection);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -529,7 +535,10 @@ void TfrmGerarBimestral::imagemStatus(int imagem)
 void TfrmGerarBimestral::subItemStatus(const QString& texto)
 {
     QTreeWidgetItem& linha = linhaAtual();
-    linha.setText(linha.columnCount(), texto);
+    // Long file names push the date past the list's edge: its tooltip shows it.
+    const int coluna = linha.columnCount();
+    linha.setText(coluna, texto);
+    linha.setToolTip(coluna, texto);
 }
 
 void TfrmGerarBimestral::textoGerando(const QString& texto)

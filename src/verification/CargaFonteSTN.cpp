@@ -115,12 +115,13 @@ public:
         QStringList curtos;
         for (q.first(); !q.eof(); q.next()) {
             const QString codigo = q.value(campo).toString();
-            if (codigo.size() < 10 && !curtos.contains(codigo))
+            if (codigo.size() < 10)
                 curtos << codigo;
         }
+        // Once one row of a short code has its long form, the others of that code stay.
         for (const QString& curto : curtos) {
             const QString longo = curto + QStringLiteral(".0000");
-            while (!q.locate(campo, {longo}) && q.locate(campo, {curto})) {
+            if (!q.locate(campo, {longo}) && q.locate(campo, {curto})) {
                 q.edit();
                 q.setValue(campo, longo);
                 q.post();

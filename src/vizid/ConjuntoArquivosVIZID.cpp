@@ -274,6 +274,16 @@ int abrePasta(const QString& pasta)
     return ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+// The journal goes first: a program stopped while the rest is removed leaves a folder without
+// one, which the next recovery only removes. Undoing again from a half-removed folder would take
+// the old files that are back in place for new ones.
+void descarta(const QString& pasta)
+{
+    QFile::remove(pasta + QLatin1Char('/') + kDiario);
+    sincronizaPasta(pasta);
+    QDir(pasta).removeRecursively();
+}
+
 PastaRecuperada recupera(const QString& pasta, const QString& saida)
 {
     PastaRecuperada r;
@@ -286,7 +296,7 @@ PastaRecuperada recupera(const QString& pasta, const QString& saida)
         return r;
     }
     if (!diario || diario->fase == Fase::Gravando) {
-        QDir(pasta).removeRecursively();
+        descarta(pasta);
         return r;
     }
     const Trocas trocas(pasta, saida, diario->nomes);
@@ -311,7 +321,7 @@ PastaRecuperada recupera(const QString& pasta, const QString& saida)
     }
     sincronizaPasta(saida);
     if (r.desfecho != PastaRecuperada::Desfecho::Falhou)
-        QDir(pasta).removeRecursively();
+        descarta(pasta);
     return r;
 }
 
@@ -345,7 +355,7 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimen
     try {
         gravaDiario(pasta_, {Fase::Gravando, {}});
     } catch (...) {
-        QDir(pasta_).removeRecursively();
+        descarta(pasta_);
         ::close(trava_);
         throw;
     }
@@ -354,7 +364,7 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimen
 ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
 {
     if (!manter_)
-        QDir(pasta_).removeRecursively();
+        descarta(pasta_);
     ::close(trava_);
 }
 

@@ -40,6 +40,8 @@ public:
     // Writes every file to disk and moves it over its final path. When one cannot be moved, the
     // ones already moved are taken back and the old files restored before the error is raised.
     void publica();
+    // A failed replacement whose undo stopped halfway: the old files wait in the hidden folder.
+    bool anterioresPendentes() const { return manter_; }
 
 private:
     QString pasta_;

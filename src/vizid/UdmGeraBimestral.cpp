@@ -159,7 +159,10 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         return Fim::Interrompida;
     } catch (const std::exception& e) {
         arquivos_.clear();
-        trataErroBanco(QString::fromUtf8(e.what()) + kNadaSubstituido);
+        // An undo that stopped halfway has replaced files, and its error says where the old
+        // ones wait.
+        const bool pendentes = conjunto_ && conjunto_->anterioresPendentes();
+        trataErroBanco(QString::fromUtf8(e.what()) + (pendentes ? QString() : kNadaSubstituido));
         return Fim::Falhou;
     }
     if (imprimirRelatorios && !(parada && parada->signal())) {

@@ -254,6 +254,12 @@ TEST_F(GenerationScreen, TheBimesterIsChosenWithTheKeyboard)
     }
 }
 
+void escape(QWidget& tela)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&tela, &press);
+}
+
 // The main window opens the screen from its generation button; a run for the second bimester
 // writes the files, fills the status list and the gauges, and while it goes neither the screen
 // nor the main window closes and the main window's menu and buttons are off.
@@ -290,6 +296,7 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
         if (durante.visto)
             return;
         durante.visto = true;
+        escape(*tela);
         principal->close();
         tela->close();
         principal->mdi->currentSubWindow()->close();
@@ -340,6 +347,7 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
         EXPECT_EQ(linha.text(1), hoje()) << linha.text(0);
         // Every file name is readable: whole in the column and in its tooltip.
         EXPECT_EQ(linha.toolTip(0), linha.text(0));
+        EXPECT_EQ(linha.toolTip(1), linha.text(1));
         EXPECT_GE(lista.columnWidth(0), lista.fontMetrics().horizontalAdvance(linha.text(0)))
             << linha.text(0);
     }
@@ -355,6 +363,16 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
     EXPECT_EQ(textos(dialogs->messages), QStringList{kSucesso});
     EXPECT_EQ(lista.topLevelItemCount(), linhas);
 
+    // Escape closes the screen once no run goes, as Sair does.
+    escape(*tela);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_EQ(principal->activeChild(), nullptr);
+
+    principal->spGeraBimClick();
+    tela = frmGerarBimestral;
+    ASSERT_FALSE(tela.isNull());
     principal->btnFecharClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tela.isNull());

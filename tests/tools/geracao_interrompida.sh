@@ -53,6 +53,9 @@ espera() { # <condition...>: until it holds, within 60 s
 }
 gravando() { [ -n "$(oculta "$1")" ]; }
 substituindo() { grep -qs '^fase=substituindo' "$1"/.vizid-geracao-*/diario; }
+substituiu() { # an old file already set aside: the replacement is under way
+  [ -n "$(ls -A "$1"/.vizid-geracao-*/anteriores 2>/dev/null)" ]
+}
 termina() { # the background run's status in $status
   status=0; wait "$execucao" 2>/dev/null || status=$?; execucao=""
 }
@@ -102,8 +105,7 @@ resumo "$work/err.txt"
 # (here the report command's) completes the new one.
 novo_caso morte-ao-substituir
 inicia "$saida" 100
-espera substituindo "$saida" || fail "the replacement never started"
-sleep 1
+espera substituiu "$saida" || fail "the replacement never started"
 kill -KILL "$execucao"; termina
 # Its journal still says it was replacing (the files that changed may already be in place).
 substituindo "$saida" || fail "the run was killed after its replacement"
@@ -142,7 +144,6 @@ resumo "$work/err1.txt"
 novo_caso sigterm-durante
 inicia "$saida" 100
 espera substituindo "$saida" || fail "the replacement never started"
-sleep 0.5
 kill -TERM "$execucao"; termina
 [ "$status" -eq 0 ] || fail "exit status $status"
 mensagem "$work/err1.txt" "durante a substituição dos arquivos: a substituição foi concluída."

@@ -152,6 +152,21 @@ TEST(ConjuntoArquivosVIZID, ASetThatCannotCompleteIsUndone)
     EXPECT_TRUE(recuperacao.mensagem().contains(QStringLiteral("restaurados")));
 }
 
+// Writes the new set and publishes it where a folder holds one of its names: the error raised.
+QString publicaSobreUmaPasta(ConjuntoArquivosVIZID& conjunto, const QString& saida)
+{
+    for (const char* nome : kNomes)
+        grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+              kNovo.at(QLatin1String(nome)));
+    try {
+        conjunto.publica();
+    } catch (const ArquivoVIZIDError& e) {
+        return e.message();
+    }
+    ADD_FAILURE() << "a publish over a folder succeeded";
+    return {};
+}
+
 // A publish that fails midway takes every moved file back: a file that had no earlier version
 // leaves the folder, the replaced ones come back, the hidden folder goes.
 TEST(ConjuntoArquivosVIZID, AFailedPublishLeavesNoNewFileWhereThereWasNone)
@@ -163,16 +178,41 @@ TEST(ConjuntoArquivosVIZID, AFailedPublishLeavesNoNewFileWhereThereWasNone)
     preparaAnterior(saida, anterior);
     {
         ConjuntoArquivosVIZID conjunto(saida);
-        for (const char* nome : kNomes)
-            grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
-                  kNovo.at(QLatin1String(nome)));
-        try {
-            conjunto.publica();
-            ADD_FAILURE() << "a publish over a folder succeeded";
-        } catch (const ArquivoVIZIDError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("C.IMPT"))) << e.message();
-        }
+        const QString erro = publicaSobreUmaPasta(conjunto, saida);
+        EXPECT_TRUE(erro.contains(QStringLiteral("C.IMPT"))) << erro;
     }
+    EXPECT_EQ(conteudo(saida), anterior);
+}
+
+// An undo that cannot bring every old file back keeps them in the hidden folder and says so;
+// once the cause is gone, the next recovery restores the old set.
+TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextRecovery)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    Conteudo anterior = kAnterior;
+    anterior["C.IMPT"] = "<pasta>";
+    preparaAnterior(saida, anterior);
+    QString pasta;
+    {
+        // Moves 1-3 put A and B in place, C fails; the undo takes B (4) and A (5) back, and a
+        // folder then takes A's name, so the old A cannot return (6).
+        int movimentos = 0;
+        ConjuntoArquivosVIZID conjunto(saida, [&] {
+            if (++movimentos == 5) {
+                ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral("A.IMPT")));
+            }
+        });
+        pasta = conjunto.pasta();
+        const QString erro = publicaSobreUmaPasta(conjunto, saida);
+        EXPECT_TRUE(erro.contains(QStringLiteral("aguardam na pasta"))) << erro;
+        EXPECT_TRUE(conjunto.anterioresPendentes());
+    }
+    EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/anteriores/0")));
+    ASSERT_TRUE(QDir(saida).rmdir(QStringLiteral("A.IMPT")));
+    const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
+    ASSERT_EQ(recuperacao.pastas.size(), 1u);
+    EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Restaurada);
     EXPECT_EQ(conteudo(saida), anterior);
 }
 

@@ -29,8 +29,9 @@ void FECHA_FORM(QWidget* T)
     if (!T)
         return;
     if (QMdiSubWindow* sub = subJanelaAtiva(T)) {
-        sub->close();
-        delete sub;
+        // A screen that refuses to close (a run going, edits kept) stays.
+        if (sub->close())
+            delete sub;
         return;
     }
     T->close();

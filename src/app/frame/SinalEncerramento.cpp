@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -19,10 +20,13 @@ os::StopRequest* pedidoAtual = nullptr;
 
 void aoSinal(int sinal)
 {
+    // The interrupted code may read errno right after the handler returns.
+    const int erroAnterior = errno;
     if (pedidoAtual)
         pedidoAtual->request(sinal);
     const unsigned char numero = static_cast<unsigned char>(sinal);
     [[maybe_unused]] const ssize_t escrito = ::write(canal[0], &numero, 1);
+    errno = erroAnterior;
 }
 
 void instala(int sinal, void (*tratador)(int))

@@ -85,16 +85,6 @@ bool setupPrinter(const QString& title, QPrinter& printer)
     return dialogs().setupPrinter(PrintRequest{title, &printer});
 }
 
-Button RecordingDialogs::message(const Message& message)
-{
-    messages.push_back(message);
-    if (answers.empty())
-        return firstButton(message.buttons);
-    const Button answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
 namespace {
 
 // Records a request and takes the next scripted answer, `none` when the script has run out.
@@ -111,6 +101,11 @@ Answer recordAndAnswer(std::vector<Request>& requests, const Request& request,
 }
 
 } // namespace
+
+Button RecordingDialogs::message(const Message& message)
+{
+    return recordAndAnswer(messages, message, answers, firstButton(message.buttons));
+}
 
 QString RecordingDialogs::chooseFolder(const FolderRequest& request)
 {

@@ -8,9 +8,17 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -116,4 +124,51 @@ TEST(VizidApplicationTexts, QtsOwnDialogsArePortuguese)
     EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"),
               QStringLiteral("Print Preview"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+}
+
+// A desktop style whose menu bar ignores the Alt key, as some do.
+class EstiloSemAlt : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retorno) const override
+    {
+        return hint == SH_MenuBar_AltKeyNavigation
+                   ? 0
+                   : QProxyStyle::styleHint(hint, option, widget, retorno);
+    }
+};
+
+// Alt alone, then Right and Enter: how many times the bar's command ran.
+int comandosPeloTeclado(QStyle& estilo)
+{
+    QMainWindow janela;
+    janela.menuBar()->setStyle(&estilo);
+    janela.menuBar()
+        ->addMenu(QStringLiteral("Relacionamento das Tabelas"))
+        ->addAction(QStringLiteral("Relacionamento da Receita Adm Direta"));
+    int executado = 0;
+    QObject::connect(janela.menuBar()->addAction(QStringLiteral("Relatório")), &QAction::triggered,
+                     [&] { ++executado; });
+    auto* campo = new QLineEdit(&janela);
+    janela.setCentralWidget(campo);
+    janela.show();
+    janela.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_Alt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    janela.menuBar()->setStyle(nullptr);
+    return executado;
+}
+
+// The menus work from the keyboard whatever the desktop's style: Alt alone takes it to the menu
+// bar, the arrows move along it and Enter runs a command of the bar.
+TEST(VizidApplicationStyle, AltTakesTheKeyboardToTheMenuBar)
+{
+    EstiloSemAlt semAlt;
+    ASSERT_EQ(comandosPeloTeclado(semAlt), 0);
+    std::unique_ptr<QStyle> estilo(estiloMenuPorTeclado(new EstiloSemAlt));
+    EXPECT_EQ(comandosPeloTeclado(*estilo), 1);
 }
