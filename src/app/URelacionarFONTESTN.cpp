@@ -347,16 +347,17 @@ void TfrmRelacionarFONTESTN::btnOKClick()
 
 void TfrmRelacionarFONTESTN::btncancelarClick()
 {
-    if (!podeFechar())
+    // "&Fechar" (and Escape) alone hold the filtered list open while a record lacks its fonte.
+    if (!podeFechar(&RelacionamentoFonteSTN::fecha))
         return;
     FECHA_FORM(this); // frees this screen when it is the main window's child
 }
 
-bool TfrmRelacionarFONTESTN::podeFechar()
+bool TfrmRelacionarFONTESTN::podeFechar(ResultadoRelacionamento (RelacionamentoFonteSTN::*regra)())
 {
     if (liberada_)
         return true;
-    const ResultadoRelacionamento resultado = core_->fecha();
+    const ResultadoRelacionamento resultado = ((*core_).*regra)();
     atualiza();
     liberada_ = resultado.desfecho == DesfechoRelacionamento::Feito;
     return liberada_;
@@ -364,9 +365,10 @@ bool TfrmRelacionarFONTESTN::podeFechar()
 
 void TfrmRelacionarFONTESTN::closeEvent(QCloseEvent* event)
 {
-    // Closed by any road, the close rules and the pending-edits question come first; a refused
-    // close or a failed save keeps the screen open with its edits.
-    if (!podeFechar()) {
+    // Closed by any other road (the main window's exit, another screen, the program ending),
+    // only the pending-edits question comes first; a failed save keeps the screen open with its
+    // edits.
+    if (!podeFechar(&RelacionamentoFonteSTN::encerra)) {
         event->ignore();
         return;
     }

@@ -59,8 +59,8 @@ private:
     void espera(bool mostra);
     // The grid takes the keys, on its first row when none is current.
     void focaGrade();
-    // Runs the close rules once; true when the screen may close.
-    bool podeFechar();
+    // Runs the close rule given once; true when the screen may close.
+    bool podeFechar(ResultadoRelacionamento (RelacionamentoFonteSTN::*regra)());
 
     std::unique_ptr<RelacionamentoFonteSTN> core_;
     std::unique_ptr<ds::TableModel> model_;

@@ -251,6 +251,8 @@ void TFrmFonteSTN::FormShow()
     editcodigo->setInputMask(text::qtInputMask(mascara));
     editcodigo->setMaxLength(ListaFonteSTN::tamanhoMascara(mascara));
     pnlegenda->setVisible(lista_.porTipoDeRecurso());
+    // The list takes the keys at once, on its current row.
+    gridpesquisa->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFrmFonteSTN::eventFilter(QObject* watched, QEvent* event)

@@ -75,7 +75,8 @@ ResultadoRelacionamento RelacionamentoFonteSTN::F2()
     ResultadoRelacionamento resultado;
     TClientDataSet& cds = cdsFichas();
     if (cds.active() && !cds.isEmpty()) {
-        if (semFonteSTN(cds.value(kFonte))) {
+        // A code picked in this sitting and not saved yet may still be picked again.
+        if (semFonteSTN(cds.oldValue(kFonte))) {
             resultado.desfecho = DesfechoRelacionamento::Feito;
         } else {
             atencao(QStringLiteral(
@@ -161,10 +162,6 @@ ResultadoRelacionamento RelacionamentoFonteSTN::salva()
 
 ResultadoRelacionamento RelacionamentoFonteSTN::fecha()
 {
-    const ui::ScopedMessageLog registro;
-    ResultadoRelacionamento resultado;
-    resultado.desfecho = DesfechoRelacionamento::Feito;
-    RegPendenteSalvar = false;
     TClientDataSet& cds = cdsFichas();
     if (cds.active())
         cds.first();
@@ -173,18 +170,38 @@ ResultadoRelacionamento RelacionamentoFonteSTN::fecha()
         for (; !cds.eof(); cds.next()) {
             if (!semFonteSTN(cds.value(kFonte)))
                 continue;
+            const ui::ScopedMessageLog registro;
             atencao(QStringLiteral("É obrigatório o preenchimento da FONTE STN para a geração dos "
                                    "Valores do VIZID ") +
                     QString::number(ANO_EXERCICIO) +
                     QStringLiteral(", por favor relacione todas!"));
+            ResultadoRelacionamento resultado;
             resultado.desfecho = DesfechoRelacionamento::Recusado;
             resultado.mensagens = registro.messages();
             return resultado;
         }
-        cds.first();
     }
+    return encerra();
+}
+
+ResultadoRelacionamento RelacionamentoFonteSTN::encerra()
+{
+    const ui::ScopedMessageLog registro;
+    ResultadoRelacionamento resultado;
+    resultado.desfecho = DesfechoRelacionamento::Feito;
+    RegPendenteSalvar = false;
+    TClientDataSet& cds = cdsFichas();
+    if (cds.active())
+        cds.first();
     if (temAlteracoes()) {
+        // Only the save this question starts keeps its success box to itself; a later "&Salvar"
+        // on the screen kept open says again that it saved, also after a save that raised.
         RegPendenteSalvar = true;
+        const struct Limpa
+        {
+            bool& pendente;
+            ~Limpa() { pendente = false; }
+        } limpa{RegPendenteSalvar};
         if (ui::messageBox(
                 QStringLiteral("Atenção"),
                 QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
@@ -195,8 +212,6 @@ ResultadoRelacionamento RelacionamentoFonteSTN::fecha()
             if (salvo.desfecho == DesfechoRelacionamento::Falhou)
                 resultado.desfecho = DesfechoRelacionamento::Falhou;
         }
-        // A later "&Salvar" on the screen kept open says again that it saved.
-        RegPendenteSalvar = false;
     }
     resultado.mensagens = registro.messages();
     return resultado;

@@ -42,8 +42,9 @@ public:
     // The status text: the number of records listed.
     QString status();
 
-    // F2 on the current record: Feito when the picker may open (the record has no fonte STN),
-    // Recusado when it has one (message shown), Nenhum without a record.
+    // F2 on the current record: Feito when the picker may open (the record has no saved fonte
+    // STN: one picked in this sitting may be picked again), Recusado when the database holds one
+    // (message shown), Nenhum without a record.
     ResultadoRelacionamento F2();
     // The code chosen in the picker for the current record; an empty code changes nothing.
     ResultadoRelacionamento escolheFonte(const QString& fonte);
@@ -54,10 +55,13 @@ public:
     // the save committed, unless the save was asked for on closing.
     ResultadoRelacionamento salva();
     bool temAlteracoes();
-    // The close rules: Recusado while a listed record of the filtered list has no fonte STN
-    // (message shown); otherwise pending edits are saved when the user answers Yes. Feito says
-    // the screen may close; Falhou that the save asked for failed and the edits stay.
+    // "&Fechar" and Escape: Recusado while a listed record of the filtered list has no fonte
+    // STN (message shown); otherwise as encerra.
     ResultadoRelacionamento fecha();
+    // Every other way out (the main window's exit, another screen opening, the program ending):
+    // pending edits are saved when the user answers Yes. Feito says the screen may close;
+    // Falhou that the save asked for failed and the edits stay.
+    ResultadoRelacionamento encerra();
 
     CorFicha cor(int recNo, bool colunaFonte, const QString& fonte, bool selecionada) const;
 

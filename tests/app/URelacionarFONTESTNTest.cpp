@@ -4,9 +4,12 @@
 
 #include "vizid/VizidFixture.h"
 
+#include "app/CaixasReais.h"
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
+#include "app/URelacionar.h"
 #include "app/URelacionarFONTESTN.h"
+#include "app/URelatorio.h"
 #include "app/uFonteSTN.h"
 #include "platform/db/Statement.h"
 #include "platform/ini/Settings.h"
@@ -27,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -75,6 +79,8 @@ protected:
         dmVIZID = nullptr;
         vizid.reset();
         TfrmRelacionarFONTESTN::setExecucaoPicker(nullptr);
+        TFRelacionar::setExecucaoModal(nullptr);
+        TfrmRelatorio::setExecucaoModal(nullptr);
         TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
         Tdm::setVerificacaoFactory(nullptr);
         VizidTest::TearDown();
@@ -378,6 +384,180 @@ TEST_F(FonteSTNTelas, EveryRoadOutAsksAboutPendingEdits)
     }
 }
 
+const QString kPergunta =
+    QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+
+int vezes(const std::vector<ui::Message>& mensagens, const QString& inicio)
+{
+    int n = 0;
+    for (const ui::Message& m : mensagens)
+        n += m.text.startsWith(inicio) ? 1 : 0;
+    return n;
+}
+
+// The list opened for the records without their fonte is held open by "&Fechar" and Escape alone
+// while one of them still lacks it; every other road out closes and frees it, after the
+// pending-edits question when a record was given its fonte in the sitting.
+TEST_F(FonteSTNTelas, OnlyFecharAndEscapeHoldTheFilteredListOpen)
+{
+    inicia({"update DESDIS set FONTE_STN = null where FICHA in (101, 103)"});
+    TFRelacionar::setExecucaoModal([](TFRelacionar&) { return 0; });
+    TfrmRelatorio::setExecucaoModal([](TfrmRelatorio&) { return 0; });
+    const QString obrigatorio = QStringLiteral("É obrigatório o preenchimento da FONTE STN");
+    const struct
+    {
+        const char* via;
+        bool segura; // the required-fonte refusal keeps the screen
+        std::function<void(TfrmRelacionarFONTESTN&)> sai;
+    } vias[] = {
+        {"Fechar", true,
+         [](TfrmRelacionarFONTESTN& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+        {"Escape", true,
+         [this](TfrmRelacionarFONTESTN&) {
+             ativa();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"Sair", false,
+         [this](TfrmRelacionarFONTESTN&) { QTest::mouseClick(window->btnFechar, Qt::LeftButton); }},
+        {"Relacionamento da Receita", false,
+         [this](TfrmRelacionarFONTESTN&) { window->Relacionamentoda1->trigger(); }},
+        {"Relacionamento da Despesa", false,
+         [this](TfrmRelacionarFONTESTN&) { window->RelacionamentodaDespesaAdmDireta1->trigger(); }},
+        {"Relacionamento da FONTE STN", false,
+         [this](TfrmRelacionarFONTESTN&) { window->RelacionamentodaFONTSTN1->trigger(); }},
+        {"Relatório", false, [this](TfrmRelacionarFONTESTN&) { window->Relatrios1->trigger(); }},
+        {"VIZID BASE", false,
+         [this](TfrmRelacionarFONTESTN&) { QTest::mouseClick(window->spGeraBim, Qt::LeftButton); }},
+        {"main window close", false, [this](TfrmRelacionarFONTESTN&) { window->close(); }},
+    };
+    escolhe(QStringLiteral("1.600"));
+    for (const bool editada : {false, true}) {
+        for (const auto& v : vias) {
+            const std::string via = std::string(v.via) + (editada ? ", edited" : "");
+            abreJanela();
+            ativa();
+            window->spGeraBimClick();
+            QPointer<TfrmRelacionarFONTESTN> tela = telaAberta();
+            ASSERT_FALSE(tela.isNull()) << via;
+            ASSERT_EQ(tela->StatusBar1->text(), QStringLiteral("2 Registros Encontrados..."))
+                << via;
+            ativa();
+            if (editada) {
+                QTest::keyClick(tela->DBGrid1, Qt::Key_F2);
+                ASSERT_TRUE(tela->relacionamento().temAlteracoes()) << via;
+            }
+            dialogs->messages.clear();
+            // The generation button tells about the records without a fonte before the question,
+            // the report entry after it.
+            dialogs->answers = {ui::No, ui::No};
+            v.sai(*tela);
+            if (v.segura) {
+                EXPECT_EQ(vezes(dialogs->messages, obrigatorio), 1) << via;
+                EXPECT_EQ(vezes(dialogs->messages, kPergunta), 0) << via;
+                ASSERT_FALSE(tela.isNull()) << via;
+                EXPECT_EQ(telaAberta(), tela.data()) << via;
+                EXPECT_EQ(tela->relacionamento().temAlteracoes(), editada) << via;
+            } else {
+                EXPECT_EQ(vezes(dialogs->messages, obrigatorio), 0) << via;
+                EXPECT_EQ(vezes(dialogs->messages, kPergunta), editada ? 1 : 0) << via;
+                EXPECT_TRUE(tela.isNull()) << via;
+            }
+            EXPECT_EQ(gravada(101), QStringLiteral("<null>")) << via;
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// The pending-edits question as the module shows it: Escape and the box's close button leave it
+// up, the screen open and its edits pending; only Yes or No answers it. The same question guards
+// the main window's close.
+TEST_F(FonteSTNTelas, ThePendingEditsQuestionOutlastsEscapeAndItsCloseButton)
+{
+    inicia({"update DESDIS set FONTE_STN = null where FICHA = 102"});
+    escolhe(QStringLiteral("1.600"));
+    const struct
+    {
+        const char* via;
+        std::function<void(TfrmRelacionarFONTESTN&)> sai;
+    } vias[] = {
+        {"Fechar",
+         [](TfrmRelacionarFONTESTN& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+        {"main window close", [this](TfrmRelacionarFONTESTN&) { window->close(); }},
+    };
+    for (const auto& v : vias) {
+        vizidtest::execute(exercisePath(),
+                           {"update DESDIS set FONTE_STN = null where FICHA = 102"});
+        TfrmRelacionarFONTESTN* tela = abrePeloMenu();
+        ASSERT_NE(tela, nullptr) << v.via;
+        QTest::keyClick(tela->DBGrid1, Qt::Key_Down);
+        QTest::keyClick(tela->DBGrid1, Qt::Key_F2);
+        ASSERT_TRUE(tela->relacionamento().temAlteracoes()) << v.via;
+        bool abertaComEdicoes = false;
+        {
+            CaixasReais caixas(QMessageBox::Yes, [&] {
+                abertaComEdicoes = telaAberta() == tela && window->isVisible() &&
+                                   tela->relacionamento().temAlteracoes();
+            });
+            v.sai(*tela);
+            EXPECT_EQ(caixas.textos, QStringList{kPergunta}) << v.via;
+            EXPECT_EQ(caixas.ficaram, 1) << v.via;
+        }
+        EXPECT_TRUE(abertaComEdicoes) << v.via;
+        EXPECT_EQ(window->activeChild(), nullptr) << v.via;
+        EXPECT_EQ(gravada(102), QStringLiteral("1.600")) << v.via;
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A child that refuses to close (its save failed) stays, and nothing opens over it.
+TEST_F(FonteSTNTelas, NothingOpensOverAChildThatRefusesToClose)
+{
+    inicia({"update DESDIS set FONTE_STN = null where FICHA = 102",
+            "CREATE EXCEPTION E_RECUSA 'gravacao recusada pelo banco'",
+            "CREATE TRIGGER T_RECUSA FOR DESDIS BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END"});
+    escolhe(QStringLiteral("1.600"));
+    TfrmRelacionarFONTESTN* tela = abrePeloMenu();
+    ASSERT_NE(tela, nullptr);
+    QTest::keyClick(tela->DBGrid1, Qt::Key_Down);
+    QTest::keyClick(tela->DBGrid1, Qt::Key_F2);
+    int criadas = 0;
+    dialogs->answers = {ui::Yes};
+    window->ABRE([&] {
+        ++criadas;
+        return new QWidget;
+    });
+    EXPECT_EQ(criadas, 0);
+    EXPECT_EQ(telaAberta(), tela);
+    EXPECT_EQ(window->mdi->subWindowList().size(), 1);
+    EXPECT_TRUE(tela->relacionamento().temAlteracoes());
+
+    dialogs->answers = {ui::No};
+    window->ABRE([&] {
+        ++criadas;
+        return new QWidget;
+    });
+    EXPECT_EQ(criadas, 1);
+    EXPECT_EQ(window->mdi->subWindowList().size(), 1);
+}
+
+// The picker opens with its list taking the keys, on a current row.
+TEST_F(FonteSTNTelas, ThePickerOpensOnItsList)
+{
+    inicia();
+    abreJanela();
+    TFrmFonteSTN picker(window.get());
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    EXPECT_EQ(QApplication::focusWidget(), picker.gridpesquisa);
+    ASSERT_TRUE(picker.gridpesquisa->currentIndex().isValid());
+    const int primeira = picker.gridpesquisa->currentIndex().row();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(picker.gridpesquisa->currentIndex().row(), primeira + 1);
+}
+
 // The screen opens with its grid taking the keys; Enter after a message box runs nothing.
 TEST_F(FonteSTNTelas, TheGridTakesTheKeys)
 {
@@ -406,6 +586,24 @@ TEST_F(FonteSTNTelas, TheGridTakesTheKeys)
     EXPECT_EQ(aberturas, 1);
     EXPECT_EQ(tela->relacionamento().cdsFichas().value(QStringLiteral("FONTE_STN")).toString(),
               QStringLiteral("1.600"));
+    // A pick not saved yet is picked again; a saved fonte is the accounts module's.
+    escolhe(QStringLiteral("1.501"), &aberturas);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(aberturas, 2);
+    EXPECT_EQ(tela->relacionamento().cdsFichas().value(QStringLiteral("FONTE_STN")).toString(),
+              QStringLiteral("1.501"));
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    EXPECT_EQ(gravada(102), QStringLiteral("1.501"));
+    ativa();
+    ASSERT_EQ(QApplication::focusWidget(), &grade);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(tela->relacionamento().cdsFichas().value(QStringLiteral("FICHA")).toInt(), 102);
+    dialogs->messages.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(aberturas, 2);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("Caso necessite alterar")));
 }
 
 // Every heading fits its column; a text still too long for its column shows whole in its

@@ -5,6 +5,8 @@
 
 #include "vizid/GeracaoFixture.h"
 
+#include "app/CaixasReais.h"
+
 #include "app/UFLista.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/URelacionar.h"
@@ -392,6 +394,34 @@ TEST_F(Relacionar, EveryRoadOutAsksAboutPendingEdits)
         EXPECT_EQ(tela->result(), QDialog::Rejected) << v.via;
         EXPECT_EQ(coluna(dm->Conexao, consulta), antes) << v.via;
     }
+}
+
+// The pending-edits question as the module shows it: Escape and the box's close button leave it
+// up with the screen and its edits; only Yes or No answers it.
+TEST_F(Relacionar, ThePendingEditsQuestionOutlastsEscapeAndItsCloseButton)
+{
+    prepara();
+    auto tela = visivel(ModoRelacionamento::Receita);
+    QTableView& grade = *tela->DBGridR_BIM;
+    escolheOutroCodigo(codigoAtual(grade), false);
+    QTest::keyClick(&grade, Qt::Key_F2);
+    const int ficha =
+        tela->relacionamento().dados(Ex::Atual).value(QStringLiteral("FICHA")).toInt();
+    const QString escolhido = codigoAtual(grade);
+    ASSERT_TRUE(tela->relacionamento().temAlteracoes(Ex::Atual));
+    bool abertaComEdicoes = false;
+    {
+        CaixasReais caixas(QMessageBox::Yes, [&] {
+            abertaComEdicoes = tela->isVisible() && tela->relacionamento().temAlteracoes(Ex::Atual);
+        });
+        QTest::keyClick(tela->focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral(
+                                     "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?")});
+        EXPECT_EQ(caixas.ficaram, 1);
+    }
+    EXPECT_TRUE(abertaComEdicoes);
+    EXPECT_FALSE(tela->isVisible());
+    EXPECT_EQ(codigoNoBanco(ficha), escolhido);
 }
 
 // In every tab a save the database refuses shows the database's reason, saves nothing and keeps

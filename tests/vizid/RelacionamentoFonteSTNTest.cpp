@@ -94,6 +94,16 @@ TEST_F(RelacionamentoFonteTest, TheFilteredListStaysOpenUntilEveryRecordHasItsFo
     ASSERT_EQ(fechado.mensagens.size(), 1u);
     EXPECT_EQ(fechado.mensagens[0].text, kObrigatorio);
     EXPECT_EQ(core->cdsFichas().value(QStringLiteral("FICHA")).toInt(), 104);
+    // Every other way out only asks about the pending edits; the user keeps the screen by Yes
+    // with a save that fails, or leaves it by No.
+    dialogs->answers.push_back(ui::Dismissed);
+    dialogs->answers.push_back(ui::No);
+    const ResultadoRelacionamento encerrado = core->encerra();
+    EXPECT_EQ(encerrado.desfecho, DesfechoRelacionamento::Feito);
+    ASSERT_EQ(encerrado.mensagens.size(), 1u);
+    EXPECT_EQ(encerrado.mensagens[0].text,
+              QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
+    EXPECT_EQ(dialogs->refusedDismissals, 1);
 
     for (int ficha : {104, 106}) {
         ASSERT_TRUE(vaiPara(ficha));
@@ -185,6 +195,17 @@ TEST_F(RelacionamentoFonteTest, F2ChoosesOnlyForARecordWithoutFonte)
     // A picker closed on an empty list gives no code: nothing changes.
     EXPECT_EQ(core->escolheFonte(QString()).desfecho, DesfechoRelacionamento::Nenhum);
     EXPECT_FALSE(core->temAlteracoes());
+
+    // A pick not saved yet may be picked again; once saved, the fonte is the accounts module's.
+    EXPECT_EQ(core->escolheFonte(QStringLiteral("1.600")).desfecho, DesfechoRelacionamento::Feito);
+    const ResultadoRelacionamento denovo = core->F2();
+    EXPECT_EQ(denovo.desfecho, DesfechoRelacionamento::Feito);
+    EXPECT_TRUE(denovo.mensagens.empty());
+    EXPECT_EQ(core->escolheFonte(QStringLiteral("1.501")).desfecho, DesfechoRelacionamento::Feito);
+    EXPECT_EQ(core->salva().desfecho, DesfechoRelacionamento::Salvo);
+    EXPECT_EQ(gravada(102), QStringLiteral("1.501"));
+    ASSERT_TRUE(vaiPara(102));
+    EXPECT_EQ(core->F2().desfecho, DesfechoRelacionamento::Recusado);
 }
 
 // A saved fonte reaches DESDIS by FICHA, and only the fonte is written; the generation then
@@ -239,6 +260,16 @@ TEST_F(RelacionamentoFonteTest, AFailedSaveKeepsEverythingPending)
     ASSERT_TRUE(vaiPara(102));
     EXPECT_EQ(core->cdsFichas().value(QStringLiteral("FONTE_STN")).toString(),
               QStringLiteral("1.600"));
+
+    // The refused pick is mended on the screen kept open; its own "&Salvar" says it saved.
+    ASSERT_TRUE(vaiPara(106));
+    EXPECT_EQ(core->F2().desfecho, DesfechoRelacionamento::Feito);
+    core->escolheFonte(QStringLiteral("1.501"));
+    const ResultadoRelacionamento mendado = core->salva();
+    EXPECT_EQ(mendado.desfecho, DesfechoRelacionamento::Salvo);
+    ASSERT_EQ(mendado.mensagens.size(), 1u);
+    EXPECT_EQ(mendado.mensagens[0].text, kSucesso);
+    EXPECT_EQ(gravada(106), QStringLiteral("1.501"));
 }
 
 TEST_F(RelacionamentoFonteTest, CellColours)

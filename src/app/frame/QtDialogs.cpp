@@ -1,7 +1,9 @@
 #include "app/frame/QtDialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -50,11 +52,51 @@ QString plainLines(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
 }
 
+QMessageBox::StandardButton qtButton(Button button)
+{
+    for (const ButtonMap& row : kButtons)
+        if (row.button == button)
+            return row.qt;
+    return QMessageBox::NoButton;
+}
+
+// A box whose Escape and close button answer as dismissAnswer says; one that has no such answer
+// (a question of Yes and No) ignores both, so only its buttons answer it.
+class CaixaMensagem : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    void setDispensavel(bool dispensavel) { dispensavel_ = dispensavel; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!dispensavel_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!dispensavel_ && !clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool dispensavel_ = true;
+};
+
 } // namespace
 
 std::unique_ptr<QMessageBox> buildMessageBox(const Message& message, QWidget* parent)
 {
-    auto box = std::make_unique<QMessageBox>(parent);
+    auto box = std::make_unique<CaixaMensagem>(parent);
     box->setWindowTitle(message.caption);
     box->setTextFormat(Qt::PlainText);
     box->setText(plainLines(message.text));
@@ -71,6 +113,10 @@ std::unique_ptr<QMessageBox> buildMessageBox(const Message& message, QWidget* pa
     }
     box->setStandardButtons(standard);
     box->setDefaultButton(first);
+    const Button dispensa = dismissAnswer(buttons);
+    box->setDispensavel(dispensa != NoButton);
+    if (dispensa != NoButton)
+        box->setEscapeButton(qtButton(dispensa));
     return box;
 }
 
@@ -82,11 +128,10 @@ Button QtDialogs::message(const Message& message)
     for (const ButtonMap& row : kButtons)
         if (row.qt == pressed)
             return row.button;
-    // Closed without a button: the box's default answers.
-    for (const ButtonMap& row : kButtons)
-        if (row.qt == box->standardButton(box->defaultButton()))
-            return row.button;
-    return Ok;
+    // Closed without a button (only a box that may be dismissed closes so).
+    const Button dispensa =
+        dismissAnswer(message.buttons == NoButton ? Buttons(Ok) : message.buttons);
+    return dispensa == NoButton ? Ok : dispensa;
 }
 
 QString QtDialogs::chooseFolder(const FolderRequest& request)

@@ -22,6 +22,18 @@ std::unique_ptr<Dialogs>& current()
 
 } // namespace
 
+Button dismissAnswer(Buttons buttons)
+{
+    if (buttons & Cancel)
+        return Cancel;
+    const Buttons offered = buttons & ~Buttons(Dismissed);
+    if (offered == NoButton) // shown with Ok
+        return Ok;
+    if ((offered & (offered - 1)) == 0)
+        return static_cast<Button>(offered);
+    return NoButton;
+}
+
 Button ConsoleDialogs::message(const Message& message)
 {
     std::fprintf(stderr, "%s: %s\n", message.caption.toLocal8Bit().constData(),
@@ -104,7 +116,19 @@ Answer recordAndAnswer(std::vector<Request>& requests, const Request& request,
 
 Button RecordingDialogs::message(const Message& message)
 {
-    return recordAndAnswer(messages, message, answers, firstButton(message.buttons));
+    Button answer = recordAndAnswer(messages, message, answers, firstButton(message.buttons));
+    while (answer == Dismissed) {
+        const Button dismissed = dismissAnswer(message.buttons);
+        if (dismissed != NoButton)
+            return dismissed;
+        ++refusedDismissals;
+        answer = firstButton(message.buttons);
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+    }
+    return answer;
 }
 
 QString RecordingDialogs::chooseFolder(const FolderRequest& request)

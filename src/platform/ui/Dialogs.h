@@ -23,8 +23,16 @@ enum Button : unsigned {
     Retry = 1u << 5,
     Ignore = 1u << 6,
     Close = 1u << 7,
+    // Not a button: the box dismissed by Escape or by its close button. Scripted answers use it;
+    // what it answers is dismissAnswer of the box's buttons.
+    Dismissed = 1u << 8,
 };
 using Buttons = unsigned;
+
+// The answer of a box dismissed by Escape or by its close button: Cancel when the box offers it,
+// the only button of a box with one, none otherwise. A question without Cancel (Yes and No)
+// cannot be dismissed: the box stays until the user presses one of its buttons.
+Button dismissAnswer(Buttons buttons);
 
 struct Message
 {
@@ -98,7 +106,9 @@ QString chooseSaveFile(const QString& title, const QString& file, const QString&
 bool setupPrinter(const QString& title, QPrinter& printer);
 
 // Records every message, folder, file and printer request and answers from a script (then with
-// the first button offered, and a cancelled choice).
+// the first button offered, and a cancelled choice). A scripted Dismissed answers as the box
+// would: a box that cannot be dismissed stays, counted in refusedDismissals, and takes the next
+// answer.
 class RecordingDialogs : public Dialogs
 {
 public:
@@ -108,6 +118,7 @@ public:
     bool setupPrinter(const PrintRequest& request) override;
     std::vector<Message> messages;
     std::deque<Button> answers;
+    int refusedDismissals = 0;
     std::vector<FolderRequest> folderRequests;
     std::deque<QString> folderAnswers;
     std::vector<SaveFileRequest> saveFileRequests;
