@@ -110,19 +110,16 @@ JanelaVisualizacao::JanelaVisualizacao(const Relatorio& relatorio, QString pasta
 
     connect(acaoImprimir, &QAction::triggered, this, &JanelaVisualizacao::imprime);
     connect(acaoSalvarPdf, &QAction::triggered, this, &JanelaVisualizacao::salvaPdf);
-    connect(acaoPrimeira, &QAction::triggered, this, [this] { vista->setCurrentPage(1); });
-    connect(acaoAnterior, &QAction::triggered, this,
-            [this] { vista->setCurrentPage(vista->currentPage() - 1); });
-    connect(acaoProxima, &QAction::triggered, this,
-            [this] { vista->setCurrentPage(vista->currentPage() + 1); });
-    connect(acaoUltima, &QAction::triggered, this,
-            [this] { vista->setCurrentPage(vista->pageCount()); });
+    connect(acaoPrimeira, &QAction::triggered, this, [this] { vaiPara(1); });
+    connect(acaoAnterior, &QAction::triggered, this, [this] { vaiPara(vista->currentPage() - 1); });
+    connect(acaoProxima, &QAction::triggered, this, [this] { vaiPara(vista->currentPage() + 1); });
+    connect(acaoUltima, &QAction::triggered, this, [this] { vaiPara(vista->pageCount()); });
     connect(acaoReduzir, &QAction::triggered, vista, [this] { vista->zoomOut(); });
     connect(acaoAmpliar, &QAction::triggered, vista, [this] { vista->zoomIn(); });
     connect(acaoLargura, &QAction::triggered, vista, &QPrintPreviewWidget::fitToWidth);
     connect(acaoPaginaInteira, &QAction::triggered, vista, &QPrintPreviewWidget::fitInView);
     connect(acaoFechar, &QAction::triggered, this, &QDialog::reject);
-    connect(edPagina, &QSpinBox::valueChanged, vista, &QPrintPreviewWidget::setCurrentPage);
+    connect(edPagina, &QSpinBox::valueChanged, this, &JanelaVisualizacao::vaiPara);
 
     // Nine tenths of the screen, no more than it holds.
     const QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -146,12 +143,22 @@ void JanelaVisualizacao::salvaPdf()
     rpt::salvaPdf(relatorio_, pastaPdf_);
 }
 
+void JanelaVisualizacao::vaiPara(int pagina)
+{
+    vista->setCurrentPage(std::clamp(pagina, 1, std::max(1, vista->pageCount())));
+    // The preview tells of a new page only when scrolling changes it, not when it is asked for.
+    atualizaPaginas();
+}
+
 void JanelaVisualizacao::atualizaPaginas()
 {
     const int paginas = std::max(1, vista->pageCount());
+    const int atual = std::clamp(vista->currentPage(), 1, paginas);
     const QSignalBlocker bloqueio(edPagina);
     edPagina->setRange(1, paginas);
-    edPagina->setValue(std::clamp(vista->currentPage(), 1, paginas));
+    // Left alone while it already shows the page, so a page being typed keeps its cursor.
+    if (edPagina->value() != atual)
+        edPagina->setValue(atual);
     lblPaginas->setText(QStringLiteral(" de %1 ").arg(paginas));
 }
 

@@ -48,6 +48,9 @@ public:
     QLabel* lblPaginas;
 
 private:
+    // Shows the page (kept within the report) and puts its number in the page box.
+    void vaiPara(int pagina);
+    // The page box and the page count as the preview stands.
     void atualizaPaginas();
 
     const Relatorio& relatorio_;

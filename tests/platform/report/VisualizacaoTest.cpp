@@ -1,0 +1,117 @@
+// The preview's page box: it shows the page in view whichever way the reader got there, and
+// every move starts from that page.
+
+#include "platform/report/Visualizacao.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Plain rows, enough for five pages.
+rpt::Relatorio relatorioDeCincoPaginas()
+{
+    rpt::Relatorio r;
+    r.nome = QStringLiteral("RelPaginas");
+    r.titulo = QStringLiteral("Páginas");
+    r.colunas = {{QStringLiteral("Código"), QStringLiteral("CODIGO"), 30},
+                 {QStringLiteral("Valor"), QStringLiteral("VALOR"), 30, true}};
+    r.dados.campos = {QStringLiteral("CODIGO"), QStringLiteral("VALOR")};
+    for (int i = 0; i < 400; ++i)
+        r.dados.linhas.push_back({QStringLiteral("C%1").arg(i), i});
+    return r;
+}
+
+struct Passo
+{
+    const char* nome;
+    std::function<void(rpt::JanelaVisualizacao&)> faz;
+    int pagina; // the page in view and in the box afterwards
+};
+
+QScrollBar* rolagem(rpt::JanelaVisualizacao& previa)
+{
+    auto* vista = previa.vista->findChild<QGraphicsView*>();
+    return vista ? vista->verticalScrollBar() : nullptr;
+}
+
+void clica(rpt::JanelaVisualizacao& previa, QAction* acao)
+{
+    QTest::mouseClick(previa.barra->widgetForAction(acao), Qt::LeftButton);
+}
+
+void digita(rpt::JanelaVisualizacao& previa, const QString& pagina)
+{
+    previa.edPagina->setFocus();
+    previa.edPagina->selectAll();
+    QTest::keyClicks(previa.edPagina, pagina);
+    QTest::keyClick(previa.edPagina, Qt::Key_Return);
+}
+
+// At 1024x640, through the bar's buttons, the window's keys, the scroll bar and a page typed in
+// the box: after each step the box shows the page the preview is on, and the next step moves
+// from there.
+TEST(Visualizacao, ThePageBoxFollowsEveryMove)
+{
+    const rpt::Relatorio r = relatorioDeCincoPaginas();
+    rpt::JanelaVisualizacao previa(r, {});
+    previa.resize(1024, 640);
+    previa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
+    ASSERT_EQ(previa.vista->pageCount(), 5);
+    ASSERT_TRUE(rolagem(previa));
+    EXPECT_EQ(previa.edPagina->value(), 1);
+    EXPECT_EQ(previa.edPagina->maximum(), 5);
+
+    const auto tecla = [](Qt::Key k) {
+        return [k](rpt::JanelaVisualizacao& p) { QTest::keyClick(&p, k, Qt::ControlModifier); };
+    };
+    const auto rolaPara = [](double fracao) {
+        return [fracao](rpt::JanelaVisualizacao& p) {
+            QScrollBar* barra = rolagem(p);
+            barra->setValue(static_cast<int>(barra->maximum() * fracao));
+        };
+    };
+    const Passo passos[] = {
+        {"Próxima", [](auto& p) { clica(p, p.acaoProxima); }, 2},
+        {"Próxima again", [](auto& p) { clica(p, p.acaoProxima); }, 3},
+        {"Anterior", [](auto& p) { clica(p, p.acaoAnterior); }, 2},
+        {"Última", [](auto& p) { clica(p, p.acaoUltima); }, 5},
+        {"Próxima on the last page", [](auto& p) { clica(p, p.acaoProxima); }, 5},
+        {"Primeira", [](auto& p) { clica(p, p.acaoPrimeira); }, 1},
+        {"Anterior on the first page", [](auto& p) { clica(p, p.acaoAnterior); }, 1},
+        {"Ctrl+End", tecla(Qt::Key_End), 5},
+        {"Ctrl+Home", tecla(Qt::Key_Home), 1},
+        {"Ctrl+PageDown", tecla(Qt::Key_PageDown), 2},
+        {"scrolled to the end", rolaPara(1.0), 5},
+        {"scrolled to the top", rolaPara(0.0), 1},
+        {"scrolled to the middle", rolaPara(0.5), 3},
+        {"Próxima after scrolling", [](auto& p) { clica(p, p.acaoProxima); }, 4},
+        {"page 2 typed", [](auto& p) { digita(p, QStringLiteral("2")); }, 2},
+        {"Próxima after typing", [](auto& p) { clica(p, p.acaoProxima); }, 3},
+        {"Ctrl+PageDown in the box",
+         [](auto& p) { QTest::keyClick(p.edPagina, Qt::Key_PageDown, Qt::ControlModifier); }, 4},
+        {"page 9 typed", [](auto& p) { digita(p, QStringLiteral("9")); }, 4},
+    };
+    for (const Passo& passo : passos) {
+        SCOPED_TRACE(passo.nome);
+        passo.faz(previa);
+        QApplication::processEvents();
+        EXPECT_EQ(previa.vista->currentPage(), passo.pagina);
+        EXPECT_EQ(previa.edPagina->value(), passo.pagina);
+        EXPECT_EQ(previa.edPagina->text(), QString::number(passo.pagina));
+    }
+}
+
+} // namespace
