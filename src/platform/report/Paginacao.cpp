@@ -7,6 +7,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <optional>
 
 namespace rpt::detail {
 
@@ -231,6 +232,17 @@ void dimensionaColunas(const Relatorio& r, Medidas& m, QPaintDevice& d)
                                          m.larguras[i] - 2 * kFolgaMm * m.mm, d));
 }
 
+// The heading the group of the total `rodape` started with, among the pages laid out.
+const Banda* cabecalhoDoGrupo(const std::vector<std::vector<Banda>>& paginas, const Banda& rodape)
+{
+    for (auto pagina = paginas.rbegin(); pagina != paginas.rend(); ++pagina)
+        for (auto b = pagina->rbegin(); b != pagina->rend(); ++b)
+            if (b->tipo == Faixa::CabecalhoGrupo && b->nivel == rodape.nivel &&
+                b->linha == rodape.linha)
+                return &*b;
+    return nullptr;
+}
+
 } // namespace
 
 Fontes fontesDoRelatorio(double pontos)
@@ -281,8 +293,20 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
     double y = 0;
     for (Banda& b : bandas) {
         if (y + b.altura > corpo && !layout.paginas.back().empty()) {
+            // A group's total does not open a page alone: its group's heading is repeated over
+            // it. The page before stays as it is.
+            const Banda* cabecalho =
+                b.tipo == Faixa::RodapeGrupo ? cabecalhoDoGrupo(layout.paginas, b) : nullptr;
+            std::optional<Banda> repetido;
+            if (cabecalho)
+                repetido = *cabecalho; // copied before the pages grow
             layout.paginas.emplace_back();
             y = 0;
+            if (repetido) {
+                repetido->y = 0;
+                y = repetido->altura;
+                layout.paginas.back().push_back(*repetido);
+            }
         }
         b.y = y;
         y += b.altura;

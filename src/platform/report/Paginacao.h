@@ -72,7 +72,8 @@ bool ehTexto(const Relatorio& relatorio);
 bool temPaginas(const Relatorio& relatorio);
 
 // The pages of the report on a device whose page layout is already set; none when the report
-// has no rows and is not printed blank.
+// has no rows and is not printed blank. A page breaks where the next band does not fit; when that
+// band is a group's total, the page it opens repeats the group's heading over it.
 Layout pagina(const Relatorio& relatorio, QPaintDevice& dispositivo, const QRectF& area);
 
 } // namespace rpt::detail
