@@ -169,6 +169,9 @@ void TdmRelatorio::imprime(const QString& nome, ds::DataSet& dados)
     relatorio.titulo =
         (ehReceita ? QStringLiteral("Receitas de ") : QStringLiteral("Despesas de ")) +
         text::formatDateSlashes(dataIni) + QStringLiteral(" a ") + text::formatDateSlashes(dataFim);
+    // The report and its bimester: the PDFs of two bimesters do not take each other's place.
+    if (!BIMESTRE.isEmpty())
+        relatorio.arquivo = nome + QLatin1Char('_') + BIMESTRE + QStringLiteral("º_Bimestre");
     relatorio.cabecalho = cabecalhoEntidade(dm->Conexao);
     relatorio.dados = dadosDoRelatorio(relatorio, dados);
     PreparaImpressao(relatorio, destino_);

@@ -248,8 +248,9 @@ TEST_F(Relatorios, TheReportEntryStopsAtAHealthRecordWithoutFonteStn)
     EXPECT_EQ(dm->FILTRO_TELA_STN, kFiltroSemFonteSTN);
 }
 
-// "Salvar PDF" asks for the file, proposing the report's name in a folder it makes when
-// missing, and writes the report there; a cancelled choice writes nothing.
+// "Salvar PDF" asks for the file, proposing the report's name and bimester in a folder it makes
+// when missing, and writes the report there; another bimester proposes another file; a
+// cancelled choice writes nothing.
 TEST_F(Relatorios, TheReportChoiceSavesTheReportAsPdf)
 {
     instala();
@@ -266,15 +267,20 @@ TEST_F(Relatorios, TheReportChoiceSavesTheReportAsPdf)
     janela.BtnSalvarPdf->click();
     EXPECT_EQ(janela.ultimoResultado().desfecho, DesfechoRelatorio::Impresso);
     ASSERT_EQ(dialogos->saveFileRequests.size(), 1u);
-    EXPECT_EQ(dialogos->saveFileRequests[0].file, pasta + QStringLiteral("/RelReceita.pdf"));
+    EXPECT_EQ(dialogos->saveFileRequests[0].file,
+              pasta + QStringLiteral("/RelReceita_2º_Bimestre.pdf"));
     EXPECT_TRUE(QFileInfo(pasta).isDir());
     ASSERT_EQ(salvar.arquivos, std::vector<QString>{arquivo + QStringLiteral(".pdf")});
     EXPECT_TRUE(pdfTexto(salvar.arquivos[0])
                     .contains(QStringLiteral("Receitas de 01/01/2025 a 30/04/2025")));
     EXPECT_TRUE(registro.relatorios.empty()); // the print destination saw nothing
 
+    janela.cbBimestre->setCurrentIndex(3);
     janela.BtnSalvarPdf->click(); // cancelled
     EXPECT_EQ(salvar.arquivos.size(), 1u);
+    ASSERT_EQ(dialogos->saveFileRequests.size(), 2u);
+    EXPECT_EQ(dialogos->saveFileRequests[1].file,
+              pasta + QStringLiteral("/RelReceita_4º_Bimestre.pdf"));
     janela.BtnImprimir->click(); // and printing still prints
     EXPECT_EQ(registro.relatorios.size(), 1u);
 }

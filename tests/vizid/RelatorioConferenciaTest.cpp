@@ -118,6 +118,7 @@ TEST_F(RelatorioConferenciaTest, RevenueOfTheSecondBimesterAgreesWithTheDeclarat
     ASSERT_EQ(registro.relatorios.size(), 1u);
     const rpt::Relatorio& r = ultimo();
     EXPECT_EQ(r.nome, QStringLiteral("RelReceita"));
+    EXPECT_EQ(r.arquivo, QStringLiteral("RelReceita_2º_Bimestre"));
     EXPECT_EQ(r.orientacao, rpt::Orientacao::Retrato);
     EXPECT_EQ(r.titulo, QStringLiteral("Receitas de 01/01/2025 a 30/04/2025"));
     EXPECT_EQ(r.cabecalho.exercicio, QStringLiteral("2025"));
@@ -172,6 +173,7 @@ TEST_F(RelatorioConferenciaTest, ExpenseOfTheSecondBimesterAgreesWithTheDeclarat
     ASSERT_EQ(registro.relatorios.size(), 1u);
     const rpt::Relatorio& r = ultimo();
     EXPECT_EQ(r.nome, QStringLiteral("RelDespesa"));
+    EXPECT_EQ(r.arquivo, QStringLiteral("RelDespesa_2º_Bimestre"));
     EXPECT_EQ(r.orientacao, rpt::Orientacao::Retrato);
     EXPECT_EQ(r.titulo, QStringLiteral("Despesas de 01/01/2025 a 30/04/2025"));
     ASSERT_EQ(r.grupos.size(), 2u);
@@ -268,6 +270,7 @@ TEST_F(RelatorioConferenciaTest, SixthBimesterAddsTheNextExerciseAndThePayables)
     {
         const rpt::Relatorio& r = ultimo();
         EXPECT_EQ(r.nome, QStringLiteral("RelReceitaSexto"));
+        EXPECT_EQ(r.arquivo, QStringLiteral("RelReceitaSexto_6º_Bimestre"));
         EXPECT_EQ(r.orientacao, rpt::Orientacao::Paisagem);
         EXPECT_EQ(r.titulo, QStringLiteral("Receitas de 01/01/2025 a 31/12/2025"));
         struct Caso
@@ -303,6 +306,7 @@ TEST_F(RelatorioConferenciaTest, SixthBimesterAddsTheNextExerciseAndThePayables)
     ASSERT_EQ(registro.relatorios.size(), 2u);
     const rpt::Relatorio& r = ultimo();
     EXPECT_EQ(r.nome, QStringLiteral("RelDespesaSexto"));
+    EXPECT_EQ(r.arquivo, QStringLiteral("RelDespesaSexto_6º_Bimestre"));
     EXPECT_EQ(r.orientacao, rpt::Orientacao::Paisagem);
     EXPECT_EQ(r.titulo, QStringLiteral("Despesas de 01/01/2025 a 31/12/2025"));
     struct Caso

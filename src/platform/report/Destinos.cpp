@@ -15,6 +15,16 @@
 
 namespace rpt {
 
+namespace {
+
+QString nomeDoPdf(const Relatorio& relatorio)
+{
+    return (relatorio.arquivo.isEmpty() ? relatorio.nome : relatorio.arquivo) +
+           QStringLiteral(".pdf");
+}
+
+} // namespace
+
 QString pastaGravavel(const QStringList& candidatas)
 {
     for (const QString& pasta : candidatas) {
@@ -39,8 +49,7 @@ QString salvaPdf(const Relatorio& relatorio, const QString& pasta)
 {
     if (!detail::temPaginas(relatorio))
         return {};
-    const QString proposto =
-        QDir(pastaDosPdfs(pasta)).filePath(relatorio.nome + QStringLiteral(".pdf"));
+    const QString proposto = QDir(pastaDosPdfs(pasta)).filePath(nomeDoPdf(relatorio));
     QString arquivo = ui::chooseSaveFile(QStringLiteral("Salvar PDF"), proposto,
                                          QStringLiteral("Arquivos PDF (*.pdf)"));
     if (arquivo.isEmpty())
@@ -76,9 +85,8 @@ void DestinoPdf::imprime(const Relatorio& relatorio)
 {
     if (!detail::temPaginas(relatorio))
         return;
-    const QString arquivo = QFileInfo(caminho_).isDir()
-                                ? QDir(caminho_).filePath(relatorio.nome + QStringLiteral(".pdf"))
-                                : caminho_;
+    const QString arquivo =
+        QFileInfo(caminho_).isDir() ? QDir(caminho_).filePath(nomeDoPdf(relatorio)) : caminho_;
     exportaPdf(relatorio, arquivo);
     arquivos.push_back(arquivo);
 }

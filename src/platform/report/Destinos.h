@@ -22,18 +22,18 @@ QString pastaGravavel(const QStringList& candidatas);
 // home folder (the first that exists or can be made and takes files).
 QString pastaDosPdfs(const QString& preferida = {});
 
-// Asks through the dialogs in use for the PDF file of the report, proposing "<nome>.pdf" in the
-// folder (pastaDosPdfs of it), and writes it; ".pdf" is added to a name without a suffix. The
-// file written, or an empty text when the user cancelled or the file could not be written (the
-// user is told why).
+// Asks through the dialogs in use for the PDF file of the report, proposing "<arquivo>.pdf"
+// ("<nome>.pdf" when it has no file name) in the folder (pastaDosPdfs of it), and writes it; ".pdf"
+// is added to a name without a suffix. The file written, or an empty text when the user cancelled
+// or the file could not be written (the user is told why).
 QString salvaPdf(const Relatorio& relatorio, const QString& pasta = {});
 
 // Prints the report on the printer the user sets up through the dialogs in use; false when
 // printing is cancelled.
 bool imprimeNaImpressora(const Relatorio& relatorio);
 
-// Writes each report as a PDF. A path naming an existing folder gets "<nome>.pdf" in it; any
-// other path is the file itself.
+// Writes each report as a PDF. A path naming an existing folder gets the report's file name
+// (as salvaPdf proposes it) in it; any other path is the file itself.
 class DestinoPdf : public Destino
 {
 public:

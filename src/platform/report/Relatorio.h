@@ -71,8 +71,9 @@ struct Apresentacao
 
 struct Relatorio
 {
-    QString nome;   // the layout's name ("RelReceita"); also the default file name
-    QString titulo; // the title label of the header
+    QString nome;    // the layout's name ("RelReceita")
+    QString arquivo; // the file name offered for it, without ".pdf"; empty: the layout's name
+    QString titulo;  // the title label of the header
     Orientacao orientacao = Orientacao::Retrato;
     double margem = 10; // millimetres, on every side of the A4 page
     Cabecalho cabecalho;

@@ -125,6 +125,24 @@ TEST_F(RelatorioPdf, PrintsTheGroupsAndTheirSums)
                     .contains(QStringLiteral("Equipe de Contas")));
 }
 
+// A folder gets each report under its file name, under its layout's name when it has none:
+// the same layout for two bimesters gives two files.
+TEST_F(RelatorioPdf, AFolderGetsEachReportUnderItsFileName)
+{
+    rpt::DestinoPdf destino(pasta.path());
+    rpt::Relatorio r = relatorioDeReceitas();
+    for (const char* arquivo : {"RelTeste_2º_Bimestre", "RelTeste_4º_Bimestre", ""}) {
+        r.arquivo = QString::fromUtf8(arquivo);
+        destino.imprime(r);
+    }
+    EXPECT_EQ(destino.arquivos,
+              (std::vector<QString>{caminho(QStringLiteral("RelTeste_2º_Bimestre.pdf")),
+                                    caminho(QStringLiteral("RelTeste_4º_Bimestre.pdf")),
+                                    caminho(QStringLiteral("RelTeste.pdf"))}));
+    for (const QString& arquivo : destino.arquivos)
+        EXPECT_TRUE(QFileInfo::exists(arquivo)) << arquivo.toStdString();
+}
+
 struct PaginaCase
 {
     rpt::Orientacao orientacao;
