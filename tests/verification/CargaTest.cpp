@@ -3,6 +3,7 @@
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 #include "platform/dataset/Query.h"
+#include "support/QtPrinters.h"
 #include "verification/Carga.h"
 #include "verification/CargaFontes.h"
 
@@ -339,6 +340,53 @@ TEST_F(CargaEscritaTest, EntityFilterFollowsEveryStatementWithAnEntityNumber)
               QStringLiteral("  WHERE DB = 3 "));
     EXPECT_EQ(com.filtro(QStringLiteral("select * from fonro where fonro = 1")),
               QStringLiteral("  AND DB = 3 "));
+}
+
+// A code counts as held only under the load's own entity: one that the table holds for another
+// entity is still offered, unless the statements go without the entity filter.
+TEST_F(CargaEscritaTest, AbsentCodesAreCountedUnderTheLoadsOwnFilter)
+{
+    liga();
+    executa({"INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) VALUES (1, 1, '1', "
+             "'da entidade 1')",
+             "INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) VALUES (2, 2, '2', "
+             "'da entidade 2')",
+             "INSERT INTO FONRO (PK_FONRO, DB, FONRO, DESCRICAO) VALUES (1, 2, 1500000000, "
+             "'da entidade 2')",
+             "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO) VALUES (1, 2, '100', "
+             "'000')"});
+    const Lista usos = linhas({{"1", "um"}, {"2", "dois"}, {"3", "três"}});
+    const Lista detalhes = linhas({{"1500000000", "b"}, {"2500000000", "c"}});
+    const Lista aplicacoes = linhas({{"100", "000", "x"}, {"100", "001", "y"}});
+    constexpr Escritor kPar = Escritor::VinGrupoVinCodigo;
+    const struct
+    {
+        const char* nome;
+        int fdb;
+        bool semFiltro;
+        Escritor escritor;
+        const Lista& lista;
+        QStringList oferecidos; // the code (a pair's two codes joined) of each row offered
+    } casos[] = {
+        {"entity 1", 1, false, Escritor::FonIduso, usos, {"2", "3"}},
+        {"entity 2", 2, false, Escritor::FonIduso, usos, {"1", "3"}},
+        {"entity 3 holds none", 3, false, Escritor::FonIduso, usos, {"1", "2", "3"}},
+        {"without the filter", 1, true, Escritor::FonIduso, usos, {"3"}},
+        {"no entity number", -1, false, Escritor::FonIduso, usos, {"3"}},
+        {"details of entity 1", 1, false, Escritor::FonRo, detalhes, {"1500000000", "2500000000"}},
+        {"details of entity 2", 2, false, Escritor::FonRo, detalhes, {"2500000000"}},
+        {"pairs of entity 1", 1, false, kPar, aplicacoes, {"100000", "100001"}},
+        {"pairs of entity 2", 2, false, kPar, aplicacoes, {"100001"}},
+    };
+    for (const auto& caso : casos) {
+        ambiente->fdb = caso.fdb;
+        carga::Carga c(*ambiente);
+        QStringList oferecidos;
+        for (const carga::Linha& l : c.ausentes(caso.escritor, caso.lista, caso.semFiltro))
+            oferecidos << (caso.escritor == kPar ? l.campo(0) + l.campo(1) : l.campo(0));
+        EXPECT_EQ(oferecidos, caso.oferecidos) << caso.nome;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
 }
 
 // The whole load through the verification object.

@@ -296,7 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCaminho{"SoArquivo", "TALV2025.FDB", "2025", 2024, "TALV2024.FDB"},
         CasoCaminho{"SoPasta", "/dados/ARQ2025/TALV.FDB", "2025", 2024, "/dados/ARQ2024/TALV.FDB"},
         // No year: the same path.
-        CasoCaminho{"SemAno", "/dados/TALV.FDB", "2025", 2024, "/dados/TALV.FDB"}),
+        CasoCaminho{"SemAno", "/dados/TALV.FDB", "2025", 2024, "/dados/TALV.FDB"},
+        // An empty year (a registry row without it) matches nowhere: the path stays as it is.
+        CasoCaminho{"AnoVazio", "/dados/ARQ2025/TALV2025.FDB", "", 2024,
+                    "/dados/ARQ2025/TALV2025.FDB"},
+        CasoCaminho{"AnoVazioWindows", "C:\\ARQ2025\\TALV2025.FDB", "", 2024,
+                    "C:\\ARQ2025\\TALV2025.FDB"},
+        CasoCaminho{"AnoECaminhoVazios", "", "", 2024, ""}),
     [](const testing::TestParamInfo<CasoCaminho>& info) { return info.param.nome; });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseTools.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,15 @@ Instalacao instalaAmostra(const QString& pasta, int escala)
                  "[TALV]\r\nAno=" + QByteArray::number(kExercicio) +
                      "\r\nServidor=\r\nCaminho_Base_Dados=" +
                      raiz.filePath(QStringLiteral("dados/")).toUtf8() + "\r\n");
+    // The generation screen's output folder, remembered as the screen remembers a chosen one
+    // (the folder and its separator), so a first generation has a folder to write into.
+    instalacao.pastaDeclaracao = raiz.filePath(QStringLiteral("declaracao"));
+    if (!QDir().mkpath(instalacao.pastaDeclaracao))
+        throw std::runtime_error("cannot make " + instalacao.pastaDeclaracao.toStdString());
+    ini::IniFile(QFileInfo(caminhoExercicio(raiz.path(), kExercicio)).path() +
+                 QStringLiteral("/VIZIDTALV.INI"))
+        .writeString(QStringLiteral("VIZID"), QStringLiteral("CAMINHO"),
+                     QDir::toNativeSeparators(instalacao.pastaDeclaracao) + QDir::separator());
     // Sample values only: a real installation gives the ones agreed with its main module.
     gravaArquivo(raiz.filePath(QStringLiteral("vizid.ini")),
                  "[VIZID]\r\nPastaIni=" + raiz.filePath(QStringLiteral("exe")).toUtf8() +
