@@ -21,6 +21,8 @@
 namespace {
 
 const QString kPrefixoProvisorio = QStringLiteral(".vizid-geracao-");
+// Outside the hidden folders' pattern: no recovery takes it for one.
+const QString kArquivoTrava = QStringLiteral(".vizid-geracao.trava");
 const QString kDiario = QStringLiteral("diario");
 const QByteArray kCabecalhoDiario = "VIZID diario 1";
 
@@ -73,14 +75,15 @@ QString textoErrno()
                            : QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Writes the file's data to the disk, so that no cut file can take a final name.
+// Writes the file's data to the disk, so that no cut file can take a final name. A file the run
+// did not write is an error: opened read-only, it is never made here.
 void sincroniza(const QString& path, const QString& nome)
 {
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-        throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, textoErrno()));
+    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
+        throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                    .arg(nome, errno ? textoErrno() : file.errorString()));
 }
 
 // Puts the folder's names (the moves into and out of it) on the disk.
@@ -261,17 +264,12 @@ private:
     ConjuntoArquivosVIZID::AposMovimento aposMovimento_;
 };
 
-// The descriptor still names the folder of the path: no recovery removed it in between.
-bool mesmaPasta(int fd, const QString& pasta)
+// The descriptor still names the file of the path: no run that ended removed it in between.
+bool mesmoArquivo(int fd, const QString& path)
 {
-    struct stat aberta = {}, atual = {};
-    return ::fstat(fd, &aberta) == 0 && ::stat(QFile::encodeName(pasta).constData(), &atual) == 0 &&
-           aberta.st_dev == atual.st_dev && aberta.st_ino == atual.st_ino;
-}
-
-int abrePasta(const QString& pasta)
-{
-    return ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat aberto = {}, atual = {};
+    return ::fstat(fd, &aberto) == 0 && ::lstat(QFile::encodeName(path).constData(), &atual) == 0 &&
+           aberto.st_dev == atual.st_dev && aberto.st_ino == atual.st_ino;
 }
 
 // The journal goes first: a program stopped while the rest is removed leaves a folder without
@@ -325,38 +323,107 @@ PastaRecuperada recupera(const QString& pasta, const QString& saida)
     return r;
 }
 
+// Every hidden folder of the output folder, whose lock the caller holds: no run is using any.
+RecuperacaoPastaSaida recuperaTravada(const QString& saida)
+{
+    RecuperacaoPastaSaida resultado;
+    resultado.saida = saida;
+    const QStringList pastas = QDir(saida).entryList(
+        {kPrefixoProvisorio + QLatin1Char('*')},
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString& nome : pastas)
+        resultado.pastas.push_back(recupera(saida + QLatin1Char('/') + nome, saida));
+    return resultado;
+}
+
 } // namespace
 
-ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimento aposMovimento)
-    : saida_(pastaDe(caminho)), aposMovimento_(std::move(aposMovimento))
+TravaPastaSaida::TravaPastaSaida(const QString& saida)
+    : arquivo_(saida + QLatin1Char('/') + kArquivoTrava)
 {
-    // A recovery of another program may take a folder made an instant before its lock: the lock
-    // then finds it gone, and a new one is made.
-    for (int tentativa = 0; tentativa < 5 && trava_ < 0; ++tentativa) {
-        QTemporaryDir pasta(saida_ + QLatin1Char('/') + kPrefixoProvisorio +
-                            QStringLiteral("XXXXXX"));
-        if (!pasta.isValid())
-            throw ArquivoVIZIDError(
-                QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
-                    .arg(saida_, pasta.errorString()));
-        pasta.setAutoRemove(false);
-        const int fd = abrePasta(pasta.path());
-        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && mesmaPasta(fd, pasta.path())) {
-            trava_ = fd;
-            pasta_ = pasta.path();
-        } else if (fd >= 0) {
-            ::close(fd);
+    const QByteArray nome = QFile::encodeName(arquivo_);
+    // A run that ends removes the file before it unlocks it: a lock taken on a file its path no
+    // longer names is taken again on the path's new file.
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+        const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            erro_ = textoErrno();
+            return;
         }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool emUso = errno == EWOULDBLOCK;
+            erro_ = textoErrno();
+            ::close(fd);
+            estado_ = emUso ? Estado::EmUso : Estado::Falhou;
+            return;
+        }
+        if (mesmoArquivo(fd, arquivo_)) {
+            fd_ = fd;
+            estado_ = Estado::Travada;
+            erro_.clear();
+            return;
+        }
+        ::close(fd);
+        erro_ = QStringLiteral("o arquivo de trava %1 foi trocado durante a reserva").arg(arquivo_);
     }
-    if (trava_ < 0)
+}
+
+TravaPastaSaida::~TravaPastaSaida()
+{
+    if (fd_ < 0)
+        return;
+    ::unlink(QFile::encodeName(arquivo_).constData());
+    ::close(fd_);
+}
+
+ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimento aposMovimento)
+    : saida_(pastaDe(caminho)), trava_(saida_), aposMovimento_(std::move(aposMovimento))
+{
+    switch (trava_.estado()) {
+    case TravaPastaSaida::Estado::Travada:
+        break;
+    case TravaPastaSaida::Estado::EmUso:
+        throw PastaSaidaRecusada(
+            PastaSaidaRecusada::Motivo::EmUso,
+            QStringLiteral("A pasta de saída %1 está em uso por outra geração: os arquivos não "
+                           "foram gerados. Gere-os de novo quando a outra geração terminar.")
+                .arg(saida_));
+    case TravaPastaSaida::Estado::Falhou:
+        throw PastaSaidaRecusada(
+            PastaSaidaRecusada::Motivo::SemTrava,
+            QStringLiteral("Não foi possível reservar a pasta de saída %1 para a geração: %2")
+                .arg(saida_, trava_.erro()));
+    }
+    recuperacao_ = recuperaTravada(saida_);
+    if (recuperacao_.falhou()) {
+        // Its undo, once it can run, would take apart whatever set this run put in place.
+        QStringList pendentes;
+        for (const PastaRecuperada& p : recuperacao_.pastas)
+            if (p.desfecho == PastaRecuperada::Desfecho::Falhou)
+                pendentes << p.pasta;
+        throw PastaSaidaRecusada(
+            PastaSaidaRecusada::Motivo::RecuperacaoPendente,
+            recuperacao_.mensagem() + QLatin1Char('\r') +
+                (pendentes.size() == 1
+                     ? QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto a pasta "
+                                      "provisória %1 não for recuperada: os arquivos não foram "
+                                      "gerados.")
+                     : QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto as "
+                                      "pastas provisórias %1 não forem recuperadas: os arquivos "
+                                      "não foram gerados."))
+                    .arg(pendentes.join(QStringLiteral(", "))));
+    }
+    QTemporaryDir pasta(saida_ + QLatin1Char('/') + kPrefixoProvisorio + QStringLiteral("XXXXXX"));
+    if (!pasta.isValid())
         throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível reservar a pasta provisória dos arquivos em %1: %2")
-                .arg(saida_, textoErrno()));
+            QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
+                .arg(saida_, pasta.errorString()));
+    pasta.setAutoRemove(false);
+    pasta_ = pasta.path();
     try {
         gravaDiario(pasta_, {Fase::Gravando, {}});
     } catch (...) {
         descarta(pasta_);
-        ::close(trava_);
         throw;
     }
 }
@@ -365,7 +432,6 @@ ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
 {
     if (!manter_)
         descarta(pasta_);
-    ::close(trava_);
 }
 
 QString ConjuntoArquivosVIZID::provisorio(const QString& final)
@@ -418,6 +484,14 @@ void ConjuntoArquivosVIZID::publica()
     sincronizaPasta(saida_);
 }
 
+bool RecuperacaoPastaSaida::falhou() const
+{
+    for (const PastaRecuperada& p : pastas)
+        if (p.desfecho == PastaRecuperada::Desfecho::Falhou)
+            return true;
+    return false;
+}
+
 QString RecuperacaoPastaSaida::mensagem() const
 {
     QStringList linhas;
@@ -462,20 +536,11 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)
     if (caminho.isEmpty())
         return resultado;
     resultado.saida = pastaDe(caminho);
-    const QStringList pastas =
-        QDir(resultado.saida)
-            .entryList({kPrefixoProvisorio + QLatin1Char('*')},
-                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                       QDir::Name);
-    for (const QString& nome : pastas) {
-        const QString pasta = resultado.saida + QLatin1Char('/') + nome;
-        const int fd = abrePasta(pasta);
-        if (fd < 0)
-            continue;
-        // A held lock: the run that made the folder is alive.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && mesmaPasta(fd, pasta))
-            resultado.pastas.push_back(recupera(pasta, resultado.saida));
-        ::close(fd);
-    }
-    return resultado;
+    if (!QFileInfo(resultado.saida).isDir())
+        return resultado;
+    // Held by a run: it recovered the folder when it started.
+    const TravaPastaSaida trava(resultado.saida);
+    if (trava.estado() != TravaPastaSaida::Estado::Travada)
+        return resultado;
+    return recuperaTravada(resultado.saida);
 }

@@ -112,13 +112,13 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         ~FimDoConjunto() { conjunto.reset(); }
     } fimDoConjunto{conjunto_};
     try {
-        // What an earlier run stopped at any moment left in the folder comes back whole first.
-        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(CAMINHO_ARQUIVO);
-        if (!recuperacao.vazia())
-            MensagemOK(recuperacao.mensagem(), TipoDialogo::Aviso);
+        // The folder is the run's until its end; what an earlier run stopped at any moment left
+        // in it comes back whole first.
+        conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, aposMovimento_);
+        if (!conjunto_->recuperacao().vazia())
+            MensagemOK(conjunto_->recuperacao().mensagem(), TipoDialogo::Aviso);
         confereParada();
         confereNomesArquivos();
-        conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, aposMovimento_);
         t.abreAguarde();
         try {
             t.setProgresso(Gauge::Todos, 0);

@@ -108,16 +108,22 @@ TEST_F(PathCodes, RefuseAYearThatIsNotFourDigitsAndABadSuffix)
     EXPECT_THROW(getCaminhoBanco(QStringLiteral("DAx")), text::ConversionError);
 }
 
+// The folder's path runs through a file of the scratch folder: no one can create it.
 TEST_F(PathCodes, AFolderThatCannotBeCreatedIsReported)
 {
-    writeTalvIni(QStringLiteral("[TALV]\r\nAno=2024\r\nCaminho_Base_Dados=/proc/vizid/\r\n"));
+    QFile arquivo(root + QStringLiteral("/um-arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    writeTalvIni(
+        QStringLiteral("[TALV]\r\nAno=2024\r\nCaminho_Base_Dados={T}/um-arquivo/vizid/\r\n"));
     try {
         getCaminhoBanco(QStringLiteral("DE"));
         FAIL() << "the folder cannot exist";
     } catch (const ConfigError& e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Não é possível criar o diretório: /proc/vizid/ARQ2024/EXPORTA/"));
+        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + root +
+                                   QStringLiteral("/um-arquivo/vizid/ARQ2024/EXPORTA/"));
     }
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/um-arquivo")).isFile());
 }
 
 TEST_F(PathCodes, TheIniFileIsFoundWhateverItsCase)

@@ -5,15 +5,17 @@
 # replace the previous set (the moves slowed by the run's test seam), SIGTERM before and during
 # the replacement. Afterwards the folder must hold one whole set, the previous one or the new
 # one byte for byte, with no hidden folder, and the run that found what a killed run left must
-# say what it recovered. Then the report command's refused --pdf paths.
+# say what it recovered. Two runs started at once into one folder: one is refused, the folder
+# holds the other's set. Then the report command's refused --pdf paths.
 #   geracao_interrompida.sh <vizid> <sample tool> <stand-in>
 set -euo pipefail
 vizid=$1 amostra=$2 standin=$3
 
 work=$(mktemp -d)
-pid="" execucao=""
+pid="" execucao="" outra=""
 cleanup() {
   [ -z "$execucao" ] || kill -KILL "$execucao" 2>/dev/null || true
+  [ -z "$outra" ] || kill -KILL "$outra" 2>/dev/null || true
   [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -151,8 +153,57 @@ mensagem "$work/err1.txt" "Arquivos Gerados Com Sucesso!"
 confere "$saida" "$work/novo.txt"
 resumo "$work/err1.txt"
 
-# The report command writes its PDF to a file of the name given, and only there.
+# Two runs started at once into one folder, each on a database of its own (as two programs on a
+# server database, which the embedded engine's file lock does not keep apart), their
+# replacements slowed. Once one is replacing, both are stopped; the one that does not hold the
+# folder's lock goes on alone and must be refused, then the holder completes its set.
+caso=duas-geracoes
+"$amostra" "$work/inst2" >/dev/null
+echo "UPDATE RECEIT SET VAREC = VAREC + 2;" | isql-fb -q -user SYSDBA "$work/inst2/dados/ARQ2025/TALV2025.FDB" >/dev/null
+mkdir -p "$work/outro"
+VIZID_SETTINGS="$work/inst2/vizid.ini" gera "$work/outro" 2
+[ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; exit 1; }
+conjunto "$work/outro" 2 >"$work/outro.txt"
+novo_caso duas-geracoes
+VIZID_PAUSA_SUBSTITUICAO_MS=100 "$vizid" xy --gerar 2 --saida "$saida" \
+  >"$work/out-novo.txt" 2>"$work/err-novo.txt" &
+execucao=$!
+VIZID_SETTINGS="$work/inst2/vizid.ini" VIZID_PAUSA_SUBSTITUICAO_MS=100 "$vizid" xy --gerar 2 \
+  --saida "$saida" >"$work/out-outro.txt" 2>"$work/err-outro.txt" &
+outra=$!
+if espera substituindo "$saida"; then
+  kill -STOP "$execucao" "$outra" 2>/dev/null || true
+  # The holder's pid, as the kernel's table of locks gives it for the folder's lock file.
+  inode=$(stat -c %i "$saida/.vizid-geracao.trava" 2>/dev/null || true)
+  dono=$(awk -v ino=":$inode" '$2 == "FLOCK" && substr($6, length($6) - length(ino) + 1) == ino { print $5 }' /proc/locks)
+  if [ "$dono" = "$execucao" ]; then
+    vencedora=novo recusada=outro dono_pid=$execucao recusada_pid=$outra
+  else
+    vencedora=outro recusada=novo dono_pid=$outra recusada_pid=$execucao
+  fi
+  [ "$dono" = "$dono_pid" ] || fail "no run holds the folder's lock (holder: '$dono')"
+  caso="duas-geracoes ($vencedora holds the folder)"
+  kill -CONT "$recusada_pid" 2>/dev/null || true
+  status=0; wait "$recusada_pid" 2>/dev/null || status=$?
+  [ "$status" -eq 1 ] || fail "the run that found the folder in use ended with $status"
+  mensagem "$work/err-$recusada.txt" "A pasta de saída $saida está em uso por outra geração: os arquivos não foram gerados."
+  mensagem "$work/err-$recusada.txt" "Nenhum arquivo da pasta de saída foi substituído."
+  resumo "$work/err-$recusada.txt"
+  kill -CONT "$dono_pid"
+  status=0; wait "$dono_pid" 2>/dev/null || status=$?
+  execucao="" outra=""
+  [ "$status" -eq 0 ] || fail "the run that held the folder ended with $status"
+  mensagem "$work/err-$vencedora.txt" "Arquivos Gerados Com Sucesso!"
+  confere "$saida" "$work/$vencedora.txt"
+  resumo "$work/err-$vencedora.txt"
+else
+  fail "no replacement started"
+fi
+
+# The report command writes its PDF to a file of the name given, and only there. The paths that
+# are no file are the test's own: a folder and a named pipe, which must stay what they are.
 mkdir -p "$work/pasta-pdf"
+mkfifo "$work/fila.pdf"
 while IFS='|' read -r caso pdf esperado; do
   antes=$(ls -A "$work/pasta-pdf" | wc -l)
   status=0
@@ -161,12 +212,13 @@ while IFS='|' read -r caso pdf esperado; do
   [ "$status" -ne 0 ] || fail "exit status 0"
   mensagem "$work/err3.txt" "$esperado"
   [ "$(ls -A "$work/pasta-pdf" | wc -l)" -eq "$antes" ] || fail "a file was written"
+  [ -d "$work/pasta-pdf" ] && [ -p "$work/fila.pdf" ] || fail "a path that is no file was replaced"
   resumo "$work/err3.txt"
 done <<EOF
 pdf-pasta|$work/pasta-pdf|O caminho depois de --pdf é uma pasta, não um arquivo: $work/pasta-pdf
 pdf-barra-final|$work/pasta-pdf/nova/|O caminho depois de --pdf não é um arquivo que se possa gravar
 pdf-pasta-ausente|$work/pasta-pdf/nao-existe/r.pdf|A pasta do arquivo PDF informado depois de --pdf não existe
-pdf-dispositivo|/dev/null|O caminho depois de --pdf não é um arquivo que se possa gravar: /dev/null
+pdf-fila|$work/fila.pdf|O caminho depois de --pdf não é um arquivo que se possa gravar: $work/fila.pdf
 EOF
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }

@@ -10,7 +10,10 @@
 
 #include <unistd.h>
 
+#include <latch>
 #include <map>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -83,6 +86,7 @@ struct CasoMorte
     int morteApos;     // 0: killed while writing, before the replacement
     const char* ocupa; // a folder that takes this file's name (the replacement fails there)
     Desfecho esperado;
+    bool libera = false; // the folder that took the name goes before the recovery
 };
 
 void PrintTo(const CasoMorte& caso, std::ostream* os)
@@ -96,7 +100,8 @@ class MorteDuranteAGeracao : public testing::TestWithParam<CasoMorte>
 
 // The moves of a set of A (replaced), B (new) and C (replaced): A aside (1), A in (2), B in (3),
 // C aside (4), C in (5). With C's name taken by a folder the replacement fails at C and undoes:
-// B out (4), A out (5), old A back (6).
+// B out (4), A out (5), old A back (6). An undo once begun is finished, even when the name that
+// made it fail is free again by then.
 TEST_P(MorteDuranteAGeracao, TheNextRecoveryLeavesOneWholeSetAndNoHiddenFolder)
 {
     const CasoMorte& caso = GetParam();
@@ -110,6 +115,10 @@ TEST_P(MorteDuranteAGeracao, TheNextRecoveryLeavesOneWholeSetAndNoHiddenFolder)
     EXPECT_EXIT(rodaEMorre(saida, caso.morteApos), testing::ExitedWithCode(9), "");
     ASSERT_EQ(QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden).size(), 1)
         << "the killed run left its hidden folder";
+    if (caso.libera) {
+        ASSERT_TRUE(QDir(saida + QLatin1Char('/') + QLatin1String(caso.ocupa)).removeRecursively());
+        anterior.erase(QLatin1String(caso.ocupa));
+    }
 
     const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
     ASSERT_EQ(recuperacao.pastas.size(), 1u);
@@ -123,15 +132,20 @@ TEST_P(MorteDuranteAGeracao, TheNextRecoveryLeavesOneWholeSetAndNoHiddenFolder)
 
 INSTANTIATE_TEST_SUITE_P(
     Momentos, MorteDuranteAGeracao,
-    testing::Values(CasoMorte{"AoGravar", 0, nullptr, Desfecho::Descartada},
-                    CasoMorte{"ComOAntigoAParte", 1, nullptr, Desfecho::Concluida},
-                    CasoMorte{"ComUmNovoNoLugar", 2, nullptr, Desfecho::Concluida},
-                    CasoMorte{"ComUmArquivoSemAnterior", 3, nullptr, Desfecho::Concluida},
-                    CasoMorte{"ComOUltimoFaltando", 4, nullptr, Desfecho::Concluida},
-                    CasoMorte{"DepoisDaUltimaTroca", 5, nullptr, Desfecho::Concluida},
-                    CasoMorte{"AoDesfazerONovoSemAnterior", 4, "C.IMPT", Desfecho::Restaurada},
-                    CasoMorte{"AoDesfazerComOAntigoFora", 5, "C.IMPT", Desfecho::Restaurada},
-                    CasoMorte{"DepoisDeDesfazer", 6, "C.IMPT", Desfecho::Restaurada}),
+    testing::Values(
+        CasoMorte{"AoGravar", 0, nullptr, Desfecho::Descartada},
+        CasoMorte{"ComOAntigoAParte", 1, nullptr, Desfecho::Concluida},
+        CasoMorte{"ComUmNovoNoLugar", 2, nullptr, Desfecho::Concluida},
+        CasoMorte{"ComUmArquivoSemAnterior", 3, nullptr, Desfecho::Concluida},
+        CasoMorte{"ComOUltimoFaltando", 4, nullptr, Desfecho::Concluida},
+        CasoMorte{"DepoisDaUltimaTroca", 5, nullptr, Desfecho::Concluida},
+        CasoMorte{"AoDesfazerONovoSemAnterior", 4, "C.IMPT", Desfecho::Restaurada},
+        CasoMorte{"AoDesfazerComOAntigoFora", 5, "C.IMPT", Desfecho::Restaurada},
+        CasoMorte{"DepoisDeDesfazer", 6, "C.IMPT", Desfecho::Restaurada},
+        CasoMorte{"AoDesfazerONovoSemAnteriorComONomeLivre", 4, "C.IMPT", Desfecho::Restaurada,
+                  true},
+        CasoMorte{"AoDesfazerComOAntigoForaComONomeLivre", 5, "C.IMPT", Desfecho::Restaurada, true},
+        CasoMorte{"DepoisDeDesfazerComONomeLivre", 6, "C.IMPT", Desfecho::Restaurada, true}),
     [](const testing::TestParamInfo<CasoMorte>& info) { return info.param.nome; });
 
 // A killed run whose new set cannot complete (a folder took a name since) brings the old set
@@ -216,6 +230,194 @@ TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextReco
     EXPECT_EQ(conteudo(saida), anterior);
 }
 
+// A file of the set the run never wrote fails the publish: it is not made empty and put in place.
+TEST(ConjuntoArquivosVIZID, AFileTheRunDidNotWriteFailsThePublish)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    {
+        ConjuntoArquivosVIZID conjunto(saida);
+        conjunto.provisorio(saida + QStringLiteral("/A.IMPT"));
+        grava(conjunto.provisorio(saida + QStringLiteral("/B.IMPT")), "novo B");
+        try {
+            conjunto.publica();
+            ADD_FAILURE() << "a set with a file never written was published";
+        } catch (const ArquivoVIZIDError& e) {
+            EXPECT_TRUE(e.message().contains(saida + QStringLiteral("/A.IMPT"))) << e.message();
+        }
+        EXPECT_FALSE(QFileInfo::exists(conjunto.pasta() + QStringLiteral("/0.IMPT")));
+    }
+    EXPECT_EQ(conteudo(saida), kAnterior);
+}
+
+// An undo that stopped halfway, whose old files cannot come back yet (a folder took A's name).
+// Returns the hidden folder's name.
+QString deixaDesfazimentoPendente(const QString& saida)
+{
+    Conteudo anterior = kAnterior;
+    anterior["C.IMPT"] = "<pasta>";
+    preparaAnterior(saida, anterior);
+    int movimentos = 0;
+    ConjuntoArquivosVIZID conjunto(saida, [&] {
+        if (++movimentos == 5)
+            QDir(saida).mkpath(QStringLiteral("A.IMPT"));
+    });
+    publicaSobreUmaPasta(conjunto, saida);
+    EXPECT_TRUE(conjunto.anterioresPendentes());
+    return QFileInfo(conjunto.pasta()).fileName();
+}
+
+// While an earlier run's folder cannot be recovered every new run into the output folder is
+// refused, leaving it as it is: a set put in place meanwhile would be taken apart by that
+// folder's undo once it can run. Once it recovers, the next run's set stays whole.
+TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    const QString pendente = deixaDesfazimentoPendente(saida);
+    const Conteudo antes = conteudo(saida);
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        try {
+            ConjuntoArquivosVIZID proxima(saida);
+            ADD_FAILURE() << "a run started over a folder that could not be recovered";
+        } catch (const PastaSaidaRecusada& e) {
+            EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::RecuperacaoPendente);
+            EXPECT_TRUE(e.message().contains(
+                QStringLiteral("Não foi possível recuperar a pasta provisória %1 de uma geração "
+                               "anterior interrompida: %2/A.IMPT: ")
+                    .arg(pendente, saida)))
+                << e.message();
+            EXPECT_TRUE(e.message().endsWith(
+                QStringLiteral("\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
+                               "provisória %1 não for recuperada: os arquivos não foram gerados.")
+                    .arg(pendente)))
+                << e.message();
+        }
+        EXPECT_EQ(conteudo(saida), antes);
+    }
+    EXPECT_TRUE(recuperaPastaSaida(saida).falhou());
+
+    // The names free again: the next run first brings the old set back, then puts its own.
+    ASSERT_TRUE(QDir(saida).rmdir(QStringLiteral("A.IMPT")));
+    ASSERT_TRUE(QDir(saida + QStringLiteral("/C.IMPT")).removeRecursively());
+    {
+        ConjuntoArquivosVIZID proxima(saida);
+        ASSERT_EQ(proxima.recuperacao().pastas.size(), 1u);
+        EXPECT_EQ(proxima.recuperacao().pastas[0].desfecho, Desfecho::Restaurada);
+        EXPECT_EQ(proxima.recuperacao().pastas[0].pasta, pendente);
+        for (const char* nome : kNomes)
+            grava(proxima.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+                  kNovo.at(QLatin1String(nome)));
+        proxima.publica();
+    }
+    EXPECT_TRUE(recuperaPastaSaida(saida).vazia());
+    EXPECT_EQ(conteudo(saida), kNovo);
+}
+
+// Two runs started at the same moment into one folder: the one that locks it first holds it
+// until the other has tried, so the other is refused, and the folder holds the first one's set.
+TEST(ConjuntoArquivosVIZID, OfTwoRunsStartedAtOnceIntoOneFolderOneIsRefused)
+{
+    for (int rodada = 0; rodada < 10; ++rodada) {
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        std::latch largada(2), tentaram(2);
+        std::optional<PastaSaidaRecusada> recusas[2];
+        QString erros[2];
+        bool publicou[2] = {false, false};
+        auto roda = [&](int k) {
+            const QByteArray marca = "run " + QByteArray::number(k);
+            largada.arrive_and_wait();
+            try {
+                std::unique_ptr<ConjuntoArquivosVIZID> conjunto;
+                try {
+                    conjunto = std::make_unique<ConjuntoArquivosVIZID>(saida);
+                } catch (...) {
+                    tentaram.count_down();
+                    throw;
+                }
+                tentaram.arrive_and_wait();
+                for (const char* nome : kNomes) {
+                    QFile file(
+                        conjunto->provisorio(saida + QLatin1Char('/') + QLatin1String(nome)));
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write(marca + ' ' + nome);
+                }
+                conjunto->publica();
+                publicou[k] = true;
+            } catch (const PastaSaidaRecusada& e) {
+                recusas[k] = e;
+            } catch (const std::exception& e) {
+                erros[k] = QString::fromUtf8(e.what());
+            }
+        };
+        std::thread primeira(roda, 0), segunda(roda, 1);
+        primeira.join();
+        segunda.join();
+
+        ASSERT_TRUE(erros[0].isEmpty() && erros[1].isEmpty()) << erros[0] << erros[1];
+        ASSERT_NE(publicou[0], publicou[1]) << "both runs or neither put their set in place";
+        const int vencedora = publicou[0] ? 0 : 1;
+        const std::optional<PastaSaidaRecusada>& recusa = recusas[1 - vencedora];
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_EQ(recusa->motivo(), PastaSaidaRecusada::Motivo::EmUso);
+        EXPECT_EQ(recusa->message(),
+                  QStringLiteral("A pasta de saída %1 está em uso por outra geração: os arquivos "
+                                 "não foram gerados. Gere-os de novo quando a outra geração "
+                                 "terminar.")
+                      .arg(saida));
+        Conteudo esperado = {{"outro.txt", "fica"}};
+        for (const char* nome : kNomes)
+            esperado[QLatin1String(nome)] = "run " + QByteArray::number(vencedora) + ' ' + nome;
+        EXPECT_EQ(conteudo(saida), esperado);
+    }
+}
+
+// A run that cannot lock the folder makes nothing in it and says why.
+TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
+{
+    struct Caso
+    {
+        const char* nome;
+        PastaSaidaRecusada::Motivo motivo;
+        const char* inicio; // of the message, "%1" the output folder
+    };
+    const Caso casos[] = {
+        {"held by another run", PastaSaidaRecusada::Motivo::EmUso,
+         "A pasta de saída %1 está em uso por outra geração"},
+        {"lock file's name taken by a folder", PastaSaidaRecusada::Motivo::SemTrava,
+         "Não foi possível reservar a pasta de saída %1 para a geração: "},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        std::optional<TravaPastaSaida> outra;
+        if (caso.motivo == PastaSaidaRecusada::Motivo::EmUso) {
+            outra.emplace(saida);
+            ASSERT_EQ(outra->estado(), TravaPastaSaida::Estado::Travada);
+        } else {
+            ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral(".vizid-geracao.trava")));
+        }
+        const Conteudo antes = conteudo(saida);
+        try {
+            ConjuntoArquivosVIZID conjunto(saida);
+            ADD_FAILURE() << "the run started";
+        } catch (const PastaSaidaRecusada& e) {
+            EXPECT_EQ(e.motivo(), caso.motivo);
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(caso.inicio).arg(saida)))
+                << e.message();
+        }
+        EXPECT_EQ(conteudo(saida), antes);
+        EXPECT_TRUE(
+            QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    }
+}
+
+// A start while a run holds the folder recovers nothing: the run recovered it when it began.
 TEST(ConjuntoArquivosVIZID, AHiddenFolderAnotherRunHoldsIsLeftAlone)
 {
     QTemporaryDir dir;

@@ -3,12 +3,15 @@
 
 #include "GeracaoFixture.h"
 
+#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/FichasSemFonteSTN.h"
 #include "vizid/GeracaoBimestral.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -345,6 +348,58 @@ TEST_F(GeracaoBimestralTest, ARunStoppedByTheNextExercisesCancelSaysSo)
     EXPECT_TRUE(
         QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(textos(resultado).contains(kSucesso));
+}
+
+// A run into a folder another generation holds, or where an earlier run's hidden folder cannot
+// be recovered, is refused before it writes anything, with its reason and nothing replaced.
+TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool ocupada;       // another generation holds the folder
+        const char* trecho; // of the error shown
+    };
+    const Caso casos[] = {
+        {"em uso", true,
+         "A pasta de saída %1 está em uso por outra geração: os arquivos não foram gerados."},
+        {"recuperação pendente", false,
+         "Não foi possível recuperar a pasta provisória .vizid-geracao-antiga de uma geração "
+         "anterior interrompida: o diário está danificado. Ela foi mantida para uma nova "
+         "tentativa.\rNenhuma nova geração é feita nesta pasta enquanto a pasta provisória "
+         ".vizid-geracao-antiga não for recuperada: os arquivos não foram gerados."},
+    };
+    prepara();
+    QFile antigo(saida() + QStringLiteral("/2º_Bimestre_anterior.IMPT"));
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("1;linha antiga;\r\n");
+    antigo.close();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        std::optional<TravaPastaSaida> outra;
+        if (caso.ocupada) {
+            outra.emplace(saida());
+        } else {
+            const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
+            ASSERT_TRUE(QDir().mkpath(oculta));
+            QFile diario(oculta + QStringLiteral("/diario"));
+            ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
+            diario.write("outra coisa\n");
+        }
+        const QStringList antes =
+            QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        const ResultadoGeracao resultado = pede(2, saida());
+        EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);
+        ASSERT_EQ(resultado.mensagens.size(), 1u) << textos(resultado).join(u'|').toStdString();
+        EXPECT_TRUE(resultado.mensagem().contains(QString::fromUtf8(caso.trecho).arg(saida())))
+            << resultado.mensagem().toStdString();
+        EXPECT_TRUE(resultado.mensagem().endsWith(
+            QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.")));
+        EXPECT_TRUE(resultado.arquivos.isEmpty());
+        EXPECT_EQ(QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  antes);
+    }
 }
 
 } // namespace
