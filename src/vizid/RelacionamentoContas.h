@@ -137,12 +137,15 @@ public:
     bool temAlteracoes(ExercicioRelacionamento exercicio);
 
     // Writes the relations of the tab to the file (".xml" appended when the upper-cased name
-    // has no ".XML"); an empty name (dialog cancelled) does nothing.
+    // has no ".XML"), revenue rows with their record's FICHA; an empty name (dialog cancelled)
+    // does nothing.
     ResultadoRelacionamento exporta(ExercicioRelacionamento exercicio, const QString& arquivo);
-    // Applies the relations of a file written by exporta: revenue rows that repeat an account
-    // go to its records in turn, so a file imported back restores every record; expense rows
-    // fill the categories below them without a code. An empty name or a missing file does
-    // nothing; a file that is not a packet with the two fields raises the platform's error.
+    // Applies the relations of a file written by exporta: a revenue row goes to the record of
+    // its FICHA when that record holds the row's account (case ignored); rows without a FICHA
+    // or with one of another account go to the records of their account in turn, so a file
+    // imported back restores every record; expense rows fill the categories below them without
+    // a code. An empty name or a missing file does nothing; a file that is not a packet with
+    // the two fields raises the platform's error.
     ResultadoRelacionamento importa(ExercicioRelacionamento exercicio, const QString& arquivo);
 
     // The edit mask the tab's grid shows its codes through; empty: as stored.
@@ -160,10 +163,12 @@ private:
     void relacionaRegistro(TClientDataSet& cds);
     int preencheSubcontas(TClientDataSet& cds, const QString& conta, const QString& codigo,
                           bool ignoraCaixa, bool sobrescreve, bool primeiroSo);
-    // Import of one revenue row, the row's turn among the file's rows of its account given:
-    // the records of exactly that account take the rows in turn; an account that only begins
-    // records overwrites the first of them. The records changed (0 or 1).
-    int aplicaReceita(TClientDataSet& cds, const QString& conta, const QString& codigo, int vez);
+    // Import of one revenue row, the row's turn among the file's rows of its account and the
+    // FICHA it names (if any) given: the record of that FICHA takes it when it holds the
+    // account; else the records of exactly that account take the rows in turn; an account that
+    // only begins records overwrites the first of them. The records changed (0 or 1).
+    int aplicaReceita(TClientDataSet& cds, const QString& conta, const QString& codigo, int vez,
+                      std::optional<int> ficha);
     void voltaAoRegistro(TClientDataSet& cds, const QVariantList& chave);
     QVariantList chaveAtual(TClientDataSet& cds) const;
 

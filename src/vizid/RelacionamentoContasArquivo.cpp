@@ -7,10 +7,14 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 const QString kCampoVIZID = QStringLiteral("CONTA_VIZID_2016");
 const QString kCampoConta = QStringLiteral("CODIGO");
+// The revenue record a row came from; expense files and older revenue files do not have it.
+const QString kCampoFicha = QStringLiteral("FICHA");
 
 ds::FieldDef campoTexto(const QString& nome)
 {
@@ -18,6 +22,24 @@ ds::FieldDef campoTexto(const QString& nome)
     def.name = nome;
     def.size = 30;
     return def;
+}
+
+ds::FieldDef campoInteiro(const QString& nome)
+{
+    ds::FieldDef def;
+    def.name = nome;
+    def.type = ds::FieldType::Integer;
+    return def;
+}
+
+// The FICHA a row of the file names, when it names one.
+std::optional<int> fichaDaLinha(const ds::ClientDataSet& cdsDADOS)
+{
+    if (!cdsDADOS.findField(kCampoFicha))
+        return std::nullopt;
+    bool ok = false;
+    const int ficha = cdsDADOS.value(kCampoFicha).toString().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(ficha) : std::nullopt;
 }
 
 void plana(const QString& mensagem)
@@ -28,8 +50,16 @@ void plana(const QString& mensagem)
 } // namespace
 
 int RelacionamentoContas::aplicaReceita(TClientDataSet& cds, const QString& conta,
-                                        const QString& codigo, int vez)
+                                        const QString& codigo, int vez, std::optional<int> ficha)
 {
+    // The record the row came from, when it still holds that account.
+    if (ficha && cds.locate(kCampoFicha, {*ficha}) &&
+        cds.value(campoConta()).toString().compare(conta, Qt::CaseInsensitive) == 0) {
+        cds.edit();
+        cds.setValue(campoCodigo(), codigo);
+        cds.post();
+        return 1;
+    }
     // The records of exactly that account, in the tab's order (the order the export wrote).
     int iguais = 0;
     for (cds.first(); !cds.eof(); cds.next()) {
@@ -60,9 +90,14 @@ ResultadoRelacionamento RelacionamentoContas::exporta(ExercicioRelacionamento ex
     if (!arquivo.toUpper().contains(QStringLiteral(".XML")))
         resultado.arquivo += QStringLiteral(".xml");
 
+    // Revenue rows also carry their record's FICHA, so that a repeated account whose earlier
+    // records have no code gives each code back to its own record.
+    const bool comFicha = modo_ == ModoRelacionamento::Receita;
     ds::ClientDataSet cdsDADOS;
     cdsDADOS.setName(QStringLiteral("cdsDADOS"));
     cdsDADOS.fieldDefs() = {campoTexto(kCampoVIZID), campoTexto(kCampoConta)};
+    if (comFicha)
+        cdsDADOS.fieldDefs().push_back(campoInteiro(kCampoFicha));
     cdsDADOS.createDataSet();
     cdsDADOS.saveToFile(resultado.arquivo);
 
@@ -75,6 +110,8 @@ ResultadoRelacionamento RelacionamentoContas::exporta(ExercicioRelacionamento ex
             cdsDADOS.append();
             cdsDADOS.setValue(kCampoVIZID, codigo);
             cdsDADOS.setValue(kCampoConta, cds.value(campoConta()));
+            if (comFicha)
+                cdsDADOS.setValue(kCampoFicha, cds.value(kCampoFicha));
             cdsDADOS.post();
         }
         cds.first();
@@ -117,8 +154,9 @@ ResultadoRelacionamento RelacionamentoContas::importa(ExercicioRelacionamento ex
         const Espera espera(espera_);
         TClientDataSet& cds = dados(exercicio);
         const bool receita = modo_ == ModoRelacionamento::Receita;
-        // How many rows of each account the file held so far: the export writes one row per
-        // record, so the n-th row of an account belongs to its n-th record.
+        // A row that names its record's FICHA goes to that record. Otherwise (a file without
+        // FICHA, or a FICHA that is not a record of the account) the n-th row of an account
+        // goes to its n-th record, as the export writes one row per record that has a code.
         QHash<QString, int> vezes;
         for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next()) {
             const QString codigo = cdsDADOS.value(kCampoVIZID).toString();
@@ -131,7 +169,7 @@ ResultadoRelacionamento RelacionamentoContas::importa(ExercicioRelacionamento ex
             // categories below it that have no code.
             int alterados = 0;
             if (aceita && cds.active())
-                alterados = receita ? aplicaReceita(cds, conta, codigo, vez)
+                alterados = receita ? aplicaReceita(cds, conta, codigo, vez, fichaDaLinha(cdsDADOS))
                                     : preencheSubcontas(cds, conta, codigo, false, false, false);
             if (alterados > 0)
                 ++resultado.aplicadas;

@@ -1,6 +1,7 @@
 // The relation file round trip on the relation screen over the sample exercise: export, "Limpar
 // Todos [VIZID]", import and save through the screen's own buttons and menu give back every
-// record's code, also where the sample repeats a revenue code (one record per source).
+// record's code, also where the sample repeats a revenue code (one record per source) and the
+// first record of such a code has none.
 
 #include "vizid/GeracaoFixture.h"
 
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -23,6 +25,10 @@ struct CasoIdaEVolta
     ModoRelacionamento modo;
     const char* banco; // every record's code as the database holds it, in a fixed order
     int registros;     // the records the screen lists
+    // A changed sample: the statements run before the screen opens and leave the first record
+    // of the account semCodigo without a code.
+    const char* semCodigo = nullptr;
+    std::vector<const char*> preparo = {};
 };
 
 void PrintTo(const CasoIdaEVolta& c, std::ostream* os)
@@ -64,6 +70,8 @@ TEST_P(RelacionarArquivo, ExportClearAllImportAndSaveRestoreEveryRecord)
     amostra::instalaAmostra(root, 1);
     start();
     atualizaContextoExercicio();
+    for (const char* sql : c.preparo)
+        vizidtest::execute(exercisePath(), {sql});
     const QStringList bancoAntes = noBanco(c.banco);
 
     TFRelacionar tela;
@@ -73,8 +81,19 @@ TEST_P(RelacionarArquivo, ExportClearAllImportAndSaveRestoreEveryRecord)
     QTableView& grade = *tela.grade(Ex::Atual);
     const QStringList antes = linhasDaGrade(grade);
     ASSERT_EQ(antes.size(), c.registros);
-    for (const QString& linha : antes)
-        ASSERT_FALSE(linha.endsWith(QStringLiteral(" -> "))) << linha.toStdString();
+    const int semCodigo =
+        static_cast<int>(antes.filter(QRegularExpression(QStringLiteral(" -> $"))).size());
+    if (c.semCodigo) {
+        const QString conta = QString::fromLatin1(c.semCodigo) + QStringLiteral(" -> ");
+        const QStringList daConta = antes.filter(conta);
+        ASSERT_GE(daConta.size(), 3);
+        ASSERT_EQ(daConta.first(), conta);
+        ASSERT_EQ(semCodigo, 1);
+        for (qsizetype i = 1; i < daConta.size(); ++i)
+            ASSERT_NE(daConta[i], conta);
+    } else {
+        ASSERT_EQ(semCodigo, 0);
+    }
 
     const QString arquivo = root + QStringLiteral("/relacao.xml");
     tela.arquivoExportar = [&] { return arquivo; };
@@ -95,7 +114,7 @@ TEST_P(RelacionarArquivo, ExportClearAllImportAndSaveRestoreEveryRecord)
     EXPECT_EQ(dialogs->messages.back().text,
               QStringLiteral("Arquivo Importado Com Sucesso!\rContas aplicadas: %1\rContas "
                              "recusadas: 0")
-                  .arg(c.registros));
+                  .arg(c.registros - semCodigo));
 
     tela.btnOK->click();
     EXPECT_FALSE(tela.relacionamento().temAlteracoes(Ex::Atual));
@@ -110,7 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                       55},
         CasoIdaEVolta{"Despesa", ModoRelacionamento::Despesa,
                       "SELECT CATEC, COALESCE(CONTA_VIZID_2016, '') FROM TABCATEC ORDER BY CATEC",
-                      23}),
+                      23},
+        CasoIdaEVolta{"ReceitaPrimeiraSemCodigo",
+                      ModoRelacionamento::Receita,
+                      "SELECT FICHA, COALESCE(CONTA_VIZID_2016, '') FROM RECDIS ORDER BY FICHA",
+                      55,
+                      "1922.99.0.1.00",
+                      {"UPDATE RECDIS SET CONTA_VIZID_2016 = NULL WHERE FICHA ="
+                       " (SELECT MIN(FICHA) FROM RECDIS WHERE CODRE = '1922.99.0.1.00')",
+                       "UPDATE RECDIS SET CONTA_VIZID_2016 = '13210101' WHERE FICHA ="
+                       " (SELECT MAX(FICHA) FROM RECDIS WHERE CODRE = '1922.99.0.1.00')"}}),
     [](const testing::TestParamInfo<CasoIdaEVolta>& info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // The relation file on the sample exercise, whose revenue codes repeat (one record per source):
-// a file exported and imported back restores every record, and the rows of a repeated account
-// go to its records in turn.
+// a file exported and imported back restores every record, also past a record without code,
+// as revenue rows name their record's FICHA; rows without one go to the records of their
+// account in turn; accounts match whatever their case.
 
 #include "GeracaoFixture.h"
 
@@ -10,7 +11,8 @@
 
 #include <QHash>
 
-#include <utility>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,6 +30,14 @@ struct Registro
     {
         *os << r.conta.toStdString() << " -> " << r.codigo.toStdString();
     }
+};
+
+// A row of a relation file: VIZID code, account and, in files that have it, FICHA.
+struct Linha
+{
+    QString codigo;
+    QString conta;
+    std::optional<int> ficha = std::nullopt;
 };
 
 class RelacionamentoArquivoTest : public GeracaoTest
@@ -53,8 +63,42 @@ protected:
         return lista;
     }
 
-    // A relation file with the rows given (VIZID code, account), as the export writes it.
-    QString arquivoCom(const std::vector<std::pair<QString, QString>>& linhas)
+    // The revenue tab's codes by FICHA.
+    std::map<int, QString> codigosPorFicha()
+    {
+        std::map<int, QString> codigos;
+        TClientDataSet& cds = rel->dados(Ex::Atual);
+        for (cds.first(); !cds.eof(); cds.next())
+            codigos[cds.value(QStringLiteral("FICHA")).toInt()] =
+                cds.value(rel->campoCodigo()).toString();
+        cds.first();
+        return codigos;
+    }
+
+    // The FICHA of the tab's records of the account, in the tab's order.
+    std::vector<int> fichasDe(const QString& conta)
+    {
+        std::vector<int> fichas;
+        TClientDataSet& cds = rel->dados(Ex::Atual);
+        for (cds.first(); !cds.eof(); cds.next())
+            if (cds.value(rel->campoConta()).toString() == conta)
+                fichas.push_back(cds.value(QStringLiteral("FICHA")).toInt());
+        cds.first();
+        return fichas;
+    }
+
+    void poeCodigo(int ficha, const QString& codigo)
+    {
+        TClientDataSet& cds = rel->dados(Ex::Atual);
+        ASSERT_TRUE(cds.locate(QStringLiteral("FICHA"), {ficha}));
+        cds.edit();
+        cds.setValue(rel->campoCodigo(), codigo.isEmpty() ? QVariant() : QVariant(codigo));
+        cds.post();
+    }
+
+    // A relation file with the rows given (VIZID code, account), as the export writes it; with
+    // comFicha also the FICHA field, filled where a row gives one.
+    QString arquivoCom(const std::vector<Linha>& linhas, bool comFicha = false)
     {
         ds::ClientDataSet arquivo;
         for (const char* nome : {"CONTA_VIZID_2016", "CODIGO"}) {
@@ -63,11 +107,19 @@ protected:
             def.size = 30;
             arquivo.fieldDefs().push_back(def);
         }
+        if (comFicha) {
+            ds::FieldDef def;
+            def.name = QStringLiteral("FICHA");
+            def.type = ds::FieldType::Integer;
+            arquivo.fieldDefs().push_back(def);
+        }
         arquivo.createDataSet();
-        for (const auto& [codigo, conta] : linhas) {
+        for (const Linha& linha : linhas) {
             arquivo.append();
-            arquivo.setValue(QStringLiteral("CONTA_VIZID_2016"), codigo);
-            arquivo.setValue(QStringLiteral("CODIGO"), conta);
+            arquivo.setValue(QStringLiteral("CONTA_VIZID_2016"), linha.codigo);
+            arquivo.setValue(QStringLiteral("CODIGO"), linha.conta);
+            if (comFicha && linha.ficha)
+                arquivo.setValue(QStringLiteral("FICHA"), *linha.ficha);
             arquivo.post();
         }
         const QString caminho = root + QStringLiteral("/entrada.xml");
@@ -111,6 +163,9 @@ TEST_P(IdaEVolta, ExportClearAllImportRestoresEveryRecord)
     const ResultadoRelacionamento exportado =
         rel->exporta(Ex::Atual, root + QStringLiteral("/relacao.xml"));
     ASSERT_EQ(exportado.desfecho, DesfechoRelacionamento::Feito);
+    // Only revenue rows name their record; an expense file keeps the two fields alone.
+    EXPECT_EQ(vizidtest::readAll(exportado.arquivo).contains(R"(attrname="FICHA")"),
+              GetParam() == ModoRelacionamento::Receita);
     rel->limpaTodos(Ex::Atual);
     for (const Registro& r : registros())
         ASSERT_TRUE(r.codigo.isEmpty()) << r.conta.toStdString();
@@ -163,6 +218,112 @@ TEST_F(RelacionamentoArquivoTest, RowsOfARepeatedAccountGoToItsRecordsInTurn)
     }
     EXPECT_EQ(deRestituicoes, (QStringList{"19220101", "13210101", "", "19229901"}));
     EXPECT_EQ(deOutras, (QStringList{"13210101", "", ""}));
+}
+
+// The first of the three records of 1922.99.0.1.00 has no code: the export names each row's
+// record, so the codes of the other two do not move up to it.
+TEST_F(RelacionamentoArquivoTest, ARecordWithoutCodeBeforeOthersOfItsAccountStaysWithout)
+{
+    prepara(ModoRelacionamento::Receita);
+    const std::vector<int> fichas = fichasDe(QStringLiteral("1922.99.0.1.00"));
+    ASSERT_EQ(fichas.size(), 3u);
+    poeCodigo(fichas[0], QString());
+    poeCodigo(fichas[1], QStringLiteral("19229901"));
+    poeCodigo(fichas[2], QStringLiteral("13210101"));
+    const std::map<int, QString> antes = codigosPorFicha();
+    int comCodigo = 0;
+    for (const auto& [ficha, codigo] : antes)
+        comCodigo += codigo.isEmpty() ? 0 : 1;
+
+    const ResultadoRelacionamento exportado =
+        rel->exporta(Ex::Atual, root + QStringLiteral("/relacao.xml"));
+    const QByteArray xml = vizidtest::readAll(exportado.arquivo);
+    EXPECT_TRUE(xml.contains(R"(<FIELD attrname="CONTA_VIZID_2016" fieldtype="string" WIDTH="30"/>)"
+                             R"(<FIELD attrname="CODIGO" fieldtype="string" WIDTH="30"/>)"
+                             R"(<FIELD attrname="FICHA" fieldtype="i4"/>)"))
+        << xml.left(600).toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral(R"(CONTA_VIZID_2016="13210101" CODIGO="1922.99.0.1.00")"
+                                            R"( FICHA="%1")")
+                                 .arg(fichas[2])
+                                 .toLatin1()));
+    rel->limpaTodos(Ex::Atual);
+
+    const ResultadoRelacionamento r = rel->importa(Ex::Atual, exportado.arquivo);
+    EXPECT_EQ(codigosPorFicha(), antes);
+    EXPECT_EQ(r.aplicadas, comCodigo);
+    EXPECT_EQ(r.recusadas, 0);
+}
+
+// Accounts with letters, which another case matches only where the import ignores case: two
+// records of 1922.99.0.1.AB and one of 1922.99.0.1.AC added to the sample.
+struct CasoCaixa
+{
+    const char* nome;
+    bool comFicha;
+    std::vector<Linha> linhas; // a FICHA of 1 to 3 names the added records in order, 0 none
+    const char* esperado[3];   // the codes of the added records afterwards
+    int aplicadas;
+};
+
+TEST_F(RelacionamentoArquivoTest, AccountsInAnotherCaseStillMatchAndCount)
+{
+    amostra::instalaAmostra(root, 1);
+    start();
+    vizidtest::execute(
+        exercisePath(),
+        {"INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.99.0.1.AB', 'AB', 'A')",
+         "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.99.0.1.AC', 'AC', 'A')",
+         "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
+         " VALUES (1, 9901, 1, '1922.99.0.1.AB', 'N', 0, '1.500', 0)",
+         "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
+         " VALUES (1, 9902, 1, '1922.99.0.1.AB', 'N', 0, '1.500', 0)",
+         "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
+         " VALUES (1, 9903, 1, '1922.99.0.1.AC', 'N', 0, '1.500', 0)"});
+    atualizaContextoExercicio();
+    rel = std::make_unique<RelacionamentoContas>(ModoRelacionamento::Receita);
+    rel->abre(Ex::Atual);
+    std::vector<int> fichas = fichasDe(QStringLiteral("1922.99.0.1.AB"));
+    ASSERT_EQ(fichas.size(), 2u);
+    fichas.push_back(9903);
+
+    const QString a = QStringLiteral("13210101");
+    const QString b = QStringLiteral("19229901");
+    const CasoCaixa casos[] = {
+        {"rows of the account in turn",
+         false,
+         {{a, QStringLiteral("1922.99.0.1.ab")}, {b, QStringLiteral("1922.99.0.1.Ab")}},
+         {"13210101", "19229901", ""},
+         2},
+        {"the record of the FICHA",
+         true,
+         {{a, QStringLiteral("1922.99.0.1.ab"), 2}},
+         {"", "13210101", ""},
+         1},
+        {"a FICHA of another account or of no record: in turn",
+         true,
+         {{a, QStringLiteral("1922.99.0.1.ab"), 3}, {b, QStringLiteral("1922.99.0.1.aB"), 0}},
+         {"13210101", "19229901", ""},
+         2},
+        {"an account that only begins records",
+         false,
+         {{a, QStringLiteral("1922.99.0.1.a")}},
+         {"13210101", "", ""},
+         1},
+    };
+    for (const CasoCaixa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rel->limpaTodos(Ex::Atual);
+        std::vector<Linha> linhas = c.linhas;
+        for (Linha& linha : linhas)
+            if (linha.ficha)
+                linha.ficha = *linha.ficha > 0 ? fichas.at(*linha.ficha - 1) : 99999;
+        const ResultadoRelacionamento r = rel->importa(Ex::Atual, arquivoCom(linhas, c.comFicha));
+        EXPECT_EQ(r.aplicadas, c.aplicadas);
+        EXPECT_EQ(r.recusadas, static_cast<int>(linhas.size()) - c.aplicadas);
+        const std::map<int, QString> codigos = codigosPorFicha();
+        for (size_t i = 0; i < fichas.size(); ++i)
+            EXPECT_EQ(codigos.at(fichas[i]), QString::fromLatin1(c.esperado[i])) << fichas[i];
+    }
 }
 
 } // namespace
