@@ -2,6 +2,7 @@
 
 #include "app/UFLista.h"
 #include "app/frame/ColunasGrade.h"
+#include "app/frame/CoresDoModelo.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/ConfigPaths.h"
@@ -113,6 +114,8 @@ QTableView* novaGrade(QWidget* parent, const char* nome)
     auto* grade = new QTableView(parent);
     grade->setObjectName(QString::fromLatin1(nome));
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The current row shows the colours the screen gives it, not the style's highlight.
+    pintaPeloModelo(*grade);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSortingEnabled(true);

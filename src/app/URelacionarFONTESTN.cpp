@@ -1,6 +1,7 @@
 #include "app/URelacionarFONTESTN.h"
 
 #include "app/frame/ColunasGrade.h"
+#include "app/frame/CoresDoModelo.h"
 #include "app/frame/FormasPrincipais.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
@@ -173,6 +174,8 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(QWidget* parent) : QWidget(parent
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The current row shows the colours the screen gives it, not the style's highlight.
+    pintaPeloModelo(*DBGrid1);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionsClickable(true);

@@ -1,5 +1,6 @@
 #include "app/uFonteSTN.h"
 
+#include "app/frame/CoresDoModelo.h"
 #include "app/frame/FormasPrincipais.h"
 #include "platform/dataset/TableModel.h"
 #include "platform/text/EditMask.h"
@@ -157,6 +158,8 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
     gridpesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The current row shows the colours the screen gives it, not the style's highlight.
+    pintaPeloModelo(*gridpesquisa);
     gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
     gridpesquisa->verticalHeader()->hide();
     gridpesquisa->horizontalHeader()->setStretchLastSection(true);

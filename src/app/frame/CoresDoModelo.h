@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+// Paints each cell in the background, text colour and font its model gives, also on the
+// selected row, where the style would otherwise paint its own highlight over them: for the grids
+// whose model colours the current row itself.
+class CoresDoModelo : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
+
+// The grid paints its cells through a CoresDoModelo of its own.
+void pintaPeloModelo(QAbstractItemView& grade);
