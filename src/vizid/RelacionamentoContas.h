@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "vizid/CadeiaConsulta.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -163,12 +164,21 @@ private:
     void relacionaRegistro(TClientDataSet& cds);
     int preencheSubcontas(TClientDataSet& cds, const QString& conta, const QString& codigo,
                           bool ignoraCaixa, bool sobrescreve, bool primeiroSo);
-    // Import of one revenue row, the row's turn among the file's rows of its account and the
-    // FICHA it names (if any) given: the record of that FICHA takes it when it holds the
-    // account; else the records of exactly that account take the rows in turn; an account that
-    // only begins records overwrites the first of them. The records changed (0 or 1).
+    // Import of one revenue row. A row placed by its FICHA (porFicha, see fichasDasLinhas) goes
+    // to that record. Any other row goes to the records of exactly its account that no FICHA
+    // row of the file claims (reivindicadas), in turn (vez: the row's turn among the file's
+    // other rows of the account); an account that only begins records goes to the first of them
+    // that no row claims or has taken (tomadas: the FICHAs given a row). A record takes at most
+    // one row of a file. The records changed (0 or 1).
     int aplicaReceita(TClientDataSet& cds, const QString& conta, const QString& codigo, int vez,
-                      std::optional<int> ficha);
+                      std::optional<int> porFicha, const QSet<int>& reivindicadas,
+                      QSet<int>& tomadas);
+    // The current record holds the account (case ignored).
+    bool daConta(const TClientDataSet& cds, const QString& conta) const;
+    // For each row of a revenue file, in its order, the FICHA that places it: the record its
+    // FICHA names, when that record holds the row's account and no earlier row names it.
+    std::vector<std::optional<int>> fichasDasLinhas(TClientDataSet& cds,
+                                                    ds::ClientDataSet& arquivo);
     void voltaAoRegistro(TClientDataSet& cds, const QVariantList& chave);
     QVariantList chaveAtual(TClientDataSet& cds) const;
 

@@ -49,34 +49,66 @@ void plana(const QString& mensagem)
 
 } // namespace
 
-int RelacionamentoContas::aplicaReceita(TClientDataSet& cds, const QString& conta,
-                                        const QString& codigo, int vez, std::optional<int> ficha)
+bool RelacionamentoContas::daConta(const TClientDataSet& cds, const QString& conta) const
 {
-    // The record the row came from, when it still holds that account.
-    if (ficha && cds.locate(kCampoFicha, {*ficha}) &&
-        cds.value(campoConta()).toString().compare(conta, Qt::CaseInsensitive) == 0) {
+    return cds.value(campoConta()).toString().compare(conta, Qt::CaseInsensitive) == 0;
+}
+
+std::vector<std::optional<int>> RelacionamentoContas::fichasDasLinhas(TClientDataSet& cds,
+                                                                      ds::ClientDataSet& arquivo)
+{
+    std::vector<std::optional<int>> fichas;
+    QSet<int> nomeadas;
+    for (arquivo.first(); !arquivo.eof(); arquivo.next()) {
+        const std::optional<int> ficha = fichaDaLinha(arquivo);
+        const bool coloca = ficha && !nomeadas.contains(*ficha) && cds.active() &&
+                            cds.locate(kCampoFicha, {*ficha}) &&
+                            daConta(cds, arquivo.value(kCampoConta).toString());
+        if (coloca)
+            nomeadas.insert(*ficha);
+        fichas.push_back(coloca ? ficha : std::nullopt);
+    }
+    return fichas;
+}
+
+int RelacionamentoContas::aplicaReceita(TClientDataSet& cds, const QString& conta,
+                                        const QString& codigo, int vez, std::optional<int> porFicha,
+                                        const QSet<int>& reivindicadas, QSet<int>& tomadas)
+{
+    const auto fichaAtual = [&cds] { return cds.value(kCampoFicha).toInt(); };
+    const auto grava = [&] {
+        tomadas.insert(fichaAtual());
         cds.edit();
         cds.setValue(campoCodigo(), codigo);
         cds.post();
         return 1;
-    }
-    // The records of exactly that account, in the tab's order (the order the export wrote).
-    int iguais = 0;
+    };
+    if (porFicha)
+        return cds.locate(kCampoFicha, {*porFicha}) ? grava() : 0;
+    // The records of exactly that account that no FICHA row claims, in the tab's order (the
+    // order the export wrote).
+    int livres = 0;
+    bool temRegistros = false;
     for (cds.first(); !cds.eof(); cds.next()) {
-        if (cds.value(campoConta()).toString().compare(conta, Qt::CaseInsensitive) != 0)
+        if (!daConta(cds, conta))
             continue;
-        if (iguais++ == vez) {
-            cds.edit();
-            cds.setValue(campoCodigo(), codigo);
-            cds.post();
-            return 1;
-        }
+        temRegistros = true;
+        if (reivindicadas.contains(fichaAtual()))
+            continue;
+        if (livres++ == vez)
+            return tomadas.contains(fichaAtual()) ? 0 : grava();
     }
-    // More rows of the account than records: the records have theirs already.
-    if (iguais > 0)
+    // More rows of the account than free records: the records have theirs already.
+    if (temRegistros)
         return 0;
-    // An account that only begins records: the first of them.
-    return preencheSubcontas(cds, conta, codigo, true, true, true);
+    // An account that only begins records: the first of them still free.
+    for (cds.first(); !cds.eof(); cds.next()) {
+        if (!cds.value(campoConta()).toString().startsWith(conta, Qt::CaseInsensitive) ||
+            reivindicadas.contains(fichaAtual()) || tomadas.contains(fichaAtual()))
+            continue;
+        return grava();
+    }
+    return 0;
 }
 
 ResultadoRelacionamento RelacionamentoContas::exporta(ExercicioRelacionamento exercicio,
@@ -154,14 +186,24 @@ ResultadoRelacionamento RelacionamentoContas::importa(ExercicioRelacionamento ex
         const Espera espera(espera_);
         TClientDataSet& cds = dados(exercicio);
         const bool receita = modo_ == ModoRelacionamento::Receita;
-        // A row that names its record's FICHA goes to that record. Otherwise (a file without
-        // FICHA, or a FICHA that is not a record of the account) the n-th row of an account
-        // goes to its n-th record, as the export writes one row per record that has a code.
+        // A row that names its record's FICHA goes to that record. The other rows of an account
+        // (a file without FICHA, or a FICHA that is not a record of the account) go in turn to
+        // its records that no FICHA row claims, as the export writes one row per record that
+        // has a code. No record takes two rows of the file, so no code is lost.
+        const std::vector<std::optional<int>> porFicha =
+            receita ? fichasDasLinhas(cds, cdsDADOS) : std::vector<std::optional<int>>();
+        QSet<int> reivindicadas;
+        for (const std::optional<int>& ficha : porFicha)
+            if (ficha)
+                reivindicadas.insert(*ficha);
+        QSet<int> tomadas;
         QHash<QString, int> vezes;
-        for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next()) {
+        size_t linha = 0;
+        for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next(), ++linha) {
             const QString codigo = cdsDADOS.value(kCampoVIZID).toString();
             const QString conta = cdsDADOS.value(kCampoConta).toString();
-            const int vez = vezes[conta.toUpper()]++;
+            const std::optional<int> ficha = receita ? porFicha[linha] : std::nullopt;
+            const int vez = ficha ? 0 : vezes[conta.toUpper()]++;
             // An empty account would match every record; a title or unknown code is no relation.
             const bool aceita =
                 !codigo.isEmpty() && !conta.isEmpty() && validade(codigo) == ValidadeCodigo::Valido;
@@ -169,8 +211,9 @@ ResultadoRelacionamento RelacionamentoContas::importa(ExercicioRelacionamento ex
             // categories below it that have no code.
             int alterados = 0;
             if (aceita && cds.active())
-                alterados = receita ? aplicaReceita(cds, conta, codigo, vez, fichaDaLinha(cdsDADOS))
-                                    : preencheSubcontas(cds, conta, codigo, false, false, false);
+                alterados =
+                    receita ? aplicaReceita(cds, conta, codigo, vez, ficha, reivindicadas, tomadas)
+                            : preencheSubcontas(cds, conta, codigo, false, false, false);
             if (alterados > 0)
                 ++resultado.aplicadas;
             else

@@ -204,7 +204,7 @@ TEST_F(RelacionamentoArquivoTest, RowsOfARepeatedAccountGoToItsRecordsInTurn)
                        {QStringLiteral("19229901"), restituicoes},
                        {QStringLiteral("17199901"), restituicoes}, // a fifth row: no record left
                        {QStringLiteral("19229901"), QStringLiteral("1922.99")}, // a prefix only
-                       {QStringLiteral("13210101"), QStringLiteral("1922.99")}, // the same first
+                       {QStringLiteral("13210101"), QStringLiteral("1922.99")}, // the next one
                    }));
     EXPECT_EQ(r.aplicadas, 5);
     EXPECT_EQ(r.recusadas, 2);
@@ -217,7 +217,7 @@ TEST_F(RelacionamentoArquivoTest, RowsOfARepeatedAccountGoToItsRecordsInTurn)
             deOutras << registro.codigo;
     }
     EXPECT_EQ(deRestituicoes, (QStringList{"19220101", "13210101", "", "19229901"}));
-    EXPECT_EQ(deOutras, (QStringList{"13210101", "", ""}));
+    EXPECT_EQ(deOutras, (QStringList{"19229901", "13210101", ""}));
 }
 
 // The first of the three records of 1922.99.0.1.00 has no code: the export names each row's
@@ -323,6 +323,93 @@ TEST_F(RelacionamentoArquivoTest, AccountsInAnotherCaseStillMatchAndCount)
         const std::map<int, QString> codigos = codigosPorFicha();
         for (size_t i = 0; i < fichas.size(); ++i)
             EXPECT_EQ(codigos.at(fichas[i]), QString::fromLatin1(c.esperado[i])) << fichas[i];
+    }
+}
+
+// Three records of 1922.99.0.1.00 and a file whose rows of it are placed by FICHA or fall back:
+// a fallback row goes only to a record no FICHA row of the file claims, and a row that finds no
+// free record is refused, so every code lands on its own record or is counted refused.
+struct CasoFicha
+{
+    const char* nome;
+    // A FICHA of 1 to 3 names the account's records in order, -1 a record of another account,
+    // 0 no record.
+    std::vector<Linha> linhas;
+    const char* esperado[3]; // the codes of the account's records afterwards
+    int aplicadas;
+};
+
+TEST_F(RelacionamentoArquivoTest, AFallbackRowNeverTakesARecordAFichaRowOfTheFilePlaces)
+{
+    prepara(ModoRelacionamento::Receita);
+    const QString conta = QStringLiteral("1922.99.0.1.00");
+    const std::vector<int> fichas = fichasDe(conta);
+    ASSERT_EQ(fichas.size(), 3u);
+    const int deOutraConta = fichasDe(QStringLiteral("1922.01.0.1.00")).at(0);
+
+    const QString a = QStringLiteral("13210101");
+    const QString b = QStringLiteral("19229901");
+    const QString c = QStringLiteral("19220101");
+    const auto l = [&](const QString& codigo, std::optional<int> ficha) {
+        return Linha{codigo, conta, ficha};
+    };
+    const CasoFicha casos[] = {
+        {"the FICHA row, then a FICHA of no record",
+         {l(a, 2), l(b, 0)},
+         {"19229901", "13210101", ""},
+         2},
+        {"a FICHA of no record, then the FICHA row",
+         {l(b, 0), l(a, 2)},
+         {"19229901", "13210101", ""},
+         2},
+        {"the FICHA row, then a FICHA of another account",
+         {l(a, 2), l(b, -1)},
+         {"19229901", "13210101", ""},
+         2},
+        {"a FICHA of another account, then the FICHA row",
+         {l(b, -1), l(a, 2)},
+         {"19229901", "13210101", ""},
+         2},
+        {"the FICHA row, then a row without FICHA",
+         {l(a, 1), l(b, std::nullopt)},
+         {"13210101", "19229901", ""},
+         2},
+        {"a row without FICHA, then the FICHA row",
+         {l(b, std::nullopt), l(a, 1)},
+         {"13210101", "19229901", ""},
+         2},
+        {"a fallback row beyond the free records is refused",
+         {l(b, std::nullopt), l(a, 2), l(c, 0), l(a, std::nullopt)},
+         {"19229901", "13210101", "19220101"},
+         3},
+        {"a second row naming a record falls back",
+         {l(a, 2), l(b, 2)},
+         {"19229901", "13210101", ""},
+         2},
+    };
+    for (const CasoFicha& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        rel->limpaTodos(Ex::Atual);
+        std::vector<Linha> linhas = caso.linhas;
+        for (Linha& linha : linhas)
+            if (linha.ficha)
+                linha.ficha = *linha.ficha > 0   ? fichas.at(*linha.ficha - 1)
+                              : *linha.ficha < 0 ? deOutraConta
+                                                 : 99999;
+        const ResultadoRelacionamento r = rel->importa(Ex::Atual, arquivoCom(linhas, true));
+        const int recusadas = static_cast<int>(linhas.size()) - caso.aplicadas;
+        EXPECT_EQ(r.aplicadas, caso.aplicadas);
+        EXPECT_EQ(r.recusadas, recusadas);
+        ASSERT_FALSE(r.mensagens.empty());
+        EXPECT_EQ(r.mensagens.back().text,
+                  QStringLiteral("Arquivo Importado Com Sucesso!\rContas aplicadas: %1\rContas "
+                                 "recusadas: %2")
+                      .arg(caso.aplicadas)
+                      .arg(recusadas));
+        const std::map<int, QString> codigos = codigosPorFicha();
+        for (size_t i = 0; i < fichas.size(); ++i)
+            EXPECT_EQ(codigos.at(fichas[i]), QString::fromLatin1(caso.esperado[i])) << fichas[i];
+        EXPECT_TRUE(codigos.at(deOutraConta).isEmpty());
     }
 }
 
