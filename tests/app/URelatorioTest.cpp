@@ -338,9 +338,55 @@ const TitulosDoLayout kTitulos[] = {
       "Despesas Orçadas"}},
 };
 
+// The page breaks of a grouped report as printed (-layout text): no page ends with a group's
+// heading, every page after the first opens with its fonte's heading, and the grand total does
+// not stand alone on the last page. A heading is a line that starts with a group's value and
+// " - ".
+void confereQuebras(const rpt::Relatorio& r, const QString& texto)
+{
+    QStringList prefixos;
+    for (size_t i = 0; i < r.dados.linhas.size(); ++i)
+        for (const rpt::Grupo& g : r.grupos)
+            prefixos << r.dados.valor(i, g.campo).toString() + QStringLiteral(" - ");
+    const QString fonte = r.grupos.front().campo;
+    const auto cabecalho = [&](const QString& linha) {
+        return std::any_of(prefixos.begin(), prefixos.end(),
+                           [&](const QString& p) { return linha.trimmed().startsWith(p); });
+    };
+    const auto daFonte = [&](const QString& linha) {
+        for (size_t i = 0; i < r.dados.linhas.size(); ++i)
+            if (linha.startsWith(r.dados.valor(i, fonte).toString() + QStringLiteral(" - ")))
+                return true;
+        return false;
+    };
+    const QString colunas = r.colunas.front().titulo;
+    const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (qsizetype n = 0; n < paginas.size(); ++n) {
+        SCOPED_TRACE("page " + std::to_string(n + 1));
+        QStringList corpo;
+        bool depois = false;
+        for (const QString& linha : paginas[n].split(QLatin1Char('\n'))) {
+            if (depois && !linha.trimmed().isEmpty())
+                corpo << linha;
+            depois = depois || linha.contains(colunas);
+        }
+        ASSERT_FALSE(corpo.isEmpty()) << paginas[n].toStdString();
+        EXPECT_FALSE(cabecalho(corpo.back())) << "ends with " << corpo.back().toStdString();
+        if (n > 0) {
+            EXPECT_TRUE(daFonte(corpo.front())) << "opens with " << corpo.front().toStdString();
+        }
+        if (n + 1 == paginas.size()) {
+            EXPECT_TRUE(std::any_of(corpo.begin(), corpo.end(), [&](const QString& l) {
+                return !cabecalho(l) && !l.contains(r.rotuloSumario);
+            })) << "the grand total alone";
+        }
+    }
+}
+
 // The reports of the sample exercise, whose amounts reach hundreds of millions: on paper every
 // heading reads whole (drawn line after line, as pdftotext -raw gives them back), and every
-// amount, group sum and total too.
+// amount, group sum and total too; an expense report's pages never end with a heading and open
+// under their fonte's.
 TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
 {
     amostra::instalaAmostra(root, 1);
@@ -382,6 +428,8 @@ TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
 
             const QString texto = pdfTexto(destino.pdf.arquivos[0]);
             EXPECT_FALSE(texto.contains(cortado)) << texto;
+            if (!r.grupos.empty())
+                confereQuebras(r, texto);
             const size_t linhas = r.dados.linhas.size();
             ASSERT_GT(linhas, 0u);
             int colunasDeValor = 0;

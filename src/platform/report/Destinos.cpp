@@ -49,21 +49,37 @@ QString salvaPdf(const Relatorio& relatorio, const QString& pasta)
 {
     if (!detail::temPaginas(relatorio))
         return {};
-    const QString proposto = QDir(pastaDosPdfs(pasta)).filePath(nomeDoPdf(relatorio));
-    QString arquivo = ui::chooseSaveFile(QStringLiteral("Salvar PDF"), proposto,
-                                         QStringLiteral("Arquivos PDF (*.pdf)"));
-    if (arquivo.isEmpty())
-        return {};
-    if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += QStringLiteral(".pdf");
-    try {
-        exportaPdf(relatorio, arquivo);
-    } catch (const ErroRelatorio& e) {
-        // The user may choose another place: the report is still there.
-        ui::messageBox(QStringLiteral("Atenção"), e.mensagem(), ui::Icon::Warning);
-        return {};
+    QString proposto = QDir(pastaDosPdfs(pasta)).filePath(nomeDoPdf(relatorio));
+    for (;;) {
+        QString arquivo = ui::chooseSaveFile(QStringLiteral("Salvar PDF"), proposto,
+                                             QStringLiteral("Arquivos PDF (*.pdf)"));
+        if (arquivo.isEmpty())
+            return {};
+        if (QFileInfo(arquivo).suffix().isEmpty()) {
+            arquivo += QStringLiteral(".pdf");
+            // The chooser asked about the name typed, not about the one written.
+            if (QFileInfo::exists(arquivo)) {
+                const ui::Button resposta = ui::messageBox(
+                    QStringLiteral("Salvar PDF"),
+                    QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?").arg(arquivo),
+                    ui::Icon::Question, ui::Yes | ui::No | ui::Cancel);
+                if (resposta == ui::No) { // another name, or a cancel in the chooser
+                    proposto = arquivo;
+                    continue;
+                }
+                if (resposta != ui::Yes)
+                    return {};
+            }
+        }
+        try {
+            exportaPdf(relatorio, arquivo);
+        } catch (const ErroRelatorio& e) {
+            // The user may choose another place: the report is still there.
+            ui::messageBox(QStringLiteral("Atenção"), e.mensagem(), ui::Icon::Warning);
+            return {};
+        }
+        return arquivo;
     }
-    return arquivo;
 }
 
 bool imprimeNaImpressora(const Relatorio& relatorio)

@@ -24,8 +24,9 @@ QString pastaDosPdfs(const QString& preferida = {});
 
 // Asks through the dialogs in use for the PDF file of the report, proposing "<arquivo>.pdf"
 // ("<nome>.pdf" when it has no file name) in the folder (pastaDosPdfs of it), and writes it; ".pdf"
-// is added to a name without a suffix. The file written, or an empty text when the user cancelled
-// or the file could not be written (the user is told why).
+// is added to a name without a suffix, and when that file exists the user is asked whether to
+// replace it (No: back to the chooser; Cancel or Escape: nothing written). The file written, or
+// an empty text when the user cancelled or the file could not be written (the user is told why).
 QString salvaPdf(const Relatorio& relatorio, const QString& pasta = {});
 
 // Prints the report on the printer the user sets up through the dialogs in use; false when

@@ -7,7 +7,6 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <optional>
 
 namespace rpt::detail {
 
@@ -232,15 +231,36 @@ void dimensionaColunas(const Relatorio& r, Medidas& m, QPaintDevice& d)
                                          m.larguras[i] - 2 * kFolgaMm * m.mm, d));
 }
 
-// The heading the group of the total `rodape` started with, among the pages laid out.
-const Banda* cabecalhoDoGrupo(const std::vector<std::vector<Banda>>& paginas, const Banda& rodape)
+// For each band, the headings of the groups open before it, outermost first: what a page that
+// opens at that band repeats.
+std::vector<std::vector<Banda>> abertosAntes(const std::vector<Banda>& bandas)
 {
-    for (auto pagina = paginas.rbegin(); pagina != paginas.rend(); ++pagina)
-        for (auto b = pagina->rbegin(); b != pagina->rend(); ++b)
-            if (b->tipo == Faixa::CabecalhoGrupo && b->nivel == rodape.nivel &&
-                b->linha == rodape.linha)
-                return &*b;
-    return nullptr;
+    std::vector<std::vector<Banda>> abertos(bandas.size());
+    std::vector<Banda> agora;
+    for (size_t i = 0; i < bandas.size(); ++i) {
+        abertos[i] = agora;
+        const Banda& b = bandas[i];
+        if (b.tipo == Faixa::CabecalhoGrupo) {
+            agora.resize(std::min(agora.size(), b.nivel));
+            agora.push_back(b);
+        } else if (b.tipo == Faixa::RodapeGrupo) {
+            agora.resize(std::min(agora.size(), b.nivel));
+        }
+    }
+    return abertos;
+}
+
+// The height of what goes on a page together with band `i`: a run of group headings goes with
+// the line under them.
+double juntas(const std::vector<Banda>& bandas, size_t i)
+{
+    double altura = 0;
+    for (; i < bandas.size(); ++i) {
+        altura += bandas[i].altura;
+        if (bandas[i].tipo != Faixa::CabecalhoGrupo)
+            break;
+    }
+    return altura;
 }
 
 } // namespace
@@ -287,30 +307,39 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
     if (!temPaginas(r))
         return layout;
 
-    std::vector<Banda> bandas = ehTexto(r) ? bandasDeTexto(r, m, d) : bandasDeColunas(r, m, d);
+    const std::vector<Banda> bandas =
+        ehTexto(r) ? bandasDeTexto(r, m, d) : bandasDeColunas(r, m, d);
+    const std::vector<std::vector<Banda>> abertos = abertosAntes(bandas);
     const double corpo = area.height() - m.corpoTopo;
-    layout.paginas.emplace_back();
     double y = 0;
-    for (Banda& b : bandas) {
-        if (y + b.altura > corpo && !layout.paginas.back().empty()) {
-            // A group's total does not open a page alone: its group's heading is repeated over
-            // it. The page before stays as it is.
-            const Banda* cabecalho =
-                b.tipo == Faixa::RodapeGrupo ? cabecalhoDoGrupo(layout.paginas, b) : nullptr;
-            std::optional<Banda> repetido;
-            if (cabecalho)
-                repetido = *cabecalho; // copied before the pages grow
-            layout.paginas.emplace_back();
-            y = 0;
-            if (repetido) {
-                repetido->y = 0;
-                y = repetido->altura;
-                layout.paginas.back().push_back(*repetido);
-            }
-        }
+    size_t proprias = 0; // bands of the page that are not repeated headings
+    const auto poe = [&](Banda b) {
         b.y = y;
         y += b.altura;
         layout.paginas.back().push_back(std::move(b));
+    };
+    // A page that opens inside groups repeats their headings first.
+    const auto abre = [&](size_t i) {
+        layout.paginas.emplace_back();
+        y = 0;
+        proprias = 0;
+        for (const Banda& cabecalho : abertos[i])
+            poe(cabecalho);
+    };
+    layout.paginas.emplace_back();
+    for (size_t i = 0; i < bandas.size();) {
+        if (proprias > 0 && y + juntas(bandas, i) > corpo) {
+            // The summary does not open the last page alone: the line or total before it goes
+            // along, under the headings of its groups, when the page keeps something of its own.
+            if (bandas[i].tipo == Faixa::Sumario && proprias > 1) {
+                layout.paginas.back().pop_back();
+                --i;
+            }
+            abre(i);
+        }
+        poe(bandas[i]);
+        ++proprias;
+        ++i;
     }
     return layout;
 }

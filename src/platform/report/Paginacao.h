@@ -72,8 +72,10 @@ bool ehTexto(const Relatorio& relatorio);
 bool temPaginas(const Relatorio& relatorio);
 
 // The pages of the report on a device whose page layout is already set; none when the report
-// has no rows and is not printed blank. A page breaks where the next band does not fit; when that
-// band is a group's total, the page it opens repeats the group's heading over it.
+// has no rows and is not printed blank. A page breaks where the next band does not fit; a group's
+// heading goes to the next page with the first line under it, and a page that opens inside groups
+// repeats their headings, outermost first. The summary does not open a page alone: the band before
+// it goes along.
 Layout pagina(const Relatorio& relatorio, QPaintDevice& dispositivo, const QRectF& area);
 
 } // namespace rpt::detail

@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,8 +90,12 @@ JanelaVisualizacao::JanelaVisualizacao(const Relatorio& relatorio, QString pasta
     barra->addAction(acaoAmpliar);
     barra->addAction(acaoLargura);
     barra->addAction(acaoPaginaInteira);
-    barra->addSeparator();
-    barra->addAction(acaoFechar);
+    // Closing stays in sight however narrow the window: the bar folds only its own actions.
+    btnFechar = new QToolButton(this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setDefaultAction(acaoFechar);
+    btnFechar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnFechar->setAutoRaise(true);
 
     vista = new QPrintPreviewWidget(tela_.get(), this);
     vista->setObjectName(QStringLiteral("vista"));
@@ -105,7 +111,12 @@ JanelaVisualizacao::JanelaVisualizacao(const Relatorio& relatorio, QString pasta
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(barra);
+    auto* topo = new QHBoxLayout;
+    topo->setContentsMargins(0, 0, 0, 0);
+    topo->setSpacing(0);
+    topo->addWidget(barra, 1);
+    topo->addWidget(btnFechar);
+    layout->addLayout(topo);
     layout->addWidget(vista, 1);
 
     connect(acaoImprimir, &QAction::triggered, this, &JanelaVisualizacao::imprime);

@@ -12,13 +12,15 @@ class QPrintPreviewWidget;
 class QPrinter;
 class QSpinBox;
 class QToolBar;
+class QToolButton;
 
 namespace rpt {
 
 // The report on the screen: its pages at the report's zoom, one below the other (or side by
 // side), under a tool bar that prints it (Ctrl+P) and saves it as PDF (Ctrl+S) first, then goes
-// through the pages and zooms. The printer setup and the file name are asked through the dialogs
-// of platform/ui. Sized to the screen it opens on.
+// through the pages and zooms; "Fechar" stands at the bar's right, outside it, so a narrow window
+// never folds it away. The printer setup and the file name are asked through the dialogs of
+// platform/ui. Sized to the screen it opens on.
 class JanelaVisualizacao : public QDialog
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
     QAction* acaoLargura;
     QAction* acaoPaginaInteira;
     QAction* acaoFechar;
+    QToolButton* btnFechar; // acaoFechar's button
     QSpinBox* edPagina;
     QLabel* lblPaginas;
 

@@ -357,6 +357,88 @@ TEST_F(RelatorioPdf, TheFolderOfThePdfsExistsAndIsWritable)
     EXPECT_EQ(rpt::pastaDosPdfs(nova), nova);
 }
 
+// A name typed without a suffix gets ".pdf"; when that file exists (the chooser asked about the
+// name typed, not about it) the user is asked first: Yes replaces it, No goes back to the chooser
+// offering it (there another name, or a cancel), Cancel and Escape write nothing.
+struct SobrescritaCase
+{
+    const char* nome;
+    QStringList nomes; // the names given to the chooser, in turn (relative to the folder)
+    std::vector<ui::Button> respostas; // the answers to the question
+    int perguntas;                     // questions asked
+    const char* escrito;               // the file written; empty: none
+};
+
+void PrintTo(const SobrescritaCase& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class Sobrescrita : public testing::TestWithParam<SobrescritaCase>
+{
+};
+
+TEST_P(Sobrescrita, AddingPdfNeverReplacesAFileUnasked)
+{
+    const SobrescritaCase& caso = GetParam();
+    QTemporaryDir pasta;
+    const QString existente = pasta.filePath(QStringLiteral("X.pdf"));
+    {
+        QFile f(existente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    ui::ScopedRecordingDialogs dialogos;
+    for (const QString& nome : caso.nomes)
+        dialogos->saveFileAnswers.push_back(nome.isEmpty() ? QString() : pasta.filePath(nome));
+    dialogos->answers.assign(caso.respostas.begin(), caso.respostas.end());
+
+    const QString escrito = rpt::salvaPdf(relatorioDeReceitas(), pasta.path());
+
+    const QString esperado =
+        *caso.escrito ? pasta.filePath(QString::fromUtf8(caso.escrito)) : QString();
+    EXPECT_EQ(escrito, esperado);
+    ASSERT_EQ(dialogos->messages.size(), static_cast<size_t>(caso.perguntas));
+    for (const ui::Message& m : dialogos->messages) {
+        EXPECT_EQ(m.text,
+                  QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?").arg(existente));
+        EXPECT_EQ(m.icon, ui::Icon::Question);
+        EXPECT_EQ(m.buttons, ui::Yes | ui::No | ui::Cancel);
+    }
+    // After a No the chooser offers the name the question was about.
+    for (size_t i = 1; i < dialogos->saveFileRequests.size(); ++i)
+        EXPECT_EQ(dialogos->saveFileRequests[i].file, existente);
+    EXPECT_EQ(dialogos->saveFileRequests.size(), static_cast<size_t>(caso.nomes.size()));
+    QFile anterior(existente);
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    const bool substituido = anterior.readAll() != "anterior";
+    EXPECT_EQ(substituido, escrito == existente);
+    if (!escrito.isEmpty()) {
+        EXPECT_TRUE(textoDoPdf(escrito).contains(QStringLiteral("TOTAL GERAL")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SalvarPdf, Sobrescrita,
+    testing::Values(
+        SobrescritaCase{"Sim", {QStringLiteral("X")}, {ui::Yes}, 1, "X.pdf"},
+        SobrescritaCase{"Cancelar", {QStringLiteral("X")}, {ui::Cancel}, 1, ""},
+        SobrescritaCase{"Escape", {QStringLiteral("X")}, {ui::Dismissed}, 1, ""},
+        SobrescritaCase{
+            "NaoOutroNome", {QStringLiteral("X"), QStringLiteral("Y")}, {ui::No}, 1, "Y.pdf"},
+        SobrescritaCase{"NaoCancelaNoSeletor", {QStringLiteral("X"), QString()}, {ui::No}, 1, ""},
+        SobrescritaCase{"NaoDuasVezesSim",
+                        {QStringLiteral("X"), QStringLiteral("X")},
+                        {ui::No, ui::Yes},
+                        2,
+                        "X.pdf"},
+        // The chooser itself asked about a name typed whole.
+        SobrescritaCase{"ComSufixo", {QStringLiteral("X.pdf")}, {}, 0, "X.pdf"},
+        SobrescritaCase{"NovoNome", {QStringLiteral("Z")}, {}, 0, "Z.pdf"}),
+    [](const testing::TestParamInfo<SobrescritaCase>& info) {
+        return std::string(info.param.nome);
+    });
+
 // Runs `passos` on the preview once it is up, then closes it; a preview that never opens
 // fails the test instead of blocking it.
 void naVisualizacao(const rpt::Relatorio& r, const QString& pastaPdf,

@@ -1,5 +1,6 @@
-// Where the pages of a grouped report break: only where the page is full, and never so that a
-// group's total opens a page without its group's heading.
+// Where the pages of a grouped report break: only where the page is full; a heading never ends a
+// page, a page that opens inside groups repeats their headings, and the grand total never opens
+// the last page alone.
 
 #include "platform/report/Paginacao.h"
 #include "platform/report/Desenho.h"
@@ -12,15 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 namespace {
 
 using rpt::detail::Banda;
 using rpt::detail::Faixa;
 using rpt::detail::Layout;
 
-// Sources of three subfunctions of up to seven lines each, as the expense report groups them;
+// Sources of three subfunctions of `porSubfuncao` lines each, as the expense report groups them;
 // `linhas` rows in all.
-rpt::Relatorio relatorioAgrupado(int linhas, rpt::Orientacao orientacao)
+rpt::Relatorio relatorioAgrupado(int linhas, rpt::Orientacao orientacao, int porSubfuncao = 7)
 {
     rpt::Relatorio r;
     r.nome = QStringLiteral("RelGrupos");
@@ -36,7 +40,7 @@ rpt::Relatorio relatorioAgrupado(int linhas, rpt::Orientacao orientacao)
                       QStringLiteral("CODIGO"),    QStringLiteral("DESCRICAO"),
                       QStringLiteral("VALOR")};
     for (int i = 0; i < linhas; ++i) {
-        const int sub = i / 7;
+        const int sub = i / porSubfuncao;
         const int fonte = sub / 3;
         r.dados.linhas.push_back(
             {QStringLiteral("1.%1").arg(500 + fonte), QStringLiteral("Fonte %1").arg(fonte),
@@ -71,25 +75,34 @@ double fim(const std::vector<Banda>& pagina)
     return pagina.empty() ? 0 : pagina.back().y + pagina.back().altura;
 }
 
-// A heading repeated over its group's total at the top of the page.
-bool repetido(const std::vector<Banda>& pagina, size_t i)
+QString valorDoGrupo(const rpt::Relatorio& r, size_t nivel, size_t linha)
 {
-    return i + 1 < pagina.size() && pagina[i].tipo == Faixa::CabecalhoGrupo &&
-           pagina[i + 1].tipo == Faixa::RodapeGrupo;
+    return r.dados.valor(linha, r.grupos[nivel].campo).toString();
 }
 
 struct Quebras
 {
-    int repetidos = 0;     // pages a total opened, under its repeated heading
-    bool naUltima = false; // the last page is one of them
+    int repetidos = 0;         // pages a total opened, under its groups' repeated headings
+    int dentro = 0;            // pages a line opened inside its subfunction
+    int cabecalhosLevados = 0; // pages opened by a heading the page before had room for
+    int sumarioLevado = 0;     // last pages where the grand total took the band before it along
+    bool naUltima = false;     // the last page is opened by a total
 };
 
-// Checks every page of the layout and counts the headings repeated over a total.
+// Checks every page of the layout: each line, total and heading printed once, in order, besides
+// the headings repeated at the top of a page; no page ends with a heading; every page after the
+// first opens with the headings of the groups its first band is in, the fonte's first; the
+// grand total is never alone on its page; a page breaks only when what opens the next one did
+// not fit.
 Quebras confere(const rpt::Relatorio& r, const Paginado& p)
 {
     Quebras q;
     const auto& paginas = p.layout.paginas;
+    const size_t linhas = r.dados.linhas.size();
     size_t proximaLinha = 0;
+    std::set<std::pair<size_t, size_t>> cabecalhos; // (level, first row) printed
+    std::set<std::pair<size_t, size_t>> totais;
+    int sumarios = 0;
     for (size_t n = 0; n < paginas.size(); ++n) {
         SCOPED_TRACE("page " + std::to_string(n + 1));
         const std::vector<Banda>& pagina = paginas[n];
@@ -98,30 +111,93 @@ Quebras confere(const rpt::Relatorio& r, const Paginado& p)
             continue;
         }
         EXPECT_LE(fim(pagina), p.corpo + 0.01);
-        for (size_t i = 0; i < pagina.size(); ++i) {
-            if (pagina[i].tipo == Faixa::Detalhe) {
-                EXPECT_EQ(pagina[i].linha, proximaLinha++); // every row once, in order
-            }
-            if (i > 0) {
-                EXPECT_FALSE(repetido(pagina, i)) << "a heading over a total inside the page";
+        EXPECT_NE(pagina.back().tipo, Faixa::CabecalhoGrupo) << "a heading ends the page";
+
+        // The headings repeated at the top: those of groups already begun.
+        size_t repetidos = 0;
+        while (repetidos < pagina.size() && pagina[repetidos].tipo == Faixa::CabecalhoGrupo &&
+               cabecalhos.count({pagina[repetidos].nivel, pagina[repetidos].linha}))
+            ++repetidos;
+        // Then the page's own bands.
+        for (size_t i = repetidos; i < pagina.size(); ++i) {
+            const Banda& b = pagina[i];
+            switch (b.tipo) {
+            case Faixa::Detalhe:
+                EXPECT_EQ(b.linha, proximaLinha++); // every row once, in order
+                break;
+            case Faixa::CabecalhoGrupo:
+                EXPECT_TRUE(cabecalhos.insert({b.nivel, b.linha}).second)
+                    << "a heading repeated inside the page";
+                EXPECT_EQ(b.linha, proximaLinha);
+                break;
+            case Faixa::RodapeGrupo:
+                EXPECT_TRUE(totais.insert({b.nivel, b.linha}).second) << "a total twice";
+                EXPECT_EQ(b.fim, proximaLinha);
+                break;
+            case Faixa::Sumario:
+                ++sumarios;
+                EXPECT_EQ(b.fim, linhas);
+                EXPECT_EQ(n + 1, paginas.size()) << "the grand total before the last page";
+                EXPECT_EQ(i + 1, pagina.size()) << "bands after the grand total";
+                EXPECT_GT(i, repetidos) << "the grand total alone on its page";
+                break;
+            case Faixa::Texto:
+                ADD_FAILURE() << "a text band";
+                break;
             }
         }
-        EXPECT_NE(pagina.front().tipo, Faixa::RodapeGrupo) << "a total opens the page";
-        size_t primeira = 0; // the page's first band of the report's own
-        if (repetido(pagina, 0)) {
-            EXPECT_EQ(pagina[0].nivel, pagina[1].nivel);
-            EXPECT_EQ(pagina[0].linha, pagina[1].linha); // the heading of the total's own group
+        if (n == 0) {
+            EXPECT_EQ(repetidos, 0u);
+            continue;
+        }
+        if (repetidos == pagina.size()) {
+            ADD_FAILURE() << "only repeated headings";
+            continue;
+        }
+        // The groups the page opens inside, outermost first, and the fonte's heading over all.
+        const Banda& primeira = pagina[repetidos];
+        const size_t abertos = primeira.tipo == Faixa::Detalhe          ? r.grupos.size()
+                               : primeira.tipo == Faixa::RodapeGrupo    ? primeira.nivel + 1
+                               : primeira.tipo == Faixa::CabecalhoGrupo ? primeira.nivel
+                                                                        : 0;
+        EXPECT_EQ(repetidos, abertos) << "the headings of the open groups";
+        EXPECT_EQ(pagina.front().tipo, Faixa::CabecalhoGrupo);
+        EXPECT_EQ(pagina.front().nivel, 0u) << "the page does not open with its fonte";
+        for (size_t i = 0; i < std::min(repetidos, abertos); ++i) {
+            EXPECT_EQ(pagina[i].nivel, i);
+            EXPECT_EQ(valorDoGrupo(r, i, pagina[i].linha), valorDoGrupo(r, i, primeira.linha));
+        }
+        // What opens the page did not fit on the page before: a band, a run of headings with the
+        // line under them, or the band before the grand total with it.
+        double leva = 0;
+        size_t i = repetidos;
+        for (; i < pagina.size(); ++i) {
+            leva += pagina[i].altura;
+            if (pagina[i].tipo != Faixa::CabecalhoGrupo)
+                break;
+        }
+        if (fim(paginas[n - 1]) + leva <= p.corpo) {
+            if (i + 2 == pagina.size() && pagina.back().tipo == Faixa::Sumario) {
+                EXPECT_GT(fim(paginas[n - 1]) + leva + pagina.back().altura, p.corpo)
+                    << "the page before had room for the grand total";
+                ++q.sumarioLevado;
+            } else {
+                ADD_FAILURE() << "the page before had room for what opens this one";
+            }
+        }
+        if (primeira.tipo == Faixa::CabecalhoGrupo &&
+            fim(paginas[n - 1]) + primeira.altura <= p.corpo)
+            ++q.cabecalhosLevados;
+        if (primeira.tipo == Faixa::Detalhe)
+            ++q.dentro;
+        if (primeira.tipo == Faixa::RodapeGrupo) {
             ++q.repetidos;
             q.naUltima = n + 1 == paginas.size();
-            primeira = 1;
-        }
-        // The page before is full: this one's first band did not fit under it.
-        if (n > 0) {
-            EXPECT_GT(fim(paginas[n - 1]) + pagina[primeira].altura, p.corpo)
-                << "the page before had room for the next band";
         }
     }
-    EXPECT_EQ(proximaLinha, r.dados.linhas.size());
+    EXPECT_EQ(proximaLinha, linhas);
+    EXPECT_EQ(sumarios, r.sumario ? 1 : 0);
+    EXPECT_EQ(totais.size(), cabecalhos.size()); // every group closed by its total
     return q;
 }
 
@@ -129,22 +205,34 @@ class Paginacao : public testing::TestWithParam<rpt::Orientacao>
 {
 };
 
-// From one page to four, the rows end at every place of the page: a page breaks only when the
-// next band does not fit, and where that band is a group's total, the group's heading is repeated
-// over it; the page before keeps what it holds.
-TEST_P(Paginacao, AGroupsTotalNeverOpensAPageAlone)
+// From one page to many, with subfunctions of one, two, three and seven lines, the rows end at
+// every place of the page: a page breaks only when what comes next does not fit; a heading goes
+// to the next page with its first line; a page that opens inside a group repeats its fonte's and
+// subfunction's headings; the grand total takes the band before it onto the last page.
+TEST_P(Paginacao, NoHeadingEndsAPageAndEveryPageOpensUnderItsHeadings)
 {
-    int repetidos = 0;
-    for (int linhas = 1; linhas <= 200; ++linhas) {
-        SCOPED_TRACE(std::to_string(linhas) + " rows");
-        const rpt::Relatorio r = relatorioAgrupado(linhas, GetParam());
-        const Paginado p = paginado(r);
-        ASSERT_FALSE(p.layout.paginas.empty());
-        repetidos += confere(r, p).repetidos;
-        if (testing::Test::HasFailure())
-            return;
+    Quebras soma;
+    for (int porSubfuncao : {1, 2, 3, 7}) {
+        for (int linhas = 1; linhas <= 200; ++linhas) {
+            SCOPED_TRACE(std::to_string(linhas) + " rows, " + std::to_string(porSubfuncao) +
+                         " a subfunction");
+            const rpt::Relatorio r = relatorioAgrupado(linhas, GetParam(), porSubfuncao);
+            const Paginado p = paginado(r);
+            ASSERT_FALSE(p.layout.paginas.empty());
+            const Quebras q = confere(r, p);
+            soma.repetidos += q.repetidos;
+            soma.dentro += q.dentro;
+            soma.cabecalhosLevados += q.cabecalhosLevados;
+            soma.sumarioLevado += q.sumarioLevado;
+            if (testing::Test::HasFailure())
+                return;
+        }
     }
-    EXPECT_GT(repetidos, 0) << "no total fell on a page break";
+    // The sweep meets the cases it is about.
+    EXPECT_GT(soma.repetidos, 0) << "no total opened a page";
+    EXPECT_GT(soma.dentro, 0) << "no line opened a page";
+    EXPECT_GT(soma.cabecalhosLevados, 0) << "no heading fell last on a page";
+    EXPECT_GT(soma.sumarioLevado, 0) << "the grand total never fell alone on a page";
 }
 
 INSTANTIATE_TEST_SUITE_P(A4, Paginacao,
@@ -153,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(A4, Paginacao,
                              return info.param == rpt::Orientacao::Retrato ? "Retrato" : "Paisagem";
                          });
 
-// In the PDF, a last page a total opens prints its group's heading first, then the totals; the
-// group's lines stay on the page before.
-TEST(PaginacaoPdf, TheTotalOpeningThePageComesUnderItsGroupsHeading)
+// In the PDF, a last page a total opens prints the headings of its fonte and subfunction first,
+// in that order, then the totals; the group's lines stay on the page before.
+TEST(PaginacaoPdf, TheTotalOpeningThePageComesUnderItsGroupsHeadings)
 {
     int linhas = 1;
     rpt::Relatorio r;
@@ -164,14 +252,18 @@ TEST(PaginacaoPdf, TheTotalOpeningThePageComesUnderItsGroupsHeading)
         ASSERT_LE(linhas, 200) << "no total fell on the last page break";
         r = relatorioAgrupado(linhas, rpt::Orientacao::Retrato);
         p = paginado(r);
-        if (confere(r, p).naUltima)
+        if (confere(r, p).naUltima && p.layout.paginas.back()[1].tipo == Faixa::CabecalhoGrupo)
             break;
     }
-    const Banda& cabecalho = p.layout.paginas.back().front();
-    const rpt::Grupo& grupo = r.grupos[cabecalho.nivel];
-    const QString titulo = r.dados.valor(cabecalho.linha, grupo.campo).toString() +
-                           QStringLiteral(" - ") +
-                           r.dados.valor(cabecalho.linha, grupo.campoNome).toString();
+    QStringList titulos;
+    for (const Banda& b : p.layout.paginas.back()) {
+        if (b.tipo != Faixa::CabecalhoGrupo)
+            break;
+        const rpt::Grupo& grupo = r.grupos[b.nivel];
+        titulos << r.dados.valor(b.linha, grupo.campo).toString() + QStringLiteral(" - ") +
+                       r.dados.valor(b.linha, grupo.campoNome).toString();
+    }
+    ASSERT_EQ(titulos.size(), 2);
 
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("grupos.pdf"));
@@ -185,10 +277,12 @@ TEST(PaginacaoPdf, TheTotalOpeningThePageComesUnderItsGroupsHeading)
     ASSERT_EQ(paginas.size(), static_cast<qsizetype>(p.layout.paginas.size()));
     const QString& ultima = paginas.back();
     const QString& anterior = paginas[paginas.size() - 2];
-    const qsizetype onde = ultima.indexOf(titulo);
-    ASSERT_GE(onde, 0) << titulo.toStdString() << "\n" << ultima.toStdString();
-    EXPECT_LT(onde, ultima.indexOf(QStringLiteral("Total"))) << ultima.toStdString();
-    EXPECT_TRUE(anterior.contains(titulo)); // where the group started
+    const qsizetype fonte = ultima.indexOf(titulos[0]);
+    const qsizetype subfuncao = ultima.indexOf(titulos[1]);
+    ASSERT_GE(fonte, 0) << titulos[0].toStdString() << "\n" << ultima.toStdString();
+    EXPECT_LT(fonte, subfuncao) << ultima.toStdString();
+    EXPECT_LT(subfuncao, ultima.indexOf(QStringLiteral("Total"))) << ultima.toStdString();
+    EXPECT_TRUE(anterior.contains(titulos[1])); // where the group started
     const QRegularExpression ultimaLinha(QStringLiteral("Linha %1\\b").arg(linhas - 1));
     EXPECT_TRUE(anterior.contains(ultimaLinha)) << anterior.toStdString();
     EXPECT_FALSE(ultima.contains(ultimaLinha)) << ultima.toStdString();

@@ -1,5 +1,5 @@
 // The preview's page box: it shows the page in view whichever way the reader got there, and
-// every move starts from that page.
+// every move starts from that page; its bar on a small screen.
 
 #include "platform/report/Visualizacao.h"
 
@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -111,6 +112,59 @@ TEST(Visualizacao, ThePageBoxFollowsEveryMove)
         EXPECT_EQ(previa.vista->currentPage(), passo.pagina);
         EXPECT_EQ(previa.edPagina->value(), passo.pagina);
         EXPECT_EQ(previa.edPagina->text(), QString::number(passo.pagina));
+    }
+}
+
+// The window's button that shows `acao` on the screen; none when it is hidden or folded away.
+QToolButton* botaoVisivel(rpt::JanelaVisualizacao& previa, QAction* acao)
+{
+    for (QToolButton* b : previa.findChildren<QToolButton*>())
+        if (b->defaultAction() == acao && b->isVisible() &&
+            previa.rect().contains(QRect(b->mapTo(&previa, QPoint(0, 0)), b->size())))
+            return b;
+    return nullptr;
+}
+
+// On a 1024x640 screen (the preview takes nine tenths of it), and in a window narrower still,
+// "Fechar" is in sight, not in the bar's overflow menu, and closes the preview from the mouse and
+// from the keyboard; every other action has its key.
+TEST(Visualizacao, FecharStaysInSightOnASmallScreen)
+{
+    struct Caso
+    {
+        const char* nome;
+        QSize tamanho;
+        bool teclado;
+    };
+    const Caso casos[] = {
+        {"1024x640, mouse", {1024 * 9 / 10, 640 * 9 / 10}, false},
+        {"640x480, mouse", {640, 480}, false},
+        {"1024x640, keyboard", {1024 * 9 / 10, 640 * 9 / 10}, true},
+    };
+    const rpt::Relatorio r = relatorioDeCincoPaginas();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        rpt::JanelaVisualizacao previa(r, {});
+        previa.resize(caso.tamanho);
+        previa.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
+        for (QAction* acao : previa.actions()) {
+            if (acao != previa.acaoFechar) {
+                EXPECT_FALSE(acao->shortcut().isEmpty()) << acao->text().toStdString();
+            }
+        }
+        QToolButton* fechar = botaoVisivel(previa, previa.acaoFechar);
+        ASSERT_TRUE(fechar);
+        if (caso.teclado) {
+            for (int i = 0; i < 20 && QApplication::focusWidget() != fechar; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), fechar);
+            QTest::keyClick(fechar, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(fechar, Qt::LeftButton);
+        }
+        EXPECT_FALSE(previa.isVisible());
+        EXPECT_EQ(previa.result(), QDialog::Rejected);
     }
 }
 
