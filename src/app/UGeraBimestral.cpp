@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +35,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -47,8 +47,6 @@ constexpr const char* kBimestres[] = {
     "3º Bimestre (Maio - Junho)",         "4º Bimestre (Julho - Agosto)",
     "5º Bimestre (Setembro - Outubro)",   "6º Bimestre (Novembro - Dezembro)",
 };
-
-constexpr int kLarguraArquivo = 440; // the file column's width before any file is listed
 
 // The state images of the status list and the legend's wording of each.
 struct ImagemEstado
@@ -275,8 +273,12 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
 
     lstStatus = nomeado(new QTreeWidget(this), "lstStatus");
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Data")});
-    lstStatus->setColumnWidth(0, kLarguraArquivo);
-    lstStatus->setColumnWidth(1, 80);
+    // The date keeps its width at the list's right edge; the file name takes the rest, and a
+    // name cut on a narrow screen shows whole in its tooltip.
+    QHeaderView* colunas = lstStatus->header();
+    colunas->setStretchLastSection(false);
+    colunas->setSectionResizeMode(0, QHeaderView::Stretch);
+    colunas->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lstStatus->setRootIsDecorated(false);
     lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -516,12 +518,10 @@ void TfrmGerarBimestral::mostraControle(Controle controle, bool visivel)
 void TfrmGerarBimestral::adicionaStatus(const QString& titulo)
 {
     ilst = new QTreeWidgetItem(lstStatus, {titulo});
-    // Expense files differ only at the end of their long names: the column widens to the
-    // longest name and the tooltip shows it whole.
+    // Expense files differ only at the end of their long names: the tooltip shows the name
+    // whole where the column cuts it.
     ilst->setToolTip(0, titulo);
     imagemStatus(static_cast<int>(Estado::Preenchendo));
-    lstStatus->resizeColumnToContents(0);
-    lstStatus->setColumnWidth(0, std::max(lstStatus->columnWidth(0), kLarguraArquivo));
     lstStatus->scrollToItem(ilst);
 }
 

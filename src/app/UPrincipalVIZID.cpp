@@ -362,7 +362,9 @@ void TfrmPrincipalVIZID2025::RelacionamentodaFONTSTN1Click()
 
 void TfrmPrincipalVIZID2025::abreRelacionamentoFonteSTN()
 {
-    ABRE([] { return new TfrmRelacionarFONTESTN; });
+    // The screen takes the filter once: the generation button and the menu entry change it
+    // before ABRE asks the screen open now to close, and that one keeps its own.
+    ABRE([filtro = dm->FILTRO_TELA_STN] { return new TfrmRelacionarFONTESTN(filtro); });
 }
 
 ResultadoGeracao TfrmPrincipalVIZID2025::confereGeracao()

@@ -77,7 +77,8 @@ private:
     void buildMenu();
     // Closes the child window; false when it refused (pending edits the user keeps, a run).
     bool closeActiveChild();
-    // The fonte STN relation screen as the child window, with the filter FILTRO_TELA_STN holds.
+    // The fonte STN relation screen as the child window, with the filter FILTRO_TELA_STN holds
+    // now, which the screen keeps for its whole life.
     void abreRelacionamentoFonteSTN();
     void abreRelacionamento(const QString& titulo, QWidget* TFRelacionar::*pagina, bool botoes);
 

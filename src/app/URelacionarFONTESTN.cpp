@@ -156,11 +156,13 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
 
 } // namespace
 
-TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(QWidget* parent) : QWidget(parent)
+TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(const QString& filtro, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmRelacionarFONTESTN"));
     setWindowTitle(QStringLiteral("Relacionamento da Fonte STN"));
-    core_ = std::make_unique<RelacionamentoFonteSTN>([this](bool mostra) { espera(mostra); });
+    core_ =
+        std::make_unique<RelacionamentoFonteSTN>(filtro, [this](bool mostra) { espera(mostra); });
 
     auto* conteudo = new QWidget;
     lblTitulo = new QLabel(QStringLiteral("Relacionamento da Fonte STN"), conteudo);

@@ -25,7 +25,8 @@ class TfrmRelacionarFONTESTN : public QWidget
     Q_OBJECT
 
 public:
-    explicit TfrmRelacionarFONTESTN(QWidget* parent = nullptr);
+    // `filtro`: FILTRO_TELA_STN as the main window opens the screen; the screen keeps it.
+    explicit TfrmRelacionarFONTESTN(const QString& filtro, QWidget* parent = nullptr);
     ~TfrmRelacionarFONTESTN() override;
 
     // How the picker is shown modally (tests answer without a modal loop).

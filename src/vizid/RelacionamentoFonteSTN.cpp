@@ -44,9 +44,9 @@ bool semFonteSTN(const QVariant& fonte)
     return fonte.toString().trimmed().isEmpty();
 }
 
-RelacionamentoFonteSTN::RelacionamentoFonteSTN(AvisoEspera espera)
-    : espera_(std::move(espera)), destino_(std::make_unique<rpt::DestinoRegistro>()),
-      FDmVIZID(std::make_unique<TdmVIZID>()),
+RelacionamentoFonteSTN::RelacionamentoFonteSTN(QString filtro, AvisoEspera espera)
+    : filtro_(std::move(filtro)), espera_(std::move(espera)),
+      destino_(std::make_unique<rpt::DestinoRegistro>()), FDmVIZID(std::make_unique<TdmVIZID>()),
       FDmRelatorio(std::make_unique<TdmRelatorio>(*destino_))
 {
 }
@@ -60,7 +60,7 @@ TClientDataSet& RelacionamentoFonteSTN::cdsFichas()
 
 void RelacionamentoFonteSTN::abre()
 {
-    FDmRelatorio->fichas.abre(sqlFichas(dm->FILTRO_TELA_STN));
+    FDmRelatorio->fichas.abre(sqlFichas(filtro_));
 }
 
 QString RelacionamentoFonteSTN::status()
@@ -165,7 +165,7 @@ ResultadoRelacionamento RelacionamentoFonteSTN::fecha()
     TClientDataSet& cds = cdsFichas();
     if (cds.active())
         cds.first();
-    if (!dm->FILTRO_TELA_STN.isEmpty() && cds.active()) {
+    if (!filtro_.isEmpty() && cds.active()) {
         // The values shown count, saved or not.
         for (; !cds.eof(); cds.next()) {
             if (!semFonteSTN(cds.value(kFonte)))

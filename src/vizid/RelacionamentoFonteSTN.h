@@ -21,15 +21,18 @@ enum class CorFicha {
 
 // The data behind the fonte STN relation screen: the health expense records (DESDIS of
 // function 10 in the budget) with their classification, in cdsFichas of the screen's own report
-// data module, and the operations that give a record its fonte STN and save. With the filter
-// of the main data module (FILTRO_TELA_STN) set, only the records without a fonte STN are
-// listed and the screen may not close while one of them still has none.
+// data module, and the operations that give a record its fonte STN and save. Opened with the
+// filter of the records without a fonte STN (what FILTRO_TELA_STN of the main data module held
+// when the screen opened), only those records are listed and the screen may not close by
+// "&Fechar" while one of them still has none; the filter stays the one it was opened with,
+// whatever the main data module's holds later.
 class RelacionamentoFonteSTN
 {
 public:
-    // Saving runs behind the wait window that `espera` shows. Creating it loads the VIZID code
-    // tables of the report module; a missing one raises.
-    explicit RelacionamentoFonteSTN(AvisoEspera espera = {});
+    // `filtro`: the further condition on DESDIS D of the records listed, empty for every health
+    // record. Saving runs behind the wait window that `espera` shows. Creating it loads the VIZID
+    // code tables of the report module; a missing one raises.
+    explicit RelacionamentoFonteSTN(QString filtro, AvisoEspera espera = {});
     ~RelacionamentoFonteSTN();
     RelacionamentoFonteSTN(const RelacionamentoFonteSTN&) = delete;
     RelacionamentoFonteSTN& operator=(const RelacionamentoFonteSTN&) = delete;
@@ -66,6 +69,7 @@ public:
     CorFicha cor(int recNo, bool colunaFonte, const QString& fonte, bool selecionada) const;
 
 private:
+    const QString filtro_;
     AvisoEspera espera_;
     std::unique_ptr<rpt::DestinoRegistro> destino_;
     std::unique_ptr<TdmVIZID> FDmVIZID;

@@ -373,7 +373,7 @@ ResultadoRelatorio confereRelatorios()
     if (fichasSemFonteSTN() > 0) {
         MensagemOK(QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN, por "
                                   "favor relacione."),
-                   TipoDialogo::Informacao);
+                   TipoDialogo::Aviso);
         dm->FILTRO_TELA_STN = kFiltroSemFonteSTN;
         resultado.desfecho = DesfechoRelatorio::SemFonteSTN;
     }

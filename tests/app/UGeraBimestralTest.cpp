@@ -345,10 +345,14 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
         const QTreeWidgetItem& linha = *lista.topLevelItem(i);
         EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(linha), 1) << linha.text(0);
         EXPECT_EQ(linha.text(1), hoje()) << linha.text(0);
-        // Every file name is readable: whole in the column and in its tooltip.
+        // Every file name is readable, whole in its tooltip where the column cuts it; the date
+        // stays whole in sight.
         EXPECT_EQ(linha.toolTip(0), linha.text(0));
         EXPECT_EQ(linha.toolTip(1), linha.text(1));
-        EXPECT_GE(lista.columnWidth(0), lista.fontMetrics().horizontalAdvance(linha.text(0)))
+        const QRect data = lista.visualRect(lista.model()->index(i, 1));
+        EXPECT_GE(data.left(), 0) << linha.text(0);
+        EXPECT_LE(data.right(), lista.viewport()->width() - 1) << linha.text(0);
+        EXPECT_GE(data.width(), lista.fontMetrics().horizontalAdvance(linha.text(1)))
             << linha.text(0);
     }
     EXPECT_EQ(tela->ilst, lista.topLevelItem(lista.topLevelItemCount() - 1));
@@ -420,6 +424,34 @@ TEST_F(GenerationScreen, StatusLinesFollowTheirCondition)
         (QStringList{QStringLiteral("A"), QStringLiteral("12"), hoje(), QStringLiteral("3")}));
     EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(*lista.topLevelItem(1)), 3);
     EXPECT_EQ(tela->ilst, lista.topLevelItem(1));
+}
+
+// On a narrow screen the file name gives way: the date of every line stays whole within the
+// list, and a name the column cuts shows whole in its tooltip.
+TEST_F(GenerationScreen, TheDateStaysInSightOnANarrowScreen)
+{
+    abre();
+    const QString despesa = QStringLiteral("Demonstrativo das Despesas com Ações e Serviços "
+                                           "Públicos de Saúde por Subfunção e Fonte - 301");
+    ITelaGeracao& linhas = *tela;
+    for (const QString& nome : {kReceita, kRemuneracao, despesa}) {
+        linhas.adicionaStatus(nome);
+        linhas.subItemStatus(hoje());
+    }
+    QTreeWidget& lista = *tela->lstStatus;
+    for (const int largura : {1280, 1024, 800}) {
+        tela->resize(largura, 600);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem& linha = *lista.topLevelItem(i);
+            const QRect data = lista.visualRect(lista.model()->index(i, 1));
+            EXPECT_GE(data.left(), 0) << largura;
+            EXPECT_LE(data.right(), lista.viewport()->width() - 1) << largura;
+            EXPECT_GE(data.width(), lista.fontMetrics().horizontalAdvance(linha.text(1)))
+                << largura;
+            EXPECT_EQ(linha.toolTip(0), linha.text(0));
+        }
+    }
 }
 
 TEST_F(GenerationScreen, ErrorEntriesOfOtherKindsLeaveTheMemoAlone)

@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QtTest/QTest>
 
+#include <deque>
 #include <functional>
 
 namespace {
@@ -540,6 +541,74 @@ TEST_F(FonteSTNTelas, NothingOpensOverAChildThatRefusesToClose)
     });
     EXPECT_EQ(criadas, 1);
     EXPECT_EQ(window->mdi->subWindowList().size(), 1);
+}
+
+// The generation button and the menu entry set the filter before ABRE asks the screen open to
+// close; a screen that stays because its save on that road failed keeps the rule it was opened
+// with: "&Fechar" holds the list of the records without a fonte, and only that list, open.
+TEST_F(FonteSTNTelas, AScreenKeptOpenKeepsTheFilterItWasOpenedWith)
+{
+    inicia({"update DESDIS set FONTE_STN = null where FICHA in (101, 103)",
+            "CREATE EXCEPTION E_RECUSA 'gravacao recusada pelo banco'",
+            "CREATE TRIGGER T_RECUSA FOR DESDIS BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END"});
+    const QString obrigatorio = QStringLiteral("É obrigatório o preenchimento da FONTE STN");
+    const struct
+    {
+        const char* caso;
+        std::function<void()> abre;
+        const char* listados;
+        std::function<void()> outraVia;   // sets the filter, then asks the screen to close
+        std::deque<ui::Button> respostas; // the other road's boxes: Yes saves, and fails
+        QString filtroDepois;
+        bool segura; // "&Fechar" keeps the screen by the required-fonte rule
+    } casos[] = {
+        {"opened by the generation button, then the menu entry",
+         [this] { window->spGeraBimClick(); },
+         "2 Registros Encontrados...",
+         [this] { window->RelacionamentodaFONTSTN1->trigger(); },
+         {ui::Yes, ui::Ok},
+         QString(),
+         true},
+        {"opened by the menu entry, then the generation button",
+         [this] { window->RelacionamentodaFONTSTN1->trigger(); },
+         "8 Registros Encontrados...",
+         [this] { window->spGeraBimClick(); },
+         {ui::Ok, ui::Yes, ui::Ok},
+         kFiltroSemFonteSTN,
+         false},
+    };
+    escolhe(QStringLiteral("1.600"));
+    for (const auto& c : casos) {
+        abreJanela();
+        ativa();
+        c.abre();
+        QPointer<TfrmRelacionarFONTESTN> tela = telaAberta();
+        ASSERT_FALSE(tela.isNull()) << c.caso;
+        ASSERT_EQ(tela->StatusBar1->text(), QString::fromLatin1(c.listados)) << c.caso;
+        ativa();
+        // Record 101, the first row, has no fonte; 103 keeps none.
+        QTest::keyClick(tela->DBGrid1, Qt::Key_F2);
+        ASSERT_TRUE(tela->relacionamento().temAlteracoes()) << c.caso;
+
+        dialogs->messages.clear();
+        dialogs->answers = c.respostas;
+        c.outraVia();
+        ASSERT_EQ(telaAberta(), tela.data()) << c.caso;
+        ASSERT_EQ(dm->FILTRO_TELA_STN, c.filtroDepois) << c.caso;
+        EXPECT_EQ(vezes(dialogs->messages, kPergunta), 1) << c.caso;
+        EXPECT_TRUE(tela->relacionamento().temAlteracoes()) << c.caso;
+        EXPECT_EQ(tela->StatusBar1->text(), QString::fromLatin1(c.listados)) << c.caso;
+
+        dialogs->messages.clear();
+        dialogs->answers = {ui::No};
+        QTest::mouseClick(tela->btncancelar, Qt::LeftButton);
+        EXPECT_EQ(vezes(dialogs->messages, obrigatorio), c.segura ? 1 : 0) << c.caso;
+        EXPECT_EQ(vezes(dialogs->messages, kPergunta), c.segura ? 0 : 1) << c.caso;
+        EXPECT_EQ(tela.isNull() || window->activeChild() == nullptr, !c.segura) << c.caso;
+        EXPECT_EQ(gravada(101), QStringLiteral("<null>")) << c.caso;
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The picker opens with its list taking the keys, on a current row.

@@ -246,6 +246,18 @@ TEST_F(Relatorios, TheReportEntryStopsAtAHealthRecordWithoutFonteStn)
               QStringList{QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN, "
                                          "por favor relacione.")});
     EXPECT_EQ(dm->FILTRO_TELA_STN, kFiltroSemFonteSTN);
+    // A warning, as the generation button's message on the same records is.
+    ASSERT_EQ(dialogos->messages.size(), 1u);
+    const ui::Message relatorio = dialogos->messages[0];
+    EXPECT_EQ(relatorio.icon, ui::Icon::Warning);
+    EXPECT_EQ(relatorio.caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(relatorio.buttons, ui::Buttons{ui::Ok});
+    dialogos->messages.clear();
+    principal.spGeraBimClick();
+    ASSERT_EQ(dialogos->messages.size(), 1u);
+    EXPECT_EQ(dialogos->messages[0].icon, relatorio.icon);
+    EXPECT_EQ(dialogos->messages[0].caption, relatorio.caption);
+    EXPECT_EQ(dialogos->messages[0].buttons, relatorio.buttons);
 }
 
 // "Salvar PDF" asks for the file, proposing the report's name and bimester in a folder it makes

@@ -87,8 +87,7 @@ protected:
                           .arg(ex == ExercicioRelacionamento::Atual ? 2025 : 2026)] =
                     linhasDe(relacao.dados(ex));
             }
-        RelacionamentoFonteSTN fontes;
-        dm->FILTRO_TELA_STN.clear();
+        RelacionamentoFonteSTN fontes{QString()};
         fontes.abre();
         lidas[QStringLiteral("fonte STN")] = linhasDe(fontes.cdsFichas());
         return lidas;
@@ -135,8 +134,7 @@ TEST_F(RegistrosSemExtraTest, EveryReaderTakesThemAsBudgetary)
     vizidtest::execute(exercisePath(),
                        {"UPDATE DESDIS SET FONTE_STN = NULL WHERE FICHA IN (3001, 3006)"});
     EXPECT_EQ(fichasSemFonteSTN(), 2);
-    RelacionamentoFonteSTN fontes;
-    dm->FILTRO_TELA_STN = kFiltroSemFonteSTN;
+    RelacionamentoFonteSTN fontes(kFiltroSemFonteSTN);
     fontes.abre();
     EXPECT_EQ(fontes.cdsFichas().recordCount(), 2);
     EXPECT_EQ(confereRelatorios().desfecho, DesfechoRelatorio::SemFonteSTN);

@@ -17,7 +17,7 @@ const QString kSucesso =
     QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
 
 // The health expense records of the samples (101 to 108) on the relation's core; `filtro` as
-// the main window leaves FILTRO_TELA_STN.
+// the main window opens the screen with it.
 class RelacionamentoFonteTest : public VizidTest
 {
 protected:
@@ -32,8 +32,7 @@ protected:
         installWithCodeTables();
         vizidtest::execute(exercisePath(), antes);
         start();
-        dm->FILTRO_TELA_STN = filtro;
-        core = std::make_unique<RelacionamentoFonteSTN>();
+        core = std::make_unique<RelacionamentoFonteSTN>(filtro);
         core->abre();
     }
 
@@ -148,8 +147,7 @@ TEST_F(RelacionamentoFonteTest, TheScreenListsEveryRecordTheChecksCount)
     for (const auto& c : casos)
         vizidtest::execute(exercisePath(), {c.sql});
     start();
-    dm->FILTRO_TELA_STN = kFiltroSemFonteSTN;
-    core = std::make_unique<RelacionamentoFonteSTN>();
+    core = std::make_unique<RelacionamentoFonteSTN>(kFiltroSemFonteSTN);
     core->abre();
 
     EXPECT_EQ(fichasSemFonteSTN(), static_cast<int>(std::size(casos)));
@@ -177,6 +175,46 @@ TEST_F(RelacionamentoFonteTest, TheScreenListsEveryRecordTheChecksCount)
     for (const auto& c : casos)
         EXPECT_EQ(gravada(c.ficha), QStringLiteral("1.501")) << c.ficha;
     EXPECT_EQ(fichasSemFonteSTN(), 0);
+}
+
+// The filter is the one the screen was opened with for its whole life: the main data module's
+// changed afterwards (as the menu entry and the generation button change it) neither lists other
+// records nor changes which rule "&Fechar" follows.
+TEST_F(RelacionamentoFonteTest, TheFilterOpenedWithHoldsForTheScreensLife)
+{
+    const struct
+    {
+        const char* caso;
+        QString filtro;
+        QString depois; // the main data module's filter once the screen is open
+        QStringList fichas;
+        DesfechoRelacionamento fecha;
+    } casos[] = {
+        {"opened filtered",
+         kFiltroSemFonteSTN,
+         QString(),
+         {"102", "106"},
+         DesfechoRelacionamento::Recusado},
+        {"opened unfiltered",
+         QString(),
+         kFiltroSemFonteSTN,
+         {"101", "102", "103", "104", "105", "106", "107", "108"},
+         DesfechoRelacionamento::Feito},
+    };
+    abre(QString(), {kDuasSemFonte});
+    for (const auto& c : casos) {
+        core.reset();
+        dm->FILTRO_TELA_STN = c.filtro;
+        core = std::make_unique<RelacionamentoFonteSTN>(c.filtro);
+        core->abre();
+        dm->FILTRO_TELA_STN = c.depois;
+        core->abre();
+        EXPECT_EQ(fichas(), c.fichas) << c.caso;
+        dialogs->messages.clear();
+        const ResultadoRelacionamento fechado = core->fecha();
+        EXPECT_EQ(fechado.desfecho, c.fecha) << c.caso;
+        EXPECT_EQ(fechado.mensagens.empty(), c.fecha == DesfechoRelacionamento::Feito) << c.caso;
+    }
 }
 
 TEST_F(RelacionamentoFonteTest, F2ChoosesOnlyForARecordWithoutFonte)

@@ -10,7 +10,8 @@ void CoresDoModelo::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyleOptionViewItem celula(option);
     initStyleOption(&celula, index);
     const QVariant fundo = index.data(Qt::BackgroundRole);
-    if (fundo.canConvert<QBrush>()) {
+    const bool comFundo = fundo.canConvert<QBrush>();
+    if (comFundo) {
         const QBrush pincel = fundo.value<QBrush>();
         celula.backgroundBrush = pincel;
         celula.palette.setBrush(QPalette::Highlight, pincel);
@@ -20,6 +21,13 @@ void CoresDoModelo::paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QBrush pincel = texto.value<QBrush>();
         celula.palette.setBrush(QPalette::Text, pincel);
         celula.palette.setBrush(QPalette::HighlightedText, pincel);
+    } else if (comFundo) {
+        // Over the model's background the selected text keeps the normal text colour: the
+        // style's highlighted one (white) is meant for its own highlight.
+        for (const QPalette::ColorGroup grupo :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            celula.palette.setBrush(grupo, QPalette::HighlightedText,
+                                    celula.palette.brush(grupo, QPalette::Text));
     }
     const QWidget* widget = celula.widget;
     QStyle* estilo = widget ? widget->style() : QApplication::style();

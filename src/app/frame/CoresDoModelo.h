@@ -6,7 +6,8 @@ class QAbstractItemView;
 
 // Paints each cell in the background, text colour and font its model gives, also on the
 // selected row, where the style would otherwise paint its own highlight over them: for the grids
-// whose model colours the current row itself.
+// whose model colours the current row itself. A cell the model gives a background but no text
+// colour keeps the normal text colour when selected.
 class CoresDoModelo : public QStyledItemDelegate
 {
 public:

@@ -1,5 +1,7 @@
 #include "app/frame/CoresDoModelo.h"
 
+#include <QFont>
+#include <QHeaderView>
 #include <QImage>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -48,6 +50,69 @@ TEST(CoresDoModelo, TheSelectedRowKeepsTheModelsColours)
     EXPECT_TRUE(perto(cor(0, 0), amarelo)) << cor(0, 0).name().toStdString();
     EXPECT_TRUE(perto(cor(0, 1), amarelo)) << cor(0, 1).name().toStdString();
     EXPECT_TRUE(perto(cor(1, 0), verde)) << cor(1, 0).name().toStdString();
+}
+
+// The selected row's text is drawn in the colour its model gives (or the normal text colour
+// when the model gives none), never in the style's highlighted text colour (white) over the
+// model's yellow or green.
+TEST(CoresDoModelo, TheSelectedRowKeepsTheModelsTextColour)
+{
+    const QColor amarelo(255, 255, 0);
+    const QColor verde(204, 255, 204);
+    const QColor azul(0, 0, 255);
+    const auto perto = [](const QColor& a, const QColor& b, int margem) {
+        return std::abs(a.red() - b.red()) < margem && std::abs(a.green() - b.green()) < margem &&
+               std::abs(a.blue() - b.blue()) < margem;
+    };
+    const struct
+    {
+        const char* caso;
+        QVariant texto; // the model's text colour, none when invalid
+    } casos[] = {
+        {"the model's text colour", azul},
+        {"no text colour of the model's", QVariant()},
+    };
+    for (const auto& c : casos) {
+        QStandardItemModel modelo(2, 1);
+        for (int linha = 0; linha < 2; ++linha) {
+            auto* item = new QStandardItem(QStringLiteral("MMMMMMMMMMMM"));
+            item->setData(linha == 0 ? amarelo : verde, Qt::BackgroundRole);
+            if (c.texto.isValid())
+                item->setData(c.texto, Qt::ForegroundRole);
+            QFont negrito;
+            negrito.setBold(true);
+            negrito.setPixelSize(16);
+            item->setData(negrito, Qt::FontRole);
+            modelo.setItem(linha, 0, item);
+        }
+        QTableView grade;
+        grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+        grade.setModel(&modelo);
+        pintaPeloModelo(grade);
+        grade.setColumnWidth(0, 220);
+        grade.verticalHeader()->setDefaultSectionSize(30);
+        grade.resize(300, 120);
+        grade.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grade));
+        grade.setFocus();
+        const QColor esperado =
+            c.texto.isValid() ? c.texto.value<QColor>() : grade.palette().color(QPalette::Text);
+        for (int linha = 0; linha < 2; ++linha) {
+            grade.selectRow(linha);
+            const QRect celula = grade.visualRect(modelo.index(linha, 0)).adjusted(3, 3, -3, -3);
+            const QImage imagem = grade.viewport()->grab().toImage();
+            int doTexto = 0;
+            int brancos = 0;
+            for (int y = celula.top(); y <= celula.bottom(); ++y)
+                for (int x = celula.left(); x <= celula.right(); ++x) {
+                    const QColor pixel(imagem.pixel(x, y));
+                    doTexto += perto(pixel, esperado, 48) ? 1 : 0;
+                    brancos += perto(pixel, Qt::white, 16) ? 1 : 0;
+                }
+            EXPECT_GT(doTexto, 20) << c.caso << ", row " << linha;
+            EXPECT_EQ(brancos, 0) << c.caso << ", row " << linha;
+        }
+    }
 }
 
 } // namespace
