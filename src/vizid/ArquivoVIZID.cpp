@@ -107,8 +107,10 @@ ArquivoVIZID::~ArquivoVIZID()
         ::close(fd_);
 }
 
-int ArquivoVIZID::falhaSimulada(OperacaoArquivoVIZID operacao) const
+int ArquivoVIZID::erroDe(OperacaoArquivoVIZID operacao, long retorno) const
 {
+    if (retorno < 0)
+        return errno;
     return falha_ ? falha_(operacao) : 0;
 }
 
@@ -126,13 +128,13 @@ void ArquivoVIZID::escreve(const LinhaVIZID& linha)
     const char* dados = bytes.constData();
     qsizetype resta = bytes.size();
     while (resta > 0) {
-        if (const int erro = falhaSimulada(OperacaoArquivoVIZID::Grava))
-            erroGravacao(erro);
         const ssize_t gravados = ::write(fd_, dados, static_cast<size_t>(resta));
         if (gravados < 0 && errno == EINTR)
             continue;
-        if (gravados <= 0)
-            erroGravacao(gravados < 0 ? errno : ENOSPC);
+        if (const int erro = erroDe(OperacaoArquivoVIZID::Grava, gravados))
+            erroGravacao(erro);
+        if (gravados == 0)
+            erroGravacao(ENOSPC);
         dados += gravados;
         resta -= gravados;
     }
@@ -142,16 +144,10 @@ void ArquivoVIZID::fecha()
 {
     if (fd_ < 0)
         return;
-    int erro = falhaSimulada(OperacaoArquivoVIZID::Sincroniza);
-    if (erro == 0 && ::fsync(fd_) != 0)
-        erro = errno;
-    if (erro != 0)
+    if (const int erro = erroDe(OperacaoArquivoVIZID::Sincroniza, ::fsync(fd_)))
         erroGravacao(erro);
     // The descriptor is released whatever close answers: trying it again could close another.
     const int fd = std::exchange(fd_, -1);
-    erro = falhaSimulada(OperacaoArquivoVIZID::Fecha);
-    if (::close(fd) != 0 && erro == 0)
-        erro = errno;
-    if (erro != 0)
+    if (const int erro = erroDe(OperacaoArquivoVIZID::Fecha, ::close(fd)))
         erroGravacao(erro);
 }

@@ -62,9 +62,9 @@ void confereNomeArquivoVIZID(const QString& path);
 // The operations of a section file's descriptor.
 enum class OperacaoArquivoVIZID { Grava, Sincroniza, Fecha };
 
-// A test seam asked before each write, flush and close of a section file: an error number
-// (ENOSPC, EIO) fails that operation as the system would, 0 lets it run. A failed close still
-// releases the descriptor.
+// A test seam asked after each write, flush and close of a section file that the system
+// answered without error: an error number (ENOSPC, EIO) stands for the system's answer, 0 keeps
+// it. A failed close has released the descriptor all the same.
 using FalhaArquivoVIZID = std::function<int(OperacaoArquivoVIZID)>;
 
 // A section file: an existing file of the name is replaced (an error when it cannot be removed,
@@ -88,8 +88,9 @@ public:
     const QString& path() const { return path_; }
 
 private:
-    // The seam's error for the operation, else the system call's result.
-    int falhaSimulada(OperacaoArquivoVIZID operacao) const;
+    // The error of an operation the system answered with retorno (negative: errno), or the one
+    // the seam puts in its place; 0 when it went well.
+    int erroDe(OperacaoArquivoVIZID operacao, long retorno) const;
     [[noreturn]] void erroGravacao(int erro) const;
 
     QString path_;

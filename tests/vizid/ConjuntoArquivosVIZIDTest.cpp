@@ -715,7 +715,9 @@ TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(maximo, 1) << "holders at once";
-    EXPECT_GT(tomadas, 100);
+    if (maximo == 1) {
+        EXPECT_GT(tomadas, 100) << "the threads hardly took the lock";
+    }
     EXPECT_EQ(falhas, 0);
 }
 
