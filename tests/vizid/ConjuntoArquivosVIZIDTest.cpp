@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <iostream>
 
 #include <latch>
 #include <map>
@@ -486,47 +485,57 @@ void confereRecusa(const QString& saida, const QString& oculta)
 
 // A hidden folder whose journal cannot be read is no folder that never began replacing: it may
 // hold a set halfway in place. It stays, is never said removed, and the folder refuses new runs.
-TEST(ConjuntoArquivosVIZID, AJournalThatCannotBeReadRefusesNewRuns)
+struct CasoDiarioIlegivel
 {
-    struct Caso
-    {
-        const char* nome;
-        bool semPermissao; // the hidden folder chmod 000 (else the journal is a folder)
-    };
-    for (const Caso caso :
-         {Caso{"the journal is a folder", false}, Caso{"the hidden folder cannot be read", true}}) {
-        SCOPED_TRACE(caso.nome);
-        if (caso.semPermissao && ::geteuid() == 0) {
-            // GTEST_SKIP would skip the other case too.
-            std::cout << "[  SKIPPED ] " << caso.nome
-                      << ": root reads a folder without permission\n";
-            continue;
-        }
-        QTemporaryDir dir;
-        const QString saida = dir.path();
-        preparaAnterior(saida, kAnterior);
-        const QString oculta = pastaAntiga(saida);
-        if (caso.semPermissao) {
-            grava(oculta + QStringLiteral("/diario"),
-                  "VIZID diario 1\nfase=substituindo\n0=A.IMPT\n");
-            ASSERT_TRUE(QFile::setPermissions(oculta, QFileDevice::Permissions()));
-        } else {
-            ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/diario/dentro")));
-        }
+    const char* nome;
+    bool semPermissao; // the hidden folder chmod 000 (else the journal is a folder)
+    const char* erro;  // the start of the cause
+};
 
-        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
-        ASSERT_EQ(recuperacao.pastas.size(), 1u);
-        EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Falhou) << recuperacao.mensagem();
-        EXPECT_TRUE(recuperacao.pastas[0].erro.contains(QStringLiteral("diário")))
-            << recuperacao.pastas[0].erro;
-        EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
-            << recuperacao.mensagem();
-        EXPECT_TRUE(QFileInfo(oculta).isDir());
-        confereRecusa(saida, oculta);
-        QFile::setPermissions(oculta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
-    }
+void PrintTo(const CasoDiarioIlegivel& caso, std::ostream* os)
+{
+    *os << caso.nome;
 }
+
+class DiarioIlegivel : public testing::TestWithParam<CasoDiarioIlegivel>
+{
+};
+
+TEST_P(DiarioIlegivel, RefusesNewRunsAndIsNeverSaidRemoved)
+{
+    const CasoDiarioIlegivel& caso = GetParam();
+    if (caso.semPermissao && ::geteuid() == 0)
+        GTEST_SKIP() << "root reads a folder without permission";
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    const QString oculta = pastaAntiga(saida);
+    if (caso.semPermissao) {
+        grava(oculta + QStringLiteral("/diario"), "VIZID diario 1\nfase=substituindo\n0=A.IMPT\n");
+        ASSERT_TRUE(QFile::setPermissions(oculta, QFileDevice::Permissions()));
+    } else {
+        ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/diario/dentro")));
+    }
+
+    const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
+    ASSERT_EQ(recuperacao.pastas.size(), 1u);
+    EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Falhou) << recuperacao.mensagem();
+    EXPECT_TRUE(recuperacao.pastas[0].erro.startsWith(QString::fromUtf8(caso.erro)))
+        << recuperacao.pastas[0].erro;
+    EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
+        << recuperacao.mensagem();
+    EXPECT_TRUE(QFileInfo(oculta).isDir());
+    confereRecusa(saida, oculta);
+    QFile::setPermissions(oculta,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DiarioIlegivel,
+    testing::Values(CasoDiarioIlegivel{"JournalIsAFolder", false, "o diário não é um arquivo"},
+                    CasoDiarioIlegivel{"HiddenFolderWithoutPermission", true,
+                                       "o diário não pôde ser lido ("}),
+    [](const testing::TestParamInfo<CasoDiarioIlegivel>& info) { return info.param.nome; });
 
 // What keeps a folder's entry from being removed: as root a mount point inside it, as another
 // user a folder without write permission. Gone with the object.
