@@ -670,6 +670,17 @@ QString RecuperacaoPastaSaida::mensagem() const
     return QStringLiteral("Pasta de saída %1:\r").arg(saida) + linhas.join(QLatin1Char('\r'));
 }
 
+bool mesmaPastaSaida(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString pastaA = pastaDe(a);
+    const QString pastaB = pastaDe(b);
+    const QString realA = QFileInfo(pastaA).canonicalFilePath();
+    const QString realB = QFileInfo(pastaB).canonicalFilePath();
+    return realA.isEmpty() || realB.isEmpty() ? pastaA == pastaB : realA == realB;
+}
+
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)
 {
     RecuperacaoPastaSaida resultado;

@@ -139,3 +139,7 @@ private:
 // when it started). The output folder as nomeArquivoVIZID takes it; a folder that does not exist
 // has nothing to recover.
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho);
+
+// Whether two output folders, as nomeArquivoVIZID takes them, are one folder (a final separator,
+// a relative path or a symbolic link apart).
+bool mesmaPastaSaida(const QString& a, const QString& b);

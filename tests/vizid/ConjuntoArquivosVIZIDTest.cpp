@@ -730,4 +730,29 @@ TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
     EXPECT_EQ(falhas, 0);
 }
 
+// The start-up leaves to the command line's run the folder it goes into: one folder however its
+// path is written.
+TEST(ConjuntoArquivosVIZID, OneOutputFolderWrittenInOtherWays)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath(QStringLiteral("saida"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("outra"))));
+    ASSERT_TRUE(QFile::link(pasta, dir.filePath(QStringLiteral("atalho"))));
+    const struct
+    {
+        QString outra;
+        bool mesma;
+    } casos[] = {
+        {pasta, true},
+        {pasta + QLatin1Char('/'), true},
+        {dir.filePath(QStringLiteral("outra/../saida")), true},
+        {dir.filePath(QStringLiteral("atalho")), true},
+        {dir.filePath(QStringLiteral("outra")), false},
+        {QString(), false},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(mesmaPastaSaida(pasta, caso.outra), caso.mesma) << caso.outra;
+}
+
 } // namespace
