@@ -2,6 +2,7 @@
 
 #include "platform/report/Destinos.h"
 #include "platform/text/Win1252.h"
+#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
 
@@ -72,6 +73,12 @@ std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, 
     else if (pedido.caminho.isEmpty())
         erro = QStringLiteral("Informe a pasta dos arquivos depois de --saida.");
     return pedido;
+}
+
+QString pastaRecuperadaNaPartida(const QString& lembrada,
+                                 const std::optional<PedidoGeracao>& geracao)
+{
+    return geracao && mesmaPastaSaida(lembrada, geracao->caminho) ? QString() : lembrada;
 }
 
 int codigoDeSaida(const ResultadoGeracao& resultado)

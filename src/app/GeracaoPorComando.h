@@ -26,6 +26,12 @@ std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, 
 // their places.
 int executaGeracao(const PedidoGeracao& pedido, const os::StopRequest* parada = nullptr);
 
+// The output folder the start-up recovers: the remembered one, unless the command line's
+// generation goes into that very folder, whose run recovers it and says what it found once.
+// Empty: none.
+QString pastaRecuperadaNaPartida(const QString& lembrada,
+                                 const std::optional<PedidoGeracao>& geracao);
+
 // The exit code of a generation's result.
 int codigoDeSaida(const ResultadoGeracao& resultado);
 

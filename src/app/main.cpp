@@ -76,8 +76,9 @@ int main(int argc, char** argv)
         TfrmPrincipalVIZID2025 principal(app.arguments());
         principal.showMaximized();
         // What a run stopped at any moment left in the remembered output folder comes back
-        // whole.
-        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(leEscolhasGeracao().caminho);
+        // whole (a generation of the command line into that folder recovers it itself).
+        const RecuperacaoPastaSaida recuperacao =
+            recuperaPastaSaida(pastaRecuperadaNaPartida(leEscolhasGeracao().caminho, geracao));
         if (!recuperacao.vazia())
             MensagemOK(recuperacao.mensagem(), TipoDialogo::Aviso);
         // A run of the command line always ends the program: with its result, or, when a failure

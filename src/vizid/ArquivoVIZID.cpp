@@ -5,9 +5,15 @@
 #include "platform/text/Win1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,6 +29,12 @@ QByteArray campo(const QString& text, const char* nome)
                                                "não comporta: %3")
                                     .arg(QLatin1String(nome), text, QString::fromUtf8(e.what())));
     }
+}
+
+QString textoErro(int erro)
+{
+    return erro == ENOSPC ? QStringLiteral("disco cheio")
+                          : QString::fromLocal8Bit(std::strerror(erro));
 }
 
 } // namespace
@@ -75,24 +87,67 @@ void confereNomeArquivoVIZID(const QString& path)
                 .arg(path));
 }
 
-ArquivoVIZID::ArquivoVIZID(const QString& path, const QString& nome)
-    : path_(path), nome_(nome.isEmpty() ? path : nome), file_(path)
+ArquivoVIZID::ArquivoVIZID(const QString& path, const QString& nome, FalhaArquivoVIZID falha)
+    : path_(path), nome_(nome.isEmpty() ? path : nome), falha_(std::move(falha))
 {
     confereNomeArquivoVIZID(path);
     if (QFileInfo::exists(path) && !QFile::remove(path))
         throw ArquivoVIZIDError(
             QStringLiteral("Não foi possível substituir o arquivo %1.").arg(nome_));
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ArquivoVIZIDError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                                    .arg(nome_, file_.errorString()));
+    fd_ =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(nome_, textoErro(errno)));
+}
+
+ArquivoVIZID::~ArquivoVIZID()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int ArquivoVIZID::erroDe(OperacaoArquivoVIZID operacao, long retorno) const
+{
+    if (retorno < 0)
+        return errno;
+    return falha_ ? falha_(operacao) : 0;
+}
+
+void ArquivoVIZID::erroGravacao(int erro) const
+{
+    throw ArquivoVIZIDError(
+        QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome_, textoErro(erro)));
 }
 
 void ArquivoVIZID::escreve(const LinhaVIZID& linha)
 {
+    if (fd_ < 0)
+        throw std::logic_error("a line written to a closed section file");
     const QByteArray bytes = linhaVIZID(linha);
-    errno = 0;
-    if (file_.write(bytes) != bytes.size() || !file_.flush())
-        throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                .arg(nome_, errno == ENOSPC ? QStringLiteral("disco cheio") : file_.errorString()));
+    const char* dados = bytes.constData();
+    qsizetype resta = bytes.size();
+    while (resta > 0) {
+        const ssize_t gravados = ::write(fd_, dados, static_cast<size_t>(resta));
+        if (gravados < 0 && errno == EINTR)
+            continue;
+        if (const int erro = erroDe(OperacaoArquivoVIZID::Grava, gravados))
+            erroGravacao(erro);
+        if (gravados == 0)
+            erroGravacao(ENOSPC);
+        dados += gravados;
+        resta -= gravados;
+    }
+}
+
+void ArquivoVIZID::fecha()
+{
+    if (fd_ < 0)
+        return;
+    if (const int erro = erroDe(OperacaoArquivoVIZID::Sincroniza, ::fsync(fd_)))
+        erroGravacao(erro);
+    // The descriptor is released whatever close answers: trying it again could close another.
+    const int fd = std::exchange(fd_, -1);
+    if (const int erro = erroDe(OperacaoArquivoVIZID::Fecha, ::close(fd)))
+        erroGravacao(erro);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -59,18 +59,42 @@ QString nomeArquivoVIZID(const QString& caminho, const QString& bimestreRef, con
 // Refuses a path longer than a declaration file's path may be (ArquivoVIZIDError).
 void confereNomeArquivoVIZID(const QString& path);
 
+// The operations of a section file's descriptor.
+enum class OperacaoArquivoVIZID { Grava, Sincroniza, Fecha };
+
+// A test seam asked after each write, flush and close of a section file that the system
+// answered without error: an error number (ENOSPC, EIO) stands for the system's answer, 0 keeps
+// it. A failed close has released the descriptor all the same.
+using FalhaArquivoVIZID = std::function<int(OperacaoArquivoVIZID)>;
+
 // A section file: an existing file of the name is replaced (an error when it cannot be removed,
-// so no line is ever added to old content); each line is on disk once written.
+// so no line is ever added to old content); each line goes to the system once written, and
+// fecha() puts the whole file on disk through the descriptor that wrote it.
 class ArquivoVIZID
 {
 public:
     // The messages name the file as `nome` (the final name of a file written aside), or path.
-    explicit ArquivoVIZID(const QString& path, const QString& nome = QString());
+    explicit ArquivoVIZID(const QString& path, const QString& nome = QString(),
+                          FalhaArquivoVIZID falha = {});
+    // Closes a file fecha() did not close (a run that failed while writing it).
+    ~ArquivoVIZID();
+    ArquivoVIZID(const ArquivoVIZID&) = delete;
+    ArquivoVIZID& operator=(const ArquivoVIZID&) = delete;
+
     void escreve(const LinhaVIZID& linha);
+    // Syncs the file to disk and closes it; a failed sync or close (a full disk that a network
+    // share reports only then) is an error: the file is not whole.
+    void fecha();
     const QString& path() const { return path_; }
 
 private:
+    // The error of an operation the system answered with retorno (negative: errno), or the one
+    // the seam puts in its place; 0 when it went well.
+    int erroDe(OperacaoArquivoVIZID operacao, long retorno) const;
+    [[noreturn]] void erroGravacao(int erro) const;
+
     QString path_;
     QString nome_;
-    QFile file_;
+    FalhaArquivoVIZID falha_;
+    int fd_ = -1;
 };

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -69,21 +69,30 @@ QString pastaDe(const QString& caminho)
     return QFileInfo(nomeArquivoVIZID(caminho, QString(), QString())).absolutePath();
 }
 
-QString textoErrno()
+QString textoErro(int erro)
 {
-    return errno == ENOSPC ? QStringLiteral("disco cheio")
-                           : QString::fromLocal8Bit(std::strerror(errno));
+    return erro == ENOSPC ? QStringLiteral("disco cheio")
+                          : QString::fromLocal8Bit(std::strerror(erro));
 }
 
-// Writes the file's data to the disk, so that no cut file can take a final name. A file the run
-// did not write is an error: opened read-only, it is never made here.
-void sincroniza(const QString& path, const QString& nome)
+QString textoErrno()
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
-        throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(nome, errno ? textoErrno() : file.errorString()));
+    return textoErro(errno);
+}
+
+// A file of the set is one the run wrote (and put on disk through the descriptor that wrote
+// it): a file it never wrote is an error, never made here.
+void confereEscrito(const QString& path, const QString& nome)
+{
+    struct stat info = {};
+    QString erro;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        erro = textoErrno();
+    else if (!S_ISREG(info.st_mode))
+        erro = QStringLiteral("não é um arquivo");
+    if (!erro.isEmpty())
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, erro));
 }
 
 // Puts the folder's names (the moves into and out of it) on the disk.
@@ -97,10 +106,17 @@ bool sincronizaPasta(const QString& pasta)
     return ok;
 }
 
+// Whether the path names an item (a symbolic link too). An item that cannot be looked at (a
+// folder without permission) is an error, never taken for one that is not there.
 bool existe(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    throw ArquivoVIZIDError(
+        QStringLiteral("não foi possível consultar %1: %2").arg(path, textoErrno()));
 }
 
 bool move(const QString& de, const QString& para, QString& erro)
@@ -115,25 +131,41 @@ bool move(const QString& de, const QString& para, QString& erro)
 
 // The journal is replaced whole (written aside, synced, renamed, the folder synced): a reader
 // finds the previous phase or the new one, never a cut text.
+// Writes, syncs and closes the file; the error of the first step that failed, none when all
+// went well.
+QString gravaArquivo(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return textoErrno();
+    int erro = 0;
+    for (qsizetype feito = 0; erro == 0 && feito < bytes.size();) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
+        if (n > 0)
+            feito += n;
+        else if (n == 0 || errno != EINTR)
+            erro = n == 0 ? ENOSPC : errno;
+    }
+    if (erro == 0 && ::fsync(fd) != 0)
+        erro = errno;
+    if (::close(fd) != 0 && erro == 0)
+        erro = errno;
+    return erro == 0 ? QString() : textoErro(erro);
+}
+
 void gravaDiario(const QString& pasta, const Diario& diario)
 {
     QByteArray texto = kCabecalhoDiario + "\nfase=" + nomeDaFase(diario.fase) + '\n';
     for (qsizetype i = 0; i < diario.nomes.size(); ++i)
         texto += QByteArray::number(i) + '=' + diario.nomes[i].toUtf8() + '\n';
     const QString novo = pasta + QLatin1Char('/') + kDiario + QStringLiteral(".novo");
-    QFile file(novo);
-    QString erro;
-    errno = 0;
-    const bool gravado = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(texto) == texto.size() && file.flush() &&
-                         ::fsync(file.handle()) == 0;
-    if (!gravado)
-        erro = errno ? textoErrno() : file.errorString();
-    file.close();
-    if (gravado &&
+    QString erro = gravaArquivo(novo, texto);
+    if (erro.isEmpty() &&
         (!move(novo, pasta + QLatin1Char('/') + kDiario, erro) || !sincronizaPasta(pasta)))
         erro = erro.isEmpty() ? textoErrno() : erro;
-    if (!gravado || !erro.isEmpty())
+    if (!erro.isEmpty())
         throw ArquivoVIZIDError(
             QStringLiteral("Não foi possível gravar o diário da pasta provisória %1: %2")
                 .arg(pasta, erro));
@@ -147,17 +179,32 @@ bool nomeValido(const QString& nome)
 }
 
 // The journal of the hidden folder; none when the run had not written it yet. A journal that
-// cannot be read is an error (the folder is then left as it is).
+// cannot be read, or whose absence cannot be told (a folder without permission), is an error:
+// the folder is then left as it is.
 std::optional<Diario> leDiario(const QString& pasta, QString& erro)
 {
-    QFile file(pasta + QLatin1Char('/') + kDiario);
-    if (!file.exists())
-        return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        erro = file.errorString();
+    const QString path = pasta + QLatin1Char('/') + kDiario;
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno != ENOENT)
+            erro = QStringLiteral("o diário não pôde ser lido (%1)").arg(textoErrno());
         return std::nullopt;
     }
-    const QList<QByteArray> linhas = file.readAll().split('\n');
+    if (!S_ISREG(info.st_mode)) {
+        erro = QStringLiteral("o diário não é um arquivo");
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("o diário não pôde ser lido (%1)").arg(file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray conteudo = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        erro = QStringLiteral("o diário não pôde ser lido (%1)").arg(file.errorString());
+        return std::nullopt;
+    }
+    const QList<QByteArray> linhas = conteudo.split('\n');
     const std::optional<Fase> fase =
         linhas.size() >= 2 && linhas[0] == kCabecalhoDiario && linhas[1].startsWith("fase=")
             ? faseDoNome(linhas[1].mid(5))
@@ -208,30 +255,23 @@ public:
     // The new file i into its place, the old one aside.
     bool avanca(qsizetype i, QString& erro) const
     {
-        if (!existe(provisorio(i)))
-            return true; // already in place
-        const QFileInfo existente(final(i));
-        if (existente.exists() && !existente.isFile()) {
-            // Only a file is replaced: whatever else has the name stays where it is.
-            erro = QStringLiteral("o nome pertence a uma pasta ou a outro tipo de item");
+        try {
+            return avancaUm(i, erro);
+        } catch (const ArquivoVIZIDError& e) {
+            erro = e.message();
             return false;
         }
-        if (existe(final(i)) && !existe(antigo(i))) {
-            if (!QDir().mkpath(pasta_ + QStringLiteral("/anteriores")) ||
-                !movimento(final(i), antigo(i), erro))
-                return false;
-        }
-        return movimento(provisorio(i), final(i), erro);
     }
 
     // The new file i back into the hidden folder, the old one into its place.
     bool recua(qsizetype i, QString& erro) const
     {
-        if (!existe(provisorio(i)) && existe(final(i)) && !movimento(final(i), provisorio(i), erro))
+        try {
+            return recuaUm(i, erro);
+        } catch (const ArquivoVIZIDError& e) {
+            erro = e.message();
             return false;
-        if (existe(antigo(i)) && !movimento(antigo(i), final(i), erro))
-            return false;
-        return true;
+        }
     }
 
     // Every file back; false (and the first error) when one could not be.
@@ -249,6 +289,34 @@ public:
     }
 
 private:
+    // The steps of avanca and recua; an item that cannot be looked at throws.
+    bool avancaUm(qsizetype i, QString& erro) const
+    {
+        if (!existe(provisorio(i)))
+            return true; // already in place
+        const QFileInfo existente(final(i));
+        if (existente.exists() && !existente.isFile()) {
+            // Only a file is replaced: whatever else has the name stays where it is.
+            erro = QStringLiteral("o nome pertence a uma pasta ou a outro tipo de item");
+            return false;
+        }
+        if (existe(final(i)) && !existe(antigo(i))) {
+            if (!QDir().mkpath(pasta_ + QStringLiteral("/anteriores")) ||
+                !movimento(final(i), antigo(i), erro))
+                return false;
+        }
+        return movimento(provisorio(i), final(i), erro);
+    }
+
+    bool recuaUm(qsizetype i, QString& erro) const
+    {
+        if (!existe(provisorio(i)) && existe(final(i)) && !movimento(final(i), provisorio(i), erro))
+            return false;
+        if (existe(antigo(i)) && !movimento(antigo(i), final(i), erro))
+            return false;
+        return true;
+    }
+
     bool movimento(const QString& de, const QString& para, QString& erro) const
     {
         if (!move(de, para, erro))
@@ -272,14 +340,37 @@ bool mesmoArquivo(int fd, const QString& path)
            aberto.st_dev == atual.st_dev && aberto.st_ino == atual.st_ino;
 }
 
+// Removes the hidden folder; the error when it is still there, none once it is gone.
 // The journal goes first: a program stopped while the rest is removed leaves a folder without
 // one, which the next recovery only removes. Undoing again from a half-removed folder would take
 // the old files that are back in place for new ones.
-void descarta(const QString& pasta)
+QString descarta(const QString& pasta)
 {
-    QFile::remove(pasta + QLatin1Char('/') + kDiario);
+    const QByteArray nome = QFile::encodeName(pasta);
+    if (::unlink(QFile::encodeName(pasta + QLatin1Char('/') + kDiario).constData()) != 0 &&
+        errno != ENOENT)
+        return QStringLiteral("o diário não pôde ser removido (%1)").arg(textoErrno());
     sincronizaPasta(pasta);
-    QDir(pasta).removeRecursively();
+    std::error_code codigo;
+    std::filesystem::remove_all(nome.toStdString(), codigo);
+    struct stat info = {};
+    const bool ficou = ::lstat(nome.constData(), &info) == 0;
+    if (!ficou && errno == ENOENT)
+        return QString();
+    const QString causa = codigo  ? QString::fromLocal8Bit(codigo.message())
+                          : ficou ? QStringLiteral("ela continua na pasta de saída")
+                                  : textoErrno();
+    return QStringLiteral("ela não pôde ser removida (%1)").arg(causa);
+}
+
+// A folder whose recovery is done but that stays: it Falhou, with what was done and why it stays.
+void descartaRecuperada(const QString& pasta, PastaRecuperada& r, const QString& feito)
+{
+    const QString erro = descarta(pasta);
+    if (erro.isEmpty())
+        return;
+    r.desfecho = PastaRecuperada::Desfecho::Falhou;
+    r.erro = feito.isEmpty() ? erro : feito + QStringLiteral(", mas ") + erro;
 }
 
 PastaRecuperada recupera(const QString& pasta, const QString& saida)
@@ -294,7 +385,7 @@ PastaRecuperada recupera(const QString& pasta, const QString& saida)
         return r;
     }
     if (!diario || diario->fase == Fase::Gravando) {
-        descarta(pasta);
+        descartaRecuperada(pasta, r, QString());
         return r;
     }
     const Trocas trocas(pasta, saida, diario->nomes);
@@ -318,8 +409,10 @@ PastaRecuperada recupera(const QString& pasta, const QString& saida)
         r.erro = e.message();
     }
     sincronizaPasta(saida);
-    if (r.desfecho != PastaRecuperada::Desfecho::Falhou)
-        descarta(pasta);
+    if (r.desfecho == PastaRecuperada::Desfecho::Concluida)
+        descartaRecuperada(pasta, r, QStringLiteral("a substituição foi concluída"));
+    else if (r.desfecho == PastaRecuperada::Desfecho::Restaurada)
+        descartaRecuperada(pasta, r, QStringLiteral("os arquivos anteriores foram restaurados"));
     return r;
 }
 
@@ -336,23 +429,68 @@ RecuperacaoPastaSaida recuperaTravada(const QString& saida)
     return resultado;
 }
 
+// Opens the folder's lock file, made by this call when there is none (criado). A file this user
+// may not write (made by another user of a shared folder) is opened for reading: the lock needs
+// no more. Made with the mode the folder's new files get, so other users can lock it too.
+int abreTrava(const QByteArray& nome, bool& criado)
+{
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+        int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        criado = fd >= 0;
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        fd = ::open(nome.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        // Removed in between by the run that held it: made again.
+    }
+    return -1;
+}
+
+// Makes the run's hidden folder under a name of its own, with the mode the folder's new folders
+// get: another user of a shared output folder can recover it.
+QString criaPastaProvisoria(const QString& saida)
+{
+    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        QString nome = saida + QLatin1Char('/') + kPrefixoProvisorio;
+        for (int i = 0; i < 6; ++i)
+            nome +=
+                QLatin1Char(kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras) - 1)]);
+        if (::mkdir(QFile::encodeName(nome).constData(), 0777) == 0)
+            return nome;
+        if (errno != EEXIST)
+            break;
+    }
+    throw ArquivoVIZIDError(
+        QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
+            .arg(saida, textoErrno()));
+}
+
 } // namespace
 
-TravaPastaSaida::TravaPastaSaida(const QString& saida)
+TravaPastaSaida::TravaPastaSaida(const QString& saida, Reserva reserva)
     : arquivo_(saida + QLatin1Char('/') + kArquivoTrava)
 {
     const QByteArray nome = QFile::encodeName(arquivo_);
     // A run that ends removes the file before it unlocks it: a lock taken on a file its path no
     // longer names is taken again on the path's new file.
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        bool criado = false;
+        const int fd = abreTrava(nome, criado);
         if (fd < 0) {
             erro_ = textoErrno();
             return;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((reserva ? reserva(fd) : ::flock(fd, LOCK_EX | LOCK_NB)) != 0) {
             const bool emUso = errno == EWOULDBLOCK;
             erro_ = textoErrno();
+            // A file this run made for a lock it cannot take would stay behind: no run removes
+            // a file it does not hold. One in use is the holder's.
+            if (!emUso && criado && mesmoArquivo(fd, arquivo_))
+                ::unlink(nome.constData());
             ::close(fd);
             estado_ = emUso ? Estado::EmUso : Estado::Falhou;
             return;
@@ -400,26 +538,28 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimen
         QStringList pendentes;
         for (const PastaRecuperada& p : recuperacao_.pastas)
             if (p.desfecho == PastaRecuperada::Desfecho::Falhou)
-                pendentes << p.pasta;
+                pendentes << saida_ + QLatin1Char('/') + p.pasta;
         throw PastaSaidaRecusada(
             PastaSaidaRecusada::Motivo::RecuperacaoPendente,
             recuperacao_.mensagem() + QLatin1Char('\r') +
                 (pendentes.size() == 1
-                     ? QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto a pasta "
-                                      "provisória %1 não for recuperada: os arquivos não foram "
-                                      "gerados.")
-                     : QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto as "
-                                      "pastas provisórias %1 não forem recuperadas: os arquivos "
-                                      "não foram gerados."))
+                     ? QStringLiteral(
+                           "Nenhuma nova geração é feita nesta pasta enquanto a pasta provisória "
+                           "%1 não for recuperada: os arquivos não foram gerados. Os arquivos "
+                           "anteriores que não voltaram ao seu lugar aguardam nela. Para gerar "
+                           "os arquivos agora, escolha outra pasta de saída; ou, depois de "
+                           "conferir o conteúdo da pasta provisória, retire-a desta pasta de "
+                           "saída.")
+                     : QStringLiteral(
+                           "Nenhuma nova geração é feita nesta pasta enquanto as pastas "
+                           "provisórias %1 não forem recuperadas: os arquivos não foram gerados. "
+                           "Os arquivos anteriores que não voltaram ao seu lugar aguardam nelas. "
+                           "Para gerar os arquivos agora, escolha outra pasta de saída; ou, "
+                           "depois de conferir o conteúdo das pastas provisórias, retire-as desta "
+                           "pasta de saída."))
                     .arg(pendentes.join(QStringLiteral(", "))));
     }
-    QTemporaryDir pasta(saida_ + QLatin1Char('/') + kPrefixoProvisorio + QStringLiteral("XXXXXX"));
-    if (!pasta.isValid())
-        throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
-                .arg(saida_, pasta.errorString()));
-    pasta.setAutoRemove(false);
-    pasta_ = pasta.path();
+    pasta_ = criaPastaProvisoria(saida_);
     try {
         gravaDiario(pasta_, {Fase::Gravando, {}});
     } catch (...) {
@@ -449,7 +589,7 @@ QString ConjuntoArquivosVIZID::provisorio(const QString& final)
 void ConjuntoArquivosVIZID::publica()
 {
     for (qsizetype i = 0; i < provisorios_.size(); ++i)
-        sincroniza(provisorios_[i], finais_[i]);
+        confereEscrito(provisorios_[i], finais_[i]);
     QStringList nomes;
     for (const QString& final : finais_)
         nomes << QFileInfo(final).fileName();
@@ -528,6 +668,17 @@ QString RecuperacaoPastaSaida::mensagem() const
     if (linhas.isEmpty())
         return QString();
     return QStringLiteral("Pasta de saída %1:\r").arg(saida) + linhas.join(QLatin1Char('\r'));
+}
+
+bool mesmaPastaSaida(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString pastaA = pastaDe(a);
+    const QString pastaB = pastaDe(b);
+    const QString realA = QFileInfo(pastaA).canonicalFilePath();
+    const QString realB = QFileInfo(pastaB).canonicalFilePath();
+    return realA.isEmpty() || realB.isEmpty() ? pastaA == pastaB : realA == realB;
 }
 
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)

@@ -37,12 +37,18 @@ struct RecuperacaoPastaSaida
 // The lock of one output folder: one run, or one recovery, at a time in it, whichever program
 // runs it (the embedded database engine stops no second program on a server database). A hidden
 // lock file of the folder, locked while the object lives and removed before it is unlocked.
+// Made with the mode the folder's new files get; a lock file of another user that this one may
+// not write is locked read-only.
 class TravaPastaSaida
 {
 public:
     enum class Estado { Travada, EmUso, Falhou };
-    // The output folder itself (an existing folder); never throws: see estado().
-    explicit TravaPastaSaida(const QString& saida);
+    // Takes the lock of an open lock file without waiting, answering as flock does; a test seam
+    // that fails it (none: flock).
+    using Reserva = std::function<int(int fd)>;
+    // The output folder itself (an existing folder); never throws: see estado(). A lock file this
+    // object made and could not lock (for another cause than a holder) is removed.
+    explicit TravaPastaSaida(const QString& saida, Reserva reserva = {});
     ~TravaPastaSaida();
     TravaPastaSaida(const TravaPastaSaida&) = delete;
     TravaPastaSaida& operator=(const TravaPastaSaida&) = delete;
@@ -108,7 +114,8 @@ public:
     // The final paths, in the order they were asked for.
     const QStringList& finais() const { return finais_; }
     const QString& pasta() const { return pasta_; }
-    // Writes every file to disk and moves it over its final path. When one cannot be moved, the
+    // Moves every file over its final path; each must be written and on disk by then
+    // (ArquivoVIZID::fecha), a file never written is an error. When one cannot be moved, the
     // ones already moved are taken back and the old files restored before the error is raised.
     void publica();
     // A failed replacement whose undo stopped halfway: the old files wait in the hidden folder.
@@ -132,3 +139,7 @@ private:
 // when it started). The output folder as nomeArquivoVIZID takes it; a folder that does not exist
 // has nothing to recover.
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho);
+
+// Whether two output folders, as nomeArquivoVIZID takes them, are one folder (a final separator,
+// a relative path or a symbolic link apart).
+bool mesmaPastaSaida(const QString& a, const QString& b);

@@ -43,7 +43,8 @@ struct SecaoGeracao
 } // namespace
 
 TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga,
-                                   ConjuntoArquivosVIZID::AposMovimento aposMovimento)
+                                   ConjuntoArquivosVIZID::AposMovimento aposMovimento,
+                                   FalhaArquivoVIZID falhaArquivo)
     : receita(&dm->Conexao, QStringLiteral("Receita")),
       receitaSEG(&dm->ConexaoSeg, QStringLiteral("ReceitaSEG")),
       remuneracao(&dm->Conexao, QStringLiteral("Remuneracao")),
@@ -51,7 +52,7 @@ TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga,
       despesaSEG(&dm->ConexaoSeg, QStringLiteral("DespesaSEG")),
       restos(&dm->Conexao, QStringLiteral("Restos")),
       dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa")), relatorios_(relatorios), carga_(carga),
-      aposMovimento_(std::move(aposMovimento))
+      aposMovimento_(std::move(aposMovimento)), falhaArquivo_(std::move(falhaArquivo))
 {
     FDmVIZID = std::make_unique<TdmVIZID>();
 }
@@ -135,13 +136,9 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         confereParada();
         conjunto_->publica();
         arquivos_ = conjunto_->finais();
-        if (parada && parada->signal())
-            MensagemOK(QStringLiteral("O programa recebeu um pedido de encerramento (sinal %1) "
-                                      "durante a substituição dos arquivos: a substituição foi "
-                                      "concluída.")
-                           .arg(parada->signal()),
-                       TipoDialogo::Aviso);
-        MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
+        // The files are in place: the folder is free for other runs while the user reads the
+        // boxes and the reports.
+        conjunto_.reset();
     } catch (const ParadaPorSinal& p) {
         conjunto_.reset();
         avisaInterrupcao(QStringLiteral("o programa recebeu um pedido de encerramento (sinal %1).")
@@ -157,6 +154,10 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
     } catch (const ds::Abort&) {
         avisaInterrupcao(QStringLiteral("uma etapa foi cancelada."));
         return Fim::Interrompida;
+    } catch (const PastaSaidaRecusada& e) {
+        // Nothing was written: the folder's own message says why and what to do.
+        MensagemOK(e.message() + kNadaSubstituido, TipoDialogo::Aviso);
+        return Fim::Falhou;
     } catch (const std::exception& e) {
         arquivos_.clear();
         // An undo that stopped halfway has replaced files, and its error says where the old
@@ -165,6 +166,13 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         trataErroBanco(QString::fromUtf8(e.what()) + (pendentes ? QString() : kNadaSubstituido));
         return Fim::Falhou;
     }
+    if (parada && parada->signal())
+        MensagemOK(QStringLiteral("O programa recebeu um pedido de encerramento (sinal %1) "
+                                  "durante a substituição dos arquivos: a substituição foi "
+                                  "concluída.")
+                       .arg(parada->signal()),
+                   TipoDialogo::Aviso);
+    MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
     if (imprimirRelatorios && !(parada && parada->signal())) {
         // The files are in place: a report that fails is reported alone.
         try {
@@ -327,10 +335,11 @@ void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabal
     const QString final = nomeArquivoVIZID(CAMINHO_ARQUIVO, BIMESTRE_REF, titulo);
     if (!conjunto_)
         throw std::logic_error("a section file written outside a run");
-    ArquivoVIZID arquivo(conjunto_->provisorio(final), final);
+    ArquivoVIZID arquivo(conjunto_->provisorio(final), final, falhaArquivo_);
     arquivos_ << final;
     for (trabalho.first(); !trabalho.eof(); trabalho.next()) {
         confereParada();
         arquivo.escreve(linha(trabalho));
     }
+    arquivo.fecha();
 }

@@ -36,9 +36,11 @@ public:
     using Carga = FormaCarga;
 
     // Reports printed after a run go to the destination; none: the run prints none. The moves of
-    // the files into their places call aposMovimento after each one (a test seam).
+    // the files into their places call aposMovimento after each one, and the section files ask
+    // falhaArquivo before each write, flush and close (test seams).
     explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr, Carga carga = Carga::Agrupada,
-                              ConjuntoArquivosVIZID::AposMovimento aposMovimento = {});
+                              ConjuntoArquivosVIZID::AposMovimento aposMovimento = {},
+                              FalhaArquivoVIZID falhaArquivo = {});
     ~TdmGeraBimestral();
     TdmGeraBimestral(const TdmGeraBimestral&) = delete;
     TdmGeraBimestral& operator=(const TdmGeraBimestral&) = delete;
@@ -56,7 +58,8 @@ public:
     const os::StopRequest* parada = nullptr;
 
     // How a run ended: every section written (and the success message shown); a failure shown
-    // through the database-error analyser; or a stop by a cancelled connection or an aborted
+    // through the database-error analyser, or with the folder's own message when the output
+    // folder refused the run; or a stop by a cancelled connection or an aborted
     // step, after which the user is told that the run stopped and which files it left
     // incomplete.
     enum class Fim { Gerada, Falhou, Interrompida };
@@ -219,6 +222,7 @@ private:
     std::optional<int> codigoEmpresaFundo_; // bound to FILTRO_FUNDO's entity parameter
     QStringList arquivos_;
     ConjuntoArquivosVIZID::AposMovimento aposMovimento_;
+    FalhaArquivoVIZID falhaArquivo_;
     std::unique_ptr<ConjuntoArquivosVIZID> conjunto_; // the running run's files
     TelaGeracaoRegistro semTela_;
 };

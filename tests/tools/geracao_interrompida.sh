@@ -102,6 +102,35 @@ mensagem "$work/err.txt" "Uma geração anterior nesta pasta foi interrompida an
 confere "$saida" "$work/anterior.txt"
 resumo "$work/err.txt"
 
+# A hidden folder that cannot be recovered (its journal damaged): the run into its folder is
+# refused with what to do, and every recovery is told once, whether the folder is the one the
+# start-up remembers (the run recovers it, not the start-up) or another one (which holds a
+# folder of its own that cannot be recovered, told by the start-up).
+for lembrada in mesma outra; do
+  novo_caso "recuperacao-falha-$lembrada"
+  mkdir -p "$saida/.vizid-geracao-falha"; echo "outra coisa" >"$saida/.vizid-geracao-falha/diario"
+  pastas=("$saida")
+  if [ "$lembrada" = outra ]; then
+    rm -rf "$work/lembrada"; mkdir -p "$work/lembrada/.vizid-geracao-falha"
+    echo "outra coisa" >"$work/lembrada/.vizid-geracao-falha/diario"
+    pastas+=("$work/lembrada")
+  fi
+  sed -i "s|^CAMINHO=.*|CAMINHO=${pastas[-1]}|" "$ini"
+  gera "$saida" 2
+  [ "$status" -eq 1 ] || fail "the refused run ended with $status"
+  for pasta in "${pastas[@]}"; do
+    vezes=$(grep -oF "Pasta de saída $pasta:" "$work/err.txt" | wc -l)
+    [ "$vezes" -eq 1 ] || fail "the recovery of $pasta was told $vezes times"
+  done
+  mensagem "$work/err.txt" "enquanto a pasta provisória $saida/.vizid-geracao-falha não for recuperada"
+  mensagem "$work/err.txt" "escolha outra pasta de saída"
+  ! grep -qF "Ocorreram Problemas" "$work/err.txt" || fail "the refusal came as a database error"
+  conjunto "$saida" 2 >"$work/agora.txt"
+  cmp -s "$work/anterior.txt" "$work/agora.txt" || fail "the refused run changed the folder"
+  [ -d "$saida/.vizid-geracao-falha" ] || fail "the hidden folder was removed"
+  resumo "$work/err.txt"
+done
+
 # SIGKILL in the middle of the replacement (each move slowed, so that a loaded machine still
 # kills it midway): the folder is left midway until the next start
 # (here the report command's) completes the new one.

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 using Tipo = CelulaVIZID::Tipo;
@@ -122,6 +127,73 @@ TEST(ArquivoVIZID, PathsTooLongOrUnwritableAreRefused)
                  ArquivoVIZIDError);
     EXPECT_THROW(ArquivoVIZID(dir.filePath(QStringLiteral("nao/existe/x.IMPT"))),
                  ArquivoVIZIDError);
+}
+
+// Each write, flush and close of a section file is checked: a failed one is an error naming the
+// file and the cause, from the step that failed on. A close that fails still frees the
+// descriptor.
+TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
+{
+    using Operacao = OperacaoArquivoVIZID;
+    struct Caso
+    {
+        const char* nome;
+        Operacao operacao;
+        int erro;
+        const char* causa;
+    };
+    const Caso casos[] = {
+        {"write, disk full", Operacao::Grava, ENOSPC, "disco cheio"},
+        {"flush, I/O error", Operacao::Sincroniza, EIO, nullptr},
+        {"close, disk full at close (a network share)", Operacao::Fecha, ENOSPC, "disco cheio"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("0.IMPT"));
+        std::vector<Operacao> pedidas;
+        ArquivoVIZID file(path, QStringLiteral("final.IMPT"), [&](Operacao operacao) {
+            pedidas.push_back(operacao);
+            // The second write fails: the first line was written.
+            const bool falha = operacao == caso.operacao &&
+                               (operacao != Operacao::Grava ||
+                                std::count(pedidas.begin(), pedidas.end(), Operacao::Grava) == 2);
+            return falha ? caso.erro : 0;
+        });
+        const QString esperado = QStringLiteral("Não foi possível gravar o arquivo final.IMPT: ") +
+                                 (caso.causa ? QString::fromUtf8(caso.causa)
+                                             : QString::fromLocal8Bit(std::strerror(caso.erro)));
+        try {
+            file.escreve(linhaDeCaixa());
+            file.escreve(linhaDeCaixa());
+            file.fecha();
+            ADD_FAILURE() << "the failure went unseen";
+        } catch (const ArquivoVIZIDError& e) {
+            EXPECT_EQ(e.message(), esperado);
+        }
+        EXPECT_EQ(pedidas.back(), caso.operacao);
+        if (caso.operacao == Operacao::Fecha) {
+            EXPECT_NO_THROW(file.fecha()); // nothing left to close
+        }
+    }
+}
+
+// A file closed whole went to the disk through its own descriptor: written, synced, closed.
+TEST(ArquivoVIZID, AWholeFileIsSyncedAndClosedByItsWriter)
+{
+    using Operacao = OperacaoArquivoVIZID;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("0.IMPT"));
+    std::vector<Operacao> pedidas;
+    ArquivoVIZID file(path, QString(), [&](Operacao operacao) {
+        pedidas.push_back(operacao);
+        return 0;
+    });
+    file.escreve(linhaDeCaixa());
+    file.fecha();
+    EXPECT_EQ(pedidas,
+              (std::vector<Operacao>{Operacao::Grava, Operacao::Sincroniza, Operacao::Fecha}));
+    EXPECT_EQ(readAll(path), linhaVIZID(linhaDeCaixa()));
 }
 
 } // namespace

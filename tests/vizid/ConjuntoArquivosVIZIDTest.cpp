@@ -1,5 +1,6 @@
 #include "vizid/ConjuntoArquivosVIZID.h"
 #include "support/QtPrinters.h"
+#include "support/TinyDisk.h"
 #include "vizid/ArquivoVIZID.h"
 
 #include <QDir>
@@ -8,12 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 
 #include <latch>
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -290,8 +297,12 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
                 << e.message();
             EXPECT_TRUE(e.message().endsWith(
                 QStringLiteral("\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
-                               "provisória %1 não for recuperada: os arquivos não foram gerados.")
-                    .arg(pendente)))
+                               "provisória %1/%2 não for recuperada: os arquivos não foram "
+                               "gerados. Os arquivos anteriores que não voltaram ao seu lugar "
+                               "aguardam nela. Para gerar os arquivos agora, escolha outra pasta "
+                               "de saída; ou, depois de conferir o conteúdo da pasta provisória, "
+                               "retire-a desta pasta de saída.")
+                    .arg(saida, pendente)))
                 << e.message();
         }
         EXPECT_EQ(conteudo(saida), antes);
@@ -438,6 +449,310 @@ TEST(ConjuntoArquivosVIZID, AFolderWithNothingToRecoverSaysNothing)
     EXPECT_TRUE(recuperaPastaSaida(dir.filePath(QStringLiteral("nao-existe"))).vazia());
     EXPECT_TRUE(recuperaPastaSaida(QString()).vazia());
     EXPECT_EQ(recuperaPastaSaida(dir.path()).mensagem(), QString());
+}
+
+// An earlier run's hidden folder with one new file written and, as the case makes it, a journal
+// or none. Returns its path.
+QString pastaAntiga(const QString& saida, const QByteArray& diario = {})
+{
+    const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
+    EXPECT_TRUE(QDir().mkpath(oculta));
+    grava(oculta + QStringLiteral("/0.IMPT"), "novo A");
+    if (!diario.isEmpty())
+        grava(oculta + QStringLiteral("/diario"), diario);
+    return oculta;
+}
+
+// Every new run into the folder is refused while the hidden folder stays, naming its path and
+// what the user can do, and leaves the folder as it is.
+void confereRecusa(const QString& saida, const QString& oculta)
+{
+    const Conteudo antes = conteudo(saida);
+    try {
+        ConjuntoArquivosVIZID proxima(saida);
+        ADD_FAILURE() << "a run started over a folder that could not be recovered";
+    } catch (const PastaSaidaRecusada& e) {
+        EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::RecuperacaoPendente);
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("enquanto a pasta provisória %1 não for recuperada").arg(oculta)))
+            << e.message();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("escolha outra pasta de saída")))
+            << e.message();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("foi removida"))) << e.message();
+    }
+    EXPECT_EQ(conteudo(saida), antes);
+}
+
+// A hidden folder whose journal cannot be read is no folder that never began replacing: it may
+// hold a set halfway in place. It stays, is never said removed, and the folder refuses new runs.
+struct CasoDiarioIlegivel
+{
+    const char* nome;
+    bool semPermissao; // the hidden folder chmod 000 (else the journal is a folder)
+    const char* erro;  // the start of the cause
+};
+
+void PrintTo(const CasoDiarioIlegivel& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class DiarioIlegivel : public testing::TestWithParam<CasoDiarioIlegivel>
+{
+};
+
+TEST_P(DiarioIlegivel, RefusesNewRunsAndIsNeverSaidRemoved)
+{
+    const CasoDiarioIlegivel& caso = GetParam();
+    if (caso.semPermissao && ::geteuid() == 0)
+        GTEST_SKIP() << "root reads a folder without permission";
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    const QString oculta = pastaAntiga(saida);
+    if (caso.semPermissao) {
+        grava(oculta + QStringLiteral("/diario"), "VIZID diario 1\nfase=substituindo\n0=A.IMPT\n");
+        ASSERT_TRUE(QFile::setPermissions(oculta, QFileDevice::Permissions()));
+    } else {
+        ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/diario/dentro")));
+    }
+
+    const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
+    ASSERT_EQ(recuperacao.pastas.size(), 1u);
+    EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Falhou) << recuperacao.mensagem();
+    EXPECT_TRUE(recuperacao.pastas[0].erro.startsWith(QString::fromUtf8(caso.erro)))
+        << recuperacao.pastas[0].erro;
+    EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
+        << recuperacao.mensagem();
+    EXPECT_TRUE(QFileInfo(oculta).isDir());
+    confereRecusa(saida, oculta);
+    QFile::setPermissions(oculta,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DiarioIlegivel,
+    testing::Values(CasoDiarioIlegivel{"JournalIsAFolder", false, "o diário não é um arquivo"},
+                    CasoDiarioIlegivel{"HiddenFolderWithoutPermission", true,
+                                       "o diário não pôde ser lido ("}),
+    [](const testing::TestParamInfo<CasoDiarioIlegivel>& info) { return info.param.nome; });
+
+// What keeps a folder's entry from being removed: as root a mount point inside it, as another
+// user a folder without write permission. Gone with the object.
+class ItemFixo
+{
+public:
+    explicit ItemFixo(const QString& dentro) : pasta_(dentro + QStringLiteral("/fixo"))
+    {
+        QDir().mkpath(pasta_);
+        if (::geteuid() == 0) {
+            disco_.emplace(pasta_, "64k");
+            pronto_ = disco_->mounted();
+            motivo_ = disco_->why();
+        } else {
+            grava(pasta_ + QStringLiteral("/dentro"), "x");
+            pronto_ = QFile::setPermissions(pasta_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+    }
+    ~ItemFixo() { libera(); }
+    ItemFixo(const ItemFixo&) = delete;
+    ItemFixo& operator=(const ItemFixo&) = delete;
+
+    bool pronto() const { return pronto_; }
+    const std::string& motivo() const { return motivo_; }
+    void libera()
+    {
+        disco_.reset();
+        QFile::setPermissions(pasta_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    }
+
+private:
+    QString pasta_;
+    std::optional<TinyDisk> disco_;
+    bool pronto_ = false;
+    std::string motivo_ = "the folder's permissions could not be changed";
+};
+
+// A hidden folder the recovery cannot remove is never said removed: it is a failed recovery,
+// with its cause, until a later one removes it.
+TEST(ConjuntoArquivosVIZID, AHiddenFolderThatCannotBeRemovedIsNeverSaidRemoved)
+{
+    struct Caso
+    {
+        const char* nome;
+        QByteArray diario;
+        const char* feito; // what the failed recovery says it did before
+    };
+    const Caso casos[] = {
+        {"without a journal", {}, nullptr},
+        {"stopped while writing", "VIZID diario 1\nfase=gravando\n", nullptr},
+        {"stopped while replacing", "VIZID diario 1\nfase=substituindo\n0=A.IMPT\n",
+         "a substituição foi concluída, mas "},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString oculta = pastaAntiga(saida, caso.diario);
+        ItemFixo fixo(oculta);
+        if (!fixo.pronto())
+            GTEST_SKIP() << fixo.motivo();
+
+        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
+        ASSERT_EQ(recuperacao.pastas.size(), 1u);
+        EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Falhou) << recuperacao.mensagem();
+        EXPECT_TRUE(
+            recuperacao.pastas[0].erro.startsWith(QString::fromUtf8(caso.feito ? caso.feito : "") +
+                                                  QStringLiteral("ela não pôde ser removida (")))
+            << recuperacao.pastas[0].erro;
+        EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
+            << recuperacao.mensagem();
+        EXPECT_TRUE(QFileInfo(oculta).isDir());
+        confereRecusa(saida, oculta);
+
+        // Once the entry can go, the next recovery removes the folder.
+        fixo.libera();
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        ASSERT_EQ(depois.pastas.size(), 1u);
+        EXPECT_NE(depois.pastas[0].desfecho, Desfecho::Falhou) << depois.mensagem();
+        EXPECT_FALSE(QFileInfo::exists(oculta));
+    }
+}
+
+// The hidden folder and the lock file get the mode the output folder's new items get, so that
+// another user of a shared folder can lock and recover it.
+TEST(ConjuntoArquivosVIZID, TheHiddenFolderAndTheLockFileFollowTheUsersMask)
+{
+    for (const mode_t mascara : {mode_t(002), mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(mascara);
+        QTemporaryDir dir;
+        const mode_t anterior = ::umask(mascara);
+        struct stat pasta = {}, trava = {};
+        {
+            ConjuntoArquivosVIZID conjunto(dir.path());
+            ASSERT_EQ(::stat(QFile::encodeName(conjunto.pasta()).constData(), &pasta), 0);
+            ASSERT_EQ(
+                ::stat(QFile::encodeName(dir.filePath(".vizid-geracao.trava")).constData(), &trava),
+                0);
+        }
+        ::umask(anterior);
+        EXPECT_EQ(pasta.st_mode & 07777, 0777 & ~mascara);
+        EXPECT_EQ(trava.st_mode & 07777, 0666 & ~mascara);
+    }
+}
+
+// A lock file the user may not write (another user's) is locked read-only.
+TEST(TravaPastaSaida, ALockFileTheUserMayNotWriteIsLockedReadOnly)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes a file without write permission";
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
+    grava(arquivo, {});
+    ASSERT_TRUE(QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    const TravaPastaSaida trava(dir.path());
+    EXPECT_EQ(trava.estado(), TravaPastaSaida::Estado::Travada) << trava.erro();
+}
+
+// A lock that cannot be taken removes the file it made for it, unless a holder has it: a lock
+// file left by a failed lock is nobody's to remove.
+TEST(TravaPastaSaida, ALockFileMadeForALockThatFailedIsRemoved)
+{
+    struct Caso
+    {
+        const char* nome;
+        int erro;     // what the lock answers
+        bool existia; // the file was there before
+        TravaPastaSaida::Estado estado;
+        bool fica; // the file is there after
+    };
+    const Caso casos[] = {
+        {"made here, lock not supported", ENOLCK, false, TravaPastaSaida::Estado::Falhou, false},
+        {"made here, held by another", EWOULDBLOCK, false, TravaPastaSaida::Estado::EmUso, true},
+        {"made by another, lock not supported", ENOLCK, true, TravaPastaSaida::Estado::Falhou,
+         true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
+        if (caso.existia)
+            grava(arquivo, {});
+        const TravaPastaSaida trava(dir.path(), [&](int) {
+            errno = caso.erro;
+            return -1;
+        });
+        EXPECT_EQ(trava.estado(), caso.estado);
+        EXPECT_FALSE(trava.erro().isEmpty());
+        EXPECT_EQ(QFileInfo::exists(arquivo), caso.fica);
+    }
+}
+
+// Several threads take and release one folder's lock as fast as they can: never two holders at
+// once. A lock kept on a file its path no longer names, or a file unlocked before it is removed,
+// lets a second holder in within a second.
+TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    std::atomic<int> donos{0}, maximo{0}, tomadas{0}, falhas{0};
+    std::atomic<bool> fim{false};
+    const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    auto roda = [&] {
+        while (!fim && std::chrono::steady_clock::now() < ate) {
+            const TravaPastaSaida trava(saida);
+            if (trava.estado() == TravaPastaSaida::Estado::Falhou)
+                ++falhas;
+            if (trava.estado() != TravaPastaSaida::Estado::Travada)
+                continue;
+            const int agora = ++donos;
+            int visto = maximo;
+            while (agora > visto && !maximo.compare_exchange_weak(visto, agora)) {
+            }
+            if (agora > 1)
+                fim = true;
+            ++tomadas;
+            std::this_thread::yield();
+            --donos;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back(roda);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(maximo, 1) << "holders at once";
+    if (maximo == 1) {
+        EXPECT_GT(tomadas, 100) << "the threads hardly took the lock";
+    }
+    EXPECT_EQ(falhas, 0);
+}
+
+// The start-up leaves to the command line's run the folder it goes into: one folder however its
+// path is written.
+TEST(ConjuntoArquivosVIZID, OneOutputFolderWrittenInOtherWays)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath(QStringLiteral("saida"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("outra"))));
+    ASSERT_TRUE(QFile::link(pasta, dir.filePath(QStringLiteral("atalho"))));
+    const struct
+    {
+        QString outra;
+        bool mesma;
+    } casos[] = {
+        {pasta, true},
+        {pasta + QLatin1Char('/'), true},
+        {dir.filePath(QStringLiteral("outra/../saida")), true},
+        {dir.filePath(QStringLiteral("atalho")), true},
+        {dir.filePath(QStringLiteral("outra")), false},
+        {QString(), false},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(mesmaPastaSaida(pasta, caso.outra), caso.mesma) << caso.outra;
 }
 
 } // namespace

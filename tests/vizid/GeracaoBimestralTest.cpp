@@ -11,7 +11,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -350,24 +356,39 @@ TEST_F(GeracaoBimestralTest, ARunStoppedByTheNextExercisesCancelSaysSo)
     EXPECT_FALSE(textos(resultado).contains(kSucesso));
 }
 
-// A run into a folder another generation holds, or where an earlier run's hidden folder cannot
-// be recovered, is refused before it writes anything, with its reason and nothing replaced.
+// A run into a folder another generation holds, that cannot be locked, or where an earlier
+// run's hidden folder cannot be recovered, is refused before it writes anything, with the
+// folder's own warning (never the database error box), nothing replaced.
 TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
 {
+    enum class Causa { Ocupada, NomeDaTravaTomado, DiarioDanificado, DiarioQueEPasta };
     struct Caso
     {
         const char* nome;
-        bool ocupada;       // another generation holds the folder
-        const char* trecho; // of the error shown
+        Causa causa;
+        const char* inicio; // of the warning, %1 the output folder
+        const char* trecho; // a part of it, %1 the output folder; none: the start says all
     };
     const Caso casos[] = {
-        {"em uso", true,
-         "A pasta de saída %1 está em uso por outra geração: os arquivos não foram gerados."},
-        {"recuperação pendente", false,
-         "Não foi possível recuperar a pasta provisória .vizid-geracao-antiga de uma geração "
-         "anterior interrompida: o diário está danificado. Ela foi mantida para uma nova "
-         "tentativa.\rNenhuma nova geração é feita nesta pasta enquanto a pasta provisória "
-         ".vizid-geracao-antiga não for recuperada: os arquivos não foram gerados."},
+        {"em uso", Causa::Ocupada,
+         "A pasta de saída %1 está em uso por outra geração: os arquivos não foram gerados. "
+         "Gere-os de novo quando a outra geração terminar.\rNenhum arquivo",
+         nullptr},
+        {"sem trava", Causa::NomeDaTravaTomado,
+         "Não foi possível reservar a pasta de saída %1 para a geração: ", nullptr},
+        {"diário danificado", Causa::DiarioDanificado,
+         "Pasta de saída %1:\rNão foi possível recuperar a pasta provisória .vizid-geracao-antiga "
+         "de uma geração anterior interrompida: o diário está danificado. Ela foi mantida para "
+         "uma nova tentativa.\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
+         "provisória %1/.vizid-geracao-antiga não for recuperada: os arquivos não foram gerados. "
+         "Os arquivos anteriores que não voltaram ao seu lugar aguardam nela. Para gerar os "
+         "arquivos agora, escolha outra pasta de saída; ou, depois de conferir o conteúdo da "
+         "pasta provisória, retire-a desta pasta de saída.\rNenhum arquivo",
+         nullptr},
+        {"diário que é uma pasta", Causa::DiarioQueEPasta,
+         "Pasta de saída %1:\rNão foi possível recuperar a pasta provisória .vizid-geracao-antiga "
+         "de uma geração anterior interrompida: o diário não é um arquivo.",
+         "enquanto a pasta provisória %1/.vizid-geracao-antiga não for recuperada"},
     };
     prepara();
     QFile antigo(saida() + QStringLiteral("/2º_Bimestre_anterior.IMPT"));
@@ -377,14 +398,24 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         std::optional<TravaPastaSaida> outra;
-        if (caso.ocupada) {
+        const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
+        switch (caso.causa) {
+        case Causa::Ocupada:
             outra.emplace(saida());
-        } else {
-            const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
+            break;
+        case Causa::NomeDaTravaTomado:
+            ASSERT_TRUE(QDir().mkpath(saida() + QStringLiteral("/.vizid-geracao.trava")));
+            break;
+        case Causa::DiarioDanificado: {
             ASSERT_TRUE(QDir().mkpath(oculta));
             QFile diario(oculta + QStringLiteral("/diario"));
             ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
             diario.write("outra coisa\n");
+            break;
+        }
+        case Causa::DiarioQueEPasta:
+            ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/diario")));
+            break;
         }
         const QStringList antes =
             QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -392,14 +423,136 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
         const ResultadoGeracao resultado = pede(2, saida());
         EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);
         ASSERT_EQ(resultado.mensagens.size(), 1u) << textos(resultado).join(u'|').toStdString();
-        EXPECT_TRUE(resultado.mensagem().contains(QString::fromUtf8(caso.trecho).arg(saida())))
-            << resultado.mensagem().toStdString();
-        EXPECT_TRUE(resultado.mensagem().endsWith(
+        const ui::Message& aviso = resultado.mensagens[0];
+        EXPECT_EQ(aviso.icon, ui::Icon::Warning);
+        EXPECT_TRUE(aviso.text.startsWith(QString::fromUtf8(caso.inicio).arg(saida())))
+            << aviso.text.toStdString();
+        if (caso.trecho) {
+            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(caso.trecho).arg(saida())))
+                << aviso.text.toStdString();
+        }
+        EXPECT_TRUE(aviso.text.endsWith(
             QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.")));
         EXPECT_TRUE(resultado.arquivos.isEmpty());
         EXPECT_EQ(QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   antes);
+        QDir(oculta).removeRecursively();
+        QDir(saida()).rmdir(QStringLiteral(".vizid-geracao.trava"));
     }
+}
+
+// The output folder's items, file name -> inode and bytes, hidden ones included: a file
+// replaced by one of the same bytes shows too.
+std::map<QString, QByteArray> itensDaPasta(const QString& pasta)
+{
+    std::map<QString, QByteArray> itens;
+    for (const QFileInfo& item :
+         QDir(pasta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        struct stat info = {};
+        ::lstat(QFile::encodeName(item.filePath()).constData(), &info);
+        itens[item.fileName()] =
+            QByteArray::number(quint64(info.st_ino)) + ':' + vizidtest::readAll(item.filePath());
+    }
+    return itens;
+}
+
+// A write, flush or close of a section file that fails (a full disk, which a network share may
+// report only at close) fails the run before any file is replaced: the previous set stays whole.
+TEST_F(GeracaoBimestralTest, AFailedWriteFlushOrCloseFailsTheRunAndReplacesNothing)
+{
+    using Operacao = OperacaoArquivoVIZID;
+    struct Caso
+    {
+        const char* nome;
+        Operacao operacao;
+        int vez; // the operation of that kind that fails, counted over the run
+    };
+    const Caso casos[] = {
+        {"write", Operacao::Grava, 40},
+        {"flush", Operacao::Sincroniza, 3},
+        {"close", Operacao::Fecha, 3},
+    };
+    prepara();
+    ASSERT_EQ(pede(2, saida()).desfecho, DesfechoGeracao::Gerada);
+    const std::map<QString, QByteArray> anterior = itensDaPasta(saida());
+    ASSERT_GE(anterior.size(), 9u);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        int vezes = 0;
+        gerador = std::make_unique<TdmGeraBimestral>(
+            nullptr, TdmGeraBimestral::Carga::Agrupada, ConjuntoArquivosVIZID::AposMovimento{},
+            [&](Operacao operacao) {
+                return operacao == caso.operacao && ++vezes == caso.vez ? ENOSPC : 0;
+            });
+        const ResultadoGeracao resultado = pede(2, saida());
+        EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);
+        EXPECT_EQ(vezes, caso.vez) << "the operation was never asked for that often";
+        EXPECT_TRUE(resultado.mensagem().contains(QStringLiteral("Não foi possível gravar o "
+                                                                 "arquivo ")))
+            << resultado.mensagem().toStdString();
+        EXPECT_TRUE(resultado.mensagem().contains(QStringLiteral(": disco cheio")))
+            << resultado.mensagem().toStdString();
+        EXPECT_TRUE(resultado.mensagem().endsWith(
+            QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.")));
+        EXPECT_FALSE(textos(resultado).contains(kSucesso));
+        EXPECT_TRUE(resultado.arquivos.isEmpty());
+        EXPECT_EQ(itensDaPasta(saida()), anterior);
+    }
+}
+
+// Answers every box with its first button; before the success box's answer, calls naSucesso.
+class DialogosComSucesso : public ui::Dialogs
+{
+public:
+    explicit DialogosComSucesso(std::function<void()> naSucesso) : naSucesso_(std::move(naSucesso))
+    {
+    }
+    ui::Button message(const ui::Message& message) override
+    {
+        if (message.text == kSucesso && naSucesso_)
+            std::exchange(naSucesso_, {})();
+        return ui::Ok;
+    }
+
+private:
+    std::function<void()> naSucesso_;
+};
+
+// The folder is free as soon as the files are in place: while the success box (and then the
+// reports' preview) is open, another run into the folder is accepted and nothing is left midway
+// for a kill to leave to the next start.
+TEST_F(GeracaoBimestralTest, TheFolderIsFreeBeforeTheSuccessBox)
+{
+    prepara();
+    bool chamado = false;
+    QStringList ocultos;
+    std::optional<PastaSaidaRecusada> recusa;
+    std::optional<ResultadoGeracao> segunda;
+    auto anteriores = ui::setDialogs(std::make_unique<DialogosComSucesso>([&] {
+        chamado = true;
+        ocultos = QDir(saida()).entryList({QStringLiteral(".vizid-geracao*")},
+                                          QDir::AllEntries | QDir::Hidden);
+        try {
+            ConjuntoArquivosVIZID outra(saida());
+            EXPECT_TRUE(outra.recuperacao().vazia()) << outra.recuperacao().mensagem();
+        } catch (const PastaSaidaRecusada& e) {
+            recusa = e;
+        }
+        // A whole second run, from the box.
+        TdmGeraBimestral outroGerador;
+        segunda = GeracaoBimestral(*moduloVIZID, outroGerador).gera(pedido(4, saida()), nullptr);
+    }));
+    const ResultadoGeracao resultado = pede(2, saida());
+    ui::setDialogs(std::move(anteriores));
+
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Gerada) << resultado.mensagem().toStdString();
+    ASSERT_TRUE(chamado);
+    EXPECT_TRUE(ocultos.isEmpty()) << ocultos.join(u' ').toStdString();
+    EXPECT_FALSE(recusa.has_value()) << recusa->message();
+    ASSERT_TRUE(segunda.has_value());
+    EXPECT_EQ(segunda->desfecho, DesfechoGeracao::Gerada) << segunda->mensagem().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(saida() + QStringLiteral("/4º_Bimestre_Disponibilidade de "
+                                                           "Caixa.IMPT")));
 }
 
 } // namespace
