@@ -127,6 +127,33 @@ protected:
         return caminho;
     }
 
+    // Clears the tab and imports the rows, a FICHA of 1 to n naming the record fichas[n-1], -1
+    // the record `outra` and 0 no record; then checks the counts, as the box tells them, and the
+    // codes the records of `fichas` hold afterwards.
+    void importaEConfere(std::vector<Linha> linhas, bool comFicha, const std::vector<int>& fichas,
+                         const char* const* esperado, int aplicadas, int outra = 0)
+    {
+        rel->limpaTodos(Ex::Atual);
+        for (Linha& linha : linhas)
+            if (linha.ficha)
+                linha.ficha = *linha.ficha > 0   ? fichas.at(*linha.ficha - 1)
+                              : *linha.ficha < 0 ? outra
+                                                 : 99999;
+        const ResultadoRelacionamento r = rel->importa(Ex::Atual, arquivoCom(linhas, comFicha));
+        const int recusadas = static_cast<int>(linhas.size()) - aplicadas;
+        EXPECT_EQ(r.aplicadas, aplicadas);
+        EXPECT_EQ(r.recusadas, recusadas);
+        ASSERT_FALSE(r.mensagens.empty());
+        EXPECT_EQ(r.mensagens.back().text,
+                  QStringLiteral("Arquivo Importado Com Sucesso!\rContas aplicadas: %1\rContas "
+                                 "recusadas: %2")
+                      .arg(aplicadas)
+                      .arg(recusadas));
+        const std::map<int, QString> codigos = codigosPorFicha();
+        for (size_t i = 0; i < fichas.size(); ++i)
+            EXPECT_EQ(codigos.at(fichas[i]), QString::fromLatin1(esperado[i])) << fichas[i];
+    }
+
     std::unique_ptr<RelacionamentoContas> rel;
 };
 
@@ -312,17 +339,7 @@ TEST_F(RelacionamentoArquivoTest, AccountsInAnotherCaseStillMatchAndCount)
     };
     for (const CasoCaixa& c : casos) {
         SCOPED_TRACE(c.nome);
-        rel->limpaTodos(Ex::Atual);
-        std::vector<Linha> linhas = c.linhas;
-        for (Linha& linha : linhas)
-            if (linha.ficha)
-                linha.ficha = *linha.ficha > 0 ? fichas.at(*linha.ficha - 1) : 99999;
-        const ResultadoRelacionamento r = rel->importa(Ex::Atual, arquivoCom(linhas, c.comFicha));
-        EXPECT_EQ(r.aplicadas, c.aplicadas);
-        EXPECT_EQ(r.recusadas, static_cast<int>(linhas.size()) - c.aplicadas);
-        const std::map<int, QString> codigos = codigosPorFicha();
-        for (size_t i = 0; i < fichas.size(); ++i)
-            EXPECT_EQ(codigos.at(fichas[i]), QString::fromLatin1(c.esperado[i])) << fichas[i];
+        importaEConfere(c.linhas, c.comFicha, fichas, c.esperado, c.aplicadas);
     }
 }
 
@@ -389,27 +406,8 @@ TEST_F(RelacionamentoArquivoTest, AFallbackRowNeverTakesARecordAFichaRowOfTheFil
     };
     for (const CasoFicha& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        rel->limpaTodos(Ex::Atual);
-        std::vector<Linha> linhas = caso.linhas;
-        for (Linha& linha : linhas)
-            if (linha.ficha)
-                linha.ficha = *linha.ficha > 0   ? fichas.at(*linha.ficha - 1)
-                              : *linha.ficha < 0 ? deOutraConta
-                                                 : 99999;
-        const ResultadoRelacionamento r = rel->importa(Ex::Atual, arquivoCom(linhas, true));
-        const int recusadas = static_cast<int>(linhas.size()) - caso.aplicadas;
-        EXPECT_EQ(r.aplicadas, caso.aplicadas);
-        EXPECT_EQ(r.recusadas, recusadas);
-        ASSERT_FALSE(r.mensagens.empty());
-        EXPECT_EQ(r.mensagens.back().text,
-                  QStringLiteral("Arquivo Importado Com Sucesso!\rContas aplicadas: %1\rContas "
-                                 "recusadas: %2")
-                      .arg(caso.aplicadas)
-                      .arg(recusadas));
-        const std::map<int, QString> codigos = codigosPorFicha();
-        for (size_t i = 0; i < fichas.size(); ++i)
-            EXPECT_EQ(codigos.at(fichas[i]), QString::fromLatin1(caso.esperado[i])) << fichas[i];
-        EXPECT_TRUE(codigos.at(deOutraConta).isEmpty());
+        importaEConfere(caso.linhas, true, fichas, caso.esperado, caso.aplicadas, deOutraConta);
+        EXPECT_TRUE(codigosPorFicha().at(deOutraConta).isEmpty());
     }
 }
 
