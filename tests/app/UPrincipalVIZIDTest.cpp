@@ -11,9 +11,11 @@
 #include "vizid/UdmVIZID.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -71,6 +73,13 @@ TEST_F(MainWindow, WithoutTheLaunchArgumentTheProgramEnds)
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text,
               QStringLiteral("Este programa só pode ser executado pelo Módulo Principal."));
+    // The end comes from the event loop, with code 1. Run here, it leaves no end pending that
+    // would cut the event loops of the message boxes of later tests short.
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    guarda.start(2000);
+    EXPECT_EQ(QCoreApplication::exec(), 1);
 }
 
 TEST_F(MainWindow, ShowsTheEntityAndTheYear)
