@@ -31,13 +31,13 @@ QByteArray campo(const QString& text, const char* nome)
     }
 }
 
-QString textoErro(int erro)
+} // namespace
+
+QString textoErroArquivo(int erro)
 {
     return erro == ENOSPC ? QStringLiteral("disco cheio")
                           : QString::fromLocal8Bit(std::strerror(erro));
 }
-
-} // namespace
 
 QString formataValorVIZID(const QVariant& valor)
 {
@@ -97,8 +97,8 @@ ArquivoVIZID::ArquivoVIZID(const QString& path, const QString& nome, FalhaArquiv
     fd_ =
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
-        throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(nome_, textoErro(errno)));
+        throw ArquivoVIZIDError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                                    .arg(nome_, textoErroArquivo(errno)));
 }
 
 ArquivoVIZID::~ArquivoVIZID()
@@ -116,8 +116,8 @@ int ArquivoVIZID::erroDe(OperacaoArquivoVIZID operacao, long retorno) const
 
 void ArquivoVIZID::erroGravacao(int erro) const
 {
-    throw ArquivoVIZIDError(
-        QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome_, textoErro(erro)));
+    throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                .arg(nome_, textoErroArquivo(erro)));
 }
 
 void ArquivoVIZID::escreve(const LinhaVIZID& linha)

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -69,15 +68,9 @@ QString pastaDe(const QString& caminho)
     return QFileInfo(nomeArquivoVIZID(caminho, QString(), QString())).absolutePath();
 }
 
-QString textoErro(int erro)
-{
-    return erro == ENOSPC ? QStringLiteral("disco cheio")
-                          : QString::fromLocal8Bit(std::strerror(erro));
-}
-
 QString textoErrno()
 {
-    return textoErro(errno);
+    return textoErroArquivo(errno);
 }
 
 // A file of the set is one the run wrote (and put on disk through the descriptor that wrote
@@ -152,7 +145,7 @@ QString gravaArquivo(const QString& path, const QByteArray& bytes)
         erro = errno;
     if (::close(fd) != 0 && erro == 0)
         erro = errno;
-    return erro == 0 ? QString() : textoErro(erro);
+    return erro == 0 ? QString() : textoErroArquivo(erro);
 }
 
 void gravaDiario(const QString& pasta, const Diario& diario)

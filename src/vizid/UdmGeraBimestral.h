@@ -59,9 +59,8 @@ public:
 
     // How a run ended: every section written (and the success message shown); a failure shown
     // through the database-error analyser, or with the folder's own message when the output
-    // folder refused the run; or a stop by a cancelled connection or an aborted
-    // step, after which the user is told that the run stopped and which files it left
-    // incomplete.
+    // folder refused the run; or a stop by a cancelled connection or an aborted step, after
+    // which the user is told that the run stopped and which files it left incomplete.
     enum class Fim { Gerada, Falhou, Interrompida };
 
     using Estado = ITelaGeracao::Estado;
