@@ -86,7 +86,14 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     top->addStretch();
     btnFechar = new QPushButton(QStringLiteral("Sair"), Panel1);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    // White bold text from the palette and the font: a style sheet of the button's own keeps
+    // Alt alone from reaching the menu bar while the button has the focus, as it has at start.
+    QPalette sair = btnFechar->palette();
+    sair.setColor(QPalette::ButtonText, Qt::white);
+    btnFechar->setPalette(sair);
+    QFont negrito = btnFechar->font();
+    negrito.setBold(true);
+    btnFechar->setFont(negrito);
     top->addWidget(btnFechar);
     layout->addWidget(Panel1);
 

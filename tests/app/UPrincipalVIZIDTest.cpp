@@ -174,4 +174,21 @@ TEST_F(MainWindow, ARefusedAuthorizationEndsTheProgram)
     EXPECT_THROW(open({QStringLiteral("vizid"), kLaunch}), ProgramaEncerrado);
 }
 
+// Under a desktop's window system, Alt alone does not reach the menu bar while the focus is on a
+// control with a style sheet of its own; "Sair", which has the focus at start, is white and bold
+// through its palette and font instead.
+TEST_F(MainWindow, NoControlThatTakesTheFocusHasAStyleSheetOfItsOwn)
+{
+    open({QStringLiteral("vizid"), kLaunch});
+    for (const QWidget* controle : window->findChildren<QWidget*>()) {
+        if (controle->focusPolicy() & Qt::TabFocus) {
+            EXPECT_TRUE(controle->styleSheet().isEmpty())
+                << controle->metaObject()->className() << " "
+                << controle->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(window->btnFechar->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    EXPECT_TRUE(window->btnFechar->font().bold());
+}
+
 } // namespace
