@@ -75,18 +75,13 @@ std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, 
     return pedido;
 }
 
-QString pastaRecuperadaNaPartida(const QString& lembrada,
-                                 const std::optional<PedidoGeracao>& geracao)
-{
-    return geracao && mesmaPastaSaida(lembrada, geracao->caminho) ? QString() : lembrada;
-}
-
 int codigoDeSaida(const ResultadoGeracao& resultado)
 {
     return resultado.gerada() ? 0 : 1;
 }
 
-int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* parada)
+int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* parada,
+                   RecuperacoesAvisadas* avisadas)
 {
     // The command names the bimester and the folder; the entity stays the one the screen
     // remembers.
@@ -99,6 +94,7 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* 
         aposMovimento = [pausa] { QThread::msleep(static_cast<unsigned long>(pausa)); };
     TdmGeraBimestral gerador(nullptr, TdmGeraBimestral::Carga::Agrupada, aposMovimento);
     gerador.parada = parada;
+    gerador.avisadas = avisadas;
     TelaGeracaoRegistro tela;
     const ResultadoGeracao resultado = GeracaoBimestral(*dmVIZID, gerador).executa(pedido, &tela);
     for (const QString& caminho : resultado.arquivos)

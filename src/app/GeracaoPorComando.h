@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/GeracaoBimestral.h"
 #include "vizid/UdmRelatorios.h"
 
@@ -24,13 +25,9 @@ std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, 
 // stopped the run (the previous files then stay). The run reads the stop request between its
 // steps. VIZID_PAUSA_SUBSTITUICAO_MS (a test seam) pauses after every move of the files into
 // their places.
-int executaGeracao(const PedidoGeracao& pedido, const os::StopRequest* parada = nullptr);
-
-// The output folder the start-up recovers: the remembered one, unless the command line's
-// generation goes into that very folder, whose run recovers it and says what it found once.
-// Empty: none.
-QString pastaRecuperadaNaPartida(const QString& lembrada,
-                                 const std::optional<PedidoGeracao>& geracao);
+// The run tells no recovery that avisadas (the start's, of the remembered folder) already told.
+int executaGeracao(const PedidoGeracao& pedido, const os::StopRequest* parada = nullptr,
+                   RecuperacoesAvisadas* avisadas = nullptr);
 
 // The exit code of a generation's result.
 int codigoDeSaida(const ResultadoGeracao& resultado);

@@ -49,12 +49,16 @@ int main(int argc, char** argv)
     }
     // A generation or a report of the command line writes its messages to the terminal.
     std::function<int()> comando;
+    // The recoveries told, so that the start's and a run's into the same folder are told once.
+    RecuperacoesAvisadas avisadas;
     // A generation of the command line ends itself on a signal, whenever it comes: it stops, or
     // completes the files it had started to put in place.
     std::optional<os::StopRequest::Attendance> atendimento;
     if (geracao) {
         atendimento.emplace(parada);
-        comando = [&geracao, &parada] { return executaGeracao(*geracao, &parada); };
+        comando = [&geracao, &parada, &avisadas] {
+            return executaGeracao(*geracao, &parada, &avisadas);
+        };
     } else if (relatorio)
         comando = [&relatorio] { return executaRelatorio(*relatorio); };
     if (!comando)
@@ -76,10 +80,10 @@ int main(int argc, char** argv)
         TfrmPrincipalVIZID2025 principal(app.arguments());
         principal.showMaximized();
         // What a run stopped at any moment left in the remembered output folder comes back
-        // whole (a generation of the command line into that folder recovers it itself).
-        const RecuperacaoPastaSaida recuperacao =
-            recuperaPastaSaida(pastaRecuperadaNaPartida(leEscolhasGeracao().caminho, geracao));
-        if (!recuperacao.vazia())
+        // whole, whatever the program goes on to do; a generation of the command line into that
+        // folder does not tell it again.
+        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(leEscolhasGeracao().caminho);
+        if (avisadas.avisa(recuperacao))
             MensagemOK(recuperacao.mensagem(), TipoDialogo::Aviso);
         // A run of the command line always ends the program: with its result, or, when a failure
         // escapes it, after the failure's message.

@@ -101,6 +101,14 @@ ArquivoVIZID::ArquivoVIZID(const QString& path, const QString& nome, FalhaArquiv
                                     .arg(nome_, textoErroArquivo(errno)));
 }
 
+ArquivoVIZID::ArquivoVIZID(os::UniqueFd aberto, const QString& path, const QString& nome,
+                           FalhaArquivoVIZID falha)
+    : path_(path), nome_(nome.isEmpty() ? path : nome), falha_(std::move(falha))
+{
+    confereNomeArquivoVIZID(path);
+    fd_ = aberto.release();
+}
+
 ArquivoVIZID::~ArquivoVIZID()
 {
     if (fd_ >= 0)

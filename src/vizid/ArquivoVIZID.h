@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/UniqueFd.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -80,6 +82,9 @@ public:
     // The messages name the file as `nome` (the final name of a file written aside), or path.
     explicit ArquivoVIZID(const QString& path, const QString& nome = QString(),
                           FalhaArquivoVIZID falha = {});
+    // A new file already made and open for writing (a run's file in its hidden folder).
+    ArquivoVIZID(os::UniqueFd aberto, const QString& path, const QString& nome,
+                 FalhaArquivoVIZID falha = {});
     // Closes a file fecha() did not close (a run that failed while writing it).
     ~ArquivoVIZID();
     ArquivoVIZID(const ArquivoVIZID&) = delete;

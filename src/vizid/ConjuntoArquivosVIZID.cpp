@@ -1,9 +1,8 @@
 #include "vizid/ConjuntoArquivosVIZID.h"
 
 #include "vizid/ArquivoVIZID.h"
+#include "vizid/DiarioPastaProvisoria.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -12,240 +11,85 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace {
+
+using Fase = DiarioPastaProvisoria::Fase;
+using Tipo = PastaAberta::Tipo;
+using Desfecho = PastaRecuperada::Desfecho;
+using Etapa = PastaRecuperada::Etapa;
 
 const QString kPrefixoProvisorio = QStringLiteral(".vizid-geracao-");
 // Outside the hidden folders' pattern: no recovery takes it for one.
 const QString kArquivoTrava = QStringLiteral(".vizid-geracao.trava");
-const QString kDiario = QStringLiteral("diario");
-const QByteArray kCabecalhoDiario = "VIZID diario 1";
-
-enum class Fase { Gravando, Substituindo, Desfazendo };
-
-struct NomeFase
-{
-    Fase fase;
-    const char* nome;
-};
-
-constexpr NomeFase kFases[] = {
-    {Fase::Gravando, "gravando"},
-    {Fase::Substituindo, "substituindo"},
-    {Fase::Desfazendo, "desfazendo"},
-};
-
-const char* nomeDaFase(Fase fase)
-{
-    for (const NomeFase& f : kFases)
-        if (f.fase == fase)
-            return f.nome;
-    return "";
-}
-
-std::optional<Fase> faseDoNome(const QByteArray& nome)
-{
-    for (const NomeFase& f : kFases)
-        if (nome == f.nome)
-            return f.fase;
-    return std::nullopt;
-}
-
-// What the journal says: the phase and the file names (in the output folder) of the set, in the
-// order of the hidden folder's numbered files.
-struct Diario
-{
-    Fase fase = Fase::Gravando;
-    QStringList nomes;
-};
+const QString kAnteriores = QStringLiteral("anteriores");
+const QString kSufixoProvisorio = QStringLiteral(".IMPT");
 
 QString pastaDe(const QString& caminho)
 {
     return QFileInfo(nomeArquivoVIZID(caminho, QString(), QString())).absolutePath();
 }
 
-QString textoErrno()
+// File i of the set waits in the hidden folder under a short name (its path must not push a
+// final name over the limit); the file it replaces waits as "anteriores/<i>".
+QString nomeProvisorio(qsizetype i)
 {
-    return textoErroArquivo(errno);
+    return QString::number(i) + kSufixoProvisorio;
 }
 
-// A file of the set is one the run wrote (and put on disk through the descriptor that wrote
-// it): a file it never wrote is an error, never made here.
-void confereEscrito(const QString& path, const QString& nome)
+QString nomeAnterior(qsizetype i)
 {
-    struct stat info = {};
-    QString erro;
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        erro = textoErrno();
-    else if (!S_ISREG(info.st_mode))
-        erro = QStringLiteral("não é um arquivo");
-    if (!erro.isEmpty())
-        throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, erro));
+    return QString::number(i);
 }
 
-// Puts the folder's names (the moves into and out of it) on the disk.
-bool sincronizaPasta(const QString& pasta)
+// The number of a numbered item ("<i>" followed by the suffix); none for any other name.
+std::optional<qsizetype> numeroDe(const QString& nome, const QString& sufixo)
 {
-    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Whether the path names an item (a symbolic link too). An item that cannot be looked at (a
-// folder without permission) is an error, never taken for one that is not there.
-bool existe(const QString& path)
-{
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
-        return true;
-    if (errno == ENOENT)
-        return false;
-    throw ArquivoVIZIDError(
-        QStringLiteral("não foi possível consultar %1: %2").arg(path, textoErrno()));
-}
-
-bool move(const QString& de, const QString& para, QString& erro)
-{
-    std::error_code codigo;
-    std::filesystem::rename(QFile::encodeName(de).toStdString(),
-                            QFile::encodeName(para).toStdString(), codigo);
-    if (codigo)
-        erro = QString::fromLocal8Bit(codigo.message());
-    return !codigo;
-}
-
-// The journal is replaced whole (written aside, synced, renamed, the folder synced): a reader
-// finds the previous phase or the new one, never a cut text.
-// Writes, syncs and closes the file; the error of the first step that failed, none when all
-// went well.
-QString gravaArquivo(const QString& path, const QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return textoErrno();
-    int erro = 0;
-    for (qsizetype feito = 0; erro == 0 && feito < bytes.size();) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
-        if (n > 0)
-            feito += n;
-        else if (n == 0 || errno != EINTR)
-            erro = n == 0 ? ENOSPC : errno;
-    }
-    if (erro == 0 && ::fsync(fd) != 0)
-        erro = errno;
-    if (::close(fd) != 0 && erro == 0)
-        erro = errno;
-    return erro == 0 ? QString() : textoErroArquivo(erro);
-}
-
-void gravaDiario(const QString& pasta, const Diario& diario)
-{
-    QByteArray texto = kCabecalhoDiario + "\nfase=" + nomeDaFase(diario.fase) + '\n';
-    for (qsizetype i = 0; i < diario.nomes.size(); ++i)
-        texto += QByteArray::number(i) + '=' + diario.nomes[i].toUtf8() + '\n';
-    const QString novo = pasta + QLatin1Char('/') + kDiario + QStringLiteral(".novo");
-    QString erro = gravaArquivo(novo, texto);
-    if (erro.isEmpty() &&
-        (!move(novo, pasta + QLatin1Char('/') + kDiario, erro) || !sincronizaPasta(pasta)))
-        erro = erro.isEmpty() ? textoErrno() : erro;
-    if (!erro.isEmpty())
-        throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível gravar o diário da pasta provisória %1: %2")
-                .arg(pasta, erro));
-}
-
-// A name the journal may give: a file right in the output folder.
-bool nomeValido(const QString& nome)
-{
-    return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
-           !nome.contains(QLatin1Char('/')) && !nome.contains(QChar(0));
-}
-
-// The journal of the hidden folder; none when the run had not written it yet. A journal that
-// cannot be read, or whose absence cannot be told (a folder without permission), is an error:
-// the folder is then left as it is.
-std::optional<Diario> leDiario(const QString& pasta, QString& erro)
-{
-    const QString path = pasta + QLatin1Char('/') + kDiario;
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
-        if (errno != ENOENT)
-            erro = QStringLiteral("o diário não pôde ser lido (%1)").arg(textoErrno());
+    if (!nome.endsWith(sufixo) || nome.size() == sufixo.size())
         return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        erro = QStringLiteral("o diário não é um arquivo");
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        erro = QStringLiteral("o diário não pôde ser lido (%1)").arg(file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray conteudo = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        erro = QStringLiteral("o diário não pôde ser lido (%1)").arg(file.errorString());
-        return std::nullopt;
-    }
-    const QList<QByteArray> linhas = conteudo.split('\n');
-    const std::optional<Fase> fase =
-        linhas.size() >= 2 && linhas[0] == kCabecalhoDiario && linhas[1].startsWith("fase=")
-            ? faseDoNome(linhas[1].mid(5))
-            : std::nullopt;
-    if (!fase) {
-        erro = QStringLiteral("o diário está danificado");
-        return std::nullopt;
-    }
-    Diario diario{*fase, {}};
-    for (qsizetype i = 2; i < linhas.size(); ++i) {
-        if (linhas[i].isEmpty() && i == linhas.size() - 1)
-            break;
-        const QByteArray prefixo = QByteArray::number(diario.nomes.size()) + '=';
-        const QString nome = QString::fromUtf8(linhas[i].mid(prefixo.size()));
-        if (!linhas[i].startsWith(prefixo) || !nomeValido(nome)) {
-            erro = QStringLiteral("o diário está danificado");
+    const QString numero = nome.chopped(sufixo.size());
+    for (const QChar c : numero)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
-        }
-        diario.nomes << nome;
-    }
-    return diario;
+    bool ok = false;
+    const qsizetype i = numero.toLongLong(&ok);
+    return ok && QString::number(i) == numero ? std::optional<qsizetype>(i) : std::nullopt;
 }
 
-// The moves of one set between the hidden folder and the output folder. File i of the set waits
-// as "<i>.IMPT" in the hidden folder until it takes its final name; the file it replaces waits
-// as "anteriores/<i>" until the set is complete. Both directions can be taken again from any
-// point where a program stopped.
+Etapa etapaDa(Fase fase)
+{
+    switch (fase) {
+    case Fase::Gravando:
+        return Etapa::Gravando;
+    case Fase::Substituindo:
+        return Etapa::Substituindo;
+    case Fase::Desfazendo:
+        return Etapa::Desfazendo;
+    }
+    return Etapa::Desconhecida;
+}
+
+// The moves of one set between the hidden folder and the output folder, every one relative to
+// the two open folders. Both directions can be taken again from any point where a program
+// stopped; only a recovery (retomada), reading a journal, takes a numbered file that is gone
+// for one already in place.
 class Trocas
 {
 public:
-    Trocas(const QString& pasta, const QString& saida, const QStringList& nomes,
-           ConjuntoArquivosVIZID::AposMovimento aposMovimento = {})
-        : pasta_(pasta), saida_(saida), nomes_(nomes), aposMovimento_(std::move(aposMovimento))
+    Trocas(const PastaAberta& saida, const PastaAberta& oculta, const QStringList& nomes,
+           bool retomada, ConjuntoArquivosVIZID::AposMovimento aposMovimento = {})
+        : saida_(saida), oculta_(oculta), nomes_(nomes), retomada_(retomada),
+          aposMovimento_(std::move(aposMovimento))
     {
     }
 
-    QString provisorio(qsizetype i) const
-    {
-        return pasta_ + QLatin1Char('/') + QString::number(i) + QStringLiteral(".IMPT");
-    }
-    QString antigo(qsizetype i) const
-    {
-        return pasta_ + QStringLiteral("/anteriores/") + QString::number(i);
-    }
-    QString final(qsizetype i) const { return saida_ + QLatin1Char('/') + nomes_[i]; }
     qsizetype tamanho() const { return nomes_.size(); }
+    QString final(qsizetype i) const { return saida_.caminho(nomes_[i]); }
 
-    // The new file i into its place, the old one aside.
+    // File i takes its final name, the one it replaces set aside; false with the cause.
     bool avanca(qsizetype i, QString& erro) const
     {
         try {
@@ -256,7 +100,7 @@ public:
         }
     }
 
-    // The new file i back into the hidden folder, the old one into its place.
+    // File i leaves its final name, the one it replaced returns; false with the cause.
     bool recua(qsizetype i, QString& erro) const
     {
         try {
@@ -282,159 +126,234 @@ public:
     }
 
 private:
-    // The steps of avanca and recua; an item that cannot be looked at throws.
+    // The folder of the files set aside, made when asked for (cria); none when there is none.
+    const PastaAberta* anteriores(bool cria) const
+    {
+        if (!anteriores_) {
+            if (oculta_.tipo(kAnteriores) == Tipo::Nenhum &&
+                !(cria && oculta_.criaPasta(kAnteriores)))
+                return nullptr;
+            anteriores_.emplace(oculta_.abreDentro(kAnteriores));
+        }
+        return &*anteriores_;
+    }
+
     bool avancaUm(qsizetype i, QString& erro) const
     {
-        if (!existe(provisorio(i)))
-            return true; // already in place
-        const QFileInfo existente(final(i));
-        if (existente.exists() && !existente.isFile()) {
-            // Only a file is replaced: whatever else has the name stays where it is.
+        const Tipo provisorio = oculta_.tipo(nomeProvisorio(i));
+        if (provisorio == Tipo::Nenhum) {
+            if (retomada_)
+                return true; // already in place
+            erro = QStringLiteral("o arquivo %1 não está mais na pasta provisória")
+                       .arg(oculta_.caminho(nomeProvisorio(i)));
+            return false;
+        }
+        if (provisorio != Tipo::Arquivo) {
+            erro = QStringLiteral("%1 não é um arquivo").arg(oculta_.caminho(nomeProvisorio(i)));
+            return false;
+        }
+        const QString& nome = nomes_[i];
+        const Tipo existente = saida_.tipo(nome);
+        if (existente == Tipo::Pasta || existente == Tipo::Outro ||
+            (existente == Tipo::Link && saida_.levaAPasta(nome))) {
+            // Only a file (or a link to one) is replaced: whatever else has the name stays.
             erro = QStringLiteral("o nome pertence a uma pasta ou a outro tipo de item");
             return false;
         }
-        if (existe(final(i)) && !existe(antigo(i))) {
-            if (!QDir().mkpath(pasta_ + QStringLiteral("/anteriores")) ||
-                !movimento(final(i), antigo(i), erro))
+        if (existente != Tipo::Nenhum) {
+            const PastaAberta& aParte = *anteriores(true);
+            if (aParte.tipo(nomeAnterior(i)) == Tipo::Nenhum &&
+                !movimento(saida_, nome, aParte, nomeAnterior(i), erro))
                 return false;
         }
-        return movimento(provisorio(i), final(i), erro);
+        return movimento(oculta_, nomeProvisorio(i), saida_, nome, erro);
     }
 
     bool recuaUm(qsizetype i, QString& erro) const
     {
-        if (!existe(provisorio(i)) && existe(final(i)) && !movimento(final(i), provisorio(i), erro))
+        const QString& nome = nomes_[i];
+        if (oculta_.tipo(nomeProvisorio(i)) == Tipo::Nenhum && saida_.tipo(nome) != Tipo::Nenhum &&
+            !movimento(saida_, nome, oculta_, nomeProvisorio(i), erro))
             return false;
-        if (existe(antigo(i)) && !movimento(antigo(i), final(i), erro))
+        const PastaAberta* aParte = anteriores(false);
+        if (aParte && aParte->tipo(nomeAnterior(i)) != Tipo::Nenhum &&
+            !movimento(*aParte, nomeAnterior(i), saida_, nome, erro))
             return false;
         return true;
     }
 
-    bool movimento(const QString& de, const QString& para, QString& erro) const
+    bool movimento(const PastaAberta& de, const QString& nomeDe, const PastaAberta& para,
+                   const QString& nomePara, QString& erro) const
     {
-        if (!move(de, para, erro))
+        if (!de.renomeia(nomeDe, para, nomePara, erro))
             return false;
         if (aposMovimento_)
             aposMovimento_();
         return true;
     }
 
-    QString pasta_;
-    QString saida_;
+    const PastaAberta& saida_;
+    const PastaAberta& oculta_;
     QStringList nomes_;
+    bool retomada_;
     ConjuntoArquivosVIZID::AposMovimento aposMovimento_;
+    mutable std::optional<PastaAberta> anteriores_;
 };
 
-// The descriptor still names the file of the path: no run that ended removed it in between.
-bool mesmoArquivo(int fd, const QString& path)
+// A hidden folder whose journal lists a set holds nothing but what the set's moves make: a
+// numbered file beyond the list, or an item of another kind than the moves put there, is damage
+// (a recovery would move or keep what no run wrote).
+void confereConteudo(const PastaAberta& oculta, qsizetype total)
 {
-    struct stat aberto = {}, atual = {};
-    return ::fstat(fd, &aberto) == 0 && ::lstat(QFile::encodeName(path).constData(), &atual) == 0 &&
-           aberto.st_dev == atual.st_dev && aberto.st_ino == atual.st_ino;
+    const auto alemDoDiario = [&](const QString& item) {
+        return ArquivoVIZIDError(
+            QStringLiteral("o diário está danificado: a pasta provisória tem %1, além dos %2 "
+                           "arquivos que ele lista")
+                .arg(item)
+                .arg(total));
+    };
+    for (const QString& nome : oculta.lista()) {
+        if (nome == kAnteriores) {
+            const PastaAberta aParte = oculta.abreDentro(kAnteriores);
+            for (const QString& anterior : aParte.lista()) {
+                const std::optional<qsizetype> i = numeroDe(anterior, QString());
+                if (!i)
+                    continue;
+                if (*i >= total)
+                    throw alemDoDiario(aParte.caminho(anterior));
+                const Tipo tipo = aParte.tipo(anterior);
+                if (tipo != Tipo::Arquivo && tipo != Tipo::Link)
+                    throw ArquivoVIZIDError(
+                        QStringLiteral("%1 não é um arquivo").arg(aParte.caminho(anterior)));
+            }
+            continue;
+        }
+        const std::optional<qsizetype> i = numeroDe(nome, kSufixoProvisorio);
+        if (!i)
+            continue;
+        if (*i >= total)
+            throw alemDoDiario(oculta.caminho(nome));
+        if (oculta.tipo(nome) != Tipo::Arquivo)
+            throw ArquivoVIZIDError(
+                QStringLiteral("%1 não é um arquivo").arg(oculta.caminho(nome)));
+    }
 }
 
 // Removes the hidden folder; the error when it is still there, none once it is gone.
 // The journal goes first: a program stopped while the rest is removed leaves a folder without
 // one, which the next recovery only removes. Undoing again from a half-removed folder would take
 // the old files that are back in place for new ones.
-QString descarta(const QString& pasta)
+QString descarta(const PastaAberta& saida, const QString& nome)
 {
-    const QByteArray nome = QFile::encodeName(pasta);
-    if (::unlink(QFile::encodeName(pasta + QLatin1Char('/') + kDiario).constData()) != 0 &&
-        errno != ENOENT)
-        return QStringLiteral("o diário não pôde ser removido (%1)").arg(textoErrno());
-    sincronizaPasta(pasta);
-    std::error_code codigo;
-    std::filesystem::remove_all(nome.toStdString(), codigo);
-    struct stat info = {};
-    const bool ficou = ::lstat(nome.constData(), &info) == 0;
-    if (!ficou && errno == ENOENT)
-        return QString();
-    const QString causa = codigo  ? QString::fromLocal8Bit(codigo.message())
-                          : ficou ? QStringLiteral("ela continua na pasta de saída")
-                                  : textoErrno();
-    return QStringLiteral("ela não pôde ser removida (%1)").arg(causa);
+    try {
+        const PastaAberta oculta = saida.abreDentro(nome);
+        try {
+            oculta.removeArquivo(QStringLiteral("diario"));
+        } catch (const ArquivoVIZIDError& e) {
+            return QStringLiteral("o diário não pôde ser removido (%1)").arg(e.message());
+        }
+        oculta.sincroniza();
+        saida.removePasta(nome);
+        saida.sincroniza();
+    } catch (const ArquivoVIZIDError& e) {
+        return QStringLiteral("ela não pôde ser removida (%1)").arg(e.message());
+    }
+    return QString();
 }
 
-// A folder whose recovery is done but that stays: it Falhou, with what was done and why it stays.
-void descartaRecuperada(const QString& pasta, PastaRecuperada& r, const QString& feito)
-{
-    const QString erro = descarta(pasta);
-    if (erro.isEmpty())
-        return;
-    r.desfecho = PastaRecuperada::Desfecho::Falhou;
-    r.erro = feito.isEmpty() ? erro : feito + QStringLiteral(", mas ") + erro;
-}
-
-PastaRecuperada recupera(const QString& pasta, const QString& saida)
+PastaRecuperada recupera(const PastaAberta& saida, const QString& nome)
 {
     PastaRecuperada r;
-    r.pasta = QFileInfo(pasta).fileName();
-    QString erro;
-    const std::optional<Diario> diario = leDiario(pasta, erro);
-    if (!erro.isEmpty()) {
-        r.desfecho = PastaRecuperada::Desfecho::Falhou;
-        r.erro = erro;
+    r.pasta = nome;
+    r.dono = saida.donoDe(nome);
+    std::optional<PastaAberta> oculta;
+    std::optional<DiarioPastaProvisoria> diario;
+    try {
+        oculta.emplace(saida.abreDentro(nome));
+        diario = DiarioPastaProvisoria::le(*oculta);
+        if (diario)
+            r.etapa = etapaDa(diario->fase);
+        if (diario && diario->fase != Fase::Gravando)
+            confereConteudo(*oculta, diario->nomes.size());
+    } catch (const ArquivoVIZIDError& e) {
+        r.desfecho = Desfecho::Falhou;
+        r.erro = e.message();
         return r;
     }
     if (!diario || diario->fase == Fase::Gravando) {
-        descartaRecuperada(pasta, r, QString());
-        return r;
-    }
-    const Trocas trocas(pasta, saida, diario->nomes);
-    r.arquivos = static_cast<int>(trocas.tamanho());
-    bool avancou = diario->fase == Fase::Substituindo;
-    for (qsizetype i = 0; avancou && i < trocas.tamanho(); ++i)
-        avancou = trocas.avanca(i, erro);
-    try {
-        if (avancou) {
-            r.desfecho = PastaRecuperada::Desfecho::Concluida;
-        } else {
-            if (diario->fase != Fase::Desfazendo)
-                gravaDiario(pasta, {Fase::Desfazendo, diario->nomes});
-            erro.clear();
-            r.desfecho = trocas.recuaTodos(erro) ? PastaRecuperada::Desfecho::Restaurada
-                                                 : PastaRecuperada::Desfecho::Falhou;
-            r.erro = erro;
+        r.desfecho = diario ? Desfecho::Descartada : Desfecho::SemDiario;
+    } else {
+        const Trocas trocas(saida, *oculta, diario->nomes, true);
+        r.arquivos = static_cast<int>(trocas.tamanho());
+        QString erro;
+        bool avancou = diario->fase == Fase::Substituindo;
+        for (qsizetype i = 0; avancou && i < trocas.tamanho(); ++i)
+            avancou = trocas.avanca(i, erro);
+        try {
+            if (avancou) {
+                r.desfecho = Desfecho::Concluida;
+            } else {
+                if (diario->fase != Fase::Desfazendo)
+                    DiarioPastaProvisoria{Fase::Desfazendo, diario->nomes}.grava(*oculta);
+                r.etapa = Etapa::Desfazendo;
+                erro.clear();
+                r.desfecho = trocas.recuaTodos(erro) ? Desfecho::Restaurada : Desfecho::Falhou;
+                r.erro = erro;
+            }
+        } catch (const ArquivoVIZIDError& e) {
+            r.desfecho = Desfecho::Falhou;
+            r.erro = e.message();
         }
-    } catch (const ArquivoVIZIDError& e) {
-        r.desfecho = PastaRecuperada::Desfecho::Falhou;
-        r.erro = e.message();
+        saida.sincroniza();
+        if (r.desfecho == Desfecho::Falhou)
+            return r;
     }
-    sincronizaPasta(saida);
-    if (r.desfecho == PastaRecuperada::Desfecho::Concluida)
-        descartaRecuperada(pasta, r, QStringLiteral("a substituição foi concluída"));
-    else if (r.desfecho == PastaRecuperada::Desfecho::Restaurada)
-        descartaRecuperada(pasta, r, QStringLiteral("os arquivos anteriores foram restaurados"));
+    // Nothing is left to move: a folder that cannot go stays for its owner, harmless.
+    oculta.reset();
+    r.erro = descarta(saida, nome);
+    r.removida = r.erro.isEmpty();
     return r;
 }
 
 // Every hidden folder of the output folder, whose lock the caller holds: no run is using any.
-RecuperacaoPastaSaida recuperaTravada(const QString& saida)
+// A listing that fails is no folder without hidden folders.
+RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
 {
     RecuperacaoPastaSaida resultado;
-    resultado.saida = saida;
-    const QStringList pastas = QDir(saida).entryList(
-        {kPrefixoProvisorio + QLatin1Char('*')},
-        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QString& nome : pastas)
-        resultado.pastas.push_back(recupera(saida + QLatin1Char('/') + nome, saida));
+    resultado.saida = saida.path();
+    QStringList nomes;
+    try {
+        const struct stat estado = saida.estado();
+        resultado.dispositivo = estado.st_dev;
+        resultado.inode = estado.st_ino;
+        nomes = saida.lista();
+    } catch (const ArquivoVIZIDError& e) {
+        resultado.erro = e.message();
+        return resultado;
+    }
+    std::sort(nomes.begin(), nomes.end());
+    for (const QString& nome : nomes)
+        if (nome.startsWith(kPrefixoProvisorio))
+            resultado.pastas.push_back(recupera(saida, nome));
     return resultado;
 }
 
 // Opens the folder's lock file, made by this call when there is none (criado). A file this user
 // may not write (made by another user of a shared folder) is opened for reading: the lock needs
 // no more. Made with the mode the folder's new files get, so other users can lock it too.
-int abreTrava(const QByteArray& nome, bool& criado)
+// existente: the failure is the existing lock file's.
+int abreTrava(int pasta, const QByteArray& nome, bool& criado, bool& existente)
 {
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = ::openat(pasta, nome.constData(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         criado = fd >= 0;
         if (fd >= 0 || errno != EEXIST)
             return fd;
-        fd = ::open(nome.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::openat(pasta, nome.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0 && errno == EACCES)
-            fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            fd = ::openat(pasta, nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        existente = fd < 0 && errno != ENOENT;
         if (fd >= 0 || errno != ENOENT)
             return fd;
         // Removed in between by the run that held it: made again.
@@ -442,59 +361,200 @@ int abreTrava(const QByteArray& nome, bool& criado)
     return -1;
 }
 
+// The descriptor still names the file of the folder's name: no run that ended removed it in
+// between.
+bool mesmoArquivo(int fd, int pasta, const QByteArray& nome)
+{
+    struct stat aberto = {}, atual = {};
+    return ::fstat(fd, &aberto) == 0 &&
+           ::fstatat(pasta, nome.constData(), &atual, AT_SYMLINK_NOFOLLOW) == 0 &&
+           aberto.st_dev == atual.st_dev && aberto.st_ino == atual.st_ino;
+}
+
 // Makes the run's hidden folder under a name of its own, with the mode the folder's new folders
 // get: another user of a shared output folder can recover it.
-QString criaPastaProvisoria(const QString& saida)
+QString criaPastaProvisoria(const PastaAberta& saida)
 {
     static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        QString nome = saida + QLatin1Char('/') + kPrefixoProvisorio;
-        for (int i = 0; i < 6; ++i)
-            nome +=
-                QLatin1Char(kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras) - 1)]);
-        if (::mkdir(QFile::encodeName(nome).constData(), 0777) == 0)
-            return nome;
-        if (errno != EEXIST)
-            break;
+    try {
+        for (int tentativa = 0; tentativa < 100; ++tentativa) {
+            QString nome = kPrefixoProvisorio;
+            for (int i = 0; i < 6; ++i)
+                nome += QLatin1Char(
+                    kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras) - 1)]);
+            if (saida.criaPasta(nome))
+                return nome;
+        }
+        throw ArquivoVIZIDError(QStringLiteral("todos os nomes tentados estão em uso"));
+    } catch (const ArquivoVIZIDError& e) {
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
+                .arg(saida.path(), e.message()));
     }
-    throw ArquivoVIZIDError(
-        QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
-            .arg(saida, textoErrno()));
+}
+
+// What a hidden folder that Falhou holds, from where its run stopped.
+QString conteudoDa(Etapa etapa)
+{
+    switch (etapa) {
+    case Etapa::Substituindo:
+        return QStringLiteral("guarda uma substituição interrompida: os arquivos novos que ainda "
+                              "não tomaram o seu lugar e, em \"anteriores\", os arquivos que os "
+                              "novos já substituíram.");
+    case Etapa::Desfazendo:
+        return QStringLiteral("guarda uma substituição que estava sendo desfeita: os arquivos "
+                              "novos já retirados e, em \"anteriores\", os arquivos anteriores "
+                              "que ainda não voltaram ao seu lugar.");
+    case Etapa::Gravando:
+    case Etapa::Desconhecida:
+        break;
+    }
+    return QStringLiteral("não pôde ser conferida: ela pode guardar arquivos novos e, em "
+                          "\"anteriores\", arquivos anteriores desta pasta de saída.");
+}
+
+QString doUsuario(const QString& dono)
+{
+    return dono.isEmpty() ? QStringLiteral("do seu dono")
+                          : QStringLiteral("do seu dono, o usuário %1,").arg(dono);
+}
+
+// The refusal of a run into a folder whose recovery failed: what each folder holds and what the
+// user can do.
+QString textoRecusa(const RecuperacaoPastaSaida& r)
+{
+    QStringList partes;
+    if (!r.erro.isEmpty())
+        partes << QStringLiteral(
+            "Nenhuma nova geração é feita nesta pasta enquanto não se puder conferir o que "
+            "gerações anteriores interrompidas deixaram nela: os arquivos não foram gerados. Para "
+            "gerar os arquivos agora, escolha outra pasta de saída.");
+    QStringList pendentes, descricoes;
+    for (const PastaRecuperada& p : r.pastas) {
+        if (p.desfecho != Desfecho::Falhou)
+            continue;
+        const QString pasta = r.saida + QLatin1Char('/') + p.pasta;
+        pendentes << pasta;
+        descricoes << QStringLiteral("A pasta provisória %1 %2 A próxima geração ou abertura do "
+                                     "programa %3 nesta pasta tenta recuperá-la.")
+                          .arg(pasta, conteudoDa(p.etapa), doUsuario(p.dono));
+    }
+    if (pendentes.size() == 1)
+        partes << QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto a pasta "
+                                 "provisória %1 não for recuperada: os arquivos não foram gerados.")
+                      .arg(pendentes[0])
+               << descricoes
+               << QStringLiteral("Para gerar os arquivos agora, escolha outra pasta de saída; "
+                                 "ou, depois de conferir o conteúdo da pasta provisória, "
+                                 "retire-a desta pasta de saída: quem não puder removê-la pode "
+                                 "renomeá-la aqui mesmo, com um nome que não comece com "
+                                 "\".vizid-geracao-\".");
+    else if (pendentes.size() > 1)
+        partes << QStringLiteral(
+                      "Nenhuma nova geração é feita nesta pasta enquanto as pastas provisórias %1 "
+                      "não forem recuperadas: os arquivos não foram gerados.")
+                      .arg(pendentes.join(QStringLiteral(", ")))
+               << descricoes
+               << QStringLiteral("Para gerar os arquivos agora, escolha outra pasta de saída; "
+                                 "ou, depois de conferir o conteúdo das pastas provisórias, "
+                                 "retire-as desta pasta de saída: quem não puder removê-las "
+                                 "pode renomeá-las aqui mesmo, com nomes que não comecem com "
+                                 "\".vizid-geracao-\".");
+    return partes.join(QLatin1Char(' '));
+}
+
+PastaAberta abreSaida(const QString& saida)
+{
+    try {
+        return PastaAberta::abre(saida);
+    } catch (const ArquivoVIZIDError& e) {
+        throw PastaSaidaRecusada(
+            PastaSaidaRecusada::Motivo::SemTrava,
+            QStringLiteral("Não foi possível reservar a pasta de saída %1 para a geração: %2")
+                .arg(saida, e.message()));
+    }
 }
 
 } // namespace
 
-TravaPastaSaida::TravaPastaSaida(const QString& saida, Reserva reserva)
-    : arquivo_(saida + QLatin1Char('/') + kArquivoTrava)
+bool RecuperacoesAvisadas::avisa(const RecuperacaoPastaSaida& recuperacao)
 {
-    const QByteArray nome = QFile::encodeName(arquivo_);
+    const QString mensagem = recuperacao.mensagem();
+    if (mensagem.isEmpty())
+        return false;
+    for (const Avisada& a : avisadas_)
+        if (a.dispositivo == recuperacao.dispositivo && a.inode == recuperacao.inode &&
+            a.mensagem == mensagem)
+            return false;
+    avisadas_.push_back({recuperacao.dispositivo, recuperacao.inode, mensagem});
+    return true;
+}
+
+TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida, Reserva reserva)
+{
+    trava(saida, reserva);
+}
+
+TravaPastaSaida::TravaPastaSaida(const QString& saida, Reserva reserva)
+{
+    try {
+        trava(PastaAberta::abre(saida), reserva);
+    } catch (const ArquivoVIZIDError& e) {
+        erro_ = e.message();
+    }
+}
+
+void TravaPastaSaida::trava(const PastaAberta& saida, const Reserva& reserva)
+{
+    arquivo_ = saida.caminho(kArquivoTrava);
+    pasta_ = os::UniqueFd(::fcntl(saida.fd(), F_DUPFD_CLOEXEC, 0));
+    if (!pasta_.valid()) {
+        erro_ = textoErroArquivo(errno);
+        return;
+    }
+    const QByteArray nome = QFile::encodeName(kArquivoTrava);
+    // The lock file of another user, or damage, that no run can use: removing it is left to the
+    // users, who know whether a run still holds it.
+    const auto inutilizavel = [this](const QString& causa) {
+        erro_ = QStringLiteral("o arquivo de trava %1 não pode ser usado (%2); ele pode ser "
+                               "removido quando nenhuma geração estiver em andamento nesta pasta")
+                    .arg(arquivo_, causa);
+    };
     // A run that ends removes the file before it unlocks it: a lock taken on a file its path no
     // longer names is taken again on the path's new file.
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        bool criado = false;
-        const int fd = abreTrava(nome, criado);
+        bool criado = false, existente = false;
+        const int fd = abreTrava(pasta_.get(), nome, criado, existente);
         if (fd < 0) {
-            erro_ = textoErrno();
+            if (existente)
+                inutilizavel(errno == ELOOP ? QStringLiteral("é um link simbólico")
+                                            : textoErroArquivo(errno));
+            else
+                erro_ = textoErroArquivo(errno);
+            return;
+        }
+        os::UniqueFd aberto(fd);
+        struct stat info = {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            inutilizavel(QStringLiteral("não é um arquivo"));
             return;
         }
         if ((reserva ? reserva(fd) : ::flock(fd, LOCK_EX | LOCK_NB)) != 0) {
             const bool emUso = errno == EWOULDBLOCK;
-            erro_ = textoErrno();
+            erro_ = textoErroArquivo(errno);
             // A file this run made for a lock it cannot take would stay behind: no run removes
             // a file it does not hold. One in use is the holder's.
-            if (!emUso && criado && mesmoArquivo(fd, arquivo_))
-                ::unlink(nome.constData());
-            ::close(fd);
+            if (!emUso && criado && mesmoArquivo(fd, pasta_.get(), nome))
+                ::unlinkat(pasta_.get(), nome.constData(), 0);
             estado_ = emUso ? Estado::EmUso : Estado::Falhou;
             return;
         }
-        if (mesmoArquivo(fd, arquivo_)) {
-            fd_ = fd;
+        if (mesmoArquivo(fd, pasta_.get(), nome)) {
+            fd_ = aberto.release();
             estado_ = Estado::Travada;
             erro_.clear();
             return;
         }
-        ::close(fd);
         erro_ = QStringLiteral("o arquivo de trava %1 foi trocado durante a reserva").arg(arquivo_);
     }
 }
@@ -503,12 +563,13 @@ TravaPastaSaida::~TravaPastaSaida()
 {
     if (fd_ < 0)
         return;
-    ::unlink(QFile::encodeName(arquivo_).constData());
+    ::unlinkat(pasta_.get(), QFile::encodeName(kArquivoTrava).constData(), 0);
     ::close(fd_);
 }
 
 ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimento aposMovimento)
-    : saida_(pastaDe(caminho)), trava_(saida_), aposMovimento_(std::move(aposMovimento))
+    : saida_(pastaDe(caminho)), pastaSaida_(abreSaida(saida_)), trava_(pastaSaida_),
+      aposMovimento_(std::move(aposMovimento))
 {
     switch (trava_.estado()) {
     case TravaPastaSaida::Estado::Travada:
@@ -525,102 +586,127 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimen
             QStringLiteral("Não foi possível reservar a pasta de saída %1 para a geração: %2")
                 .arg(saida_, trava_.erro()));
     }
-    recuperacao_ = recuperaTravada(saida_);
-    if (recuperacao_.falhou()) {
-        // Its undo, once it can run, would take apart whatever set this run put in place.
-        QStringList pendentes;
-        for (const PastaRecuperada& p : recuperacao_.pastas)
-            if (p.desfecho == PastaRecuperada::Desfecho::Falhou)
-                pendentes << saida_ + QLatin1Char('/') + p.pasta;
-        throw PastaSaidaRecusada(
-            PastaSaidaRecusada::Motivo::RecuperacaoPendente,
-            recuperacao_.mensagem() + QLatin1Char('\r') +
-                (pendentes.size() == 1
-                     ? QStringLiteral(
-                           "Nenhuma nova geração é feita nesta pasta enquanto a pasta provisória "
-                           "%1 não for recuperada: os arquivos não foram gerados. Os arquivos "
-                           "anteriores que não voltaram ao seu lugar aguardam nela. Para gerar "
-                           "os arquivos agora, escolha outra pasta de saída; ou, depois de "
-                           "conferir o conteúdo da pasta provisória, retire-a desta pasta de "
-                           "saída.")
-                     : QStringLiteral(
-                           "Nenhuma nova geração é feita nesta pasta enquanto as pastas "
-                           "provisórias %1 não forem recuperadas: os arquivos não foram gerados. "
-                           "Os arquivos anteriores que não voltaram ao seu lugar aguardam nelas. "
-                           "Para gerar os arquivos agora, escolha outra pasta de saída; ou, "
-                           "depois de conferir o conteúdo das pastas provisórias, retire-as desta "
-                           "pasta de saída."))
-                    .arg(pendentes.join(QStringLiteral(", "))));
-    }
-    pasta_ = criaPastaProvisoria(saida_);
+    recuperacao_ = recuperaTravada(pastaSaida_);
+    // Its undo, once it can run, would take apart whatever set this run put in place.
+    if (recuperacao_.falhou())
+        throw PastaSaidaRecusada(PastaSaidaRecusada::Motivo::RecuperacaoPendente,
+                                 textoRecusa(recuperacao_), recuperacao_);
+    nomeOculta_ = criaPastaProvisoria(pastaSaida_);
+    pasta_ = pastaSaida_.caminho(nomeOculta_);
     try {
-        gravaDiario(pasta_, {Fase::Gravando, {}});
+        oculta_.emplace(pastaSaida_.abreDentro(nomeOculta_));
+        DiarioPastaProvisoria{Fase::Gravando, {}}.grava(*oculta_);
     } catch (...) {
-        descarta(pasta_);
+        oculta_.reset();
+        descarta(pastaSaida_, nomeOculta_);
         throw;
     }
 }
 
 ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
 {
-    if (!manter_)
-        descarta(pasta_);
+    if (!manter_) {
+        oculta_.reset();
+        descarta(pastaSaida_, nomeOculta_);
+    }
 }
 
 QString ConjuntoArquivosVIZID::provisorio(const QString& final)
 {
     if (QFileInfo(final).absolutePath() != saida_)
         throw std::logic_error("a declaration file outside the output folder");
-    // Short names in the hidden folder: its path must not push a final name over the limit.
-    const QString path =
-        pasta_ + QLatin1Char('/') + QString::number(finais_.size()) + QStringLiteral(".IMPT");
+    const QString path = oculta_->caminho(nomeProvisorio(finais_.size()));
     finais_ << final;
-    provisorios_ << path;
     return path;
+}
+
+std::unique_ptr<ArquivoVIZID> ConjuntoArquivosVIZID::criaArquivo(const QString& final,
+                                                                 FalhaArquivoVIZID falha)
+{
+    const QString path = provisorio(final);
+    confereNomeArquivoVIZID(path);
+    os::UniqueFd aberto;
+    try {
+        aberto = oculta_->criaArquivo(QFileInfo(path).fileName());
+    } catch (const ArquivoVIZIDError& e) {
+        throw ArquivoVIZIDError(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()));
+    }
+    return std::make_unique<ArquivoVIZID>(std::move(aberto), path, final, std::move(falha));
 }
 
 void ConjuntoArquivosVIZID::publica()
 {
-    for (qsizetype i = 0; i < provisorios_.size(); ++i)
-        confereEscrito(provisorios_[i], finais_[i]);
+    // A file of the set is one the run wrote (and put on disk through the descriptor that wrote
+    // it): a file it never wrote is an error, never made here.
+    for (qsizetype i = 0; i < finais_.size(); ++i) {
+        const Tipo tipo = oculta_->tipo(nomeProvisorio(i));
+        if (tipo != Tipo::Arquivo)
+            throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                        .arg(finais_[i], tipo == Tipo::Nenhum
+                                                             ? textoErroArquivo(ENOENT)
+                                                             : QStringLiteral("não é um arquivo")));
+    }
+    const QString trocada = QStringLiteral("Não foi possível substituir os arquivos: a pasta de "
+                                           "saída %1 foi removida ou trocada por outra durante a "
+                                           "geração.")
+                                .arg(saida_);
+    if (!pastaSaida_.aindaEm(saida_))
+        throw ArquivoVIZIDError(trocada);
     QStringList nomes;
     for (const QString& final : finais_)
         nomes << QFileInfo(final).fileName();
     // From here on the set is whole on disk: a program stopped later completes it.
-    gravaDiario(pasta_, {Fase::Substituindo, nomes});
-    const Trocas trocas(pasta_, saida_, nomes, aposMovimento_);
-    for (qsizetype i = 0; i < trocas.tamanho(); ++i) {
+    DiarioPastaProvisoria{Fase::Substituindo, nomes}.grava(*oculta_);
+    const Trocas trocas(pastaSaida_, *oculta_, nomes, false, aposMovimento_);
+    QString texto;
+    for (qsizetype i = 0; texto.isEmpty() && i < trocas.tamanho(); ++i) {
         QString erro;
-        if (trocas.avanca(i, erro))
-            continue;
-        // Back to the old set: the new files leave, the old ones return.
-        QString texto =
-            QStringLiteral("Não foi possível substituir o arquivo %1: %2").arg(finais_[i], erro);
-        QString erroRecuo;
-        bool recuou = false;
-        try {
-            gravaDiario(pasta_, {Fase::Desfazendo, nomes});
-            recuou = trocas.recuaTodos(erroRecuo);
-        } catch (const ArquivoVIZIDError& e) {
-            erroRecuo = e.message();
-        }
-        sincronizaPasta(saida_);
-        if (!recuou) {
-            manter_ = true;
-            texto += QStringLiteral("\rOs arquivos anteriores não puderam ser todos restaurados "
-                                    "(%1); eles aguardam na pasta %2 e voltam na próxima "
-                                    "geração nesta pasta.")
-                         .arg(erroRecuo, pasta_);
-        }
-        throw ArquivoVIZIDError(texto);
+        if (!trocas.avanca(i, erro))
+            texto = QStringLiteral("Não foi possível substituir o arquivo %1: %2")
+                        .arg(finais_[i], erro);
     }
-    sincronizaPasta(saida_);
+    pastaSaida_.sincroniza();
+    // The files are in the folder the run opened: it must still be the one the user named.
+    if (texto.isEmpty() && !pastaSaida_.aindaEm(saida_))
+        texto = trocada;
+    if (texto.isEmpty())
+        return;
+
+    // Back to the old set: the new files leave, the old ones return.
+    QString erroRecuo;
+    bool desfazendo = false, recuou = false;
+    try {
+        DiarioPastaProvisoria{Fase::Desfazendo, nomes}.grava(*oculta_);
+        desfazendo = true;
+        recuou = trocas.recuaTodos(erroRecuo);
+    } catch (const ArquivoVIZIDError& e) {
+        erroRecuo = e.message();
+    }
+    pastaSaida_.sincroniza();
+    if (!recuou) {
+        manter_ = true;
+        texto += desfazendo
+                     ? QStringLiteral("\rOs arquivos anteriores não puderam ser todos restaurados "
+                                      "(%1); eles aguardam na pasta %2 e voltam na próxima "
+                                      "geração nesta pasta.")
+                           .arg(erroRecuo, pasta_)
+                     : QStringLiteral("\rA substituição não pôde ser desfeita (%1): os arquivos "
+                                      "desta geração aguardam na pasta %2, e a próxima geração "
+                                      "nesta pasta, ou a próxima abertura do programa, completa a "
+                                      "substituição com eles (ou, se não puder, restaura os "
+                                      "arquivos anteriores).")
+                           .arg(erroRecuo, pasta_);
+    }
+    throw ArquivoVIZIDError(texto);
 }
 
 bool RecuperacaoPastaSaida::falhou() const
 {
+    if (!erro.isEmpty())
+        return true;
     for (const PastaRecuperada& p : pastas)
-        if (p.desfecho == PastaRecuperada::Desfecho::Falhou)
+        if (p.desfecho == Desfecho::Falhou)
             return true;
     return false;
 }
@@ -628,50 +714,57 @@ bool RecuperacaoPastaSaida::falhou() const
 QString RecuperacaoPastaSaida::mensagem() const
 {
     QStringList linhas;
+    if (!erro.isEmpty())
+        linhas << QStringLiteral("Não foi possível conferir o que gerações anteriores "
+                                 "interrompidas deixaram nesta pasta: %1.")
+                      .arg(erro);
     for (const PastaRecuperada& p : pastas) {
+        QString feito;
         switch (p.desfecho) {
-        case PastaRecuperada::Desfecho::Descartada:
-            linhas << QStringLiteral("Uma geração anterior nesta pasta foi interrompida antes de "
-                                     "substituir os arquivos: os arquivos da pasta ficaram como "
-                                     "estavam e a pasta provisória %1 foi removida.")
-                          .arg(p.pasta);
+        case Desfecho::Descartada:
+            feito = QStringLiteral("Uma geração anterior nesta pasta foi interrompida antes de "
+                                   "substituir os arquivos: os arquivos da pasta ficaram como "
+                                   "estavam");
             break;
-        case PastaRecuperada::Desfecho::Concluida:
-            linhas << QStringLiteral("Uma geração anterior nesta pasta foi interrompida durante a "
-                                     "substituição dos arquivos: a substituição foi concluída, a "
-                                     "pasta tem os %1 arquivos dessa geração e a pasta provisória "
-                                     "%2 foi removida.")
-                          .arg(p.arquivos)
-                          .arg(p.pasta);
+        case Desfecho::SemDiario:
+            feito = QStringLiteral("Uma geração anterior nesta pasta foi interrompida sem deixar "
+                                   "diário, ao começar ou ao remover a sua pasta provisória depois "
+                                   "de concluir ou desfazer a substituição: nenhum arquivo da "
+                                   "pasta foi movido nesta recuperação");
             break;
-        case PastaRecuperada::Desfecho::Restaurada:
-            linhas << QStringLiteral("Uma geração anterior nesta pasta foi interrompida durante a "
-                                     "substituição dos arquivos: os arquivos anteriores foram "
-                                     "restaurados e a pasta provisória %1 foi removida.")
-                          .arg(p.pasta);
+        case Desfecho::Concluida:
+            feito = QStringLiteral("Uma geração anterior nesta pasta foi interrompida durante a "
+                                   "substituição dos arquivos: a substituição foi concluída, a "
+                                   "pasta tem os %1 arquivos dessa geração")
+                        .arg(p.arquivos);
             break;
-        case PastaRecuperada::Desfecho::Falhou:
+        case Desfecho::Restaurada:
+            feito = QStringLiteral("Uma geração anterior nesta pasta foi interrompida durante a "
+                                   "substituição dos arquivos: os arquivos anteriores foram "
+                                   "restaurados");
+            break;
+        case Desfecho::Falhou:
             linhas << QStringLiteral("Não foi possível recuperar a pasta provisória %1 de uma "
                                      "geração anterior interrompida: %2. Ela foi mantida para uma "
                                      "nova tentativa.")
                           .arg(p.pasta, p.erro);
-            break;
+            continue;
         }
+        linhas << feito +
+                      (p.removida
+                           ? QStringLiteral(" e a pasta provisória %1 foi removida.").arg(p.pasta)
+                           : QStringLiteral(", mas a pasta provisória %1 não pôde ser removida: "
+                                            "%2. Ela não muda mais os arquivos desta pasta e "
+                                            "fica para o seu dono%3: a próxima geração ou "
+                                            "abertura do programa dele nesta pasta a remove.")
+                                 .arg(p.pasta, p.erro,
+                                      p.dono.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral(", o usuário %1").arg(p.dono)));
     }
     if (linhas.isEmpty())
         return QString();
     return QStringLiteral("Pasta de saída %1:\r").arg(saida) + linhas.join(QLatin1Char('\r'));
-}
-
-bool mesmaPastaSaida(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QString pastaA = pastaDe(a);
-    const QString pastaB = pastaDe(b);
-    const QString realA = QFileInfo(pastaA).canonicalFilePath();
-    const QString realB = QFileInfo(pastaB).canonicalFilePath();
-    return realA.isEmpty() || realB.isEmpty() ? pastaA == pastaB : realA == realB;
 }
 
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)
@@ -680,11 +773,23 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)
     if (caminho.isEmpty())
         return resultado;
     resultado.saida = pastaDe(caminho);
-    if (!QFileInfo(resultado.saida).isDir())
+    std::optional<PastaAberta> saida;
+    try {
+        saida = PastaAberta::abreSeExiste(resultado.saida);
+    } catch (const ArquivoVIZIDError& e) {
+        resultado.erro = e.message();
+        return resultado;
+    }
+    if (!saida)
         return resultado;
     // Held by a run: it recovered the folder when it started.
-    const TravaPastaSaida trava(resultado.saida);
-    if (trava.estado() != TravaPastaSaida::Estado::Travada)
+    const TravaPastaSaida trava(*saida);
+    if (trava.estado() == TravaPastaSaida::Estado::EmUso)
         return resultado;
-    return recuperaTravada(resultado.saida);
+    if (trava.estado() == TravaPastaSaida::Estado::Falhou) {
+        resultado.erro = QStringLiteral("a pasta não pôde ser reservada para a recuperação (%1)")
+                             .arg(trava.erro());
+        return resultado;
+    }
+    return recuperaTravada(*saida);
 }

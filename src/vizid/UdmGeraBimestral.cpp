@@ -116,7 +116,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         // The folder is the run's until its end; what an earlier run stopped at any moment left
         // in it comes back whole first.
         conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, aposMovimento_);
-        if (!conjunto_->recuperacao().vazia())
+        if (novaRecuperacao(conjunto_->recuperacao()))
             MensagemOK(conjunto_->recuperacao().mensagem(), TipoDialogo::Aviso);
         confereParada();
         confereNomesArquivos();
@@ -156,7 +156,8 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         return Fim::Interrompida;
     } catch (const PastaSaidaRecusada& e) {
         // Nothing was written: the folder's own message says why and what to do.
-        MensagemOK(e.message() + kNadaSubstituido, TipoDialogo::Aviso);
+        MensagemOK((novaRecuperacao(e.recuperacao()) ? e.message() : e.recusa()) + kNadaSubstituido,
+                   TipoDialogo::Aviso);
         return Fim::Falhou;
     } catch (const std::exception& e) {
         arquivos_.clear();
@@ -182,6 +183,11 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         }
     }
     return Fim::Gerada;
+}
+
+bool TdmGeraBimestral::novaRecuperacao(const RecuperacaoPastaSaida& recuperacao)
+{
+    return !recuperacao.vazia() && (!avisadas || avisadas->avisa(recuperacao));
 }
 
 void TdmGeraBimestral::imprimeRelatorios()
@@ -335,11 +341,11 @@ void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabal
     const QString final = nomeArquivoVIZID(CAMINHO_ARQUIVO, BIMESTRE_REF, titulo);
     if (!conjunto_)
         throw std::logic_error("a section file written outside a run");
-    ArquivoVIZID arquivo(conjunto_->provisorio(final), final, falhaArquivo_);
+    const std::unique_ptr<ArquivoVIZID> arquivo = conjunto_->criaArquivo(final, falhaArquivo_);
     arquivos_ << final;
     for (trabalho.first(); !trabalho.eof(); trabalho.next()) {
         confereParada();
-        arquivo.escreve(linha(trabalho));
+        arquivo->escreve(linha(trabalho));
     }
-    arquivo.fecha();
+    arquivo->fecha();
 }

@@ -56,6 +56,9 @@ public:
     // replace the previous set the run stops; once they have, it completes the set. None: only
     // a cancelled step stops the run.
     const os::StopRequest* parada = nullptr;
+    // What the program already told of its output folders' recoveries (none: every recovery the
+    // run finds is told).
+    RecuperacoesAvisadas* avisadas = nullptr;
 
     // How a run ended: every section written (and the success message shown); a failure shown
     // through the database-error analyser, or with the folder's own message when the output
@@ -208,6 +211,8 @@ private:
 
     // The conference reports of the run's period, after the files are in place.
     void imprimeRelatorios();
+    // The recovery has something the user was not told yet (and is now).
+    bool novaRecuperacao(const RecuperacaoPastaSaida& recuperacao);
 
     std::unique_ptr<TdmVIZID> FDmVIZID;
     rpt::Destino* relatorios_;

@@ -1,7 +1,10 @@
 #include "vizid/ConjuntoArquivosVIZID.h"
+#include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
 #include "support/TinyDisk.h"
 #include "vizid/ArquivoVIZID.h"
+#include "vizid/DiarioPastaProvisoria.h"
+#include "vizid/PastaSaidaFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,68 +27,8 @@
 
 namespace {
 
+using namespace pasta_saida_teste;
 using Desfecho = PastaRecuperada::Desfecho;
-
-// The output folder as a map: file name -> bytes, a folder as "<pasta>"; hidden items included.
-using Conteudo = std::map<QString, QByteArray>;
-
-Conteudo conteudo(const QString& pasta)
-{
-    Conteudo c;
-    const QFileInfoList itens =
-        QDir(pasta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& item : itens) {
-        QFile file(item.filePath());
-        c[item.fileName()] = item.isDir()                     ? QByteArray("<pasta>")
-                             : file.open(QIODevice::ReadOnly) ? file.readAll()
-                                                              : QByteArray("<ilegível>");
-    }
-    return c;
-}
-
-void grava(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
-    file.write(bytes);
-}
-
-// The previous set: A and C had files, B had none; the run writes A, B and C anew.
-const Conteudo kAnterior = {{"A.IMPT", "velho A"}, {"C.IMPT", "velho C"}, {"outro.txt", "fica"}};
-const Conteudo kNovo = {
-    {"A.IMPT", "novo A"}, {"B.IMPT", "novo B"}, {"C.IMPT", "novo C"}, {"outro.txt", "fica"}};
-const char* const kNomes[] = {"A.IMPT", "B.IMPT", "C.IMPT"};
-
-void preparaAnterior(const QString& saida, const Conteudo& anterior)
-{
-    for (const auto& [nome, bytes] : anterior) {
-        if (bytes == "<pasta>")
-            ASSERT_TRUE(QDir(saida).mkpath(nome + QStringLiteral("/dentro")));
-        else
-            grava(saida + QLatin1Char('/') + nome, bytes);
-    }
-}
-
-// A run that the system ends after its n-th move (none: before the replacement starts), as
-// SIGKILL or a power loss would: no destructor, no undo.
-[[noreturn]] void rodaEMorre(const QString& saida, int morteApos)
-{
-    int movimentos = 0;
-    ConjuntoArquivosVIZID conjunto(saida, [&] {
-        if (++movimentos == morteApos)
-            ::_exit(9);
-    });
-    for (const char* nome : kNomes)
-        grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
-              kNovo.at(QLatin1String(nome)));
-    if (morteApos > 0) {
-        try {
-            conjunto.publica();
-        } catch (...) {
-        }
-    }
-    ::_exit(9);
-}
 
 struct CasoMorte
 {
@@ -295,15 +238,20 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
                                "anterior interrompida: %2/A.IMPT: ")
                     .arg(pendente, saida)))
                 << e.message();
-            EXPECT_TRUE(e.message().endsWith(
-                QStringLiteral("\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
-                               "provisória %1/%2 não for recuperada: os arquivos não foram "
-                               "gerados. Os arquivos anteriores que não voltaram ao seu lugar "
-                               "aguardam nela. Para gerar os arquivos agora, escolha outra pasta "
-                               "de saída; ou, depois de conferir o conteúdo da pasta provisória, "
-                               "retire-a desta pasta de saída.")
-                    .arg(saida, pendente)))
-                << e.message();
+            // What the folder holds where its run stopped, and the ways out.
+            for (const QString& trecho :
+                 {QStringLiteral("\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
+                                 "provisória %1/%2 não for recuperada: os arquivos não foram "
+                                 "gerados. A pasta provisória %1/%2 guarda uma substituição que "
+                                 "estava sendo desfeita: os arquivos novos já retirados e, em "
+                                 "\"anteriores\", os arquivos anteriores que ainda não voltaram ao "
+                                 "seu lugar. A próxima geração ou abertura do programa do seu "
+                                 "dono, o usuário ")
+                      .arg(saida, pendente),
+                  QStringLiteral("Para gerar os arquivos agora, escolha outra pasta de saída"),
+                  QStringLiteral("pode renomeá-la aqui mesmo, com um nome que não comece com "
+                                 "\".vizid-geracao-\".")})
+                EXPECT_TRUE(e.message().contains(trecho)) << e.message();
         }
         EXPECT_EQ(conteudo(saida), antes);
     }
@@ -451,92 +399,6 @@ TEST(ConjuntoArquivosVIZID, AFolderWithNothingToRecoverSaysNothing)
     EXPECT_EQ(recuperaPastaSaida(dir.path()).mensagem(), QString());
 }
 
-// An earlier run's hidden folder with one new file written and, as the case makes it, a journal
-// or none. Returns its path.
-QString pastaAntiga(const QString& saida, const QByteArray& diario = {})
-{
-    const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-    EXPECT_TRUE(QDir().mkpath(oculta));
-    grava(oculta + QStringLiteral("/0.IMPT"), "novo A");
-    if (!diario.isEmpty())
-        grava(oculta + QStringLiteral("/diario"), diario);
-    return oculta;
-}
-
-// Every new run into the folder is refused while the hidden folder stays, naming its path and
-// what the user can do, and leaves the folder as it is.
-void confereRecusa(const QString& saida, const QString& oculta)
-{
-    const Conteudo antes = conteudo(saida);
-    try {
-        ConjuntoArquivosVIZID proxima(saida);
-        ADD_FAILURE() << "a run started over a folder that could not be recovered";
-    } catch (const PastaSaidaRecusada& e) {
-        EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::RecuperacaoPendente);
-        EXPECT_TRUE(e.message().contains(
-            QStringLiteral("enquanto a pasta provisória %1 não for recuperada").arg(oculta)))
-            << e.message();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("escolha outra pasta de saída")))
-            << e.message();
-        EXPECT_FALSE(e.message().contains(QStringLiteral("foi removida"))) << e.message();
-    }
-    EXPECT_EQ(conteudo(saida), antes);
-}
-
-// A hidden folder whose journal cannot be read is no folder that never began replacing: it may
-// hold a set halfway in place. It stays, is never said removed, and the folder refuses new runs.
-struct CasoDiarioIlegivel
-{
-    const char* nome;
-    bool semPermissao; // the hidden folder chmod 000 (else the journal is a folder)
-    const char* erro;  // the start of the cause
-};
-
-void PrintTo(const CasoDiarioIlegivel& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
-
-class DiarioIlegivel : public testing::TestWithParam<CasoDiarioIlegivel>
-{
-};
-
-TEST_P(DiarioIlegivel, RefusesNewRunsAndIsNeverSaidRemoved)
-{
-    const CasoDiarioIlegivel& caso = GetParam();
-    if (caso.semPermissao && ::geteuid() == 0)
-        GTEST_SKIP() << "root reads a folder without permission";
-    QTemporaryDir dir;
-    const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
-    const QString oculta = pastaAntiga(saida);
-    if (caso.semPermissao) {
-        grava(oculta + QStringLiteral("/diario"), "VIZID diario 1\nfase=substituindo\n0=A.IMPT\n");
-        ASSERT_TRUE(QFile::setPermissions(oculta, QFileDevice::Permissions()));
-    } else {
-        ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/diario/dentro")));
-    }
-
-    const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
-    ASSERT_EQ(recuperacao.pastas.size(), 1u);
-    EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Falhou) << recuperacao.mensagem();
-    EXPECT_TRUE(recuperacao.pastas[0].erro.startsWith(QString::fromUtf8(caso.erro)))
-        << recuperacao.pastas[0].erro;
-    EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
-        << recuperacao.mensagem();
-    EXPECT_TRUE(QFileInfo(oculta).isDir());
-    confereRecusa(saida, oculta);
-    QFile::setPermissions(oculta,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Casos, DiarioIlegivel,
-    testing::Values(CasoDiarioIlegivel{"JournalIsAFolder", false, "o diário não é um arquivo"},
-                    CasoDiarioIlegivel{"HiddenFolderWithoutPermission", true,
-                                       "o diário não pôde ser lido ("}),
-    [](const testing::TestParamInfo<CasoDiarioIlegivel>& info) { return info.param.nome; });
-
 // What keeps a folder's entry from being removed: as root a mount point inside it, as another
 // user a folder without write permission. Gone with the object.
 class ItemFixo
@@ -574,50 +436,88 @@ private:
     std::string motivo_ = "the folder's permissions could not be changed";
 };
 
-// A hidden folder the recovery cannot remove is never said removed: it is a failed recovery,
-// with its cause, until a later one removes it.
+// A hidden folder the recovery cannot remove is never said removed. When nothing is left to move
+// (its run stopped while writing, its replacement or its undo was finished, it has no journal)
+// it changes nothing any more: new runs go on, and the message says it stays for its owner,
+// whose next recovery removes it.
 TEST(ConjuntoArquivosVIZID, AHiddenFolderThatCannotBeRemovedIsNeverSaidRemoved)
 {
     struct Caso
     {
         const char* nome;
-        QByteArray diario;
-        const char* feito; // what the failed recovery says it did before
+        std::optional<DiarioPastaProvisoria> diario;
+        bool anterior; // the old A waits in "anteriores"
+        Desfecho desfecho;
     };
+    using Fase = DiarioPastaProvisoria::Fase;
+    const QStringList nomes = {QStringLiteral("A.IMPT")};
     const Caso casos[] = {
-        {"without a journal", {}, nullptr},
-        {"stopped while writing", "VIZID diario 1\nfase=gravando\n", nullptr},
-        {"stopped while replacing", "VIZID diario 1\nfase=substituindo\n0=A.IMPT\n",
-         "a substituição foi concluída, mas "},
+        {"without a journal", std::nullopt, false, Desfecho::SemDiario},
+        {"stopped while writing", DiarioPastaProvisoria{Fase::Gravando, {}}, false,
+         Desfecho::Descartada},
+        {"stopped while replacing", DiarioPastaProvisoria{Fase::Substituindo, nomes}, false,
+         Desfecho::Concluida},
+        {"stopped while undoing", DiarioPastaProvisoria{Fase::Desfazendo, nomes}, true,
+         Desfecho::Restaurada},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         QTemporaryDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
-        const QString oculta = pastaAntiga(saida, caso.diario);
+        const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
+        ASSERT_TRUE(QDir().mkpath(oculta));
+        grava(oculta + QStringLiteral("/0.IMPT"), "novo A");
+        if (caso.diario)
+            grava(oculta + QStringLiteral("/diario"), caso.diario->texto());
+        if (caso.anterior) {
+            // The undo took the new A back and has yet to return the old one.
+            ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/anteriores")));
+            ASSERT_TRUE(QFile::rename(saida + QStringLiteral("/A.IMPT"),
+                                      oculta + QStringLiteral("/anteriores/0")));
+        }
         ItemFixo fixo(oculta);
         if (!fixo.pronto())
             GTEST_SKIP() << fixo.motivo();
 
         const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
         ASSERT_EQ(recuperacao.pastas.size(), 1u);
-        EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Falhou) << recuperacao.mensagem();
-        EXPECT_TRUE(
-            recuperacao.pastas[0].erro.startsWith(QString::fromUtf8(caso.feito ? caso.feito : "") +
-                                                  QStringLiteral("ela não pôde ser removida (")))
-            << recuperacao.pastas[0].erro;
+        const PastaRecuperada& pasta = recuperacao.pastas[0];
+        EXPECT_EQ(pasta.desfecho, caso.desfecho) << recuperacao.mensagem();
+        EXPECT_FALSE(pasta.removida);
+        EXPECT_FALSE(recuperacao.falhou());
+        EXPECT_TRUE(pasta.erro.contains(QStringLiteral("não pôde ser removid"))) << pasta.erro;
         EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
             << recuperacao.mensagem();
+        EXPECT_TRUE(recuperacao.mensagem().contains(QStringLiteral(
+            ", mas a pasta provisória .vizid-geracao-antiga não pôde ser removida: ")))
+            << recuperacao.mensagem();
+        EXPECT_TRUE(recuperacao.mensagem().contains(
+            QStringLiteral("Ela não muda mais os arquivos desta pasta e fica para o seu dono")))
+            << recuperacao.mensagem();
         EXPECT_TRUE(QFileInfo(oculta).isDir());
-        confereRecusa(saida, oculta);
+        Conteudo esperado = kAnterior;
+        if (caso.desfecho == Desfecho::Concluida)
+            esperado[QStringLiteral("A.IMPT")] = "novo A";
+        esperado[QStringLiteral(".vizid-geracao-antiga")] = "<pasta>";
+        EXPECT_EQ(conteudo(saida), esperado);
 
-        // Once the entry can go, the next recovery removes the folder.
+        // A new run goes on, and its set stays whole.
+        {
+            ConjuntoArquivosVIZID proxima(saida);
+            EXPECT_FALSE(proxima.recuperacao().falhou()) << proxima.recuperacao().mensagem();
+            for (const char* nome : kNomes)
+                grava(proxima.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+                      kNovo.at(QLatin1String(nome)));
+            proxima.publica();
+        }
+        // Once the entry can go, the next recovery removes the folder and leaves the set.
         fixo.libera();
         const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
         ASSERT_EQ(depois.pastas.size(), 1u);
-        EXPECT_NE(depois.pastas[0].desfecho, Desfecho::Falhou) << depois.mensagem();
+        EXPECT_TRUE(depois.pastas[0].removida) << depois.mensagem();
         EXPECT_FALSE(QFileInfo::exists(oculta));
+        EXPECT_EQ(conteudo(saida), kNovo);
     }
 }
 
@@ -646,14 +546,21 @@ TEST(ConjuntoArquivosVIZID, TheHiddenFolderAndTheLockFileFollowTheUsersMask)
 // A lock file the user may not write (another user's) is locked read-only.
 TEST(TravaPastaSaida, ALockFileTheUserMayNotWriteIsLockedReadOnly)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes a file without write permission";
     QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
     const QString arquivo = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
     grava(arquivo, {});
-    ASSERT_TRUE(QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::ReadOther));
-    const TravaPastaSaida trava(dir.path());
-    EXPECT_EQ(trava.estado(), TravaPastaSaida::Estado::Travada) << trava.erro();
+    ASSERT_TRUE(QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                                   QFileDevice::ReadGroup |
+                                                   QFileDevice::ReadOther));
+    const outro_usuario::Resposta resposta = outro_usuario::roda([&] {
+        const TravaPastaSaida trava(dir.path());
+        return trava.estado() == TravaPastaSaida::Estado::Travada
+                   ? std::string("travada")
+                   : "não travada: " + trava.erro().toStdString();
+    });
+    EXPECT_TRUE(resposta.rodou) << resposta.texto;
+    EXPECT_EQ(resposta.texto, "travada");
 }
 
 // A lock that cannot be taken removes the file it made for it, unless a holder has it: a lock
@@ -728,31 +635,6 @@ TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
         EXPECT_GT(tomadas, 100) << "the threads hardly took the lock";
     }
     EXPECT_EQ(falhas, 0);
-}
-
-// The start-up leaves to the command line's run the folder it goes into: one folder however its
-// path is written.
-TEST(ConjuntoArquivosVIZID, OneOutputFolderWrittenInOtherWays)
-{
-    QTemporaryDir dir;
-    const QString pasta = dir.filePath(QStringLiteral("saida"));
-    ASSERT_TRUE(QDir().mkpath(pasta));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("outra"))));
-    ASSERT_TRUE(QFile::link(pasta, dir.filePath(QStringLiteral("atalho"))));
-    const struct
-    {
-        QString outra;
-        bool mesma;
-    } casos[] = {
-        {pasta, true},
-        {pasta + QLatin1Char('/'), true},
-        {dir.filePath(QStringLiteral("outra/../saida")), true},
-        {dir.filePath(QStringLiteral("atalho")), true},
-        {dir.filePath(QStringLiteral("outra")), false},
-        {QString(), false},
-    };
-    for (const auto& caso : casos)
-        EXPECT_EQ(mesmaPastaSaida(pasta, caso.outra), caso.mesma) << caso.outra;
 }
 
 } // namespace

@@ -381,10 +381,12 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
          "de uma geração anterior interrompida: o diário está danificado. Ela foi mantida para "
          "uma nova tentativa.\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
          "provisória %1/.vizid-geracao-antiga não for recuperada: os arquivos não foram gerados. "
-         "Os arquivos anteriores que não voltaram ao seu lugar aguardam nela. Para gerar os "
-         "arquivos agora, escolha outra pasta de saída; ou, depois de conferir o conteúdo da "
-         "pasta provisória, retire-a desta pasta de saída.\rNenhum arquivo",
-         nullptr},
+         "A pasta provisória %1/.vizid-geracao-antiga não pôde ser conferida: ela pode guardar "
+         "arquivos novos e, em \"anteriores\", arquivos anteriores desta pasta de saída.",
+         "Para gerar os arquivos agora, escolha outra pasta de saída; ou, depois de conferir o "
+         "conteúdo da pasta provisória, retire-a desta pasta de saída: quem não puder removê-la "
+         "pode renomeá-la aqui mesmo, com um nome que não comece com \".vizid-geracao-\".\rNenhum "
+         "arquivo"},
         {"diário que é uma pasta", Causa::DiarioQueEPasta,
          "Pasta de saída %1:\rNão foi possível recuperar a pasta provisória .vizid-geracao-antiga "
          "de uma geração anterior interrompida: o diário não é um arquivo.",
