@@ -44,7 +44,11 @@ PastaAberta PastaAberta::abre(const QString& path)
 
 std::optional<PastaAberta> PastaAberta::abreSeExiste(const QString& path)
 {
-    const int fd = ::open(nativo(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(nativo(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder this user may search but not read (a shared folder of mode 0733) is still opened,
+    // to be reached through: its listing then fails on its own.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(nativo(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
         return PastaAberta(os::UniqueFd(fd), path);
     if (errno == ENOENT)

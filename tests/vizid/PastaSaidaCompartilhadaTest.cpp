@@ -1,0 +1,703 @@
+#include "support/OutroUsuario.h"
+#include "support/QtPrinters.h"
+#include "vizid/ConjuntoArquivosVIZID.h"
+#include "vizid/DiarioPastaProvisoria.h"
+#include "vizid/PastaSaidaFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+
+// An output folder shared by several users, or damaged: whatever is found in it is outside
+// input. Nothing in it is followed, an answer the system cannot give is never "nothing there",
+// and only a hidden folder whose recovery would still move files refuses new runs.
+namespace {
+
+using namespace pasta_saida_teste;
+using Desfecho = PastaRecuperada::Desfecho;
+using Fase = DiarioPastaProvisoria::Fase;
+
+// The set another run (another user's) writes.
+const Conteudo kDoOutro = {
+    {"A.IMPT", "outro A"}, {"B.IMPT", "outro B"}, {"C.IMPT", "outro C"}, {"outro.txt", "fica"}};
+
+const char* nomeDe(Desfecho d)
+{
+    switch (d) {
+    case Desfecho::Descartada:
+        return "Descartada";
+    case Desfecho::SemDiario:
+        return "SemDiario";
+    case Desfecho::Concluida:
+        return "Concluida";
+    case Desfecho::Restaurada:
+        return "Restaurada";
+    case Desfecho::Falhou:
+        return "Falhou";
+    }
+    return "?";
+}
+
+QString descreve(const RecuperacaoPastaSaida& r)
+{
+    QStringList pastas;
+    for (const PastaRecuperada& p : r.pastas)
+        pastas << QStringLiteral("%1 %2%3").arg(p.pasta, QLatin1String(nomeDe(p.desfecho)),
+                                                p.removida ? QString() : QStringLiteral(" (fica)"));
+    return pastas.join(QStringLiteral(", "));
+}
+
+// Everything under a folder, by relative path, links not followed: a folder outside the output
+// folder whose items nothing may move, change or remove.
+Conteudo arvore(const QString& pasta)
+{
+    Conteudo c;
+    QDirIterator it(pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo item(it.next());
+        QFile file(item.filePath());
+        c[QDir(pasta).relativeFilePath(item.filePath())] =
+            item.isSymLink()                 ? "<link> " + item.symLinkTarget().toUtf8()
+            : item.isDir()                   ? QByteArray("<pasta>")
+            : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                             : QByteArray("<ilegível>");
+    }
+    return c;
+}
+
+bool escreve(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What a run into the folder saw, and then what a start's recovery of it says; so that a case
+// run by another user (a child process) answers it as text.
+struct Tentativa
+{
+    bool recusada = false;
+    bool publicou = false;
+    QString mensagem; // the refusal's, or the recovery's before the run
+    QString pastas;   // what the recovery did with each hidden folder
+    QString erro;     // the replacement's error
+    QString partida;  // the message of a start's recovery afterwards
+
+    std::string texto() const
+    {
+        return QStringList{
+            QString::number(recusada), QString::number(publicou), mensagem, pastas, erro, partida}
+            .join(QChar(0x1e))
+            .toStdString();
+    }
+    static Tentativa de(const std::string& texto)
+    {
+        const QStringList partes = QString::fromStdString(texto).split(QChar(0x1e));
+        Tentativa t;
+        if (partes.size() != 6) {
+            t.erro = QString::fromStdString(texto);
+            return t;
+        }
+        t.recusada = partes[0] == QLatin1String("1");
+        t.publicou = partes[1] == QLatin1String("1");
+        t.mensagem = partes[2];
+        t.pastas = partes[3];
+        t.erro = partes[4];
+        t.partida = partes[5];
+        return t;
+    }
+};
+
+// A run that writes the set and puts it in place, as far as the folder lets it.
+Tentativa tenta(const QString& saida, const Conteudo& conjunto = kDoOutro)
+{
+    Tentativa t;
+    try {
+        ConjuntoArquivosVIZID run(saida);
+        t.mensagem = run.recuperacao().mensagem();
+        t.pastas = descreve(run.recuperacao());
+        for (const char* nome : kNomes)
+            if (!escreve(run.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+                         conjunto.at(QLatin1String(nome))))
+                throw ArquivoVIZIDError(QStringLiteral("could not write ") + QLatin1String(nome));
+        run.publica();
+        t.publicou = true;
+    } catch (const PastaSaidaRecusada& e) {
+        t.recusada = true;
+        t.mensagem = e.message();
+        t.pastas = descreve(e.recuperacao());
+    } catch (const ArquivoVIZIDError& e) {
+        t.erro = e.message();
+    }
+    t.partida = recuperaPastaSaida(saida).mensagem();
+    return t;
+}
+
+// The same run as the other user (with the user's mask for new items).
+Tentativa tentaComoOutro(const QString& saida, mode_t mascara = 022)
+{
+    const outro_usuario::Resposta resposta = outro_usuario::roda([&] {
+        ::umask(mascara);
+        return tenta(saida).texto();
+    });
+    EXPECT_TRUE(resposta.rodou) << resposta.texto;
+    return Tentativa::de(resposta.texto);
+}
+
+QString usuarioAtual()
+{
+    const passwd* p = ::getpwuid(::geteuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(::geteuid());
+}
+
+void chmod(const QString& path, mode_t modo)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), modo), 0) << path.toStdString();
+}
+
+void link(const QString& alvo, const QString& nome)
+{
+    ASSERT_TRUE(QFile::link(alvo, nome)) << nome.toStdString();
+}
+
+// A shared output folder holding the previous set and a hidden folder of a run killed right
+// after its journal said it was replacing (the three new files, nothing moved yet); beside it a
+// folder of someone else's files, open to all, that no run may touch.
+struct Cenario
+{
+    QString saida, fora, oculta;
+
+    explicit Cenario(const QString& raiz)
+        : saida(raiz + QStringLiteral("/saida")), fora(raiz + QStringLiteral("/fora")),
+          oculta(saida + QStringLiteral("/.vizid-geracao-antiga"))
+    {
+        QDir().mkpath(oculta + QStringLiteral("/anteriores"));
+        QDir().mkpath(fora);
+        for (const QString& pasta : {raiz, saida, fora})
+            ::chmod(QFile::encodeName(pasta).constData(), 0777);
+        preparaAnterior(saida, kAnterior);
+        grava(fora + QStringLiteral("/x.txt"), "de fora");
+        grava(fora + QStringLiteral("/0"), "de fora 0");
+        QStringList nomes;
+        for (qsizetype i = 0; i < 3; ++i) {
+            nomes << QLatin1String(kNomes[i]);
+            grava(oculta + QStringLiteral("/%1.IMPT").arg(i), kNovo.at(QLatin1String(kNomes[i])));
+        }
+        grava(oculta + QStringLiteral("/diario"),
+              DiarioPastaProvisoria{Fase::Substituindo, nomes}.texto());
+    }
+    QString item(const QString& nome) const { return oculta + QLatin1Char('/') + nome; }
+};
+
+// Every item of a hidden folder as it must be, or planted as another kind of item, missing, or
+// one this user may not look at. Only the right kinds are used; anything else is a failed
+// recovery that refuses the run and moves or removes nothing, here or outside.
+struct CasoItem
+{
+    const char* nome;
+    std::function<void(const Cenario&)> planta;
+    bool restrito = false;         // a case of permissions: run by an unprivileged user
+    std::optional<Desfecho> segue; // the run goes on, the folder so recovered; none: refused
+    const char* oculta = "antiga"; // the hidden folder the refusal names (".vizid-geracao-…")
+};
+
+void PrintTo(const CasoItem& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class ItemDaPastaOculta : public testing::TestWithParam<CasoItem>
+{
+};
+
+TEST_P(ItemDaPastaOculta, IsUsedOnlyWhenItIsTheKindOfItemItMustBe)
+{
+    const CasoItem& caso = GetParam();
+    QTemporaryDir dir;
+    const Cenario cenario(dir.path());
+    caso.planta(cenario);
+    const Conteudo antes = conteudo(cenario.saida);
+    const Conteudo fora = arvore(cenario.fora);
+
+    const Tentativa t = caso.restrito ? tentaComoOutro(cenario.saida) : tenta(cenario.saida);
+    SCOPED_TRACE(t.mensagem.toStdString() + " | " + t.erro.toStdString());
+    ::chmod(QFile::encodeName(cenario.oculta).constData(), 0755);
+    for (const char* item : {"anteriores", "diario"})
+        ::chmod(QFile::encodeName(cenario.item(QLatin1String(item))).constData(), 0755);
+
+    EXPECT_EQ(arvore(cenario.fora), fora) << "an item outside the output folder changed";
+    if (caso.segue) {
+        EXPECT_TRUE(t.publicou);
+        EXPECT_EQ(t.pastas, QStringLiteral(".vizid-geracao-antiga ") + nomeDe(*caso.segue));
+        EXPECT_EQ(conteudo(cenario.saida), kDoOutro);
+        return;
+    }
+    EXPECT_TRUE(t.recusada);
+    EXPECT_FALSE(t.publicou);
+    const QString oculta =
+        cenario.saida + QStringLiteral("/.vizid-geracao-") + QLatin1String(caso.oculta);
+    EXPECT_TRUE(t.mensagem.contains(
+        QStringLiteral("enquanto a pasta provisória %1 não for recuperada").arg(oculta)));
+    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("foi removida")));
+    EXPECT_EQ(conteudo(cenario.saida), antes) << "the refused run changed the output folder";
+}
+
+// A case whose run is refused, naming the hidden folder ".vizid-geracao-<oculta>".
+CasoItem recusa(const char* nome, std::function<void(const Cenario&)> planta, bool restrito = false,
+                const char* oculta = "antiga")
+{
+    return CasoItem{nome, std::move(planta), restrito, std::nullopt, oculta};
+}
+
+// A case whose run goes on, the hidden folder recovered as desfecho.
+CasoItem segue(const char* nome, std::function<void(const Cenario&)> planta, Desfecho desfecho)
+{
+    return CasoItem{nome, std::move(planta), false, desfecho, "antiga"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ItemDaPastaOculta,
+    testing::Values(segue(
+                        "NothingPlanted", [](const Cenario&) {}, Desfecho::Concluida),
+                    segue(
+                        "JournalMissing", [](const Cenario& c) { QFile::remove(c.item("diario")); },
+                        Desfecho::SemDiario),
+                    recusa("SetAsideFolderIsALinkOutside",
+                           [](const Cenario& c) {
+                               QDir().rmdir(c.item("anteriores"));
+                               link(c.fora, c.item("anteriores"));
+                           }),
+                    recusa("SetAsideFolderIsAFile",
+                           [](const Cenario& c) {
+                               QDir().rmdir(c.item("anteriores"));
+                               grava(c.item("anteriores"), "x");
+                           }),
+                    recusa("NumberedFileIsALinkOutside",
+                           [](const Cenario& c) {
+                               QFile::remove(c.item("1.IMPT"));
+                               link(c.fora + QStringLiteral("/x.txt"), c.item("1.IMPT"));
+                           }),
+                    recusa("NumberedFileIsAFolder",
+                           [](const Cenario& c) {
+                               QFile::remove(c.item("1.IMPT"));
+                               QDir().mkpath(c.item("1.IMPT"));
+                           }),
+                    recusa("NumberedFileBeyondTheJournal",
+                           [](const Cenario& c) { grava(c.item("3.IMPT"), "x"); }),
+                    recusa("SetAsideFileBeyondTheJournal",
+                           [](const Cenario& c) { grava(c.item("anteriores/3"), "x"); }),
+                    recusa("SetAsideFileIsAFolder",
+                           [](const Cenario& c) { QDir().mkpath(c.item("anteriores/0")); }),
+                    recusa("JournalIsALinkOutside",
+                           [](const Cenario& c) {
+                               QFile::rename(c.item("diario"), c.fora + QStringLiteral("/diario"));
+                               link(c.fora + QStringLiteral("/diario"), c.item("diario"));
+                           }),
+                    recusa("JournalIsAFolder",
+                           [](const Cenario& c) {
+                               QFile::remove(c.item("diario"));
+                               QDir().mkpath(c.item("diario/dentro"));
+                           }),
+                    recusa(
+                        "HiddenFolderIsALinkOutside",
+                        [](const Cenario& c) {
+                            QFile::rename(c.oculta, c.fora + QStringLiteral("/oculta"));
+                            link(c.fora + QStringLiteral("/oculta"),
+                                 c.saida + QStringLiteral("/.vizid-geracao-link"));
+                        },
+                        false, "link"),
+                    recusa(
+                        "HiddenFolderIsAFile",
+                        [](const Cenario& c) {
+                            QDir(c.oculta).removeRecursively();
+                            grava(c.saida + QStringLiteral("/.vizid-geracao-arquivo"), "x");
+                        },
+                        false, "arquivo"),
+                    recusa(
+                        "HiddenFolderThisUserMayNotOpen",
+                        [](const Cenario& c) { chmod(c.oculta, 0); }, true),
+                    recusa(
+                        "HiddenFolderThisUserMayReadButNotSearch",
+                        [](const Cenario& c) { chmod(c.oculta, 0644); }, true),
+                    recusa(
+                        "JournalThisUserMayNotRead",
+                        [](const Cenario& c) { chmod(c.item("diario"), 0); }, true),
+                    recusa(
+                        "SetAsideFolderThisUserMayNotList",
+                        [](const Cenario& c) { chmod(c.item("anteriores"), 0333); }, true),
+                    recusa(
+                        "SetAsideFolderThisUserMayNotSearch",
+                        [](const Cenario& c) {
+                            QFile::rename(c.saida + QStringLiteral("/A.IMPT"),
+                                          c.item("anteriores/0"));
+                            chmod(c.item("anteriores"), 0666);
+                        },
+                        true)),
+    [](const testing::TestParamInfo<CasoItem>& info) { return info.param.nome; });
+
+// A lock file that cannot be used (a link, a folder, another user's file this one may neither
+// write nor read) refuses the run, naming the file and when it may be removed; the start's
+// recovery says so too instead of saying nothing.
+TEST(PastaSaidaCompartilhada, ALockFileThatCannotBeUsedRefusesTheRunNamingIt)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(const QString& trava, const QString& fora)> planta;
+        bool outro; // the lock file is another user's
+    };
+    const Caso casos[] = {
+        {"a link to a file outside",
+         [](const QString& trava, const QString& fora) {
+             link(fora + QStringLiteral("/x.txt"), trava);
+         },
+         false},
+        {"a folder", [](const QString& trava, const QString&) { QDir().mkpath(trava); }, false},
+        {"another user's, mode 0600",
+         [](const QString& trava, const QString&) {
+             grava(trava, {});
+             chmod(trava, 0600);
+         },
+         true},
+        {"mode 0000",
+         [](const QString& trava, const QString&) {
+             grava(trava, {});
+             chmod(trava, 0);
+         },
+         false},
+    };
+    std::string sem;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.outro && !outro_usuario::doisUsuarios()) {
+            sem += std::string(" ") + caso.nome + ";";
+            continue;
+        }
+        QTemporaryDir dir;
+        const Cenario cenario(dir.path());
+        QDir(cenario.oculta).removeRecursively();
+        const QString trava = cenario.saida + QStringLiteral("/.vizid-geracao.trava");
+        caso.planta(trava, cenario.fora);
+        const Conteudo antes = conteudo(cenario.saida);
+        const Conteudo fora = arvore(cenario.fora);
+        struct stat modoFora = {};
+        ::stat(QFile::encodeName(cenario.fora + QStringLiteral("/x.txt")).constData(), &modoFora);
+
+        const Tentativa t = tentaComoOutro(cenario.saida);
+        EXPECT_TRUE(t.recusada);
+        const QString texto =
+            QStringLiteral("o arquivo de trava %1 não pode ser usado (").arg(trava);
+        EXPECT_TRUE(t.mensagem.startsWith(
+            QStringLiteral("Não foi possível reservar a pasta de saída %1 para a geração: %2")
+                .arg(cenario.saida, texto)))
+            << t.mensagem;
+        EXPECT_TRUE(t.mensagem.endsWith(QStringLiteral(
+            "ele pode ser removido quando nenhuma geração estiver em andamento nesta pasta")))
+            << t.mensagem;
+        EXPECT_TRUE(t.partida.contains(texto)) << t.partida;
+        ::chmod(QFile::encodeName(trava).constData(), 0644);
+        EXPECT_EQ(conteudo(cenario.saida), antes);
+        EXPECT_EQ(arvore(cenario.fora), fora);
+        struct stat modoDepois = {};
+        ::stat(QFile::encodeName(cenario.fora + QStringLiteral("/x.txt")).constData(), &modoDepois);
+        EXPECT_EQ(modoDepois.st_mode, modoFora.st_mode);
+    }
+    if (!sem.empty())
+        GTEST_SKIP() << "acting as two users needs root; cases left out:" << sem;
+}
+
+// A folder this user may write and search but not list (0733 of another user): the hidden folder
+// of a killed run cannot be seen, so the run is refused, never taken for a folder without one.
+TEST(PastaSaidaCompartilhada, AFolderThatCannotBeListedRefusesTheRun)
+{
+    QTemporaryDir dir;
+    const Cenario cenario(dir.path());
+    const Conteudo antes = conteudo(cenario.saida);
+    // Root's folder that others may not read; without root, one the user may not read.
+    chmod(cenario.saida, outro_usuario::doisUsuarios() ? 0733 : 0333);
+    const Tentativa t = tentaComoOutro(cenario.saida);
+    chmod(cenario.saida, 0777);
+    EXPECT_TRUE(t.recusada);
+    EXPECT_FALSE(t.publicou);
+    const QString causa = QStringLiteral("não foi possível ler a pasta %1 (%2)")
+                              .arg(cenario.saida, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_TRUE(t.mensagem.contains(causa)) << t.mensagem;
+    EXPECT_TRUE(t.mensagem.contains(QStringLiteral("escolha outra pasta de saída"))) << t.mensagem;
+    EXPECT_TRUE(t.partida.contains(causa)) << t.partida;
+    EXPECT_EQ(conteudo(cenario.saida), antes);
+}
+
+// The output folder removed, or moved away and made again, or a file of the set taken from the
+// hidden folder, between two moves of the replacement: the run fails, nothing is said written,
+// and the files it moved go back in the folder they were moved in.
+TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacementFailsTheRun)
+{
+    enum class Acao { Remove, Troca, TiraProvisorio };
+    struct Caso
+    {
+        const char* nome;
+        int apos; // the move after which it happens (5: the last one)
+        Acao acao;
+    };
+    const Caso casos[] = {
+        {"folder removed after the first move", 1, Acao::Remove},
+        {"folder replaced after the second move", 2, Acao::Troca},
+        {"folder replaced after the last move", 5, Acao::Troca},
+        {"B's new file taken from the hidden folder after the first move", 1, Acao::TiraProvisorio},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.filePath(QStringLiteral("saida"));
+        const QString movida = dir.filePath(QStringLiteral("movida"));
+        ASSERT_TRUE(QDir().mkpath(saida));
+        preparaAnterior(saida, kAnterior);
+        QString erro;
+        {
+            int movimentos = 0;
+            QString oculta;
+            ConjuntoArquivosVIZID conjunto(saida, [&] {
+                if (++movimentos != caso.apos)
+                    return;
+                switch (caso.acao) {
+                case Acao::Remove:
+                    QDir(saida).removeRecursively();
+                    break;
+                case Acao::Troca:
+                    QFile::rename(saida, movida);
+                    QDir().mkpath(saida);
+                    break;
+                case Acao::TiraProvisorio:
+                    QFile::remove(oculta + QStringLiteral("/1.IMPT"));
+                    break;
+                }
+            });
+            oculta = conjunto.pasta();
+            for (const char* nome : kNomes)
+                grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+                      kNovo.at(QLatin1String(nome)));
+            try {
+                conjunto.publica();
+                ADD_FAILURE() << "the replacement succeeded";
+            } catch (const ArquivoVIZIDError& e) {
+                erro = e.message();
+            }
+        }
+        EXPECT_FALSE(erro.isEmpty());
+        switch (caso.acao) {
+        case Acao::Remove:
+            EXPECT_FALSE(QFileInfo::exists(saida));
+            break;
+        case Acao::Troca:
+            EXPECT_TRUE(erro.contains(QStringLiteral("foi removida ou trocada por outra"))) << erro;
+            EXPECT_EQ(conteudo(saida), Conteudo{});
+            EXPECT_EQ(conteudo(movida), kAnterior);
+            break;
+        case Acao::TiraProvisorio:
+            EXPECT_TRUE(erro.contains(QStringLiteral("B.IMPT"))) << erro;
+            EXPECT_EQ(conteudo(saida), kAnterior);
+            break;
+        }
+    }
+}
+
+// A journal cut anywhere (after its phase, among its names, in the middle of a name, before its
+// last line ends), or whose count does not match its names, is damaged: the run is refused and
+// nothing moves.
+TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
+{
+    const DiarioPastaProvisoria inteiro{
+        Fase::Substituindo,
+        {QStringLiteral("A.IMPT"), QStringLiteral("B.IMPT"), QStringLiteral("C.IMPT")}};
+    const QByteArray texto = inteiro.texto();
+    ASSERT_TRUE(DiarioPastaProvisoria::doTexto(texto).has_value());
+    EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->nomes, inteiro.nomes);
+    QList<QByteArray> danificados;
+    for (qsizetype corte = 0; corte < texto.size(); ++corte)
+        danificados << texto.left(corte);
+    danificados << QByteArray(texto).replace("nomes=3", "nomes=2")
+                << QByteArray(texto).replace("nomes=3", "nomes=4") << texto + "3=D.IMPT\n"
+                << texto + "fim\n";
+    for (const QByteArray& danificado : danificados) {
+        SCOPED_TRACE(danificado.toStdString());
+        EXPECT_FALSE(DiarioPastaProvisoria::doTexto(danificado).has_value());
+        QTemporaryDir dir;
+        const Cenario cenario(dir.path());
+        grava(cenario.item("diario"), danificado);
+        const Conteudo antes = conteudo(cenario.saida);
+        const Tentativa t = tenta(cenario.saida);
+        EXPECT_TRUE(t.recusada);
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral("o diário está danificado"))) << t.mensagem;
+        EXPECT_EQ(conteudo(cenario.saida), antes);
+    }
+}
+
+// Another user of the folder (umask 022: the hidden folder is not theirs to write) runs into it
+// after a run of this user was killed. A hidden folder whose recovery would move nothing more
+// lets the run go on and is left for its owner, whose next recovery removes it without touching
+// the other's set; one whose replacement or undo is unfinished refuses, saying what it holds.
+struct CasoOutro
+{
+    const char* nome;
+    int morteApos;
+    bool ocupaC;    // a folder holds C's name: the replacement fails there and undoes
+    bool liberaC;   // that folder goes before the other user's run
+    bool semDiario; // the journal goes before the other user's run (a kill while it was removed)
+    std::optional<Desfecho> segue; // the other's run goes on; none: refused
+    const char* trecho;            // of the refusal
+};
+
+void PrintTo(const CasoOutro& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class OutroUsuario : public testing::TestWithParam<CasoOutro>
+{
+};
+
+TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
+{
+    const CasoOutro& caso = GetParam();
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "acting as two users needs root";
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("saida"));
+    ASSERT_TRUE(QDir().mkpath(saida));
+    chmod(dir.path(), 0777);
+    chmod(saida, 0777);
+    Conteudo anterior = kAnterior;
+    if (caso.ocupaC)
+        anterior[QStringLiteral("C.IMPT")] = "<pasta>";
+    preparaAnterior(saida, anterior);
+    const mode_t mascara = ::umask(022);
+    EXPECT_EXIT(rodaEMorre(saida, caso.morteApos), testing::ExitedWithCode(9), "");
+    ::umask(mascara);
+    const QStringList ocultas =
+        QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(ocultas.size(), 1);
+    const QString oculta = saida + QLatin1Char('/') + ocultas[0];
+    if (caso.liberaC) {
+        ASSERT_TRUE(QDir(saida + QStringLiteral("/C.IMPT")).removeRecursively());
+        anterior.erase(QStringLiteral("C.IMPT"));
+    }
+    if (caso.semDiario) {
+        ASSERT_TRUE(QFile::remove(oculta + QStringLiteral("/diario")));
+    }
+    // The killed run's lock file goes with the next run that holds the lock.
+    Conteudo antes = conteudo(saida);
+    antes.erase(QStringLiteral(".vizid-geracao.trava"));
+
+    const Tentativa t = tentaComoOutro(saida);
+    Conteudo esperado;
+    if (caso.segue) {
+        EXPECT_TRUE(t.publicou) << t.mensagem << t.erro;
+        EXPECT_EQ(t.pastas,
+                  ocultas[0] + QLatin1Char(' ') + nomeDe(*caso.segue) + QStringLiteral(" (fica)"));
+        EXPECT_TRUE(t.mensagem.contains(
+            QStringLiteral("fica para o seu dono, o usuário %1: a próxima geração ou abertura do "
+                           "programa dele nesta pasta a remove.")
+                .arg(usuarioAtual())))
+            << t.mensagem;
+        if (caso.semDiario) {
+            EXPECT_FALSE(t.mensagem.contains(QStringLiteral("ficaram como estavam")));
+        }
+        esperado = kDoOutro;
+        esperado[ocultas[0]] = "<pasta>";
+        EXPECT_EQ(conteudo(saida), esperado);
+        esperado.erase(ocultas[0]);
+    } else {
+        EXPECT_TRUE(t.recusada);
+        EXPECT_TRUE(t.mensagem.contains(QString::fromUtf8(caso.trecho).arg(oculta))) << t.mensagem;
+        EXPECT_TRUE(t.mensagem.contains(
+            QStringLiteral("A próxima geração ou abertura do programa do seu dono, o usuário %1, "
+                           "nesta pasta tenta recuperá-la.")
+                .arg(usuarioAtual())))
+            << t.mensagem;
+        EXPECT_EQ(conteudo(saida), antes);
+        esperado = caso.morteApos == 2 ? kNovo : anterior;
+    }
+
+    // The owner's next recovery removes the hidden folder and leaves the set in place.
+    const RecuperacaoPastaSaida dono = recuperaPastaSaida(saida);
+    ASSERT_EQ(dono.pastas.size(), 1u);
+    EXPECT_TRUE(dono.pastas[0].removida) << dono.mensagem();
+    EXPECT_EQ(conteudo(saida), esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Momentos, OutroUsuario,
+    testing::Values(
+        CasoOutro{"StoppedWhileWriting", 0, false, false, false, Desfecho::Descartada, nullptr},
+        CasoOutro{"WithoutAJournal", 0, false, false, true, Desfecho::SemDiario, nullptr},
+        CasoOutro{"StoppedWhileReplacing", 2, false, false, false, std::nullopt,
+                  "A pasta provisória %1 guarda uma substituição interrompida: os arquivos novos "
+                  "que ainda não tomaram o seu lugar e, em \"anteriores\", os arquivos que os "
+                  "novos já substituíram."},
+        CasoOutro{"ReplacementFinished", 5, false, false, false, Desfecho::Concluida, nullptr},
+        CasoOutro{"UndoFinished", 6, true, true, false, Desfecho::Restaurada, nullptr},
+        CasoOutro{"StoppedWhileUndoing", 5, true, false, false, std::nullopt,
+                  "A pasta provisória %1 guarda uma substituição que estava sendo desfeita: os "
+                  "arquivos novos já retirados e, em \"anteriores\", os arquivos anteriores que "
+                  "ainda não voltaram ao seu lugar."}),
+    [](const testing::TestParamInfo<CasoOutro>& info) { return info.param.nome; });
+
+// A failed replacement whose undo journal cannot be written leaves the journal that says it was
+// replacing: its message says the next recovery completes the replacement, and it does.
+TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWillComplete)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    Conteudo anterior = kAnterior;
+    anterior[QStringLiteral("C.IMPT")] = "<pasta>";
+    preparaAnterior(saida, anterior);
+    QString oculta, erro;
+    {
+        // After B is in (move 3) the journal's new copy cannot be made: C fails, and the undo
+        // cannot be recorded.
+        int movimentos = 0;
+        ConjuntoArquivosVIZID conjunto(saida, [&] {
+            if (++movimentos == 3)
+                QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
+        });
+        oculta = conjunto.pasta();
+        for (const char* nome : kNomes)
+            grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+                  kNovo.at(QLatin1String(nome)));
+        try {
+            conjunto.publica();
+            ADD_FAILURE() << "the replacement over a folder succeeded";
+        } catch (const ArquivoVIZIDError& e) {
+            erro = e.message();
+        }
+        EXPECT_TRUE(conjunto.anterioresPendentes());
+    }
+    EXPECT_TRUE(erro.contains(QStringLiteral("\rA substituição não pôde ser desfeita ("))) << erro;
+    EXPECT_TRUE(erro.contains(
+        QStringLiteral("os arquivos desta geração aguardam na pasta %1, e a próxima geração "
+                       "nesta pasta, ou a próxima abertura do programa, completa a substituição "
+                       "com eles")
+            .arg(oculta)))
+        << erro;
+    EXPECT_FALSE(erro.contains(QStringLiteral("voltam na próxima geração"))) << erro;
+
+    ASSERT_TRUE(QDir(oculta + QStringLiteral("/diario.novo")).removeRecursively());
+    ASSERT_TRUE(QDir(saida + QStringLiteral("/C.IMPT")).removeRecursively());
+    const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
+    ASSERT_EQ(recuperacao.pastas.size(), 1u);
+    EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Concluida) << recuperacao.mensagem();
+    EXPECT_EQ(conteudo(saida), kNovo);
+}
+
+} // namespace
