@@ -146,6 +146,29 @@ mensagem "$work/err2.txt" "interrompida durante a substituição dos arquivos: a
 confere "$saida" "$work/novo.txt"
 resumo "$work/err2.txt"
 
+# SIGKILL in the middle of the replacement, then a command-line run into that folder, the one the
+# start remembers, that stops at its first check (a health record without its fonte STN): the
+# start completes the killed run's set and tells it once, whatever the run does next.
+novo_caso morte-e-recusa-na-conferencia
+inicia "$saida" 100
+espera substituiu "$saida" || fail "the replacement never started"
+kill -KILL "$execucao"; termina
+substituindo "$saida" || fail "the run was killed after its replacement"
+sed -i "s|^CAMINHO=.*|CAMINHO=$saida|" "$ini"
+base="$inst/dados/ARQ2025/TALV2025.FDB"
+cp "$base" "$work/base-antes.fdb"
+echo "UPDATE DESDIS SET FONTE_STN = NULL WHERE COALESCE(EXTRA, 'N') = 'N' AND FUNCAO = '10';" \
+  | isql-fb -q -user SYSDBA "$base" >/dev/null
+gera "$saida" 2
+cp "$work/base-antes.fdb" "$base"
+[ "$status" -eq 1 ] || fail "the run stopped at the check ended with $status"
+mensagem "$work/err.txt" "Existem Fichas de Despesa que não possuem a Fonte STN"
+mensagem "$work/err.txt" "interrompida durante a substituição dos arquivos: a substituição foi concluída"
+vezes=$(grep -oF "Pasta de saída $saida:" "$work/err.txt" | wc -l)
+[ "$vezes" -eq 1 ] || fail "the recovery was told $vezes times"
+confere "$saida" "$work/novo.txt"
+resumo "$work/err.txt"
+
 # SIGTERM before the replacement: the run stops with its message and the previous set stays.
 novo_caso sigterm-antes
 inicia "$saida"
