@@ -12,7 +12,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -73,6 +75,14 @@ protected:
             codigos[cds.value(QStringLiteral("FICHA")).toInt()] =
                 cds.value(rel->campoCodigo()).toString();
         cds.first();
+        return codigos;
+    }
+
+    // The revenue tab's codes by FICHA, of the records that have one.
+    std::map<int, QString> codigosDados()
+    {
+        std::map<int, QString> codigos = codigosPorFicha();
+        std::erase_if(codigos, [](const auto& par) { return par.second.isEmpty(); });
         return codigos;
     }
 
@@ -424,6 +434,103 @@ TEST_F(RelacionamentoArquivoTest, AFallbackRowNeverTakesARecordAFichaRowOfTheFil
         SCOPED_TRACE(caso.nome);
         importaEConfere(caso.linhas, true, fichas, caso.esperado, caso.aplicadas, deOutraConta);
         EXPECT_TRUE(codigosPorFicha().at(deOutraConta).isEmpty());
+    }
+}
+
+// The n-th record (from 1) of an account, in the tab's order.
+struct Ref
+{
+    const char* conta;
+    int n;
+};
+
+struct LinhaOrdem
+{
+    const char* codigo;
+    const char* conta;
+    std::optional<Ref> ficha = std::nullopt; // the record whose FICHA the row names
+};
+
+// Rows of different kinds, imported in every order: each order gives the same records and the
+// same counts. The records not named in `esperado` have no code afterwards.
+struct CasoOrdem
+{
+    const char* nome;
+    std::vector<LinhaOrdem> linhas;
+    std::vector<std::pair<Ref, const char*>> esperado;
+    int aplicadas;
+};
+
+TEST_F(RelacionamentoArquivoTest, EveryOrderOfTheRowsGivesTheSameRecords)
+{
+    preparaComLetras();
+    const char* const restituicoes = "1922.01.0.1.00"; // four records
+    const char* const ab = "1922.99.0.1.AB";           // two records
+    const char* const ac = "1922.99.0.1.AC";           // one record
+    const auto ficha = [&](const Ref& ref) {
+        return fichasDe(QString::fromLatin1(ref.conta)).at(static_cast<size_t>(ref.n - 1));
+    };
+    const CasoOrdem casos[] = {
+        {"an exact row and a row of an account above its records",
+         {{"19220101", restituicoes}, {"13210101", "1922.01"}},
+         {{{restituicoes, 1}, "19220101"}, {{restituicoes, 2}, "13210101"}},
+         2},
+        {"a FICHA row, an exact row and a prefix row",
+         {{"13210101", restituicoes, Ref{restituicoes, 2}},
+          {"19220101", restituicoes},
+          {"19229901", "1922.01"}},
+         {{{restituicoes, 1}, "19220101"},
+          {{restituicoes, 2}, "13210101"},
+          {{restituicoes, 3}, "19229901"}},
+         3},
+        {"a row above a record and a row of the record's own account",
+         {{"13210101", "1922.99.0.1.a"}, {"19229901", ab}},
+         {{{ab, 1}, "19229901"}, {{ab, 2}, "13210101"}},
+         2},
+        {"a FICHA of another account: an exact row, then a prefix row below it",
+         {{"13210101", ab, Ref{ac, 1}}, {"19229901", "1922.99.0.1.a"}},
+         {{{ab, 1}, "13210101"}, {{ab, 2}, "19229901"}},
+         2},
+        {"an exact row whose only record a FICHA row takes is refused",
+         {{"13210101", "1922.99.0.1.ac", Ref{ac, 1}}, {"19229901", ac}},
+         {{{ac, 1}, "13210101"}},
+         1},
+        {"a prefix row whose records are all taken is refused",
+         {{"13210101", ab, Ref{ab, 1}},
+          {"19229901", ab, Ref{ab, 2}},
+          {"19220101", "1922.99.0.1.ac"},
+          {"17199901", "1922.99.0.1.a"}},
+         {{{ab, 1}, "13210101"}, {{ab, 2}, "19229901"}, {{ac, 1}, "19220101"}},
+         3},
+        {"a row of no valid code takes no record",
+         {{"99999999", ab}, {"19229901", "1922.99.0.1.ab"}},
+         {{{ab, 1}, "19229901"}},
+         1},
+    };
+    for (const CasoOrdem& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        std::map<int, QString> esperado;
+        for (const auto& [ref, codigo] : caso.esperado)
+            esperado[ficha(ref)] = QString::fromLatin1(codigo);
+        std::vector<Linha> linhas;
+        for (const LinhaOrdem& l : caso.linhas)
+            linhas.push_back({QString::fromLatin1(l.codigo), QString::fromLatin1(l.conta),
+                              l.ficha ? std::optional<int>(ficha(*l.ficha)) : std::nullopt});
+
+        std::vector<size_t> ordem(linhas.size());
+        std::iota(ordem.begin(), ordem.end(), size_t{0});
+        do {
+            std::string nomeOrdem;
+            std::vector<Linha> naOrdem;
+            for (size_t i : ordem) {
+                nomeOrdem += std::to_string(i);
+                naOrdem.push_back(linhas[i]);
+            }
+            SCOPED_TRACE("rows in the order " + nomeOrdem);
+            rel->limpaTodos(Ex::Atual);
+            importaEConta(naOrdem, true, caso.aplicadas);
+            EXPECT_EQ(codigosDados(), esperado);
+        } while (std::next_permutation(ordem.begin(), ordem.end()));
     }
 }
 
