@@ -287,23 +287,17 @@ ResultadoRelacionamento RelacionamentoContas::relacionaAutomatico(ExercicioRelac
 }
 
 int RelacionamentoContas::preencheSubcontas(TClientDataSet& cds, const QString& conta,
-                                            const QString& codigo, bool ignoraCaixa,
-                                            bool sobrescreve, bool primeiroSo)
+                                            const QString& codigo)
 {
     const QString campo = campoCodigo();
-    const Qt::CaseSensitivity caixa = ignoraCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
     int alterados = 0;
     for (cds.first(); !cds.eof(); cds.next()) {
-        if (!valorTexto(cds, campoConta()).startsWith(conta, caixa))
+        if (!valorTexto(cds, campoConta()).startsWith(conta) || !valorTexto(cds, campo).isEmpty())
             continue;
-        if (sobrescreve || valorTexto(cds, campo).isEmpty()) {
-            cds.edit();
-            cds.setValue(campo, codigo);
-            cds.post();
-            ++alterados;
-        }
-        if (primeiroSo)
-            break;
+        cds.edit();
+        cds.setValue(campo, codigo);
+        cds.post();
+        ++alterados;
     }
     return alterados;
 }
@@ -332,7 +326,7 @@ ResultadoRelacionamento RelacionamentoContas::escolheCodigo(ExercicioRelacioname
         if (modo_ != ModoRelacionamento::Deducao) {
             const QVariantList chave = chaveAtual(cds);
             const QString conta = valorTexto(cds, campoConta());
-            preencheSubcontas(cds, conta, codigo, false, false, false);
+            preencheSubcontas(cds, conta, codigo);
             voltaAoRegistro(cds, chave);
         }
         resultado.desfecho = DesfechoRelacionamento::Feito;

@@ -4,7 +4,6 @@
 #include "platform/ui/Dialogs.h"
 #include "vizid/CadeiaConsulta.h"
 
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -141,12 +140,13 @@ public:
     // has no ".XML"), revenue rows with their record's FICHA; an empty name (dialog cancelled)
     // does nothing.
     ResultadoRelacionamento exporta(ExercicioRelacionamento exercicio, const QString& arquivo);
-    // Applies the relations of a file written by exporta: a revenue row goes to the record of
-    // its FICHA when that record holds the row's account (case ignored); rows without a FICHA
-    // or with one of another account go to the records of their account in turn, so a file
-    // imported back restores every record; expense rows fill the categories below them without
-    // a code. An empty name or a missing file does nothing; a file that is not a packet with
-    // the two fields raises the platform's error.
+    // Applies the relations of a file written by exporta. Revenue rows are given their records
+    // by kind, whatever their order in the file (see atribuiRegistros): the record of the row's
+    // FICHA, else a free record of exactly the row's account, else a free record the account
+    // begins; a record takes at most one row, so a file imported back restores every record.
+    // Expense rows fill the categories below them without a code. Rows that are no relation or
+    // find no record are counted refused. An empty name or a missing file does nothing; a file
+    // that is not a packet with the two fields raises the platform's error.
     ResultadoRelacionamento importa(ExercicioRelacionamento exercicio, const QString& arquivo);
 
     // The edit mask the tab's grid shows its codes through; empty: as stored.
@@ -162,23 +162,14 @@ private:
     QString sqlDoModo() const;
     const LinhaTabelaVIZID* linhaDe(const QString& codigo) const;
     void relacionaRegistro(TClientDataSet& cds);
-    int preencheSubcontas(TClientDataSet& cds, const QString& conta, const QString& codigo,
-                          bool ignoraCaixa, bool sobrescreve, bool primeiroSo);
-    // Import of one revenue row. A row placed by its FICHA (porFicha, see fichasDasLinhas) goes
-    // to that record. Any other row goes to the records of exactly its account that no FICHA
-    // row of the file claims (reivindicadas), in turn (vez: the row's turn among the file's
-    // other rows of the account); an account that only begins records goes to the first of them
-    // that no row claims or has taken (tomadas: the FICHAs given a row). A record takes at most
-    // one row of a file. The records changed (0 or 1).
-    int aplicaReceita(TClientDataSet& cds, const QString& conta, const QString& codigo, int vez,
-                      std::optional<int> porFicha, const QSet<int>& reivindicadas,
-                      QSet<int>& tomadas);
-    // The current record holds the account (case ignored).
-    bool daConta(const TClientDataSet& cds, const QString& conta) const;
-    // For each row of a revenue file, in its order, the FICHA that places it: the record its
-    // FICHA names, when that record holds the row's account and no earlier row names it.
-    std::vector<std::optional<int>> fichasDasLinhas(TClientDataSet& cds,
-                                                    ds::ClientDataSet& arquivo);
+    // Gives the code to the records whose account begins with `conta` and that have none.
+    int preencheSubcontas(TClientDataSet& cds, const QString& conta, const QString& codigo);
+    // The import of a file's rows into the tab; the rows that changed records and the others
+    // are counted into `resultado`.
+    void importaReceita(TClientDataSet& cds, ds::ClientDataSet& cdsDADOS,
+                        ResultadoRelacionamento& resultado);
+    void importaDespesa(TClientDataSet& cds, ds::ClientDataSet& cdsDADOS,
+                        ResultadoRelacionamento& resultado);
     void voltaAoRegistro(TClientDataSet& cds, const QVariantList& chave);
     QVariantList chaveAtual(TClientDataSet& cds) const;
 

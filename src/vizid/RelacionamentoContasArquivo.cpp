@@ -3,11 +3,12 @@
 #include "vizid/RelacionamentoContas.h"
 
 #include "platform/dataset/ClientDataSet.h"
+#include "vizid/AtribuicaoImportacao.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,15 @@ std::optional<int> fichaDaLinha(const ds::ClientDataSet& cdsDADOS)
     return ok ? std::optional<int>(ficha) : std::nullopt;
 }
 
+// The current row of the file relates its account to a code of the table. An empty account would
+// match every record; a title or unknown code is no relation.
+bool ehRelacao(const RelacionamentoContas& rel, const ds::ClientDataSet& cdsDADOS)
+{
+    const QString codigo = cdsDADOS.value(kCampoVIZID).toString();
+    return !codigo.isEmpty() && !cdsDADOS.value(kCampoConta).toString().isEmpty() &&
+           rel.validade(codigo) == ValidadeCodigo::Valido;
+}
+
 void plana(const QString& mensagem)
 {
     ui::messageBox(QString(), mensagem, ui::Icon::None);
@@ -49,66 +59,48 @@ void plana(const QString& mensagem)
 
 } // namespace
 
-bool RelacionamentoContas::daConta(const TClientDataSet& cds, const QString& conta) const
+void RelacionamentoContas::importaReceita(TClientDataSet& cds, ds::ClientDataSet& cdsDADOS,
+                                          ResultadoRelacionamento& resultado)
 {
-    return cds.value(campoConta()).toString().compare(conta, Qt::CaseInsensitive) == 0;
-}
+    std::vector<RegistroImportacao> registros;
+    if (cds.active())
+        for (cds.first(); !cds.eof(); cds.next())
+            registros.push_back(
+                {cds.value(kCampoFicha).toInt(), cds.value(campoConta()).toString()});
 
-std::vector<std::optional<int>> RelacionamentoContas::fichasDasLinhas(TClientDataSet& cds,
-                                                                      ds::ClientDataSet& arquivo)
-{
-    std::vector<std::optional<int>> fichas;
-    QSet<int> nomeadas;
-    for (arquivo.first(); !arquivo.eof(); arquivo.next()) {
-        const std::optional<int> ficha = fichaDaLinha(arquivo);
-        const bool coloca = ficha && !nomeadas.contains(*ficha) && cds.active() &&
-                            cds.locate(kCampoFicha, {*ficha}) &&
-                            daConta(cds, arquivo.value(kCampoConta).toString());
-        if (coloca)
-            nomeadas.insert(*ficha);
-        fichas.push_back(coloca ? ficha : std::nullopt);
+    std::vector<LinhaImportacao> linhas;
+    std::vector<QString> codigos; // the code of each row of linhas
+    for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next()) {
+        if (!ehRelacao(*this, cdsDADOS)) {
+            ++resultado.recusadas;
+            continue;
+        }
+        linhas.push_back({cdsDADOS.value(kCampoConta).toString(), fichaDaLinha(cdsDADOS)});
+        codigos.push_back(cdsDADOS.value(kCampoVIZID).toString());
     }
-    return fichas;
-}
 
-int RelacionamentoContas::aplicaReceita(TClientDataSet& cds, const QString& conta,
-                                        const QString& codigo, int vez, std::optional<int> porFicha,
-                                        const QSet<int>& reivindicadas, QSet<int>& tomadas)
-{
-    const auto fichaAtual = [&cds] { return cds.value(kCampoFicha).toInt(); };
-    const auto grava = [&] {
-        tomadas.insert(fichaAtual());
+    const std::vector<std::optional<std::size_t>> destinos = atribuiRegistros(registros, linhas);
+    for (std::size_t l = 0; l < linhas.size(); ++l) {
+        if (!destinos[l] || !cds.locate(kCampoFicha, {registros[*destinos[l]].ficha})) {
+            ++resultado.recusadas;
+            continue;
+        }
         cds.edit();
-        cds.setValue(campoCodigo(), codigo);
+        cds.setValue(campoCodigo(), codigos[l]);
         cds.post();
-        return 1;
-    };
-    if (porFicha)
-        return cds.locate(kCampoFicha, {*porFicha}) ? grava() : 0;
-    // The records of exactly that account that no FICHA row claims, in the tab's order (the
-    // order the export wrote).
-    int livres = 0;
-    bool temRegistros = false;
-    for (cds.first(); !cds.eof(); cds.next()) {
-        if (!daConta(cds, conta))
-            continue;
-        temRegistros = true;
-        if (reivindicadas.contains(fichaAtual()))
-            continue;
-        if (livres++ == vez)
-            return tomadas.contains(fichaAtual()) ? 0 : grava();
+        ++resultado.aplicadas;
     }
-    // More rows of the account than free records: the records have theirs already.
-    if (temRegistros)
-        return 0;
-    // An account that only begins records: the first of them still free.
-    for (cds.first(); !cds.eof(); cds.next()) {
-        if (!cds.value(campoConta()).toString().startsWith(conta, Qt::CaseInsensitive) ||
-            reivindicadas.contains(fichaAtual()) || tomadas.contains(fichaAtual()))
-            continue;
-        return grava();
+}
+
+void RelacionamentoContas::importaDespesa(TClientDataSet& cds, ds::ClientDataSet& cdsDADOS,
+                                          ResultadoRelacionamento& resultado)
+{
+    for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next()) {
+        const bool preencheu = ehRelacao(*this, cdsDADOS) && cds.active() &&
+                               preencheSubcontas(cds, cdsDADOS.value(kCampoConta).toString(),
+                                                 cdsDADOS.value(kCampoVIZID).toString()) > 0;
+        ++(preencheu ? resultado.aplicadas : resultado.recusadas);
     }
-    return 0;
 }
 
 ResultadoRelacionamento RelacionamentoContas::exporta(ExercicioRelacionamento exercicio,
@@ -185,40 +177,10 @@ ResultadoRelacionamento RelacionamentoContas::importa(ExercicioRelacionamento ex
     {
         const Espera espera(espera_);
         TClientDataSet& cds = dados(exercicio);
-        const bool receita = modo_ == ModoRelacionamento::Receita;
-        // A row that names its record's FICHA goes to that record. The other rows of an account
-        // (a file without FICHA, or a FICHA that is not a record of the account) go in turn to
-        // its records that no FICHA row claims, as the export writes one row per record that
-        // has a code. No record takes two rows of the file, so no code is lost.
-        const std::vector<std::optional<int>> porFicha =
-            receita ? fichasDasLinhas(cds, cdsDADOS) : std::vector<std::optional<int>>();
-        QSet<int> reivindicadas;
-        for (const std::optional<int>& ficha : porFicha)
-            if (ficha)
-                reivindicadas.insert(*ficha);
-        QSet<int> tomadas;
-        QHash<QString, int> vezes;
-        size_t linha = 0;
-        for (cdsDADOS.first(); !cdsDADOS.eof(); cdsDADOS.next(), ++linha) {
-            const QString codigo = cdsDADOS.value(kCampoVIZID).toString();
-            const QString conta = cdsDADOS.value(kCampoConta).toString();
-            const std::optional<int> ficha = receita ? porFicha[linha] : std::nullopt;
-            const int vez = ficha ? 0 : vezes[conta.toUpper()]++;
-            // An empty account would match every record; a title or unknown code is no relation.
-            const bool aceita =
-                !codigo.isEmpty() && !conta.isEmpty() && validade(codigo) == ValidadeCodigo::Valido;
-            // Revenue overwrites a record of the account (case ignored); expense fills the
-            // categories below it that have no code.
-            int alterados = 0;
-            if (aceita && cds.active())
-                alterados =
-                    receita ? aplicaReceita(cds, conta, codigo, vez, ficha, reivindicadas, tomadas)
-                            : preencheSubcontas(cds, conta, codigo, false, false, false);
-            if (alterados > 0)
-                ++resultado.aplicadas;
-            else
-                ++resultado.recusadas;
-        }
+        if (modo_ == ModoRelacionamento::Receita)
+            importaReceita(cds, cdsDADOS, resultado);
+        else
+            importaDespesa(cds, cdsDADOS, resultado);
         if (cds.active())
             cds.first();
     }

@@ -1,7 +1,8 @@
 // The relation file on the sample exercise, whose revenue codes repeat (one record per source):
 // a file exported and imported back restores every record, also past a record without code,
-// as revenue rows name their record's FICHA; rows without one go to the records of their
-// account in turn; accounts match whatever their case.
+// as revenue rows name their record's FICHA. A row's kind decides its record, whatever its place
+// in the file: its FICHA's record, else a free record of exactly its account, else a free record
+// below it; accounts match whatever their case.
 
 #include "GeracaoFixture.h"
 
@@ -11,7 +12,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -75,6 +78,14 @@ protected:
         return codigos;
     }
 
+    // The revenue tab's codes by FICHA, of the records that have one.
+    std::map<int, QString> codigosDados()
+    {
+        std::map<int, QString> codigos = codigosPorFicha();
+        std::erase_if(codigos, [](const auto& par) { return par.second.isEmpty(); });
+        return codigos;
+    }
+
     // The FICHA of the tab's records of the account, in the tab's order.
     std::vector<int> fichasDe(const QString& conta)
     {
@@ -127,6 +138,43 @@ protected:
         return caminho;
     }
 
+    // Imports the rows and checks the counts, as the result and the box tell them.
+    void importaEConta(const std::vector<Linha>& linhas, bool comFicha, int aplicadas)
+    {
+        const ResultadoRelacionamento r = rel->importa(Ex::Atual, arquivoCom(linhas, comFicha));
+        const int recusadas = static_cast<int>(linhas.size()) - aplicadas;
+        EXPECT_EQ(r.aplicadas, aplicadas);
+        EXPECT_EQ(r.recusadas, recusadas);
+        ASSERT_FALSE(r.mensagens.empty());
+        EXPECT_EQ(r.mensagens.back().text,
+                  QStringLiteral("Arquivo Importado Com Sucesso!\rContas aplicadas: %1\rContas "
+                                 "recusadas: %2")
+                      .arg(aplicadas)
+                      .arg(recusadas));
+    }
+
+    // The sample with accounts that have letters, which another case matches only where the
+    // import ignores case: two records of 1922.99.0.1.AB (FICHA 9901, 9902) and one of
+    // 1922.99.0.1.AC (9903).
+    void preparaComLetras()
+    {
+        amostra::instalaAmostra(root, 1);
+        start();
+        vizidtest::execute(
+            exercisePath(),
+            {"INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.99.0.1.AB', 'AB', 'A')",
+             "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.99.0.1.AC', 'AC', 'A')",
+             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
+             " VALUES (1, 9901, 1, '1922.99.0.1.AB', 'N', 0, '1.500', 0)",
+             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
+             " VALUES (1, 9902, 1, '1922.99.0.1.AB', 'N', 0, '1.500', 0)",
+             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
+             " VALUES (1, 9903, 1, '1922.99.0.1.AC', 'N', 0, '1.500', 0)"});
+        atualizaContextoExercicio();
+        rel = std::make_unique<RelacionamentoContas>(ModoRelacionamento::Receita);
+        rel->abre(Ex::Atual);
+    }
+
     // Clears the tab and imports the rows, a FICHA of 1 to n naming the record fichas[n-1], -1
     // the record `outra` and 0 no record; then checks the counts, as the box tells them, and the
     // codes the records of `fichas` hold afterwards.
@@ -139,16 +187,7 @@ protected:
                 linha.ficha = *linha.ficha > 0   ? fichas.at(*linha.ficha - 1)
                               : *linha.ficha < 0 ? outra
                                                  : 99999;
-        const ResultadoRelacionamento r = rel->importa(Ex::Atual, arquivoCom(linhas, comFicha));
-        const int recusadas = static_cast<int>(linhas.size()) - aplicadas;
-        EXPECT_EQ(r.aplicadas, aplicadas);
-        EXPECT_EQ(r.recusadas, recusadas);
-        ASSERT_FALSE(r.mensagens.empty());
-        EXPECT_EQ(r.mensagens.back().text,
-                  QStringLiteral("Arquivo Importado Com Sucesso!\rContas aplicadas: %1\rContas "
-                                 "recusadas: %2")
-                      .arg(aplicadas)
-                      .arg(recusadas));
+        importaEConta(linhas, comFicha, aplicadas);
         const std::map<int, QString> codigos = codigosPorFicha();
         for (size_t i = 0; i < fichas.size(); ++i)
             EXPECT_EQ(codigos.at(fichas[i]), QString::fromLatin1(esperado[i])) << fichas[i];
@@ -227,13 +266,14 @@ TEST_F(RelacionamentoArquivoTest, RowsOfARepeatedAccountGoToItsRecordsInTurn)
         Ex::Atual, arquivoCom({
                        {QStringLiteral("19220101"), restituicoes},
                        {QStringLiteral("13210101"), QStringLiteral("1922.01.0.1.00").toLower()},
-                       {QStringLiteral("99999999"), restituicoes}, // refused, its turn is taken
+                       {QStringLiteral("99999999"), restituicoes}, // not in the table: no record
                        {QStringLiteral("19229901"), restituicoes},
-                       {QStringLiteral("17199901"), restituicoes}, // a fifth row: no record left
+                       {QStringLiteral("17199901"), restituicoes},
+                       {QStringLiteral("19220101"), restituicoes}, // a fifth row: no record left
                        {QStringLiteral("19229901"), QStringLiteral("1922.99")}, // a prefix only
                        {QStringLiteral("13210101"), QStringLiteral("1922.99")}, // the next one
                    }));
-    EXPECT_EQ(r.aplicadas, 5);
+    EXPECT_EQ(r.aplicadas, 6);
     EXPECT_EQ(r.recusadas, 2);
 
     QStringList deRestituicoes, deOutras;
@@ -243,7 +283,7 @@ TEST_F(RelacionamentoArquivoTest, RowsOfARepeatedAccountGoToItsRecordsInTurn)
         else if (registro.conta == outras)
             deOutras << registro.codigo;
     }
-    EXPECT_EQ(deRestituicoes, (QStringList{"19220101", "13210101", "", "19229901"}));
+    EXPECT_EQ(deRestituicoes, (QStringList{"19220101", "13210101", "19229901", "17199901"}));
     EXPECT_EQ(deOutras, (QStringList{"19229901", "13210101", ""}));
 }
 
@@ -281,8 +321,7 @@ TEST_F(RelacionamentoArquivoTest, ARecordWithoutCodeBeforeOthersOfItsAccountStay
     EXPECT_EQ(r.recusadas, 0);
 }
 
-// Accounts with letters, which another case matches only where the import ignores case: two
-// records of 1922.99.0.1.AB and one of 1922.99.0.1.AC added to the sample.
+// Accounts with letters matched in another case (see preparaComLetras).
 struct CasoCaixa
 {
     const char* nome;
@@ -294,21 +333,7 @@ struct CasoCaixa
 
 TEST_F(RelacionamentoArquivoTest, AccountsInAnotherCaseStillMatchAndCount)
 {
-    amostra::instalaAmostra(root, 1);
-    start();
-    vizidtest::execute(
-        exercisePath(),
-        {"INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.99.0.1.AB', 'AB', 'A')",
-         "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.99.0.1.AC', 'AC', 'A')",
-         "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
-         " VALUES (1, 9901, 1, '1922.99.0.1.AB', 'N', 0, '1.500', 0)",
-         "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
-         " VALUES (1, 9902, 1, '1922.99.0.1.AB', 'N', 0, '1.500', 0)",
-         "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
-         " VALUES (1, 9903, 1, '1922.99.0.1.AC', 'N', 0, '1.500', 0)"});
-    atualizaContextoExercicio();
-    rel = std::make_unique<RelacionamentoContas>(ModoRelacionamento::Receita);
-    rel->abre(Ex::Atual);
+    preparaComLetras();
     std::vector<int> fichas = fichasDe(QStringLiteral("1922.99.0.1.AB"));
     ASSERT_EQ(fichas.size(), 2u);
     fichas.push_back(9903);
@@ -344,8 +369,9 @@ TEST_F(RelacionamentoArquivoTest, AccountsInAnotherCaseStillMatchAndCount)
 }
 
 // Three records of 1922.99.0.1.00 and a file whose rows of it are placed by FICHA or fall back:
-// a fallback row goes only to a record no FICHA row of the file claims, and a row that finds no
-// free record is refused, so every code lands on its own record or is counted refused.
+// a fallback row goes only to a record no FICHA row of the file takes, and a row that finds no
+// free record is refused (also a second row naming the same FICHA), so every code lands on its
+// own record or is counted refused.
 struct CasoFicha
 {
     const char* nome;
@@ -399,15 +425,112 @@ TEST_F(RelacionamentoArquivoTest, AFallbackRowNeverTakesARecordAFichaRowOfTheFil
          {l(b, std::nullopt), l(a, 2), l(c, 0), l(a, std::nullopt)},
          {"19229901", "13210101", "19220101"},
          3},
-        {"a second row naming a record falls back",
+        {"a second row naming a record finds it taken",
          {l(a, 2), l(b, 2)},
-         {"19229901", "13210101", ""},
-         2},
+         {"", "13210101", ""},
+         1},
     };
     for (const CasoFicha& caso : casos) {
         SCOPED_TRACE(caso.nome);
         importaEConfere(caso.linhas, true, fichas, caso.esperado, caso.aplicadas, deOutraConta);
         EXPECT_TRUE(codigosPorFicha().at(deOutraConta).isEmpty());
+    }
+}
+
+// The n-th record (from 1) of an account, in the tab's order.
+struct Ref
+{
+    const char* conta;
+    int n;
+};
+
+struct LinhaOrdem
+{
+    const char* codigo;
+    const char* conta;
+    std::optional<Ref> ficha = std::nullopt; // the record whose FICHA the row names
+};
+
+// Rows of different kinds, imported in every order: each order gives the same records and the
+// same counts. The records not named in `esperado` have no code afterwards.
+struct CasoOrdem
+{
+    const char* nome;
+    std::vector<LinhaOrdem> linhas;
+    std::vector<std::pair<Ref, const char*>> esperado;
+    int aplicadas;
+};
+
+TEST_F(RelacionamentoArquivoTest, EveryOrderOfTheRowsGivesTheSameRecords)
+{
+    preparaComLetras();
+    const char* const restituicoes = "1922.01.0.1.00"; // four records
+    const char* const ab = "1922.99.0.1.AB";           // two records
+    const char* const ac = "1922.99.0.1.AC";           // one record
+    const auto ficha = [&](const Ref& ref) {
+        return fichasDe(QString::fromLatin1(ref.conta)).at(static_cast<size_t>(ref.n - 1));
+    };
+    const CasoOrdem casos[] = {
+        {"an exact row and a row of an account above its records",
+         {{"19220101", restituicoes}, {"13210101", "1922.01"}},
+         {{{restituicoes, 1}, "19220101"}, {{restituicoes, 2}, "13210101"}},
+         2},
+        {"a FICHA row, an exact row and a prefix row",
+         {{"13210101", restituicoes, Ref{restituicoes, 2}},
+          {"19220101", restituicoes},
+          {"19229901", "1922.01"}},
+         {{{restituicoes, 1}, "19220101"},
+          {{restituicoes, 2}, "13210101"},
+          {{restituicoes, 3}, "19229901"}},
+         3},
+        {"a row above a record and a row of the record's own account",
+         {{"13210101", "1922.99.0.1.a"}, {"19229901", ab}},
+         {{{ab, 1}, "19229901"}, {{ab, 2}, "13210101"}},
+         2},
+        {"a FICHA of another account: an exact row, then a prefix row below it",
+         {{"13210101", ab, Ref{ac, 1}}, {"19229901", "1922.99.0.1.a"}},
+         {{{ab, 1}, "13210101"}, {{ab, 2}, "19229901"}},
+         2},
+        {"an exact row whose only record a FICHA row takes is refused",
+         {{"13210101", "1922.99.0.1.ac", Ref{ac, 1}}, {"19229901", ac}},
+         {{{ac, 1}, "13210101"}},
+         1},
+        {"a prefix row whose records are all taken is refused",
+         {{"13210101", ab, Ref{ab, 1}},
+          {"19229901", ab, Ref{ab, 2}},
+          {"19220101", "1922.99.0.1.ac"},
+          {"17199901", "1922.99.0.1.a"}},
+         {{{ab, 1}, "13210101"}, {{ab, 2}, "19229901"}, {{ac, 1}, "19220101"}},
+         3},
+        {"a row of no valid code takes no record",
+         {{"99999999", ab}, {"19229901", "1922.99.0.1.ab"}},
+         {{{ab, 1}, "19229901"}},
+         1},
+    };
+    for (const CasoOrdem& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        std::map<int, QString> esperado;
+        for (const auto& [ref, codigo] : caso.esperado)
+            esperado[ficha(ref)] = QString::fromLatin1(codigo);
+        std::vector<Linha> linhas;
+        for (const LinhaOrdem& l : caso.linhas)
+            linhas.push_back({QString::fromLatin1(l.codigo), QString::fromLatin1(l.conta),
+                              l.ficha ? std::optional<int>(ficha(*l.ficha)) : std::nullopt});
+
+        std::vector<size_t> ordem(linhas.size());
+        std::iota(ordem.begin(), ordem.end(), size_t{0});
+        do {
+            std::string nomeOrdem;
+            std::vector<Linha> naOrdem;
+            for (size_t i : ordem) {
+                nomeOrdem += std::to_string(i);
+                naOrdem.push_back(linhas[i]);
+            }
+            SCOPED_TRACE("rows in the order " + nomeOrdem);
+            rel->limpaTodos(Ex::Atual);
+            importaEConta(naOrdem, true, caso.aplicadas);
+            EXPECT_EQ(codigosDados(), esperado);
+        } while (std::next_permutation(ordem.begin(), ordem.end()));
     }
 }
 
