@@ -119,16 +119,9 @@ TEST(ConjuntoArquivosVIZID, ASetThatCannotCompleteIsUndone)
 // Writes the new set and publishes it where a folder holds one of its names: the error raised.
 QString publicaSobreUmaPasta(ConjuntoArquivosVIZID& conjunto, const QString& saida)
 {
-    for (const char* nome : kNomes)
-        grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
-              kNovo.at(QLatin1String(nome)));
-    try {
-        conjunto.publica();
-    } catch (const ArquivoVIZIDError& e) {
-        return e.message();
-    }
-    ADD_FAILURE() << "a publish over a folder succeeded";
-    return {};
+    const QString erro = gravaEPublica(conjunto, saida);
+    EXPECT_FALSE(erro.isEmpty()) << "a publish over a folder succeeded";
+    return erro;
 }
 
 // A publish that fails midway takes every moved file back: a file that had no earlier version

@@ -484,17 +484,9 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
                 }
             });
             oculta = conjunto.pasta();
-            for (const char* nome : kNomes)
-                grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
-                      kNovo.at(QLatin1String(nome)));
-            try {
-                conjunto.publica();
-                ADD_FAILURE() << "the replacement succeeded";
-            } catch (const ArquivoVIZIDError& e) {
-                erro = e.message();
-            }
+            erro = gravaEPublica(conjunto, saida);
         }
-        EXPECT_FALSE(erro.isEmpty());
+        EXPECT_FALSE(erro.isEmpty()) << "the replacement succeeded";
         switch (caso.acao) {
         case Acao::Remove:
             EXPECT_FALSE(QFileInfo::exists(saida));
@@ -672,15 +664,7 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
                 QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
         });
         oculta = conjunto.pasta();
-        for (const char* nome : kNomes)
-            grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
-                  kNovo.at(QLatin1String(nome)));
-        try {
-            conjunto.publica();
-            ADD_FAILURE() << "the replacement over a folder succeeded";
-        } catch (const ArquivoVIZIDError& e) {
-            erro = e.message();
-        }
+        erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(conjunto.anterioresPendentes());
     }
     EXPECT_TRUE(erro.contains(QStringLiteral("\rA substituição não pôde ser desfeita ("))) << erro;

@@ -78,4 +78,18 @@ inline void preparaAnterior(const QString& saida, const Conteudo& anterior)
     ::_exit(9);
 }
 
+// Writes the new set and puts it in place; the error raised, none when it succeeded.
+inline QString gravaEPublica(ConjuntoArquivosVIZID& conjunto, const QString& saida)
+{
+    for (const char* nome : kNomes)
+        grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+              kNovo.at(QLatin1String(nome)));
+    try {
+        conjunto.publica();
+    } catch (const ArquivoVIZIDError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
 } // namespace pasta_saida_teste
