@@ -116,3 +116,74 @@ TEST(CoresDoModelo, TheSelectedRowKeepsTheModelsTextColour)
 }
 
 } // namespace
+
+// One two-row table, its first row yellow by the model and its second without a background of
+// the model's, drawn selected while its window is active and while another window is: the
+// yellow row's text keeps the normal text colour (never white over the yellow, also while a
+// message box is up), the other row shows the style's highlight with its highlighted text.
+TEST(CoresDoModelo, TheSelectedRowsTextFollowsItsBackgroundInBothColourGroups)
+{
+    const QColor amarelo(255, 255, 0);
+    const auto perto = [](const QColor& a, const QColor& b, int margem) {
+        return std::abs(a.red() - b.red()) < margem && std::abs(a.green() - b.green()) < margem &&
+               std::abs(a.blue() - b.blue()) < margem;
+    };
+    QStandardItemModel modelo(2, 1);
+    for (int linha = 0; linha < 2; ++linha) {
+        auto* item = new QStandardItem(QStringLiteral("MMMMMMMMMMMM"));
+        if (linha == 0)
+            item->setData(amarelo, Qt::BackgroundRole);
+        QFont negrito;
+        negrito.setBold(true);
+        negrito.setPixelSize(16);
+        item->setData(negrito, Qt::FontRole);
+        modelo.setItem(linha, 0, item);
+    }
+    QTableView grade;
+    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade.setModel(&modelo);
+    pintaPeloModelo(grade);
+    grade.setColumnWidth(0, 220);
+    grade.verticalHeader()->setDefaultSectionSize(30);
+    grade.resize(300, 120);
+    grade.show();
+    QWidget outra;
+    outra.resize(100, 50);
+
+    for (const bool ativa : {true, false}) {
+        QWidget& janela = ativa ? static_cast<QWidget&>(grade) : outra;
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        ASSERT_EQ(grade.isActiveWindow(), ativa);
+        const QPalette::ColorGroup grupo = ativa ? QPalette::Active : QPalette::Inactive;
+        const QPalette& cores = grade.palette();
+        const struct
+        {
+            const char* linha;
+            QColor texto;  // the selected row's text
+            QColor errado; // what it must never be drawn in
+        } casos[] = {
+            {"yellow by the model", cores.color(grupo, QPalette::Text),
+             cores.color(grupo, QPalette::HighlightedText)},
+            {"without a background", cores.color(grupo, QPalette::HighlightedText),
+             cores.color(grupo, QPalette::Text)},
+        };
+        for (int linha = 0; linha < 2; ++linha) {
+            SCOPED_TRACE(std::string(casos[linha].linha) + (ativa ? ", active" : ", inactive"));
+            grade.selectRow(linha);
+            const QRect celula = grade.visualRect(modelo.index(linha, 0)).adjusted(3, 3, -3, -3);
+            const QImage imagem = grade.viewport()->grab().toImage();
+            int doTexto = 0;
+            int errados = 0;
+            for (int y = celula.top(); y <= celula.bottom(); ++y)
+                for (int x = celula.left(); x <= celula.right(); ++x) {
+                    const QColor pixel(imagem.pixel(x, y));
+                    doTexto += perto(pixel, casos[linha].texto, 48) ? 1 : 0;
+                    errados += perto(pixel, casos[linha].errado, 16) ? 1 : 0;
+                }
+            EXPECT_GT(doTexto, 20);
+            EXPECT_EQ(errados, 0);
+        }
+    }
+}
