@@ -295,11 +295,7 @@ void escape(QWidget& tela)
 TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
 {
     instala();
-    QFile settings(root + QStringLiteral("/vizid.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[VIZID]\r\nValorLancamento=xy\r\n");
-    settings.close();
-    ini::Settings::useFile(settings.fileName());
+    vizidtest::useLaunchSettings(root);
     TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
     auto principal = std::make_unique<TfrmPrincipalVIZID2025>(
         QStringList{QStringLiteral("vizid"), QStringLiteral("xy")});

@@ -13,12 +13,10 @@
 #include "app/frame/AtivacaoDaJanela.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "platform/db/Statement.h"
-#include "platform/ini/Settings.h"
 #include "vizid/ListaCodigos.h"
 
 #include <QApplication>
 #include <QColor>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +28,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <functional>
 
 namespace {
 
@@ -104,6 +104,19 @@ QString codigoAtual(const QTableView& grade)
 {
     return grade.model()->index(grade.currentIndex().row(), 0).data(Qt::ToolTipRole).toString();
 }
+
+// The roads out of the screen: each asks about pending edits first.
+struct ViaDeSaida
+{
+    const char* via;
+    std::function<void(TFRelacionar&)> fecha;
+};
+
+const ViaDeSaida kViasDeSaida[] = {
+    {"Escape", [](TFRelacionar& t) { QTest::keyClick(t.focusWidget(), Qt::Key_Escape); }},
+    {"close box", [](TFRelacionar& t) { t.close(); }},
+    {"Fechar", [](TFRelacionar& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+};
 
 bool perguntou(const std::vector<ui::Message>& mensagens)
 {
@@ -356,16 +369,7 @@ TEST_F(Relacionar, EveryRoadOutAsksAboutPendingEdits)
     executa(exercisePath(), recusaGravacoes());
     const QString consulta = QStringLiteral("SELECT CONTA_VIZID_2016 FROM RECDIS ORDER BY FICHA");
     const QStringList antes = coluna(dm->Conexao, consulta);
-    const struct
-    {
-        const char* via;
-        std::function<void(TFRelacionar&)> fecha;
-    } vias[] = {
-        {"Escape", [](TFRelacionar& t) { QTest::keyClick(t.focusWidget(), Qt::Key_Escape); }},
-        {"close box", [](TFRelacionar& t) { t.close(); }},
-        {"Fechar", [](TFRelacionar& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
-    };
-    for (const auto& v : vias) {
+    for (const ViaDeSaida& v : kViasDeSaida) {
         ui::ScopedRecordingDialogs dialogos;
         auto tela = visivel(ModoRelacionamento::Receita);
         ASSERT_EQ(tela->focusWidget(), tela->DBGridR_BIM) << v.via;
@@ -407,25 +411,12 @@ TEST_F(Relacionar, EveryRoadOutAsksAboutPendingEdits)
 TEST_F(Relacionar, ClosingThroughTheQuestionLeavesTheMainWindowActive)
 {
     prepara();
-    QFile settings(root + QStringLiteral("/vizid.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[VIZID]\r\nValorLancamento=xy\r\n");
-    settings.close();
-    ini::Settings::useFile(settings.fileName());
+    vizidtest::useLaunchSettings(root);
     TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
     TfrmPrincipalVIZID2025 principal({QStringLiteral("vizid"), QStringLiteral("xy")});
     principal.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-    const struct
-    {
-        const char* via;
-        std::function<void(TFRelacionar&)> fecha;
-    } vias[] = {
-        {"Escape", [](TFRelacionar& t) { QTest::keyClick(t.focusWidget(), Qt::Key_Escape); }},
-        {"close box", [](TFRelacionar& t) { t.close(); }},
-        {"Fechar", [](TFRelacionar& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
-    };
-    for (const auto& v : vias) {
+    for (const ViaDeSaida& v : kViasDeSaida) {
         for (const QMessageBox::StandardButton resposta : {QMessageBox::Yes, QMessageBox::No}) {
             SCOPED_TRACE(std::string(v.via) + (resposta == QMessageBox::Yes ? ", Sim" : ", Não"));
             bool perguntou = false;
