@@ -1,6 +1,7 @@
 #include "app/UGeraBimestral.h"
 
 #include "app/UErros.h"
+#include "app/frame/EscolhaPeloMouse.h"
 #include "app/frame/FormasPrincipais.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
 #include "app/frame/UfrmAguardeVista.h"
@@ -222,6 +223,8 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     cboReferencia->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
     cboReferencia->setCurrentIndex(-1);
     cboReferencia->setMaxVisibleItems(12);
+    // A stray key must not change the bimester declared.
+    escolhaPeloMouse(*cboReferencia);
     layout->addWidget(cboReferencia);
 
     grpCaminho = nomeado(new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this), "grpCaminho");

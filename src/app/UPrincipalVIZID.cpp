@@ -4,6 +4,7 @@
 #include "app/URelacionar.h"
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
+#include "app/frame/RetornoAoPrincipal.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "app/paramVIZID.h"
 #include "app/paramVIZIDArquivos.h"
@@ -127,6 +128,7 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
         statusBar()->addWidget(StatusBar1[i]);
     }
     buildMenu();
+    new RetornoAoPrincipal(*this);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::btnFecharClick);
     connect(spGeraBim, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::spGeraBimClick);
     connect(Relatrios1, &QAction::triggered, this, &TfrmPrincipalVIZID2025::Relatrios1Click);

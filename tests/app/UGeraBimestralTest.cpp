@@ -14,6 +14,7 @@
 #include "platform/report/Destinos.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,8 +31,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <stdexcept>
 #include <utility>
@@ -206,52 +209,78 @@ TEST_F(GenerationScreen, ARequestWithoutBimesterOrFolderStopsWithItsMessage)
     }
 }
 
-// A keyboard-only user chooses the bimester: arrows, Home/End and typing its number move the
-// choice; F4 and Alt+Down open the list.
-TEST_F(GenerationScreen, TheBimesterIsChosenWithTheKeyboard)
+// No key and no turn of the wheel changes the bimester, on the closed box nor in its open list;
+// the mouse chooses it. Escape closes the open list, and on the closed box it still reaches the
+// screen.
+TEST_F(GenerationScreen, TheBimesterIsChosenWithTheMouseOnly)
 {
     abre();
-    const auto tecla = [&](int key, Qt::KeyboardModifiers modificadores, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, key, modificadores, text);
-        QCoreApplication::sendEvent(tela->cboReferencia, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modificadores, text);
-        QCoreApplication::sendEvent(tela->cboReferencia, &release);
-    };
+    QComboBox& caixa = *tela->cboReferencia;
+    QAbstractItemView& lista = *caixa.view();
     struct Caso
     {
         const char* nome;
         int antes;
-        int key;
-        const char* texto;
-        int depois;
+        Qt::Key key;
+        Qt::KeyboardModifiers modificadores;
     };
     const Caso casos[] = {
-        {"seta para baixo sem escolha", -1, Qt::Key_Down, "", 0},
-        {"seta para baixo", 1, Qt::Key_Down, "", 2},
-        {"seta para cima", 3, Qt::Key_Up, "", 2},
-        {"End", 0, Qt::Key_End, "", 5},
-        {"Home", 4, Qt::Key_Home, "", 0},
-        {"digita 4", -1, Qt::Key_4, "4", 3},
-        {"digita 6", 2, Qt::Key_6, "6", 5},
+        {"seta para baixo sem escolha", -1, Qt::Key_Down, Qt::NoModifier},
+        {"seta para baixo", 1, Qt::Key_Down, Qt::NoModifier},
+        {"seta para cima", 3, Qt::Key_Up, Qt::NoModifier},
+        {"PageDown", 1, Qt::Key_PageDown, Qt::NoModifier},
+        {"End", 0, Qt::Key_End, Qt::NoModifier},
+        {"Home", 4, Qt::Key_Home, Qt::NoModifier},
+        {"digita 4", -1, Qt::Key_4, Qt::NoModifier},
+        {"digita 6", 2, Qt::Key_6, Qt::NoModifier},
+        {"F4", 1, Qt::Key_F4, Qt::NoModifier},
+        {"Alt+Down", 1, Qt::Key_Down, Qt::AltModifier},
+        {"espaço", 1, Qt::Key_Space, Qt::NoModifier},
     };
     for (const Caso& c : casos) {
-        // Each typed number is a search of its own, as after the user's pause.
-        tela->cboReferencia->view()->keyboardSearch(QString());
-        tela->cboReferencia->setCurrentIndex(c.antes);
-        tela->cboReferencia->setFocus();
-        tecla(c.key, Qt::NoModifier, QString::fromLatin1(c.texto));
-        EXPECT_EQ(tela->cboReferencia->currentIndex(), c.depois) << c.nome;
+        caixa.setCurrentIndex(c.antes);
+        caixa.setFocus();
+        QTest::keyClick(&caixa, c.key, c.modificadores);
+        EXPECT_EQ(caixa.currentIndex(), c.antes) << c.nome;
+        EXPECT_FALSE(lista.isVisible()) << c.nome;
+    }
+    for (const int giro : {-120, 120}) {
+        caixa.setCurrentIndex(2);
+        const QPointF centro = QRectF(caixa.rect()).center();
+        QWheelEvent roda(centro, caixa.mapToGlobal(centro), QPoint(), QPoint(0, giro), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&caixa, &roda);
+        EXPECT_EQ(caixa.currentIndex(), 2) << giro;
     }
 
-    for (const auto& [key, modificadores] :
-         {std::pair{int(Qt::Key_F4), Qt::KeyboardModifiers(Qt::NoModifier)},
-          std::pair{int(Qt::Key_Down), Qt::KeyboardModifiers(Qt::AltModifier)}}) {
-        tela->cboReferencia->setCurrentIndex(1);
-        tecla(key, modificadores, QString());
-        EXPECT_TRUE(tela->cboReferencia->view()->isVisible()) << key;
-        tela->cboReferencia->hidePopup();
-        EXPECT_EQ(tela->cboReferencia->currentIndex(), 1);
+    // The mouse opens the list; keys in it neither move nor choose.
+    caixa.setCurrentIndex(1);
+    QTest::mouseClick(&caixa, Qt::LeftButton);
+    ASSERT_TRUE(lista.isVisible());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_5, Qt::Key_Return, Qt::Key_F4}) {
+        QTest::keyClick(&lista, key);
+        EXPECT_EQ(lista.currentIndex().row(), 1) << key;
+        EXPECT_TRUE(lista.isVisible()) << key;
     }
+    EXPECT_EQ(caixa.currentIndex(), 1);
+    // A click that stays on the box's own press is not a choice; the list's row is.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(lista.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      lista.visualRect(lista.model()->index(4, 0)).center());
+    EXPECT_FALSE(lista.isVisible());
+    EXPECT_EQ(caixa.currentIndex(), 4);
+
+    QTest::mouseClick(&caixa, Qt::LeftButton);
+    ASSERT_TRUE(lista.isVisible());
+    QTest::keyClick(&lista, Qt::Key_Escape);
+    EXPECT_FALSE(lista.isVisible());
+    EXPECT_EQ(caixa.currentIndex(), 4);
+    ASSERT_TRUE(tela);
+
+    QTest::keyClick(&caixa, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tela);
 }
 
 void escape(QWidget& tela)
@@ -266,11 +295,7 @@ void escape(QWidget& tela)
 TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
 {
     instala();
-    QFile settings(root + QStringLiteral("/vizid.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[VIZID]\r\nValorLancamento=xy\r\n");
-    settings.close();
-    ini::Settings::useFile(settings.fileName());
+    vizidtest::useLaunchSettings(root);
     TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
     auto principal = std::make_unique<TfrmPrincipalVIZID2025>(
         QStringList{QStringLiteral("vizid"), QStringLiteral("xy")});

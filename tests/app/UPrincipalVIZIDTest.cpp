@@ -28,11 +28,7 @@ protected:
     void SetUp() override
     {
         VizidTest::SetUp();
-        QFile settings(root + QStringLiteral("/vizid.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[VIZID]\r\nValorLancamento=xy\r\n");
-        settings.close();
-        ini::Settings::useFile(settings.fileName());
+        vizidtest::useLaunchSettings(root);
         TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
     }
 

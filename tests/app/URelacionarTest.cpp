@@ -1,7 +1,7 @@
 // The account relation screen over the generation fixture: the code colours, the pending-edits
 // question by every road out, a failed save in every tab, the keyboard, the columns sized for
-// their texts, a relation saved on the screen as the next generation declares it, and the main
-// window's entries.
+// their texts, a relation saved on the screen as the next generation declares it, the main
+// window's entries and the main window active again after the screen closes.
 
 #include "vizid/GeracaoFixture.h"
 
@@ -10,6 +10,7 @@
 #include "app/UFLista.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/URelacionar.h"
+#include "app/frame/AtivacaoDaJanela.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "platform/db/Statement.h"
 #include "vizid/ListaCodigos.h"
@@ -20,11 +21,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest/QTest>
+
+#include <functional>
 
 namespace {
 
@@ -99,6 +104,19 @@ QString codigoAtual(const QTableView& grade)
 {
     return grade.model()->index(grade.currentIndex().row(), 0).data(Qt::ToolTipRole).toString();
 }
+
+// The roads out of the screen: each asks about pending edits first.
+struct ViaDeSaida
+{
+    const char* via;
+    std::function<void(TFRelacionar&)> fecha;
+};
+
+const ViaDeSaida kViasDeSaida[] = {
+    {"Escape", [](TFRelacionar& t) { QTest::keyClick(t.focusWidget(), Qt::Key_Escape); }},
+    {"close box", [](TFRelacionar& t) { t.close(); }},
+    {"Fechar", [](TFRelacionar& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+};
 
 bool perguntou(const std::vector<ui::Message>& mensagens)
 {
@@ -351,16 +369,7 @@ TEST_F(Relacionar, EveryRoadOutAsksAboutPendingEdits)
     executa(exercisePath(), recusaGravacoes());
     const QString consulta = QStringLiteral("SELECT CONTA_VIZID_2016 FROM RECDIS ORDER BY FICHA");
     const QStringList antes = coluna(dm->Conexao, consulta);
-    const struct
-    {
-        const char* via;
-        std::function<void(TFRelacionar&)> fecha;
-    } vias[] = {
-        {"Escape", [](TFRelacionar& t) { QTest::keyClick(t.focusWidget(), Qt::Key_Escape); }},
-        {"close box", [](TFRelacionar& t) { t.close(); }},
-        {"Fechar", [](TFRelacionar& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
-    };
-    for (const auto& v : vias) {
+    for (const ViaDeSaida& v : kViasDeSaida) {
         ui::ScopedRecordingDialogs dialogos;
         auto tela = visivel(ModoRelacionamento::Receita);
         ASSERT_EQ(tela->focusWidget(), tela->DBGridR_BIM) << v.via;
@@ -393,6 +402,44 @@ TEST_F(Relacionar, EveryRoadOutAsksAboutPendingEdits)
         EXPECT_FALSE(tela->isVisible()) << v.via;
         EXPECT_EQ(tela->result(), QDialog::Rejected) << v.via;
         EXPECT_EQ(coluna(dm->Conexao, consulta), antes) << v.via;
+    }
+}
+
+// Closed through its pending-edits question by every road, with either answer, the screen the
+// main window opened leaves the main window active, its focus on one of its controls, where Alt
+// reaches the menu bar.
+TEST_F(Relacionar, ClosingThroughTheQuestionLeavesTheMainWindowActive)
+{
+    prepara();
+    vizidtest::useLaunchSettings(root);
+    TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
+    TfrmPrincipalVIZID2025 principal({QStringLiteral("vizid"), QStringLiteral("xy")});
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    for (const ViaDeSaida& v : kViasDeSaida) {
+        for (const QMessageBox::StandardButton resposta : {QMessageBox::Yes, QMessageBox::No}) {
+            SCOPED_TRACE(std::string(v.via) + (resposta == QMessageBox::Yes ? ", Sim" : ", Não"));
+            bool perguntou = false;
+            TFRelacionar::setExecucaoModal([&](TFRelacionar& tela) {
+                QTimer::singleShot(0, &tela, [&] {
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+                    QTableView& grade = *tela.DBGridR_BIM;
+                    escolheOutroCodigo(codigoAtual(grade), false);
+                    QTest::keyClick(&grade, Qt::Key_F2);
+                    CaixasReais caixas(resposta);
+                    v.fecha(tela);
+                    perguntou = !caixas.textos.isEmpty();
+                });
+                return tela.exec();
+            });
+            principal.Relacionamentoda1->trigger();
+            assentaFechamento();
+            EXPECT_TRUE(perguntou);
+            EXPECT_EQ(QApplication::activeWindow(), &principal);
+            ASSERT_TRUE(QApplication::focusWidget());
+            EXPECT_EQ(QApplication::focusWidget()->window(), &principal);
+            EXPECT_TRUE(altChegaAoMenu(principal));
+        }
     }
 }
 

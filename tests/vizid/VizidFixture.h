@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/ini/Settings.h"
 #include "vizid/ContextoExercicio.h"
 
 #include <QDir>
@@ -49,6 +50,18 @@ inline void execute(const QString& path, std::initializer_list<const char*> stat
     connection.open();
     for (const char* sql : statements)
         fb::Statement(connection, QString::fromUtf8(sql)).execute();
+}
+
+// The installation settings with the launch value "xy" the main window's tests start with, in a
+// file of `folder`.
+inline void useLaunchSettings(const QString& folder)
+{
+    QFile settings(QDir(folder).filePath(QStringLiteral("vizid.ini")));
+    if (!settings.open(QIODevice::WriteOnly))
+        throw std::runtime_error("settings file not written: " + settings.fileName().toStdString());
+    settings.write("[VIZID]\r\nValorLancamento=xy\r\n");
+    settings.close();
+    ini::Settings::useFile(settings.fileName());
 }
 
 } // namespace vizidtest

@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QVariant>
+#include <QWidget>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -52,18 +55,66 @@ TEST(CoresDoModelo, TheSelectedRowKeepsTheModelsColours)
     EXPECT_TRUE(perto(cor(1, 0), verde)) << cor(1, 0).name().toStdString();
 }
 
+bool perto(const QColor& a, const QColor& b, int margem)
+{
+    return std::abs(a.red() - b.red()) < margem && std::abs(a.green() - b.green()) < margem &&
+           std::abs(a.blue() - b.blue()) < margem;
+}
+
+// A grid of one column and two rows of bold text, each row with the background and the text
+// colour its model gives (none where the value is invalid), painted through CoresDoModelo.
+class GradeDeTexto
+{
+public:
+    GradeDeTexto(const QVariant (&fundos)[2], const QVariant& texto)
+    {
+        for (int linha = 0; linha < 2; ++linha) {
+            auto* item = new QStandardItem(QStringLiteral("MMMMMMMMMMMM"));
+            if (fundos[linha].isValid())
+                item->setData(fundos[linha], Qt::BackgroundRole);
+            if (texto.isValid())
+                item->setData(texto, Qt::ForegroundRole);
+            QFont negrito;
+            negrito.setBold(true);
+            negrito.setPixelSize(16);
+            item->setData(negrito, Qt::FontRole);
+            modelo.setItem(linha, 0, item);
+        }
+        grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+        grade.setModel(&modelo);
+        pintaPeloModelo(grade);
+        grade.setColumnWidth(0, 220);
+        grade.verticalHeader()->setDefaultSectionSize(30);
+        grade.resize(300, 120);
+        grade.show();
+    }
+
+    // How many pixels inside the row's cell, the row selected, are within `margem` of `cor`.
+    int pixelsSelecionada(int linha, const QColor& cor, int margem)
+    {
+        grade.selectRow(linha);
+        const QRect celula = grade.visualRect(modelo.index(linha, 0)).adjusted(3, 3, -3, -3);
+        const QImage imagem = grade.viewport()->grab().toImage();
+        int pixels = 0;
+        for (int y = celula.top(); y <= celula.bottom(); ++y)
+            for (int x = celula.left(); x <= celula.right(); ++x)
+                pixels += perto(QColor(imagem.pixel(x, y)), cor, margem) ? 1 : 0;
+        return pixels;
+    }
+
+    QStandardItemModel modelo{2, 1};
+    QTableView grade;
+};
+
+const QColor kAmarelo(255, 255, 0);
+const QColor kVerde(204, 255, 204);
+
 // The selected row's text is drawn in the colour its model gives (or the normal text colour
 // when the model gives none), never in the style's highlighted text colour (white) over the
 // model's yellow or green.
 TEST(CoresDoModelo, TheSelectedRowKeepsTheModelsTextColour)
 {
-    const QColor amarelo(255, 255, 0);
-    const QColor verde(204, 255, 204);
     const QColor azul(0, 0, 255);
-    const auto perto = [](const QColor& a, const QColor& b, int margem) {
-        return std::abs(a.red() - b.red()) < margem && std::abs(a.green() - b.green()) < margem &&
-               std::abs(a.blue() - b.blue()) < margem;
-    };
     const struct
     {
         const char* caso;
@@ -73,44 +124,52 @@ TEST(CoresDoModelo, TheSelectedRowKeepsTheModelsTextColour)
         {"no text colour of the model's", QVariant()},
     };
     for (const auto& c : casos) {
-        QStandardItemModel modelo(2, 1);
+        GradeDeTexto tabela({kAmarelo, kVerde}, c.texto);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabela.grade));
+        tabela.grade.setFocus();
+        const QColor esperado = c.texto.isValid() ? c.texto.value<QColor>()
+                                                  : tabela.grade.palette().color(QPalette::Text);
         for (int linha = 0; linha < 2; ++linha) {
-            auto* item = new QStandardItem(QStringLiteral("MMMMMMMMMMMM"));
-            item->setData(linha == 0 ? amarelo : verde, Qt::BackgroundRole);
-            if (c.texto.isValid())
-                item->setData(c.texto, Qt::ForegroundRole);
-            QFont negrito;
-            negrito.setBold(true);
-            negrito.setPixelSize(16);
-            item->setData(negrito, Qt::FontRole);
-            modelo.setItem(linha, 0, item);
+            EXPECT_GT(tabela.pixelsSelecionada(linha, esperado, 48), 20)
+                << c.caso << ", row " << linha;
+            EXPECT_EQ(tabela.pixelsSelecionada(linha, Qt::white, 16), 0)
+                << c.caso << ", row " << linha;
         }
-        QTableView grade;
-        grade.setSelectionBehavior(QAbstractItemView::SelectRows);
-        grade.setModel(&modelo);
-        pintaPeloModelo(grade);
-        grade.setColumnWidth(0, 220);
-        grade.verticalHeader()->setDefaultSectionSize(30);
-        grade.resize(300, 120);
-        grade.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grade));
-        grade.setFocus();
-        const QColor esperado =
-            c.texto.isValid() ? c.texto.value<QColor>() : grade.palette().color(QPalette::Text);
+    }
+}
+
+// One two-row table, its first row yellow by the model and its second without a background of
+// the model's, drawn selected while its window is active and while another window is: the
+// yellow row's text keeps the normal text colour (never white over the yellow, also while a
+// message box is up), the other row shows the style's highlight with its highlighted text.
+TEST(CoresDoModelo, TheSelectedRowsTextFollowsItsBackgroundInBothColourGroups)
+{
+    GradeDeTexto tabela({kAmarelo, QVariant()}, QVariant());
+    QWidget outra;
+    outra.resize(100, 50);
+    for (const bool ativa : {true, false}) {
+        QWidget& janela = ativa ? static_cast<QWidget&>(tabela.grade) : outra;
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        ASSERT_EQ(tabela.grade.isActiveWindow(), ativa);
+        const QPalette::ColorGroup grupo = ativa ? QPalette::Active : QPalette::Inactive;
+        const QPalette& cores = tabela.grade.palette();
+        const struct
+        {
+            const char* linha;
+            QColor texto;  // the selected row's text
+            QColor errado; // what it must never be drawn in
+        } casos[] = {
+            {"yellow by the model", cores.color(grupo, QPalette::Text),
+             cores.color(grupo, QPalette::HighlightedText)},
+            {"without a background", cores.color(grupo, QPalette::HighlightedText),
+             cores.color(grupo, QPalette::Text)},
+        };
         for (int linha = 0; linha < 2; ++linha) {
-            grade.selectRow(linha);
-            const QRect celula = grade.visualRect(modelo.index(linha, 0)).adjusted(3, 3, -3, -3);
-            const QImage imagem = grade.viewport()->grab().toImage();
-            int doTexto = 0;
-            int brancos = 0;
-            for (int y = celula.top(); y <= celula.bottom(); ++y)
-                for (int x = celula.left(); x <= celula.right(); ++x) {
-                    const QColor pixel(imagem.pixel(x, y));
-                    doTexto += perto(pixel, esperado, 48) ? 1 : 0;
-                    brancos += perto(pixel, Qt::white, 16) ? 1 : 0;
-                }
-            EXPECT_GT(doTexto, 20) << c.caso << ", row " << linha;
-            EXPECT_EQ(brancos, 0) << c.caso << ", row " << linha;
+            SCOPED_TRACE(std::string(casos[linha].linha) + (ativa ? ", active" : ", inactive"));
+            EXPECT_GT(tabela.pixelsSelecionada(linha, casos[linha].texto, 48), 20);
+            EXPECT_EQ(tabela.pixelsSelecionada(linha, casos[linha].errado, 16), 0);
         }
     }
 }

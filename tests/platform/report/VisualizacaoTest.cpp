@@ -3,6 +3,7 @@
 
 #include "platform/report/Visualizacao.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsView>
@@ -126,8 +127,8 @@ QToolButton* botaoVisivel(rpt::JanelaVisualizacao& previa, QAction* acao)
 }
 
 // On a 1024x640 screen (the preview takes nine tenths of it), and in a window narrower still,
-// "Fechar" is in sight, not in the bar's overflow menu, and closes the preview from the mouse and
-// from the keyboard; every other action has its key.
+// "Fechar" is in sight, not in the bar's overflow menu nor over another button, and closes the
+// preview from the mouse and from the keyboard; every other action has its key.
 TEST(Visualizacao, FecharStaysInSightOnASmallScreen)
 {
     struct Caso
@@ -155,6 +156,15 @@ TEST(Visualizacao, FecharStaysInSightOnASmallScreen)
         }
         QToolButton* fechar = botaoVisivel(previa, previa.acaoFechar);
         ASSERT_TRUE(fechar);
+        // It has a place of its own: no other button in sight is drawn under or over it.
+        const QRect lugar(fechar->mapTo(&previa, QPoint(0, 0)), fechar->size());
+        for (const QAbstractButton* outro : previa.findChildren<QAbstractButton*>()) {
+            if (outro != fechar && outro->isVisible()) {
+                EXPECT_FALSE(
+                    lugar.intersects(QRect(outro->mapTo(&previa, QPoint(0, 0)), outro->size())))
+                    << outro->text().toStdString();
+            }
+        }
         if (caso.teclado) {
             for (int i = 0; i < 20 && QApplication::focusWidget() != fechar; ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

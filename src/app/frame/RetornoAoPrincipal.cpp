@@ -1,0 +1,76 @@
+#include "app/frame/RetornoAoPrincipal.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+bool janelaFilha(const QWidget& w, const QWidget& principal)
+{
+    if (&w == &principal)
+        return false;
+    if (w.isWindow())
+        return w.windowType() != Qt::Popup && w.windowType() != Qt::ToolTip;
+    return qobject_cast<const QMdiSubWindow*>(&w) && principal.isAncestorOf(&w);
+}
+
+bool tomaFoco(const QWidget& w)
+{
+    return w.isVisible() && w.isEnabled() && (w.focusPolicy() & Qt::TabFocus);
+}
+
+// The control that had the focus, or the first one of the window's tab order.
+QWidget* controleDoFoco(QWidget& janela)
+{
+    if (QWidget* atual = janela.focusWidget(); atual && tomaFoco(*atual))
+        return atual;
+    for (QWidget* w = janela.nextInFocusChain(); w && w != &janela; w = w->nextInFocusChain())
+        if (w->window() == &janela && tomaFoco(*w))
+            return w;
+    return &janela;
+}
+
+} // namespace
+
+RetornoAoPrincipal::RetornoAoPrincipal(QWidget& principal)
+    : QObject(&principal), principal_(principal)
+{
+    qApp->installEventFilter(this);
+}
+
+bool RetornoAoPrincipal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Hide || pendente_ || !watched->isWidgetType())
+        return false;
+    // A window that closes while another program has the keys gives nothing back.
+    if (janelaFilha(*static_cast<QWidget*>(watched), principal_) &&
+        QGuiApplication::applicationState() == Qt::ApplicationActive) {
+        pendente_ = true;
+        // Once the closing screen is gone: it may still free itself or its sub-window, and the
+        // window system may still be telling which window it had activated.
+        QTimer::singleShot(0, this, &RetornoAoPrincipal::retoma);
+    }
+    return false;
+}
+
+void RetornoAoPrincipal::retoma()
+{
+    pendente_ = false;
+    QWidget* alvo = QApplication::activeModalWidget();
+    if (!alvo)
+        alvo = &principal_;
+    if (!alvo->isVisible() || alvo->isMinimized())
+        return;
+    // A window opened since (the next screen, a message) keeps the activation.
+    const QWidget* ativa = QApplication::activeWindow();
+    if (ativa && ativa != alvo && ativa->isVisible())
+        return;
+    if (ativa != alvo) {
+        alvo->raise();
+        alvo->activateWindow();
+    }
+    controleDoFoco(*alvo)->setFocus(Qt::ActiveWindowFocusReason);
+}
