@@ -199,7 +199,8 @@ template <typename T> T* nomeado(T* widget, const char* nome)
 
 } // namespace
 
-TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios)
+TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios,
+                                       RecuperacoesAvisadas* avisadas)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmGerarBimestral"));
@@ -335,6 +336,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     }
     FDmVIZID = std::make_unique<TdmVIZID>();
     _dmGera = std::make_unique<TdmGeraBimestral>(relatorios);
+    _dmGera->avisadas = avisadas;
 }
 
 TfrmGerarBimestral::~TfrmGerarBimestral()

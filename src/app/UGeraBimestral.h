@@ -21,6 +21,7 @@ class QPushButton;
 class QShowEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
+class RecuperacoesAvisadas;
 class TdmGeraBimestral;
 class TdmVIZID;
 class TEvGauge;
@@ -41,7 +42,9 @@ public:
     // The new screen becomes frmGerarBimestral. Closing it frees it.
     // The reports printed after a run go to the destination given, or to the preview over this
     // screen.
-    explicit TfrmGerarBimestral(QWidget* parent = nullptr, rpt::Destino* relatorios = nullptr);
+    // Its runs tell no recovery of the output folder that avisadas already told.
+    explicit TfrmGerarBimestral(QWidget* parent = nullptr, rpt::Destino* relatorios = nullptr,
+                                RecuperacoesAvisadas* avisadas = nullptr);
     ~TfrmGerarBimestral() override;
 
     // CONDICAO "2" adds a status line ARQ in state 2 and shows it; "3" marks the current line

@@ -70,8 +70,9 @@ QAction* named(QAction* action, const char* name)
 
 } // namespace
 
-TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), arguments_(arguments)
+TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWidget* parent,
+                                               RecuperacoesAvisadas* avisadas)
+    : QMainWindow(parent), avisadas_(avisadas), arguments_(arguments)
 {
     setObjectName(QStringLiteral("frmPrincipalVIZID2025"));
     setWindowTitle(kCaption);
@@ -347,7 +348,7 @@ void TfrmPrincipalVIZID2025::spGeraBimClick()
     if (desfecho == DesfechoGeracao::SemFonteSTN)
         abreRelacionamentoFonteSTN();
     else if (desfecho == DesfechoGeracao::Liberada)
-        ABRE([] { return new TfrmGerarBimestral; });
+        ABRE([this] { return new TfrmGerarBimestral(nullptr, nullptr, avisadas_); });
 }
 
 void TfrmPrincipalVIZID2025::Relatrios1Click()

@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         // After the databases are attached: the database engine sets handlers of its own for
         // these signals on its first attachment, and ours must be the ones that run.
         sinais.retoma();
-        TfrmPrincipalVIZID2025 principal(app.arguments());
+        TfrmPrincipalVIZID2025 principal(app.arguments(), nullptr, &avisadas);
         principal.showMaximized();
         // What a run stopped at any moment left in the remembered output folder comes back
         // whole, whatever the program goes on to do; a generation of the command line into that

@@ -443,6 +443,33 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
     }
 }
 
+// A recovery the start already told (the remembered folder's) is not told again by a run into
+// that folder that finds the same: the run's refusal comes alone.
+TEST_F(GeracaoBimestralTest, ARecoveryAlreadyToldIsNotToldAgain)
+{
+    prepara();
+    const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
+    ASSERT_TRUE(QDir().mkpath(oculta));
+    QFile diario(oculta + QStringLiteral("/diario"));
+    ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
+    diario.write("outra coisa\n");
+    diario.close();
+    RecuperacoesAvisadas avisadas;
+    ASSERT_TRUE(avisadas.avisa(recuperaPastaSaida(saida())));
+    gerador->avisadas = &avisadas;
+
+    const ResultadoGeracao resultado = pede(2, saida());
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);
+    ASSERT_EQ(resultado.mensagens.size(), 1u) << textos(resultado).join(u'|').toStdString();
+    EXPECT_TRUE(resultado.mensagens[0].text.startsWith(
+        QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto a pasta provisória %1 "
+                       "não for recuperada")
+            .arg(oculta)))
+        << resultado.mensagens[0].text.toStdString();
+    EXPECT_FALSE(resultado.mensagens[0].text.contains(QStringLiteral("Pasta de saída")));
+    gerador->avisadas = nullptr;
+}
+
 // The output folder's items, file name -> inode and bytes, hidden ones included: a file
 // replaced by one of the same bytes shows too.
 std::map<QString, QByteArray> itensDaPasta(const QString& pasta)
