@@ -39,11 +39,16 @@ std::optional<Fase> faseDoNome(const QByteArray& nome)
     return std::nullopt;
 }
 
-// A name the journal may give: a file right in the output folder.
+// Far more than a journal of any set: a larger file is no journal, and is not read whole.
+constexpr qsizetype kTamanhoMaximo = 1 << 20;
+
+// A name the journal may give: a file right in the output folder, none of the runs' own items
+// (the lock file, a hidden folder).
 bool nomeValido(const QString& nome)
 {
     return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
-           !nome.contains(QLatin1Char('/')) && !nome.contains(QChar(0));
+           !nome.contains(QLatin1Char('/')) && !nome.contains(QChar(0)) &&
+           !nome.startsWith(QLatin1String(".vizid-geracao"));
 }
 
 // The value of a "<chave>=<valor>" line; none when the line is not one.
@@ -120,11 +125,12 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta
     QByteArray conteudo;
     try {
         const os::UniqueFd fd = pasta.abreArquivo(kDiario);
-        conteudo = leArquivo(fd.get(), pasta.caminho(kDiario));
+        conteudo = leArquivo(fd.get(), pasta.caminho(kDiario), kTamanhoMaximo + 1);
     } catch (const ArquivoVIZIDError& e) {
         throw naoLido(e);
     }
-    std::optional<DiarioPastaProvisoria> diario = doTexto(conteudo);
+    std::optional<DiarioPastaProvisoria> diario =
+        conteudo.size() > kTamanhoMaximo ? std::nullopt : doTexto(conteudo);
     if (!diario)
         throw ArquivoVIZIDError(QStringLiteral("o diário está danificado"));
     return diario;

@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -227,12 +228,14 @@ bool PastaAberta::sincroniza() const
     return ::fsync(fd_.get()) == 0;
 }
 
-QByteArray leArquivo(int fd, const QString& nome)
+QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo)
 {
     QByteArray conteudo;
     char bloco[4096];
-    for (;;) {
-        const ssize_t lidos = ::read(fd, bloco, sizeof bloco);
+    while (conteudo.size() < maximo) {
+        const ssize_t lidos = ::read(
+            fd, bloco,
+            static_cast<size_t>(std::min<qsizetype>(sizeof bloco, maximo - conteudo.size())));
         if (lidos > 0)
             conteudo.append(bloco, lidos);
         else if (lidos == 0)
@@ -241,6 +244,7 @@ QByteArray leArquivo(int fd, const QString& nome)
             throw ArquivoVIZIDError(
                 QStringLiteral("não foi possível ler %1 (%2)").arg(nome, textoErroArquivo(errno)));
     }
+    return conteudo;
 }
 
 QString gravaEFecha(os::UniqueFd fd, const QByteArray& bytes)

@@ -74,8 +74,8 @@ private:
     QString path_;
 };
 
-// Reads the whole file of an open descriptor; an error names the file as nome.
-QByteArray leArquivo(int fd, const QString& nome);
+// Reads the file of an open descriptor, up to maximo bytes; an error names the file as nome.
+QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo);
 // Writes, syncs and closes the file; the cause of the first step that failed, none when all went
 // well.
 QString gravaEFecha(os::UniqueFd fd, const QByteArray& bytes);

@@ -505,7 +505,8 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
 }
 
 // A journal cut anywhere (after its phase, among its names, in the middle of a name, before its
-// last line ends), or whose count does not match its names, is damaged: the run is refused and
+// last line ends), whose count does not match its names, that names a run's own item (the lock
+// file, a hidden folder) or that is far larger than a journal, is damaged: the run is refused and
 // nothing moves.
 TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
 {
@@ -520,9 +521,12 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
         danificados << texto.left(corte);
     danificados << QByteArray(texto).replace("nomes=3", "nomes=2")
                 << QByteArray(texto).replace("nomes=3", "nomes=4") << texto + "3=D.IMPT\n"
-                << texto + "fim\n";
+                << texto + "fim\n"
+                << QByteArray(texto).replace("1=B.IMPT", "1=.vizid-geracao.trava")
+                << QByteArray(texto).replace("1=B.IMPT", "1=.vizid-geracao-outra")
+                << QByteArray(2 << 20, '\n') + texto;
     for (const QByteArray& danificado : danificados) {
-        SCOPED_TRACE(danificado.toStdString());
+        SCOPED_TRACE(danificado.left(200).toStdString());
         EXPECT_FALSE(DiarioPastaProvisoria::doTexto(danificado).has_value());
         QTemporaryDir dir;
         const Cenario cenario(dir.path());
