@@ -667,9 +667,10 @@ void ConjuntoArquivosVIZID::publica()
                         .arg(finais_[i], erro);
     }
     pastaSaida_.sincroniza();
-    // The files are in the folder the run opened: it must still be the one the user named.
-    if (texto.isEmpty() && !pastaSaida_.aindaEm(saida_))
-        texto = trocada;
+    // The files are in the folder the run opened: it must still be the one the user named. A
+    // move that failed because the folder went says so first.
+    if (!pastaSaida_.aindaEm(saida_))
+        texto = texto.isEmpty() ? trocada : trocada + QLatin1Char('\r') + texto;
     if (texto.isEmpty())
         return;
 

@@ -489,6 +489,10 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
         EXPECT_FALSE(erro.isEmpty()) << "the replacement succeeded";
         switch (caso.acao) {
         case Acao::Remove:
+            EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível substituir os arquivos: a "
+                                                       "pasta de saída %1 foi removida ou trocada")
+                                            .arg(saida)))
+                << erro;
             EXPECT_FALSE(QFileInfo::exists(saida));
             break;
         case Acao::Troca:
