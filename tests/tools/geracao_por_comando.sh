@@ -33,7 +33,8 @@ for titulo in "Previsão e Execução das Receitas Orçamentárias" \
               "Restos a Pagar CanceladosPrescritos Até o Bimestre - por Exercício de Inscrição"; do
   test -s "$work/saida/${bimestre}º_Bimestre_${titulo}.IMPT" || { echo "missing: $titulo" >&2; exit 1; }
 done
-ls "$work/saida" | grep -q 'Despesas Orçamentárias_Fonte'
+# grep reads the whole listing: one that stops at the first match may stop ls with SIGPIPE.
+ls "$work/saida" | grep 'Despesas Orçamentárias_Fonte' >/dev/null
 test "$(ls "$work/saida" | wc -l)" -eq "$(grep -c '\.IMPT (' "$work/out.txt")"
 
 # The conference reports of the same bimester, written as PDF files without a display.
@@ -41,7 +42,7 @@ for tipo in Receita Despesa; do
   QT_QPA_PLATFORM=offscreen "$vizid" xy --relatorio "$tipo" --bimestre "$bimestre" \
     --pdf "$work/$tipo.pdf" >"$work/rel.txt" 2>"$work/relerr.txt" \
     || { cat "$work/relerr.txt" >&2; exit 1; }
-  pdftotext -layout "$work/$tipo.pdf" - | grep -q 'TOTAL GERAL' \
+  pdftotext -layout "$work/$tipo.pdf" - | grep 'TOTAL GERAL' >/dev/null \
     || { echo "the $tipo report has no summary" >&2; exit 1; }
 done
 

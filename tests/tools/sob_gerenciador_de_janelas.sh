@@ -26,10 +26,10 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 gerenciador=$!
 # The window manager is in charge once it has set its check window on the root window.
 for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null \
   || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$binario" --gtest_filter="$filtro"
