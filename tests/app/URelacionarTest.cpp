@@ -433,9 +433,8 @@ TEST_F(Relacionar, ClosingThroughTheQuestionLeavesTheMainWindowActive)
                 return tela.exec();
             });
             principal.Relacionamentoda1->trigger();
-            assentaFechamento();
             EXPECT_TRUE(perguntou);
-            EXPECT_EQ(QApplication::activeWindow(), &principal);
+            EXPECT_TRUE(ficaAtiva(principal));
             ASSERT_TRUE(QApplication::focusWidget());
             EXPECT_EQ(QApplication::focusWidget()->window(), &principal);
             EXPECT_TRUE(altChegaAoMenu(principal));

@@ -12,6 +12,20 @@ inline void assentaFechamento()
         QTest::qWait(10);
 }
 
+// Whether the window becomes the active one, its focus on one of its controls, once the closing
+// has settled: under a window manager on a loaded machine the window system may take a while to
+// tell the activation. The wait is bounded: a window that is not given the activation fails.
+inline bool ficaAtiva(QWidget& janela)
+{
+    assentaFechamento();
+    return QTest::qWaitFor(
+        [&janela] {
+            const QWidget* foco = QApplication::focusWidget();
+            return QApplication::activeWindow() == &janela && foco && foco->window() == &janela;
+        },
+        5000);
+}
+
 // Alt pressed and let go where the keys go now puts the window's menu bar in keyboard mode; Alt
 // once more leaves it.
 inline bool altChegaAoMenu(QMainWindow& janela)

@@ -91,8 +91,7 @@ const Caso kCasos[] = {
          tela.open();
          ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
          perguntaRespondeNao();
-         assentaFechamento();
-         EXPECT_EQ(QApplication::activeWindow(), &tela);
+         EXPECT_TRUE(ficaAtiva(tela));
          tela.reject();
      }},
     {"the wait window",
@@ -123,8 +122,7 @@ TEST(RetornoAoPrincipal, AClosedWindowLeavesTheMainWindowActiveWithAltReachingIt
         Principal principal;
         ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
         caso.abreEFecha(principal);
-        assentaFechamento();
-        EXPECT_EQ(QApplication::activeWindow(), &principal);
+        EXPECT_TRUE(ficaAtiva(principal));
         ASSERT_TRUE(QApplication::focusWidget());
         EXPECT_EQ(QApplication::focusWidget()->window(), &principal);
         EXPECT_TRUE(altChegaAoMenu(principal));
