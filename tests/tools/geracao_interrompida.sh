@@ -53,7 +53,9 @@ espera() { # <condition...>: until it holds, within 60 s
   for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-gravando() { [ -n "$(oculta "$1")" ]; }
+# The run is writing once its journal says so: a run killed before that (its hidden folder just
+# made) left a folder without a journal, which the next run tells apart.
+gravando() { grep -qs '^fase=gravando' "$1"/.vizid-geracao-*/diario; }
 substituindo() { grep -qs '^fase=substituindo' "$1"/.vizid-geracao-*/diario; }
 substituiu() { # an old file already set aside: the replacement is under way
   [ -n "$(ls -A "$1"/.vizid-geracao-*/anteriores 2>/dev/null)" ]
