@@ -239,7 +239,7 @@ void confereConteudo(const PastaAberta& oculta, qsizetype total)
     }
 }
 
-// Removes the hidden folder; the error when it is still there, none once it is gone.
+// Removes the hidden folder; why it is still there, none once it is gone.
 // The journal goes first: a program stopped while the rest is removed leaves a folder without
 // one, which the next recovery only removes. Undoing again from a half-removed folder would take
 // the old files that are back in place for new ones.
@@ -256,7 +256,7 @@ QString descarta(const PastaAberta& saida, const QString& nome)
         saida.removePasta(nome);
         saida.sincroniza();
     } catch (const ArquivoVIZIDError& e) {
-        return QStringLiteral("ela não pôde ser removida (%1)").arg(e.message());
+        return e.message();
     }
     return QString();
 }
@@ -754,8 +754,8 @@ QString RecuperacaoPastaSaida::mensagem() const
         linhas << feito +
                       (p.removida
                            ? QStringLiteral(" e a pasta provisória %1 foi removida.").arg(p.pasta)
-                           : QStringLiteral(", mas a pasta provisória %1 não pôde ser removida: "
-                                            "%2. Ela não muda mais os arquivos desta pasta e "
+                           : QStringLiteral(", mas a pasta provisória %1 não pôde ser removida "
+                                            "(%2). Ela não muda mais os arquivos desta pasta e "
                                             "fica para o seu dono%3: a próxima geração ou "
                                             "abertura do programa dele nesta pasta a remove.")
                                  .arg(p.pasta, p.erro,

@@ -479,11 +479,11 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderThatCannotBeRemovedIsNeverSaidRemoved)
         EXPECT_EQ(pasta.desfecho, caso.desfecho) << recuperacao.mensagem();
         EXPECT_FALSE(pasta.removida);
         EXPECT_FALSE(recuperacao.falhou());
-        EXPECT_TRUE(pasta.erro.contains(QStringLiteral("não pôde ser removid"))) << pasta.erro;
+        EXPECT_FALSE(pasta.erro.isEmpty());
         EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
             << recuperacao.mensagem();
         EXPECT_TRUE(recuperacao.mensagem().contains(QStringLiteral(
-            ", mas a pasta provisória .vizid-geracao-antiga não pôde ser removida: ")))
+            ", mas a pasta provisória .vizid-geracao-antiga não pôde ser removida (")))
             << recuperacao.mensagem();
         EXPECT_TRUE(recuperacao.mensagem().contains(
             QStringLiteral("Ela não muda mais os arquivos desta pasta e fica para o seu dono")))
