@@ -33,6 +33,20 @@ QWidget* controleDoFoco(QWidget& janela)
     return &janela;
 }
 
+// A window the modal one keeps from the keys: its own parent windows, or every other window when
+// it is modal to the application.
+bool bloqueadaPor(const QWidget& janela, const QWidget& modal)
+{
+    if (&janela == &modal)
+        return false;
+    if (modal.windowModality() == Qt::ApplicationModal)
+        return true;
+    for (const QWidget* w = modal.parentWidget(); w; w = w->parentWidget())
+        if (w->window() == &janela)
+            return true;
+    return false;
+}
+
 } // namespace
 
 RetornoAoPrincipal::RetornoAoPrincipal(QWidget& principal)
@@ -43,11 +57,17 @@ RetornoAoPrincipal::RetornoAoPrincipal(QWidget& principal)
 
 bool RetornoAoPrincipal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Hide || pendente_ || !watched->isWidgetType())
+    if (pendente_ || !watched->isWidgetType())
         return false;
+    const QWidget& janela = *static_cast<QWidget*>(watched);
+    // The window system may also activate, then or later, a window a modal screen still blocks.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool ativouBloqueada = event->type() == QEvent::WindowActivate && janela.isWindow() &&
+                                 modal && bloqueadaPor(janela, *modal);
     // A window that closes while another program has the keys gives nothing back.
-    if (janelaFilha(*static_cast<QWidget*>(watched), principal_) &&
-        QGuiApplication::applicationState() == Qt::ApplicationActive) {
+    const bool fechou = event->type() == QEvent::Hide && janelaFilha(janela, principal_) &&
+                        QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (ativouBloqueada || fechou) {
         pendente_ = true;
         // Once the closing screen is gone: it may still free itself or its sub-window, and the
         // window system may still be telling which window it had activated.
@@ -64,9 +84,10 @@ void RetornoAoPrincipal::retoma()
         alvo = &principal_;
     if (!alvo->isVisible() || alvo->isMinimized())
         return;
-    // A window opened since (the next screen, a message) keeps the activation.
+    // A window opened since (the next screen, a message) keeps the activation; one the modal
+    // screen blocks takes no keys.
     const QWidget* ativa = QApplication::activeWindow();
-    if (ativa && ativa != alvo && ativa->isVisible())
+    if (ativa && ativa != alvo && ativa->isVisible() && !bloqueadaPor(*ativa, *alvo))
         return;
     if (ativa != alvo) {
         alvo->raise();

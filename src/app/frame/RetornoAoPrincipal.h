@@ -9,7 +9,9 @@ class QWidget;
 // window still modal, else the main window, becomes active again, its focus on the control that
 // had it or on its first control. The window system alone may leave no window active after a
 // screen closes through a question, so keys, Alt for the menu among them, would reach nothing.
-// Nothing is taken from another program, nor from a window of the application opened since.
+// A window a modal screen blocks that the window system activates gives the activation to that
+// screen. Nothing is taken from another program, nor from a window of the application opened
+// since.
 class RetornoAoPrincipal : public QObject
 {
 public:

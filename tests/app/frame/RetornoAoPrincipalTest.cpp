@@ -88,9 +88,20 @@ const Caso kCasos[] = {
     {"a question over an open screen, then the screen",
      [](Principal& p) {
          QDialog tela(&p);
+         new QLineEdit(&tela);
          tela.open();
          ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
          perguntaRespondeNao();
+         EXPECT_TRUE(ficaAtiva(tela));
+         tela.reject();
+     }},
+    {"the window system activating the main window under a screen still open",
+     [](Principal& p) {
+         QDialog tela(&p);
+         new QLineEdit(&tela);
+         tela.open();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+         p.activateWindow();
          EXPECT_TRUE(ficaAtiva(tela));
          tela.reject();
      }},
