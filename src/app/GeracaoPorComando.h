@@ -1,12 +1,12 @@
 #pragma once
 
-#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/GeracaoBimestral.h"
 #include "vizid/UdmRelatorios.h"
 
 namespace os {
 class StopRequest;
 }
+class RecuperacoesAvisadas;
 
 #include <QString>
 #include <QStringList>

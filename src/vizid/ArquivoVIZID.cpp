@@ -103,10 +103,9 @@ ArquivoVIZID::ArquivoVIZID(const QString& path, const QString& nome, FalhaArquiv
 
 ArquivoVIZID::ArquivoVIZID(os::UniqueFd aberto, const QString& path, const QString& nome,
                            FalhaArquivoVIZID falha)
-    : path_(path), nome_(nome.isEmpty() ? path : nome), falha_(std::move(falha))
+    : path_(path), nome_(nome.isEmpty() ? path : nome), falha_(std::move(falha)),
+      fd_(aberto.release())
 {
-    confereNomeArquivoVIZID(path);
-    fd_ = aberto.release();
 }
 
 ArquivoVIZID::~ArquivoVIZID()

@@ -82,7 +82,8 @@ public:
     // The messages name the file as `nome` (the final name of a file written aside), or path.
     explicit ArquivoVIZID(const QString& path, const QString& nome = QString(),
                           FalhaArquivoVIZID falha = {});
-    // A new file already made and open for writing (a run's file in its hidden folder).
+    // A new file already made and open for writing (a run's file in its hidden folder), its path
+    // checked by the caller before it made it.
     ArquivoVIZID(os::UniqueFd aberto, const QString& path, const QString& nome,
                  FalhaArquivoVIZID falha = {});
     // Closes a file fecha() did not close (a run that failed while writing it).

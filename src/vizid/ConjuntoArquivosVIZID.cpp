@@ -248,7 +248,7 @@ QString descarta(const PastaAberta& saida, const QString& nome)
     try {
         const PastaAberta oculta = saida.abreDentro(nome);
         try {
-            oculta.removeArquivo(QStringLiteral("diario"));
+            DiarioPastaProvisoria::remove(oculta);
         } catch (const ArquivoVIZIDError& e) {
             return QStringLiteral("o diário não pôde ser removido (%1)").arg(e.message());
         }
@@ -568,7 +568,7 @@ TravaPastaSaida::~TravaPastaSaida()
 }
 
 ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimento aposMovimento)
-    : saida_(pastaDe(caminho)), pastaSaida_(abreSaida(saida_)), trava_(pastaSaida_),
+    : pastaSaida_(abreSaida(pastaDe(caminho))), trava_(pastaSaida_),
       aposMovimento_(std::move(aposMovimento))
 {
     switch (trava_.estado()) {
@@ -579,12 +579,12 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimen
             PastaSaidaRecusada::Motivo::EmUso,
             QStringLiteral("A pasta de saída %1 está em uso por outra geração: os arquivos não "
                            "foram gerados. Gere-os de novo quando a outra geração terminar.")
-                .arg(saida_));
+                .arg(pastaSaida_.path()));
     case TravaPastaSaida::Estado::Falhou:
         throw PastaSaidaRecusada(
             PastaSaidaRecusada::Motivo::SemTrava,
             QStringLiteral("Não foi possível reservar a pasta de saída %1 para a geração: %2")
-                .arg(saida_, trava_.erro()));
+                .arg(pastaSaida_.path(), trava_.erro()));
     }
     recuperacao_ = recuperaTravada(pastaSaida_);
     // Its undo, once it can run, would take apart whatever set this run put in place.
@@ -592,7 +592,6 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimen
         throw PastaSaidaRecusada(PastaSaidaRecusada::Motivo::RecuperacaoPendente,
                                  textoRecusa(recuperacao_), recuperacao_);
     nomeOculta_ = criaPastaProvisoria(pastaSaida_);
-    pasta_ = pastaSaida_.caminho(nomeOculta_);
     try {
         oculta_.emplace(pastaSaida_.abreDentro(nomeOculta_));
         DiarioPastaProvisoria{Fase::Gravando, {}}.grava(*oculta_);
@@ -613,7 +612,7 @@ ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
 
 QString ConjuntoArquivosVIZID::provisorio(const QString& final)
 {
-    if (QFileInfo(final).absolutePath() != saida_)
+    if (QFileInfo(final).absolutePath() != pastaSaida_.path())
         throw std::logic_error("a declaration file outside the output folder");
     const QString path = oculta_->caminho(nomeProvisorio(finais_.size()));
     finais_ << final;
@@ -650,8 +649,8 @@ void ConjuntoArquivosVIZID::publica()
     const QString trocada = QStringLiteral("Não foi possível substituir os arquivos: a pasta de "
                                            "saída %1 foi removida ou trocada por outra durante a "
                                            "geração.")
-                                .arg(saida_);
-    if (!pastaSaida_.aindaEm(saida_))
+                                .arg(pastaSaida_.path());
+    if (!pastaSaida_.aindaEm(pastaSaida_.path()))
         throw ArquivoVIZIDError(trocada);
     QStringList nomes;
     for (const QString& final : finais_)
@@ -669,7 +668,7 @@ void ConjuntoArquivosVIZID::publica()
     pastaSaida_.sincroniza();
     // The files are in the folder the run opened: it must still be the one the user named. A
     // move that failed because the folder went says so first.
-    if (!pastaSaida_.aindaEm(saida_))
+    if (!pastaSaida_.aindaEm(pastaSaida_.path()))
         texto = texto.isEmpty() ? trocada : trocada + QLatin1Char('\r') + texto;
     if (texto.isEmpty())
         return;
@@ -691,13 +690,13 @@ void ConjuntoArquivosVIZID::publica()
                      ? QStringLiteral("\rOs arquivos anteriores não puderam ser todos restaurados "
                                       "(%1); eles aguardam na pasta %2 e voltam na próxima "
                                       "geração nesta pasta.")
-                           .arg(erroRecuo, pasta_)
+                           .arg(erroRecuo, oculta_->path())
                      : QStringLiteral("\rA substituição não pôde ser desfeita (%1): os arquivos "
                                       "desta geração aguardam na pasta %2, e a próxima geração "
                                       "nesta pasta, ou a próxima abertura do programa, completa a "
                                       "substituição com eles (ou, se não puder, restaura os "
                                       "arquivos anteriores).")
-                           .arg(erroRecuo, pasta_);
+                           .arg(erroRecuo, oculta_->path());
     }
     throw ArquivoVIZIDError(texto);
 }

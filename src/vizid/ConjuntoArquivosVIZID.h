@@ -166,7 +166,7 @@ public:
     std::unique_ptr<ArquivoVIZID> criaArquivo(const QString& final, FalhaArquivoVIZID falha = {});
     // The final paths, in the order they were asked for.
     const QStringList& finais() const { return finais_; }
-    const QString& pasta() const { return pasta_; }
+    const QString& pasta() const { return oculta_->path(); }
     // Moves every file over its final path; each must be written and on disk by then
     // (ArquivoVIZID::fecha), a file never written or gone from the hidden folder is an error.
     // When one cannot be moved, or the output folder was removed or replaced meanwhile, the ones
@@ -179,13 +179,11 @@ public:
     const RecuperacaoPastaSaida& recuperacao() const { return recuperacao_; }
 
 private:
-    QString saida_;
     PastaAberta pastaSaida_;
     TravaPastaSaida trava_;
     RecuperacaoPastaSaida recuperacao_;
     QString nomeOculta_;
     std::optional<PastaAberta> oculta_;
-    QString pasta_;
     AposMovimento aposMovimento_;
     QStringList finais_;
     bool manter_ = false;

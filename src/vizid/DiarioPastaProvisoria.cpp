@@ -155,3 +155,8 @@ void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
             QStringLiteral("Não foi possível gravar o diário da pasta provisória %1: %2")
                 .arg(pasta.path(), erro));
 }
+
+void DiarioPastaProvisoria::remove(const PastaAberta& pasta)
+{
+    pasta.removeArquivo(kDiario);
+}

@@ -32,4 +32,6 @@ struct DiarioPastaProvisoria
     // Replaces the folder's journal whole (written aside, synced, renamed, the folder synced): a
     // reader finds the previous phase or the new one, never a cut text.
     void grava(const PastaAberta& pasta) const;
+    // Removes the folder's journal (none there is no error).
+    static void remove(const PastaAberta& pasta);
 };
