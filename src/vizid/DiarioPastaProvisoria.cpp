@@ -1,14 +1,19 @@
 #include "vizid/DiarioPastaProvisoria.h"
 
+#include "vizid/NomesPastaSaida.h"
+
+#include <QSet>
+
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace {
 
 using Fase = DiarioPastaProvisoria::Fase;
+using namespace nomes_pasta_saida;
 
-const QString kDiario = QStringLiteral("diario");
-const QString kDiarioNovo = QStringLiteral("diario.novo");
-const QByteArray kCabecalho = "VIZID diario 2";
+const QByteArray kCabecalho = "VIZID diario 3";
 const QByteArray kFim = "fim";
 
 struct NomeFase
@@ -42,15 +47,6 @@ std::optional<Fase> faseDoNome(const QByteArray& nome)
 // Far more than a journal of any set: a larger file is no journal, and is not read whole.
 constexpr qsizetype kTamanhoMaximo = 1 << 20;
 
-// A name the journal may give: a file right in the output folder, none of the runs' own items
-// (the lock file, a hidden folder).
-bool nomeValido(const QString& nome)
-{
-    return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
-           !nome.contains(QLatin1Char('/')) && !nome.contains(QChar(0)) &&
-           !nome.startsWith(QLatin1String(".vizid-geracao"));
-}
-
 // The value of a "<chave>=<valor>" line; none when the line is not one.
 std::optional<QByteArray> valor(const QByteArray& linha, const QByteArray& chave)
 {
@@ -59,14 +55,39 @@ std::optional<QByteArray> valor(const QByteArray& linha, const QByteArray& chave
     return linha.mid(chave.size() + 1);
 }
 
-std::optional<qsizetype> contagem(const QByteArray& texto)
+std::optional<qulonglong> numero(const QByteArray& texto)
 {
-    if (texto.isEmpty() || texto.size() > 9)
+    if (texto.isEmpty() || texto.size() > 20)
         return std::nullopt;
     for (const char c : texto)
         if (c < '0' || c > '9')
             return std::nullopt;
-    return texto.toLongLong();
+    bool ok = false;
+    const qulonglong n = texto.toULongLong(&ok);
+    return ok ? std::optional<qulonglong>(n) : std::nullopt;
+}
+
+QByteArray textoIdentidade(const std::optional<Identidade>& id)
+{
+    if (!id)
+        return "-";
+    return QByteArray::number(static_cast<qulonglong>(id->dispositivo)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(id->inode));
+}
+
+// "<dispositivo>:<inode>", or "-" for none (anterior); no value when the text is neither.
+std::optional<std::optional<Identidade>> identidadeDoTexto(const QByteArray& texto, bool podeFaltar)
+{
+    if (texto == "-")
+        return podeFaltar ? std::optional<std::optional<Identidade>>(std::optional<Identidade>())
+                          : std::nullopt;
+    const qsizetype dois = texto.indexOf(':');
+    const std::optional<qulonglong> dispositivo = numero(texto.left(dois));
+    const std::optional<qulonglong> inode = dois < 0 ? std::nullopt : numero(texto.mid(dois + 1));
+    if (!dispositivo || !inode)
+        return std::nullopt;
+    return std::optional<Identidade>(
+        Identidade{static_cast<dev_t>(*dispositivo), static_cast<ino_t>(*inode)});
 }
 
 } // namespace
@@ -74,9 +95,10 @@ std::optional<qsizetype> contagem(const QByteArray& texto)
 QByteArray DiarioPastaProvisoria::texto() const
 {
     QByteArray t = kCabecalho + "\nfase=" + nomeDaFase(fase) +
-                   "\nnomes=" + QByteArray::number(nomes.size()) + '\n';
-    for (qsizetype i = 0; i < nomes.size(); ++i)
-        t += QByteArray::number(i) + '=' + nomes[i].toUtf8() + '\n';
+                   "\narquivos=" + QByteArray::number(arquivos.size()) + '\n';
+    for (qsizetype i = 0; i < arquivos.size(); ++i)
+        t += QByteArray::number(i) + '=' + textoIdentidade(arquivos[i].novo) + ' ' +
+             textoIdentidade(arquivos[i].anterior) + ' ' + arquivos[i].nome + '\n';
     return t + kFim + '\n';
 }
 
@@ -89,74 +111,94 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::doTexto(const QByteA
         return std::nullopt;
     const std::optional<QByteArray> nomeFase = valor(linhas[1], "fase");
     const std::optional<Fase> fase = nomeFase ? faseDoNome(*nomeFase) : std::nullopt;
-    const std::optional<QByteArray> textoContagem = valor(linhas[2], "nomes");
-    const std::optional<qsizetype> total = textoContagem ? contagem(*textoContagem) : std::nullopt;
-    if (!fase || !total || *total != linhas.size() - 4)
+    const std::optional<QByteArray> textoContagem = valor(linhas[2], "arquivos");
+    const std::optional<qulonglong> total = textoContagem ? numero(*textoContagem) : std::nullopt;
+    if (!fase || !total || *total != static_cast<qulonglong>(linhas.size() - 4))
+        return std::nullopt;
+    // The files are listed once the set is whole, never while it is written.
+    if ((*fase == Fase::Gravando) != (*total == 0))
         return std::nullopt;
     DiarioPastaProvisoria diario{*fase, {}};
-    for (qsizetype i = 0; i < *total; ++i) {
-        const std::optional<QByteArray> nome = valor(linhas[3 + i], QByteArray::number(i));
-        if (!nome)
+    QSet<QByteArray> vistos;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(*total); ++i) {
+        const std::optional<QByteArray> campos = valor(linhas[3 + i], QByteArray::number(i));
+        if (!campos)
             return std::nullopt;
-        const QString decodificado = QString::fromUtf8(*nome);
-        if (!nomeValido(decodificado) || decodificado.toUtf8() != *nome)
+        const qsizetype primeiro = campos->indexOf(' ');
+        const qsizetype segundo = primeiro < 0 ? -1 : campos->indexOf(' ', primeiro + 1);
+        if (segundo < 0)
             return std::nullopt;
-        diario.nomes << decodificado;
+        const auto novo = identidadeDoTexto(campos->left(primeiro), false);
+        const auto anterior =
+            identidadeDoTexto(campos->mid(primeiro + 1, segundo - primeiro - 1), true);
+        const QByteArray nome = campos->mid(segundo + 1);
+        if (!novo || !anterior || !nomeDeDeclaracao(nome) || vistos.contains(nome))
+            return std::nullopt;
+        vistos.insert(nome);
+        diario.arquivos.push_back({nome, **novo, *anterior});
     }
     return diario;
 }
 
 std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta& pasta)
 {
-    const auto naoLido = [](const ArquivoVIZIDError& e) {
-        return ArquivoVIZIDError(
-            QStringLiteral("o diário não pôde ser lido (%1)").arg(e.message()));
+    return le(pasta, ::geteuid());
+}
+
+std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta& pasta, uid_t dono)
+{
+    const auto naoLido = [](const ArquivoVIZIDError& e, int erro) {
+        return ErroPasta(QStringLiteral("o diário não pôde ser lido (%1)").arg(e.message()), erro);
     };
-    PastaAberta::Tipo tipo = PastaAberta::Tipo::Nenhum;
+    PastaAberta::Item item;
     try {
-        tipo = pasta.tipo(kDiario);
-    } catch (const ArquivoVIZIDError& e) {
-        throw naoLido(e);
+        item = pasta.item(kDiario);
+    } catch (const ErroPasta& e) {
+        throw naoLido(e, e.erro());
     }
-    if (tipo == PastaAberta::Tipo::Nenhum)
+    if (item.tipo == PastaAberta::Tipo::Nenhum)
         return std::nullopt;
-    if (tipo != PastaAberta::Tipo::Arquivo)
-        throw ArquivoVIZIDError(QStringLiteral("o diário não é um arquivo"));
+    if (item.tipo != PastaAberta::Tipo::Arquivo)
+        throw ErroPasta(QStringLiteral("o diário não é um arquivo"), EINVAL);
     QByteArray conteudo;
+    struct stat aberto = {};
     try {
         const os::UniqueFd fd = pasta.abreArquivo(kDiario);
+        if (::fstat(fd.get(), &aberto) != 0)
+            throw ErroPasta(textoErroArquivo(errno), errno);
+        // Another user's journal, or one others may write, is no record of the folder's run.
+        if (aberto.st_uid != dono || (aberto.st_mode & (S_IWGRP | S_IWOTH)))
+            throw ErroPasta(QStringLiteral("o diário %1 pode ter sido mudado por outro usuário")
+                                .arg(pasta.caminho(kDiario)),
+                            EPERM);
         conteudo = leArquivo(fd.get(), pasta.caminho(kDiario), kTamanhoMaximo + 1);
-    } catch (const ArquivoVIZIDError& e) {
-        throw naoLido(e);
+    } catch (const ErroPasta& e) {
+        throw naoLido(e, e.erro());
     }
     std::optional<DiarioPastaProvisoria> diario =
         conteudo.size() > kTamanhoMaximo ? std::nullopt : doTexto(conteudo);
     if (!diario)
-        throw ArquivoVIZIDError(QStringLiteral("o diário está danificado"));
+        throw ErroPasta(QStringLiteral("o diário está danificado"), EINVAL);
     return diario;
 }
 
 void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
 {
-    QString erro;
+    bool trocado = false;
     try {
-        // A journal left aside by a run stopped while writing it is replaced.
-        pasta.removeArquivo(kDiarioNovo);
-        erro = gravaEFecha(pasta.criaArquivo(kDiarioNovo), texto());
-        if (erro.isEmpty() && !pasta.renomeia(kDiarioNovo, pasta, kDiario, erro))
-            erro = QStringLiteral("%1 (%2)").arg(pasta.caminho(kDiario), erro);
-        if (erro.isEmpty() && !pasta.sincroniza())
-            erro = textoErroArquivo(errno);
+        // A journal left aside by a run stopped while writing it is replaced: it is this
+        // user's file of this folder, which no other user may change.
+        const PastaAberta::Item aParte = pasta.item(kDiarioNovo);
+        if (aParte.tipo != PastaAberta::Tipo::Nenhum)
+            pasta.removeArquivo(kDiarioNovo, aParte.identidade);
+        pasta.gravaArquivo(kDiarioNovo, texto());
+        pasta.renomeia(kDiarioNovo, pasta, kDiario, false);
+        trocado = true;
+        pasta.sincroniza();
     } catch (const ArquivoVIZIDError& e) {
-        erro = e.message();
-    }
-    if (!erro.isEmpty())
-        throw ArquivoVIZIDError(
+        throw ErroDiario(
             QStringLiteral("Não foi possível gravar o diário da pasta provisória %1: %2")
-                .arg(pasta.path(), erro));
-}
-
-void DiarioPastaProvisoria::remove(const PastaAberta& pasta)
-{
-    pasta.removeArquivo(kDiario);
+                .arg(pasta.path(), e.message()),
+            trocado);
+    }
 }

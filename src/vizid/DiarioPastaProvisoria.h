@@ -3,11 +3,26 @@
 #include "vizid/PastaAberta.h"
 
 #include <QByteArray>
-#include <QStringList>
+#include <QList>
 
 #include <optional>
 
-// The journal of a run's hidden folder: what the run is doing and the names of its set.
+// A journal that could not be written; trocado: the new text had taken the journal's name (its
+// folder's sync failed), so a reader now finds the new phase.
+class ErroDiario : public ArquivoVIZIDError
+{
+public:
+    ErroDiario(const QString& message, bool trocado) : ArquivoVIZIDError(message), trocado_(trocado)
+    {
+    }
+    bool trocado() const { return trocado_; }
+
+private:
+    bool trocado_;
+};
+
+// The journal of a run's hidden folder: what the run is doing and, once the set is whole, every
+// file of it known by its identity, with the old file it replaces.
 struct DiarioPastaProvisoria
 {
     enum class Fase {
@@ -15,23 +30,30 @@ struct DiarioPastaProvisoria
         Substituindo, // the set is whole on disk and its files take their final names
         Desfazendo,   // the replacement failed: the new files go back, the old ones return
     };
+    struct Arquivo
+    {
+        QByteArray nome;                     // its final name in the output folder
+        Identidade novo;                     // the run's file
+        std::optional<Identidade> anterior;  // the item the name held before, set aside
+        bool operator==(const Arquivo&) const = default;
+    };
     Fase fase = Fase::Gravando;
-    // The file names (in the output folder) of the set, in the order of the hidden folder's
-    // numbered files.
-    QStringList nomes;
+    // In the order of the hidden folder's numbered files; none while the files are written.
+    QList<Arquivo> arquivos;
 
-    // The journal's text: a header, the phase, how many names it lists, the names and a last
+    // The journal's text: a header, the phase, how many files it lists, the files and a last
     // line of its own, so that a journal cut anywhere is told from a whole one.
     QByteArray texto() const;
-    // The journal of the text; none when it is not a whole journal.
+    // The journal of the text; none when it is not a whole journal, or names a name that is no
+    // declaration file's, or one name twice.
     static std::optional<DiarioPastaProvisoria> doTexto(const QByteArray& texto);
 
     // The journal of the hidden folder; none when the run had not written it yet. One that is not
-    // a file, cannot be read or is not whole is an error.
+    // a regular file of the folder's owner (dono), that others may change, that cannot be read or
+    // is not whole is an ErroPasta.
+    static std::optional<DiarioPastaProvisoria> le(const PastaAberta& pasta, uid_t dono);
     static std::optional<DiarioPastaProvisoria> le(const PastaAberta& pasta);
     // Replaces the folder's journal whole (written aside, synced, renamed, the folder synced): a
     // reader finds the previous phase or the new one, never a cut text.
     void grava(const PastaAberta& pasta) const;
-    // Removes the folder's journal (none there is no error).
-    static void remove(const PastaAberta& pasta);
 };

@@ -5,21 +5,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 namespace {
 
 // Deeper than any folder the runs make: a tree that goes on is not one of theirs.
 constexpr int kProfundidadeMaxima = 8;
-
-QByteArray nativo(const QString& nome)
-{
-    return QFile::encodeName(nome);
-}
+// What a run makes: changed by its user alone, whatever the umask.
+constexpr mode_t kModoPasta = 0755;
+constexpr mode_t kModoArquivo = 0644;
 
 PastaAberta::Tipo tipoDoModo(mode_t modo)
 {
@@ -32,200 +30,296 @@ PastaAberta::Tipo tipoDoModo(mode_t modo)
     return PastaAberta::Tipo::Outro;
 }
 
+PastaAberta::Item itemDe(const struct stat& info)
+{
+    return {tipoDoModo(info.st_mode), {info.st_dev, info.st_ino}, info.st_uid, info.st_mode};
+}
+
+QString nomeLegivel(const QByteArray& nome)
+{
+    return QFile::decodeName(nome);
+}
+
 } // namespace
 
-PastaAberta PastaAberta::abre(const QString& path)
+PastaAberta PastaAberta::abre(const QString& path, ObservaPasta observa)
 {
-    std::optional<PastaAberta> pasta = abreSeExiste(path);
+    std::optional<PastaAberta> pasta = abreSeExiste(path, std::move(observa));
     if (!pasta)
-        throw ArquivoVIZIDError(QStringLiteral("não foi possível abrir a pasta %1 (%2)")
-                                    .arg(path, textoErroArquivo(ENOENT)));
+        throw ErroPasta(QStringLiteral("não foi possível abrir a pasta %1 (%2)")
+                            .arg(path, textoErroArquivo(ENOENT)),
+                        ENOENT);
     return std::move(*pasta);
 }
 
-std::optional<PastaAberta> PastaAberta::abreSeExiste(const QString& path)
+std::optional<PastaAberta> PastaAberta::abreSeExiste(const QString& path, ObservaPasta observa)
 {
-    int fd = ::open(nativo(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray nativo = QFile::encodeName(path);
+    int fd = ::open(nativo.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     // A folder this user may search but not read (a shared folder of mode 0733) is still opened,
     // to be reached through: its listing then fails on its own.
     if (fd < 0 && errno == EACCES)
-        fd = ::open(nativo(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(nativo.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
-        return PastaAberta(os::UniqueFd(fd), path);
-    if (errno == ENOENT)
+        return PastaAberta(os::UniqueFd(fd), path,
+                           observa ? std::make_shared<const ObservaPasta>(std::move(observa))
+                                   : nullptr);
+    const int erro = errno;
+    if (erro == ENOENT)
         return std::nullopt;
-    throw ArquivoVIZIDError(QStringLiteral("não foi possível abrir a pasta %1 (%2)")
-                                .arg(path, textoErroArquivo(errno)));
+    throw ErroPasta(QStringLiteral("não foi possível abrir a pasta %1 (%2)")
+                        .arg(path, erro == ENOTDIR ? QStringLiteral("não é uma pasta")
+                                                   : textoErroArquivo(erro)),
+                    erro);
 }
 
-PastaAberta PastaAberta::abreDentro(const QString& nome) const
+QString PastaAberta::caminho(const QByteArray& nome) const
 {
-    const int fd = ::openat(fd_.get(), nativo(nome).constData(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return path_ + QLatin1Char('/') + nomeLegivel(nome);
+}
+
+PastaAberta PastaAberta::abreDentro(const QByteArray& nome) const
+{
+    const int fd = ::openat(fd_.get(), nome.constData(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0)
-        return PastaAberta(os::UniqueFd(fd), caminho(nome));
+        return PastaAberta(os::UniqueFd(fd), caminho(nome), observa_);
     const int erro = errno;
     if (erro == ELOOP || erro == ENOTDIR)
-        throw ArquivoVIZIDError(QStringLiteral("%1 não é uma pasta").arg(caminho(nome)));
+        throw ErroPasta(QStringLiteral("%1 não é uma pasta").arg(caminho(nome)), erro);
     falha(QStringLiteral("abrir a pasta"), nome, erro);
 }
 
-void PastaAberta::falha(const QString& acao, const QString& nome, int erro) const
+void PastaAberta::falha(const QString& acao, const QByteArray& nome, int erro) const
 {
-    throw ArquivoVIZIDError(QStringLiteral("não foi possível %1 %2 (%3)")
-                                .arg(acao, caminho(nome), textoErroArquivo(erro)));
+    throw ErroPasta(QStringLiteral("não foi possível %1 %2 (%3)")
+                        .arg(acao, nome.isEmpty() ? path_ : caminho(nome), textoErroArquivo(erro)),
+                    erro);
 }
 
-PastaAberta::Tipo PastaAberta::tipo(const QString& nome) const
+void PastaAberta::observa(OperacaoPasta operacao, const QString& item) const
+{
+    if (!observa_ || !*observa_)
+        return;
+    if (const int erro = (*observa_)({operacao, item}); erro != 0)
+        throw ErroPasta(QStringLiteral("não foi possível gravar %1 (%2)")
+                            .arg(item, textoErroArquivo(erro)),
+                        erro);
+}
+
+PastaAberta::Item PastaAberta::item(const QByteArray& nome) const
 {
     struct stat info = {};
-    if (::fstatat(fd_.get(), nativo(nome).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-        return tipoDoModo(info.st_mode);
+    if (::fstatat(fd_.get(), nome.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return itemDe(info);
     if (errno == ENOENT)
-        return Tipo::Nenhum;
+        return {};
     falha(QStringLiteral("consultar"), nome, errno);
 }
 
-bool PastaAberta::levaAPasta(const QString& nome) const
+bool PastaAberta::levaAPasta(const QByteArray& nome) const
 {
     struct stat info = {};
-    return ::fstatat(fd_.get(), nativo(nome).constData(), &info, 0) == 0 && S_ISDIR(info.st_mode);
+    return ::fstatat(fd_.get(), nome.constData(), &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
-QStringList PastaAberta::lista() const
+QList<QByteArray> PastaAberta::lista() const
 {
     const int fd = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw ArquivoVIZIDError(QStringLiteral("não foi possível ler a pasta %1 (%2)")
-                                    .arg(path_, textoErroArquivo(errno)));
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
+        falha(QStringLiteral("ler a pasta"), QByteArray(), errno);
+    DIR* dir = ::fdopendir(fd);
     if (!dir) {
         const int erro = errno;
         ::close(fd);
-        throw ArquivoVIZIDError(QStringLiteral("não foi possível ler a pasta %1 (%2)")
-                                    .arg(path_, textoErroArquivo(erro)));
+        falha(QStringLiteral("ler a pasta"), QByteArray(), erro);
     }
-    QStringList nomes;
+    const std::unique_ptr<DIR, int (*)(DIR*)> fecha(dir, ::closedir);
+    QList<QByteArray> nomes;
     for (;;) {
         errno = 0;
-        const dirent* item = ::readdir(dir.get());
-        if (!item) {
+        const dirent* entrada = ::readdir(dir);
+        if (!entrada) {
+            // A listing cut short by a read error is no shorter folder.
             if (errno != 0)
-                throw ArquivoVIZIDError(QStringLiteral("não foi possível ler a pasta %1 (%2)")
-                                            .arg(path_, textoErroArquivo(errno)));
+                falha(QStringLiteral("ler a pasta"), QByteArray(), errno);
             return nomes;
         }
-        const QByteArray nome(item->d_name);
+        const QByteArray nome(entrada->d_name);
         if (nome != "." && nome != "..")
-            nomes << QFile::decodeName(nome);
+            nomes << nome;
     }
 }
 
-struct stat PastaAberta::estado() const
+PastaAberta::Item PastaAberta::estado() const
 {
     struct stat info = {};
     if (::fstat(fd_.get(), &info) != 0)
-        throw ArquivoVIZIDError(QStringLiteral("não foi possível consultar a pasta %1 (%2)")
-                                    .arg(path_, textoErroArquivo(errno)));
-    return info;
+        falha(QStringLiteral("consultar a pasta"), QByteArray(), errno);
+    return itemDe(info);
 }
 
-bool PastaAberta::aindaEm(const QString& path) const
+std::optional<bool> PastaAberta::aindaEm(const QString& path, int& erro) const
 {
-    struct stat aberta = {}, atual = {};
-    return ::fstat(fd_.get(), &aberta) == 0 && ::stat(nativo(path).constData(), &atual) == 0 &&
-           aberta.st_dev == atual.st_dev && aberta.st_ino == atual.st_ino;
+    struct stat atual = {};
+    if (::stat(QFile::encodeName(path).constData(), &atual) != 0) {
+        erro = errno;
+        // Nothing at the path any more: the folder was removed or moved away.
+        if (erro == ENOENT || erro == ENOTDIR)
+            return false;
+        return std::nullopt;
+    }
+    const Item aberta = estado();
+    return aberta.identidade == Identidade{atual.st_dev, atual.st_ino};
 }
 
-QString PastaAberta::donoDe(const QString& nome) const
+bool PastaAberta::criaPasta(const QByteArray& nome) const
 {
-    struct stat info = {};
-    if (::fstatat(fd_.get(), nativo(nome).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return QString();
-    passwd entrada = {};
-    passwd* achada = nullptr;
-    char texto[1024];
-    if (::getpwuid_r(info.st_uid, &entrada, texto, sizeof texto, &achada) == 0 && achada)
-        return QString::fromLocal8Bit(achada->pw_name);
-    return QString::number(info.st_uid);
+    if (::mkdirat(fd_.get(), nome.constData(), kModoPasta) != 0) {
+        if (errno == EEXIST)
+            return false;
+        falha(QStringLiteral("criar a pasta"), nome, errno);
+    }
+    observa(OperacaoPasta::CriaPasta, caminho(nome));
+    return true;
 }
 
-bool PastaAberta::criaPasta(const QString& nome) const
+os::UniqueFd PastaAberta::criaArquivo(const QByteArray& nome) const
 {
-    if (::mkdirat(fd_.get(), nativo(nome).constData(), 0777) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    falha(QStringLiteral("criar a pasta"), nome, errno);
-}
-
-os::UniqueFd PastaAberta::criaArquivo(const QString& nome) const
-{
-    const int fd = ::openat(fd_.get(), nativo(nome).constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
+    os::UniqueFd fd(::openat(fd_.get(), nome.constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                             kModoArquivo));
+    if (!fd.valid())
         falha(QStringLiteral("criar o arquivo"), nome, errno);
-    return os::UniqueFd(fd);
+    return fd;
 }
 
-os::UniqueFd PastaAberta::abreArquivo(const QString& nome) const
+os::UniqueFd PastaAberta::abreArquivo(const QByteArray& nome) const
 {
-    os::UniqueFd fd(::openat(fd_.get(), nativo(nome).constData(),
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    os::UniqueFd fd(
+        ::openat(fd_.get(), nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ELOOP)
-            throw ArquivoVIZIDError(QStringLiteral("%1 não é um arquivo").arg(caminho(nome)));
+            throw ErroPasta(QStringLiteral("%1 é um link simbólico, não um arquivo")
+                                .arg(caminho(nome)),
+                            ELOOP);
         falha(QStringLiteral("ler"), nome, errno);
     }
     struct stat info = {};
     if (::fstat(fd.get(), &info) != 0)
         falha(QStringLiteral("ler"), nome, errno);
     if (!S_ISREG(info.st_mode))
-        throw ArquivoVIZIDError(QStringLiteral("%1 não é um arquivo").arg(caminho(nome)));
+        throw ErroPasta(QStringLiteral("%1 não é um arquivo").arg(caminho(nome)), EINVAL);
     return fd;
 }
 
-bool PastaAberta::renomeia(const QString& de, const PastaAberta& destino, const QString& para,
-                           QString& erro) const
+void PastaAberta::gravaArquivo(const QByteArray& nome, const QByteArray& bytes) const
 {
-    if (::renameat(fd_.get(), nativo(de).constData(), destino.fd(), nativo(para).constData()) == 0)
-        return true;
-    erro = textoErroArquivo(errno);
-    return false;
+    os::UniqueFd fd = criaArquivo(nome);
+    const QString path = caminho(nome);
+    for (qsizetype feito = 0; feito < bytes.size();) {
+        const ssize_t n =
+            ::write(fd.get(), bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
+        if (n > 0)
+            feito += n;
+        else if (n == 0 || errno != EINTR)
+            falha(QStringLiteral("gravar"), nome, n == 0 ? ENOSPC : errno);
+    }
+    observa(OperacaoPasta::Grava, path);
+    if (::fsync(fd.get()) != 0)
+        falha(QStringLiteral("gravar"), nome, errno);
+    observa(OperacaoPasta::SincronizaArquivo, path);
+    // Closed here, whatever close answers: trying again could close another descriptor.
+    if (::close(fd.release()) != 0)
+        falha(QStringLiteral("gravar"), nome, errno);
+    observa(OperacaoPasta::Fecha, path);
 }
 
-void PastaAberta::removeArquivo(const QString& nome) const
+void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, const QByteArray& para,
+                           bool semSubstituir) const
 {
-    if (::unlinkat(fd_.get(), nativo(nome).constData(), 0) != 0 && errno != ENOENT)
+    const auto falhou = [&](int erro) {
+        throw ErroPasta(QStringLiteral("não foi possível mover %1 para %2 (%3)")
+                            .arg(caminho(de), destino.caminho(para), textoErroArquivo(erro)),
+                        erro);
+    };
+    int feito = -1;
+    if (semSubstituir) {
+        feito = ::renameat2(fd_.get(), de.constData(), destino.fd(), para.constData(),
+                            RENAME_NOREPLACE);
+        if (feito != 0 && errno != EINVAL && errno != ENOSYS)
+            falhou(errno);
+        if (feito != 0 && destino.tipo(para) != Tipo::Nenhum)
+            falhou(EEXIST);
+    }
+    if (feito != 0 &&
+        ::renameat(fd_.get(), de.constData(), destino.fd(), para.constData()) != 0)
+        falhou(errno);
+    observa(OperacaoPasta::Renomeia, destino.caminho(para));
+}
+
+void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identidade) const
+{
+    const Item atual = item(nome);
+    if (atual.tipo == Tipo::Nenhum || atual.tipo == Tipo::Pasta ||
+        atual.identidade != identidade)
+        throw ErroPasta(QStringLiteral("%1 não é mais o arquivo que deveria ser removido")
+                            .arg(caminho(nome)),
+                        ESTALE);
+    if (::unlinkat(fd_.get(), nome.constData(), 0) != 0)
         falha(QStringLiteral("remover"), nome, errno);
 }
 
-void PastaAberta::esvazia(int profundidade) const
+void PastaAberta::esvazia(dev_t dispositivo, int profundidade) const
 {
-    for (const QString& nome : lista()) {
-        if (tipo(nome) != Tipo::Pasta) {
-            removeArquivo(nome);
+    for (const QByteArray& nome : lista()) {
+        const Item dentro = item(nome);
+        if (dentro.identidade.dispositivo != dispositivo)
+            throw ErroPasta(QStringLiteral("%1 está em outro disco").arg(caminho(nome)), EXDEV);
+        if (dentro.tipo != Tipo::Pasta) {
+            removeArquivo(nome, dentro.identidade);
             continue;
         }
         if (profundidade >= kProfundidadeMaxima)
-            throw ArquivoVIZIDError(
-                QStringLiteral("%1 tem pastas umas dentro das outras demais").arg(caminho(nome)));
-        abreDentro(nome).esvazia(profundidade + 1);
-        if (::unlinkat(fd_.get(), nativo(nome).constData(), AT_REMOVEDIR) != 0)
+            throw ErroPasta(
+                QStringLiteral("%1 tem pastas umas dentro das outras demais").arg(caminho(nome)),
+                ELOOP);
+        const PastaAberta pasta = abreDentro(nome);
+        if (pasta.estado().identidade != dentro.identidade)
+            throw ErroPasta(QStringLiteral("%1 foi trocada durante a remoção").arg(caminho(nome)),
+                            ESTALE);
+        pasta.esvazia(dispositivo, profundidade + 1);
+        if (::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR) != 0)
             falha(QStringLiteral("remover"), nome, errno);
     }
 }
 
-void PastaAberta::removePasta(const QString& nome) const
+void PastaAberta::removePasta(const QByteArray& nome) const
 {
-    abreDentro(nome).esvazia(1);
-    if (::unlinkat(fd_.get(), nativo(nome).constData(), AT_REMOVEDIR) != 0)
+    const PastaAberta pasta = abreDentro(nome);
+    const Item dentro = pasta.estado();
+    if (dentro.identidade.dispositivo != estado().identidade.dispositivo)
+        throw ErroPasta(QStringLiteral("%1 está em outro disco").arg(caminho(nome)), EXDEV);
+    pasta.esvazia(dentro.identidade.dispositivo, 1);
+    if (::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR) != 0)
         falha(QStringLiteral("remover"), nome, errno);
 }
 
-bool PastaAberta::sincroniza() const
+void PastaAberta::sincroniza() const
 {
-    return ::fsync(fd_.get()) == 0;
+    if (::fsync(fd_.get()) != 0 && errno != EINVAL)
+        falha(QStringLiteral("gravar no disco a pasta"), QByteArray(), errno);
+    observa(OperacaoPasta::SincronizaPasta, path_);
+}
+
+QString nomeDoUsuario(uid_t uid)
+{
+    passwd entrada = {};
+    passwd* achada = nullptr;
+    char texto[1024];
+    if (::getpwuid_r(uid, &entrada, texto, sizeof texto, &achada) == 0 && achada)
+        return QString::fromLocal8Bit(achada->pw_name);
+    return QString::number(uid);
 }
 
 QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo)
@@ -241,27 +335,9 @@ QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo)
         else if (lidos == 0)
             return conteudo;
         else if (errno != EINTR)
-            throw ArquivoVIZIDError(
-                QStringLiteral("não foi possível ler %1 (%2)").arg(nome, textoErroArquivo(errno)));
+            throw ErroPasta(
+                QStringLiteral("não foi possível ler %1 (%2)").arg(nome, textoErroArquivo(errno)),
+                errno);
     }
     return conteudo;
-}
-
-QString gravaEFecha(os::UniqueFd fd, const QByteArray& bytes)
-{
-    int erro = 0;
-    for (qsizetype feito = 0; erro == 0 && feito < bytes.size();) {
-        const ssize_t n =
-            ::write(fd.get(), bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
-        if (n > 0)
-            feito += n;
-        else if (n == 0 || errno != EINTR)
-            erro = n == 0 ? ENOSPC : errno;
-    }
-    if (erro == 0 && ::fsync(fd.get()) != 0)
-        erro = errno;
-    // Closed here, whatever close answers: trying again could close another descriptor.
-    if (::close(fd.release()) != 0 && erro == 0)
-        erro = errno;
-    return erro == 0 ? QString() : textoErroArquivo(erro);
 }

@@ -3,79 +3,139 @@
 #include "platform/os/UniqueFd.h"
 #include "vizid/ArquivoVIZID.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+// A failure of the system on an item of an open folder: the message names the item, erro() is
+// the system's error number (what a caller tells the user depends on it).
+class ErroPasta : public ArquivoVIZIDError
+{
+public:
+    ErroPasta(const QString& message, int erro) : ArquivoVIZIDError(message), erro_(erro) {}
+    int erro() const { return erro_; }
+
+private:
+    int erro_;
+};
+
+// How the system tells one file from another: a name may come to hold another item.
+struct Identidade
+{
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    bool operator==(const Identidade&) const = default;
+};
+
+// The operations on an output folder's items that put something on disk or change a name.
+enum class OperacaoPasta { CriaPasta, Grava, SincronizaArquivo, Fecha, Renomeia, SincronizaPasta };
+
+struct PassoPasta
+{
+    OperacaoPasta operacao;
+    QString item; // the path of the item (the folder, for a folder's sync)
+};
+
+// A test seam asked after each operation the system answered without error: an error number
+// stands for the system's answer (ENOSPC, EIO), 0 keeps it. A kill there is a program stopped
+// at that point.
+using ObservaPasta = std::function<int(const PassoPasta&)>;
+
 // A folder opened once, whose items are named relative to it and never followed: another user of
-// a shared output folder, or a damaged disk, may have put anything there (a link to a folder
-// elsewhere, a folder where a file should be). Every answer the system cannot give (an item that
-// cannot be looked at, a listing that fails) is an ArquivoVIZIDError naming the item, never
-// taken for an item that is not there.
+// a shared output folder, or a damaged disk, may have put anything there. Every answer the
+// system does not give as asked is an ErroPasta naming the item, never taken for an item that
+// is not there. Names are bytes, as the system keeps them.
 class PastaAberta
 {
 public:
     // What an item of the folder is, its own kind: a link is never taken for what it names.
     enum class Tipo { Nenhum, Arquivo, Pasta, Link, Outro };
+    struct Item
+    {
+        Tipo tipo = Tipo::Nenhum;
+        Identidade identidade;
+        uid_t dono = 0;
+        mode_t modo = 0;
+        // Others than its owner may change it.
+        bool abertoAOutros() const { return (modo & (S_IWGRP | S_IWOTH)) != 0; }
+    };
 
     // The folder at path, as the user names it (a link the user chose is followed).
-    static PastaAberta abre(const QString& path);
+    static PastaAberta abre(const QString& path, ObservaPasta observa = {});
     // The same; none when nothing has the path.
-    static std::optional<PastaAberta> abreSeExiste(const QString& path);
+    static std::optional<PastaAberta> abreSeExiste(const QString& path, ObservaPasta observa = {});
     // A folder inside this one; a link, a file or any other kind of item is an error.
-    PastaAberta abreDentro(const QString& nome) const;
+    PastaAberta abreDentro(const QByteArray& nome) const;
 
     PastaAberta(PastaAberta&&) = default;
     PastaAberta& operator=(PastaAberta&&) = default;
 
     const QString& path() const { return path_; }
     int fd() const { return fd_.get(); }
-    QString caminho(const QString& nome) const { return path_ + QLatin1Char('/') + nome; }
+    QString caminho(const QByteArray& nome) const;
 
-    Tipo tipo(const QString& nome) const;
+    Item item(const QByteArray& nome) const;
+    Tipo tipo(const QByteArray& nome) const { return item(nome).tipo; }
     // A link's target is a folder (or a link that leads to one).
-    bool levaAPasta(const QString& nome) const;
+    bool levaAPasta(const QByteArray& nome) const;
     // The names of the folder's items, "." and ".." left out.
-    QStringList lista() const;
-    // The device and inode of the open folder.
-    struct stat estado() const;
-    // The folder at path is still this one: nobody moved it away or put another in its place.
-    bool aindaEm(const QString& path) const;
-    // The name (or number) of the user who owns an item of the folder; empty when unknown.
-    QString donoDe(const QString& nome) const;
+    QList<QByteArray> lista() const;
+    // The open folder itself.
+    Item estado() const;
+    // Whether the folder at path is still this one; none when path cannot be looked at (the
+    // error number in erro).
+    std::optional<bool> aindaEm(const QString& path, int& erro) const;
 
-    // Makes a folder with the mode the user's new folders get; false when the name is taken.
-    bool criaPasta(const QString& nome) const;
-    // Makes a new file (never one that is there, never through a link), open for writing, with
-    // the mode the user's new files get.
-    os::UniqueFd criaArquivo(const QString& nome) const;
-    // Opens a file of the folder for reading, never through a link; it must be a regular file.
-    os::UniqueFd abreArquivo(const QString& nome) const;
-    // Gives the item another name, here or in another open folder; false with the cause in erro.
-    bool renomeia(const QString& de, const PastaAberta& destino, const QString& para,
-                  QString& erro) const;
-    // Removes a file (or a link); one that is not there is no error.
-    void removeArquivo(const QString& nome) const;
-    // Removes a folder of this one with all it holds, following no link.
-    void removePasta(const QString& nome) const;
-    // Puts the folder's names (the moves into and out of it) on disk; false when it could not.
-    bool sincroniza() const;
+    // Makes a folder that only this user may change, whatever the umask; false when the name is
+    // taken.
+    bool criaPasta(const QByteArray& nome) const;
+    // Makes a new file (never one that is there, never through a link), open for writing, that
+    // only this user may change.
+    os::UniqueFd criaArquivo(const QByteArray& nome) const;
+    // Opens a file of the folder for reading, never through a link and never waiting on it: it
+    // must be a regular file.
+    os::UniqueFd abreArquivo(const QByteArray& nome) const;
+    // Writes a new file whole: made, written, synced and closed, each step checked.
+    void gravaArquivo(const QByteArray& nome, const QByteArray& bytes) const;
+    // Gives the item another name, here or in another open folder of the same disk. semSubstituir:
+    // a name that something took meanwhile is never replaced (where the file system has no such
+    // rename, the name is looked at just before).
+    void renomeia(const QByteArray& de, const PastaAberta& destino, const QByteArray& para,
+                  bool semSubstituir) const;
+    // Removes a file or a link, only while the name holds the item identidade.
+    void removeArquivo(const QByteArray& nome, const Identidade& identidade) const;
+    // Removes a folder of this one with all it holds; a link is removed, never followed, and a
+    // folder of another disk (mounted inside) stops the removal.
+    void removePasta(const QByteArray& nome) const;
+    // Puts the folder's names (the moves into and out of it) on disk; a file system that cannot
+    // sync a folder is no failure.
+    void sincroniza() const;
+
+    // Asks the test seam after an operation; its error is raised as the operation's.
+    void observa(OperacaoPasta operacao, const QString& item) const;
 
 private:
-    PastaAberta(os::UniqueFd fd, QString path) : fd_(std::move(fd)), path_(std::move(path)) {}
-    void esvazia(int profundidade) const;
-    [[noreturn]] void falha(const QString& acao, const QString& nome, int erro) const;
+    PastaAberta(os::UniqueFd fd, QString path, std::shared_ptr<const ObservaPasta> observa)
+        : fd_(std::move(fd)), path_(std::move(path)), observa_(std::move(observa))
+    {
+    }
+    void esvazia(dev_t dispositivo, int profundidade) const;
+    [[noreturn]] void falha(const QString& acao, const QByteArray& nome, int erro) const;
 
     os::UniqueFd fd_;
     QString path_;
+    std::shared_ptr<const ObservaPasta> observa_;
 };
+
+// The user name of a user number (the number itself when the system has no name for it).
+QString nomeDoUsuario(uid_t uid);
 
 // Reads the file of an open descriptor, up to maximo bytes; an error names the file as nome.
 QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo);
-// Writes, syncs and closes the file; the cause of the first step that failed, none when all went
-// well.
-QString gravaEFecha(os::UniqueFd fd, const QByteArray& bytes);

@@ -5,8 +5,9 @@
 # replace the previous set (the moves slowed by the run's test seam), SIGTERM before and during
 # the replacement. Afterwards the folder must hold one whole set, the previous one or the new
 # one byte for byte, with no hidden folder, and the run that found what a killed run left must
-# say what it recovered. Two runs started at once into one folder: one is refused, the folder
-# holds the other's set. Then the report command's refused --pdf paths.
+# say what it recovered; a start that cannot open its database still recovers the folder it
+# remembers. Two runs started at once into one folder: one is refused, the folder holds the
+# other's set. Then the report command's refused --pdf paths.
 #   geracao_interrompida.sh <vizid> <sample tool> <stand-in>
 set -euo pipefail
 vizid=$1 amostra=$2 standin=$3
@@ -171,6 +172,26 @@ vezes=$(grep -oF "Pasta de saída $saida:" "$work/err.txt" | wc -l)
 confere "$saida" "$work/novo.txt"
 resumo "$work/err.txt"
 
+# SIGKILL in the middle of the replacement, then a start whose database cannot be opened (the
+# exercise's file gone): the start completes the killed run's set in the folder it remembers
+# before it opens any database, tells it once, and ends with the database's failure.
+novo_caso morte-e-base-ausente
+inicia "$saida" 100
+espera substituiu "$saida" || fail "the replacement never started"
+kill -KILL "$execucao"; termina
+substituindo "$saida" || fail "the run was killed after its replacement"
+sed -i "s|^CAMINHO=.*|CAMINHO=$saida|" "$ini"
+mv "$base" "$work/base-ausente.fdb"
+gera "$saida" 2
+mv "$work/base-ausente.fdb" "$base"
+[ "$status" -eq 1 ] || fail "the start without its database ended with $status"
+mensagem "$work/err.txt" "Base de Dados do sistema não encontrada"
+mensagem "$work/err.txt" "interrompida durante a substituição dos arquivos: a substituição foi concluída"
+vezes=$(grep -oF "Pasta de saída $saida:" "$work/err.txt" | wc -l)
+[ "$vezes" -eq 1 ] || fail "the recovery was told $vezes times"
+confere "$saida" "$work/novo.txt"
+resumo "$work/err.txt"
+
 # SIGTERM before the replacement: the run stops with its message and the previous set stays.
 novo_caso sigterm-antes
 inicia "$saida"
@@ -240,7 +261,8 @@ if espera substituindo "$saida"; then
   kill -CONT "$recusada_pid" 2>/dev/null || true
   status=0; wait "$recusada_pid" 2>/dev/null || status=$?
   [ "$status" -eq 1 ] || fail "the run that found the folder in use ended with $status"
-  mensagem "$work/err-$recusada.txt" "A pasta de saída $saida está em uso por outra geração: os arquivos não foram gerados."
+  mensagem "$work/err-$recusada.txt" "A pasta de saída $saida está em uso: o arquivo de trava $saida/.vizid-geracao.trava está reservado pelo processo $dono_pid"
+  mensagem "$work/err-$recusada.txt" "Os arquivos não foram gerados; gere-os de novo quando ela estiver livre."
   mensagem "$work/err-$recusada.txt" "Nenhum arquivo da pasta de saída foi substituído."
   resumo "$work/err-$recusada.txt"
   kill -CONT "$dono_pid"

@@ -181,8 +181,12 @@ TEST(ConjuntoArquivosVIZID, AFileTheRunDidNotWriteFailsThePublish)
     preparaAnterior(saida, kAnterior);
     {
         ConjuntoArquivosVIZID conjunto(saida);
-        conjunto.provisorio(saida + QStringLiteral("/A.IMPT"));
-        grava(conjunto.provisorio(saida + QStringLiteral("/B.IMPT")), "novo B");
+        // A is made and then taken away before it is closed: it is not the run's file any more.
+        {
+            const std::unique_ptr<ArquivoVIZID> a = conjunto.criaArquivo(saida + QStringLiteral("/A.IMPT"));
+            ASSERT_TRUE(QFile::remove(a->path()));
+        }
+        grava(conjunto, saida + QStringLiteral("/B.IMPT"), "novo B");
         try {
             conjunto.publica();
             ADD_FAILURE() << "a set with a file never written was published";
@@ -257,9 +261,9 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
         ConjuntoArquivosVIZID proxima(saida);
         ASSERT_EQ(proxima.recuperacao().pastas.size(), 1u);
         EXPECT_EQ(proxima.recuperacao().pastas[0].desfecho, Desfecho::Restaurada);
-        EXPECT_EQ(proxima.recuperacao().pastas[0].pasta, pendente);
+        EXPECT_EQ(proxima.recuperacao().pastas[0].nome, QFile::encodeName(pendente));
         for (const char* nome : kNomes)
-            grava(proxima.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+            grava(proxima, saida + QLatin1Char('/') + QLatin1String(nome),
                   kNovo.at(QLatin1String(nome)));
         proxima.publica();
     }
@@ -291,12 +295,9 @@ TEST(ConjuntoArquivosVIZID, OfTwoRunsStartedAtOnceIntoOneFolderOneIsRefused)
                     throw;
                 }
                 tentaram.arrive_and_wait();
-                for (const char* nome : kNomes) {
-                    QFile file(
-                        conjunto->provisorio(saida + QLatin1Char('/') + QLatin1String(nome)));
-                    if (file.open(QIODevice::WriteOnly))
-                        file.write(marca + ' ' + nome);
-                }
+                for (const char* nome : kNomes)
+                    grava(*conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
+                          marca + ' ' + nome);
                 conjunto->publica();
                 publicou[k] = true;
             } catch (const PastaSaidaRecusada& e) {
@@ -315,11 +316,17 @@ TEST(ConjuntoArquivosVIZID, OfTwoRunsStartedAtOnceIntoOneFolderOneIsRefused)
         const std::optional<PastaSaidaRecusada>& recusa = recusas[1 - vencedora];
         ASSERT_TRUE(recusa.has_value());
         EXPECT_EQ(recusa->motivo(), PastaSaidaRecusada::Motivo::EmUso);
-        EXPECT_EQ(recusa->message(),
-                  QStringLiteral("A pasta de saída %1 está em uso por outra geração: os arquivos "
-                                 "não foram gerados. Gere-os de novo quando a outra geração "
-                                 "terminar.")
-                      .arg(saida));
+        // The refusal names the lock file and the process that holds it (this one).
+        EXPECT_TRUE(recusa->message().startsWith(
+            QStringLiteral("A pasta de saída %1 está em uso: o arquivo de trava "
+                           "%1/.vizid-geracao.trava está reservado pelo processo %2")
+                .arg(saida)
+                .arg(::getpid())))
+            << recusa->message();
+        EXPECT_TRUE(recusa->message().endsWith(
+            QStringLiteral("Os arquivos não foram gerados; gere-os de novo quando ela estiver "
+                           "livre.")))
+            << recusa->message();
         Conteudo esperado = {{"outro.txt", "fica"}};
         for (const char* nome : kNomes)
             esperado[QLatin1String(nome)] = "run " + QByteArray::number(vencedora) + ' ' + nome;
@@ -338,7 +345,7 @@ TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
     };
     const Caso casos[] = {
         {"held by another run", PastaSaidaRecusada::Motivo::EmUso,
-         "A pasta de saída %1 está em uso por outra geração"},
+         "A pasta de saída %1 está em uso: o arquivo de trava "},
         {"lock file's name taken by a folder", PastaSaidaRecusada::Motivo::SemTrava,
          "Não foi possível reservar a pasta de saída %1 para a geração: "},
     };
@@ -349,7 +356,7 @@ TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
         preparaAnterior(saida, kAnterior);
         std::optional<TravaPastaSaida> outra;
         if (caso.motivo == PastaSaidaRecusada::Motivo::EmUso) {
-            outra.emplace(saida);
+            outra.emplace(PastaAberta::abre(saida));
             ASSERT_EQ(outra->estado(), TravaPastaSaida::Estado::Travada);
         } else {
             ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral(".vizid-geracao.trava")));
@@ -376,7 +383,7 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderAnotherRunHoldsIsLeftAlone)
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     ConjuntoArquivosVIZID emCurso(saida);
-    grava(emCurso.provisorio(saida + QStringLiteral("/A.IMPT")), "novo A");
+    grava(emCurso, saida + QStringLiteral("/A.IMPT"), "novo A");
     EXPECT_TRUE(recuperaPastaSaida(saida).vazia());
     EXPECT_TRUE(QFileInfo::exists(emCurso.pasta() + QStringLiteral("/0.IMPT")));
     emCurso.publica();
@@ -448,9 +455,9 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderThatCannotBeRemovedIsNeverSaidRemoved)
         {"without a journal", std::nullopt, false, Desfecho::SemDiario},
         {"stopped while writing", DiarioPastaProvisoria{Fase::Gravando, {}}, false,
          Desfecho::Descartada},
-        {"stopped while replacing", DiarioPastaProvisoria{Fase::Substituindo, nomes}, false,
+        {"stopped while replacing", DiarioPastaProvisoria{Fase::Substituindo, {}}, false,
          Desfecho::Concluida},
-        {"stopped while undoing", DiarioPastaProvisoria{Fase::Desfazendo, nomes}, true,
+        {"stopped while undoing", DiarioPastaProvisoria{Fase::Desfazendo, {}}, true,
          Desfecho::Restaurada},
     };
     for (const Caso& caso : casos) {
@@ -462,7 +469,10 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderThatCannotBeRemovedIsNeverSaidRemoved)
         ASSERT_TRUE(QDir().mkpath(oculta));
         grava(oculta + QStringLiteral("/0.IMPT"), "novo A");
         if (caso.diario)
-            grava(oculta + QStringLiteral("/diario"), caso.diario->texto());
+            grava(oculta + QStringLiteral("/diario"),
+                  caso.diario->fase == Fase::Gravando
+                      ? caso.diario->texto()
+                      : diarioDe(caso.diario->fase, oculta, saida, nomes).texto());
         if (caso.anterior) {
             // The undo took the new A back and has yet to return the old one.
             ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/anteriores")));
@@ -500,7 +510,7 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderThatCannotBeRemovedIsNeverSaidRemoved)
             ConjuntoArquivosVIZID proxima(saida);
             EXPECT_FALSE(proxima.recuperacao().falhou()) << proxima.recuperacao().mensagem();
             for (const char* nome : kNomes)
-                grava(proxima.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+                grava(proxima, saida + QLatin1Char('/') + QLatin1String(nome),
                       kNovo.at(QLatin1String(nome)));
             proxima.publica();
         }
@@ -547,7 +557,7 @@ TEST(TravaPastaSaida, ALockFileTheUserMayNotWriteIsLockedReadOnly)
                                                    QFileDevice::ReadGroup |
                                                    QFileDevice::ReadOther));
     const outro_usuario::Resposta resposta = outro_usuario::roda([&] {
-        const TravaPastaSaida trava(dir.path());
+        const TravaPastaSaida trava(PastaAberta::abre(dir.path()));
         return trava.estado() == TravaPastaSaida::Estado::Travada
                    ? std::string("travada")
                    : "não travada: " + trava.erro().toStdString();
@@ -580,7 +590,7 @@ TEST(TravaPastaSaida, ALockFileMadeForALockThatFailedIsRemoved)
         const QString arquivo = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
         if (caso.existia)
             grava(arquivo, {});
-        const TravaPastaSaida trava(dir.path(), [&](int) {
+        const TravaPastaSaida trava(PastaAberta::abre(dir.path()), [&](int) {
             errno = caso.erro;
             return -1;
         });
@@ -599,10 +609,13 @@ TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
     const QString saida = dir.path();
     std::atomic<int> donos{0}, maximo{0}, tomadas{0}, falhas{0};
     std::atomic<bool> fim{false};
-    const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    // Until the threads took the lock often enough to meet, however slow the machine; the time
+    // bound only keeps a fault that never lets them take it from hanging the test.
+    constexpr int kTomadas = 400;
+    const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     auto roda = [&] {
-        while (!fim && std::chrono::steady_clock::now() < ate) {
-            const TravaPastaSaida trava(saida);
+        while (!fim && tomadas < kTomadas && std::chrono::steady_clock::now() < ate) {
+            const TravaPastaSaida trava(PastaAberta::abre(saida));
             if (trava.estado() == TravaPastaSaida::Estado::Falhou)
                 ++falhas;
             if (trava.estado() != TravaPastaSaida::Estado::Travada)
@@ -624,9 +637,7 @@ TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(maximo, 1) << "holders at once";
-    if (maximo == 1) {
-        EXPECT_GT(tomadas, 100) << "the threads hardly took the lock";
-    }
+    EXPECT_GE(tomadas, kTomadas) << "the threads could not take the lock";
     EXPECT_EQ(falhas, 0);
 }
 

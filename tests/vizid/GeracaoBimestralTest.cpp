@@ -371,8 +371,8 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
     };
     const Caso casos[] = {
         {"em uso", Causa::Ocupada,
-         "A pasta de saída %1 está em uso por outra geração: os arquivos não foram gerados. "
-         "Gere-os de novo quando a outra geração terminar.\rNenhum arquivo",
+         "Os arquivos não foram gerados; gere-os de novo quando ela estiver livre.\rNenhum "
+         "arquivo",
          nullptr},
         {"sem trava", Causa::NomeDaTravaTomado,
          "Não foi possível reservar a pasta de saída %1 para a geração: ", nullptr},
@@ -403,7 +403,7 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
         const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
         switch (caso.causa) {
         case Causa::Ocupada:
-            outra.emplace(saida());
+            outra.emplace(PastaAberta::abre(saida()));
             break;
         case Causa::NomeDaTravaTomado:
             ASSERT_TRUE(QDir().mkpath(saida() + QStringLiteral("/.vizid-geracao.trava")));
@@ -441,33 +441,6 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
         QDir(oculta).removeRecursively();
         QDir(saida()).rmdir(QStringLiteral(".vizid-geracao.trava"));
     }
-}
-
-// A recovery the start already told (the remembered folder's) is not told again by a run into
-// that folder that finds the same: the run's refusal comes alone.
-TEST_F(GeracaoBimestralTest, ARecoveryAlreadyToldIsNotToldAgain)
-{
-    prepara();
-    const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
-    ASSERT_TRUE(QDir().mkpath(oculta));
-    QFile diario(oculta + QStringLiteral("/diario"));
-    ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
-    diario.write("outra coisa\n");
-    diario.close();
-    RecuperacoesAvisadas avisadas;
-    ASSERT_TRUE(avisadas.avisa(recuperaPastaSaida(saida())));
-    gerador->avisadas = &avisadas;
-
-    const ResultadoGeracao resultado = pede(2, saida());
-    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);
-    ASSERT_EQ(resultado.mensagens.size(), 1u) << textos(resultado).join(u'|').toStdString();
-    EXPECT_TRUE(resultado.mensagens[0].text.startsWith(
-        QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto a pasta provisória %1 "
-                       "não for recuperada")
-            .arg(oculta)))
-        << resultado.mensagens[0].text.toStdString();
-    EXPECT_FALSE(resultado.mensagens[0].text.contains(QStringLiteral("Pasta de saída")));
-    gerador->avisadas = nullptr;
 }
 
 // The output folder's items, file name -> inode and bytes, hidden ones included: a file

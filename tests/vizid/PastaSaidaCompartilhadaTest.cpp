@@ -45,6 +45,14 @@ const char* nomeDe(Desfecho d)
         return "Restaurada";
     case Desfecho::Falhou:
         return "Falhou";
+    case Desfecho::Sobra:
+        return "Sobra";
+    case Desfecho::Alheia:
+        return "Alheia";
+    case Desfecho::EmUso:
+        return "EmUso";
+    case Desfecho::NaoPasta:
+        return "NaoPasta";
     }
     return "?";
 }
@@ -53,7 +61,7 @@ QString descreve(const RecuperacaoPastaSaida& r)
 {
     QStringList pastas;
     for (const PastaRecuperada& p : r.pastas)
-        pastas << QStringLiteral("%1 %2%3").arg(p.pasta, QLatin1String(nomeDe(p.desfecho)),
+        pastas << QStringLiteral("%1 %2%3").arg(QFile::decodeName(p.nome), QLatin1String(nomeDe(p.desfecho)),
                                                 p.removida ? QString() : QStringLiteral(" (fica)"));
     return pastas.join(QStringLiteral(", "));
 }
@@ -75,12 +83,6 @@ Conteudo arvore(const QString& pasta)
                                              : QByteArray("<ilegível>");
     }
     return c;
-}
-
-bool escreve(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // What a run into the folder saw, and then what a start's recovery of it says; so that a case
@@ -128,9 +130,8 @@ Tentativa tenta(const QString& saida, const Conteudo& conjunto = kDoOutro)
         t.mensagem = run.recuperacao().mensagem();
         t.pastas = descreve(run.recuperacao());
         for (const char* nome : kNomes)
-            if (!escreve(run.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
-                         conjunto.at(QLatin1String(nome))))
-                throw ArquivoVIZIDError(QStringLiteral("could not write ") + QLatin1String(nome));
+            grava(run, saida + QLatin1Char('/') + QLatin1String(nome),
+                  conjunto.at(QLatin1String(nome)));
         run.publica();
         t.publicou = true;
     } catch (const PastaSaidaRecusada& e) {
@@ -195,7 +196,7 @@ struct Cenario
             grava(oculta + QStringLiteral("/%1.IMPT").arg(i), kNovo.at(QLatin1String(kNomes[i])));
         }
         grava(oculta + QStringLiteral("/diario"),
-              DiarioPastaProvisoria{Fase::Substituindo, nomes}.texto());
+              diarioDe(Fase::Substituindo, oculta, saida, nomes).texto());
     }
     QString item(const QString& nome) const { return oculta + QLatin1Char('/') + nome; }
 };
@@ -514,20 +515,32 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
 // nothing moves.
 TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
 {
-    const DiarioPastaProvisoria inteiro{
-        Fase::Substituindo,
-        {QStringLiteral("A.IMPT"), QStringLiteral("B.IMPT"), QStringLiteral("C.IMPT")}};
+    const QByteArray nome = "2\xc2\xba_Bimestre_B.IMPT";
+    const DiarioPastaProvisoria inteiro{Fase::Substituindo,
+                                        {{"A.IMPT", {1, 11}, Identidade{1, 21}},
+                                         {nome, {1, 12}, std::nullopt},
+                                         {"C.IMPT", {1, 13}, Identidade{1, 23}}}};
     const QByteArray texto = inteiro.texto();
     ASSERT_TRUE(DiarioPastaProvisoria::doTexto(texto).has_value());
-    EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->nomes, inteiro.nomes);
+    EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->arquivos, inteiro.arquivos);
+    const QByteArray linhaB = "1=1:12 - " + nome;
+    ASSERT_TRUE(texto.contains(linhaB));
     QList<QByteArray> danificados;
     for (qsizetype corte = 0; corte < texto.size(); ++corte)
         danificados << texto.left(corte);
-    danificados << QByteArray(texto).replace("nomes=3", "nomes=2")
-                << QByteArray(texto).replace("nomes=3", "nomes=4") << texto + "3=D.IMPT\n"
-                << texto + "fim\n"
-                << QByteArray(texto).replace("1=B.IMPT", "1=.vizid-geracao.trava")
-                << QByteArray(texto).replace("1=B.IMPT", "1=.vizid-geracao-outra")
+    // A name that is no declaration file's, or that is not one a run gives (not UTF-8, a path, a
+    // run's own item), or one name twice; an identity that is not one.
+    const QByteArray nomesRuins[] = {"B.txt",      "sub/B.IMPT", "../B.IMPT", "B\xff.IMPT",
+                                     ".vizid-geracao-x.IMPT", ".vizid-geracao.trava", "A.IMPT",
+                                     QByteArray("B\0.IMPT", 7), ".IMPT"};
+    for (const QByteArray& ruim : nomesRuins)
+        danificados << QByteArray(texto).replace(linhaB, "1=1:12 - " + ruim);
+    danificados << QByteArray(texto).replace("arquivos=3", "arquivos=2")
+                << QByteArray(texto).replace("arquivos=3", "arquivos=4")
+                << texto + "3=1:14 - D.IMPT\n" << texto + "fim\n"
+                << QByteArray(texto).replace(linhaB, "1=1:x - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=- - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12 " + nome)
                 << QByteArray(2 << 20, '\n') + texto;
     for (const QByteArray& danificado : danificados) {
         SCOPED_TRACE(danificado.left(200).toStdString());

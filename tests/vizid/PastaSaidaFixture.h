@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vizid/ConjuntoArquivosVIZID.h"
+#include "vizid/DiarioPastaProvisoria.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,42 @@ inline void grava(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// How the system tells the item at path (not followed) from others; none when nothing is there.
+inline std::optional<Identidade> identidadeDe(const QString& path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return Identidade{info.st_dev, info.st_ino};
+}
+
+// The journal a run would write for the set of names, its files waiting as "<i>.IMPT" in the
+// hidden folder oculta, each name of saida holding the old file it replaces (or "anteriores/<i>"
+// holding it already).
+inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QString& oculta,
+                                      const QString& saida, const QStringList& nomes)
+{
+    DiarioPastaProvisoria diario{fase, {}};
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        const std::optional<Identidade> novo =
+            identidadeDe(oculta + QStringLiteral("/%1.IMPT").arg(i));
+        std::optional<Identidade> anterior = identidadeDe(saida + QLatin1Char('/') + nomes[i]);
+        if (!anterior)
+            anterior = identidadeDe(oculta + QStringLiteral("/anteriores/%1").arg(i));
+        diario.arquivos.push_back({QFile::encodeName(nomes[i]), novo.value_or(Identidade{1, 1}),
+                                   anterior});
+    }
+    return diario;
+}
+
+// Writes a file of the run's set as the run does: made in the hidden folder, written, closed.
+inline void grava(ConjuntoArquivosVIZID& conjunto, const QString& final, const QByteArray& bytes)
+{
+    const std::unique_ptr<ArquivoVIZID> arquivo = conjunto.criaArquivo(final);
+    grava(arquivo->path(), bytes);
+    arquivo->fecha();
+}
+
 // The previous set: A and C had files, B had none; the run writes A, B and C anew.
 inline const Conteudo kAnterior = {
     {"A.IMPT", "velho A"}, {"C.IMPT", "velho C"}, {"outro.txt", "fica"}};
@@ -67,7 +104,7 @@ inline void preparaAnterior(const QString& saida, const Conteudo& anterior)
             ::_exit(9);
     });
     for (const char* nome : kNomes)
-        grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+        grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
               kNovo.at(QLatin1String(nome)));
     if (morteApos > 0) {
         try {
@@ -82,7 +119,7 @@ inline void preparaAnterior(const QString& saida, const Conteudo& anterior)
 inline QString gravaEPublica(ConjuntoArquivosVIZID& conjunto, const QString& saida)
 {
     for (const char* nome : kNomes)
-        grava(conjunto.provisorio(saida + QLatin1Char('/') + QLatin1String(nome)),
+        grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
               kNovo.at(QLatin1String(nome)));
     try {
         conjunto.publica();

@@ -1,0 +1,61 @@
+#include "vizid/NomesPastaSaida.h"
+
+#include <QString>
+
+namespace nomes_pasta_saida {
+
+namespace {
+
+// The number of "<digits><sufixo>", written without leading zeros; none for any other name.
+std::optional<qsizetype> numero(const QByteArray& nome, const QByteArray& sufixo)
+{
+    if (!nome.endsWith(sufixo) || nome.size() == sufixo.size() || nome.size() > 12 + sufixo.size())
+        return std::nullopt;
+    const QByteArray digitos = nome.chopped(sufixo.size());
+    for (const char c : digitos)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    if (digitos.size() > 1 && digitos.startsWith('0'))
+        return std::nullopt;
+    return digitos.toLongLong();
+}
+
+} // namespace
+
+QByteArray nomeEsperando(qsizetype i)
+{
+    return QByteArray::number(i) + kSufixoDeclaracao;
+}
+
+QByteArray nomeAnterior(qsizetype i)
+{
+    return QByteArray::number(i);
+}
+
+std::optional<ItemReconhecido> reconheceItem(const QByteArray& nome)
+{
+    if (nome == kDiario)
+        return ItemReconhecido{ItemOculta::Diario};
+    if (nome == kDiarioNovo)
+        return ItemReconhecido{ItemOculta::DiarioNovo};
+    if (nome == kAnteriores)
+        return ItemReconhecido{ItemOculta::Anteriores};
+    if (const std::optional<qsizetype> i = numero(nome, kSufixoDeclaracao))
+        return ItemReconhecido{ItemOculta::Esperando, *i};
+    return std::nullopt;
+}
+
+std::optional<qsizetype> numeroAnterior(const QByteArray& nome)
+{
+    return numero(nome, QByteArray());
+}
+
+bool nomeDeDeclaracao(const QByteArray& nome)
+{
+    if (nome.size() <= kSufixoDeclaracao.size() || !nome.endsWith(kSufixoDeclaracao) ||
+        nome.contains('/') || nome.contains('\0') || nome.startsWith(".vizid-"))
+        return false;
+    return QString::fromUtf8(nome).toUtf8() == nome;
+}
+
+} // namespace nomes_pasta_saida

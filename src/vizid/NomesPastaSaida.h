@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+// The names the runs give their own items in an output folder, declared once. Names are bytes,
+// as the system keeps them.
+namespace nomes_pasta_saida {
+
+// A run's hidden folder: the prefix and six letters of its own.
+inline const QByteArray kPrefixoOculta = ".vizid-geracao-";
+// A hidden folder that has nothing left to move, renamed out of the hidden folders' pattern
+// before it is removed: a program stopped while removing it leaves one that holds nothing of
+// the output folder's any more.
+inline const QByteArray kPrefixoDescarte = ".vizid-descarte-";
+// Outside both patterns: no recovery takes it for a hidden folder.
+inline const QByteArray kArquivoTrava = ".vizid-geracao.trava";
+// In a hidden folder: the journal, the journal being written, the old files set aside.
+inline const QByteArray kDiario = "diario";
+inline const QByteArray kDiarioNovo = "diario.novo";
+inline const QByteArray kAnteriores = "anteriores";
+// The suffix of every declaration file, and of the numbered files that wait in a hidden folder.
+inline const QByteArray kSufixoDeclaracao = ".IMPT";
+
+// File i of a set waits in the hidden folder as "<i>.IMPT" (a short name: its path must not push
+// a final name over the limit); the old file it replaces waits as "anteriores/<i>".
+QByteArray nomeEsperando(qsizetype i);
+QByteArray nomeAnterior(qsizetype i);
+
+// The items a hidden folder may hold, and of which kind; anything else is no run's.
+enum class ItemOculta { Diario, DiarioNovo, Esperando, Anteriores };
+struct ItemReconhecido
+{
+    ItemOculta item;
+    qsizetype numero = -1; // of a numbered file
+};
+std::optional<ItemReconhecido> reconheceItem(const QByteArray& nome);
+// The number of an item of "anteriores"; none for any other name.
+std::optional<qsizetype> numeroAnterior(const QByteArray& nome);
+
+// A name the runs give their files: a declaration file right in the output folder, valid UTF-8,
+// never one of the runs' own items.
+bool nomeDeDeclaracao(const QByteArray& nome);
+
+} // namespace nomes_pasta_saida

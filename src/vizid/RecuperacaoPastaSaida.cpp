@@ -1,0 +1,280 @@
+#include "vizid/RecuperacaoPastaSaida.h"
+
+#include "vizid/DescartePasta.h"
+#include "vizid/DiarioPastaProvisoria.h"
+#include "vizid/NomesPastaSaida.h"
+#include "vizid/TravaPastaSaida.h"
+#include "vizid/TrocasConjunto.h"
+
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+using namespace nomes_pasta_saida;
+using Fase = DiarioPastaProvisoria::Fase;
+using Tipo = PastaAberta::Tipo;
+using Desfecho = PastaRecuperada::Desfecho;
+using Etapa = PastaRecuperada::Etapa;
+
+Etapa etapaDa(Fase fase)
+{
+    switch (fase) {
+    case Fase::Gravando:
+        return Etapa::Gravando;
+    case Fase::Substituindo:
+        return Etapa::Substituindo;
+    case Fase::Desfazendo:
+        return Etapa::Desfazendo;
+    }
+    return Etapa::Desconhecida;
+}
+
+// Whether this user may give the item another name here: the output folder is writable, its
+// sticky bit (a shared folder) leaves the item to its owner and the folder's, and a folder's own
+// entry ".." must change with it.
+bool podeRenomear(const PastaAberta& saida, const QByteArray& nome, const PastaAberta::Item& item)
+{
+    const PastaAberta::Item pasta = saida.estado();
+    const uid_t eu = ::geteuid();
+    if (::faccessat(saida.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    if ((pasta.modo & S_ISVTX) && eu != 0 && item.dono != eu && pasta.dono != eu)
+        return false;
+    return item.tipo != Tipo::Pasta ||
+           ::faccessat(saida.fd(), nome.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The items a hidden folder of the phase may hold, each of its own kind and this user's: anything
+// else is no run's, and the recovery would move or keep what it cannot account for.
+void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProvisoria>& diario)
+{
+    const qsizetype total = diario ? diario->arquivos.size() : 0;
+    const bool gravando = diario && diario->fase == Fase::Gravando;
+    const uid_t eu = ::geteuid();
+    const auto estranho = [&](const QString& caminho, const QString& porque) {
+        throw ErroPasta(QStringLiteral("a pasta provisória tem %1, %2").arg(caminho, porque),
+                        EINVAL);
+    };
+    for (const QByteArray& nome : oculta.lista()) {
+        const std::optional<ItemReconhecido> r = reconheceItem(nome);
+        const PastaAberta::Item item = oculta.item(nome);
+        const QString caminho = oculta.caminho(nome);
+        if (!r)
+            estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
+        if (item.dono != eu || item.abertoAOutros())
+            estranho(caminho, QStringLiteral("que é de outro usuário ou pode ser mudado por outros"));
+        const Tipo esperado = r->item == ItemOculta::Anteriores ? Tipo::Pasta : Tipo::Arquivo;
+        if (item.tipo != esperado)
+            estranho(caminho, QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+        switch (r->item) {
+        case ItemOculta::Diario:
+        case ItemOculta::DiarioNovo:
+            break;
+        case ItemOculta::Esperando:
+            if (!diario || (!gravando && r->numero >= total))
+                estranho(caminho,
+                         QStringLiteral("além dos %1 arquivos que o diário lista").arg(total));
+            break;
+        case ItemOculta::Anteriores:
+            if (!diario || gravando)
+                estranho(caminho, QStringLiteral("antes de a substituição começar"));
+            {
+                const PastaAberta aParte = oculta.abreDentro(nome);
+                for (const QByteArray& anterior : aParte.lista()) {
+                    const std::optional<qsizetype> i = numeroAnterior(anterior);
+                    if (!i || *i >= total)
+                        estranho(aParte.caminho(anterior),
+                                 QStringLiteral("que não é nenhum dos %1 arquivos anteriores que o "
+                                                "diário lista")
+                                     .arg(total));
+                }
+            }
+            break;
+        }
+    }
+}
+
+// Completes (or, failing that, undoes) a replacement the journal says was under way, once every
+// file of the set is in a state the journal accounts for; moves nothing otherwise.
+void retoma(const PastaAberta& saida, const PastaAberta& oculta, const DiarioPastaProvisoria& diario,
+            PastaRecuperada& r)
+{
+    const TrocasConjunto trocas(saida, oculta, diario.arquivos);
+    std::vector<EstadoArquivo> estados;
+    for (qsizetype i = 0; i < trocas.tamanho(); ++i) {
+        QString motivo;
+        const std::optional<EstadoArquivo> estado = trocas.estado(i, motivo);
+        if (!estado)
+            throw ErroPasta(motivo, EINVAL);
+        estados.push_back(*estado);
+    }
+    r.arquivos = static_cast<int>(trocas.tamanho());
+    QString erro;
+    if (diario.fase == Fase::Substituindo) {
+        try {
+            for (qsizetype i = 0; i < trocas.tamanho(); ++i)
+                while (estados[i] != EstadoArquivo::NoLugar)
+                    estados[i] = trocas.avanca(i, estados[i]);
+            trocas.sincroniza();
+            r.desfecho = Desfecho::Concluida;
+            return;
+        } catch (const ArquivoVIZIDError& e) {
+            erro = e.message();
+        }
+        DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
+    }
+    r.etapa = Etapa::Desfazendo;
+    for (qsizetype i = trocas.tamanho() - 1; i >= 0; --i)
+        while (estados[i] != EstadoArquivo::Esperando)
+            estados[i] = trocas.recua(i, estados[i]);
+    trocas.sincroniza();
+    r.desfecho = Desfecho::Restaurada;
+}
+
+// Another user's hidden folder: what its journal says, read only.
+void leAlheia(const PastaAberta& oculta, PastaRecuperada& r)
+{
+    r.desfecho = Desfecho::Alheia;
+    try {
+        const std::optional<DiarioPastaProvisoria> diario =
+            DiarioPastaProvisoria::le(oculta, oculta.estado().dono);
+        if (diario)
+            r.etapa = etapaDa(diario->fase);
+        r.pendente = diario && diario->fase != Fase::Gravando;
+    } catch (const ArquivoVIZIDError& e) {
+        r.pendente = true;
+        r.erro = e.message();
+    }
+}
+
+PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
+{
+    PastaRecuperada r;
+    r.nome = nome;
+    const bool descarte = nome.startsWith(kPrefixoDescarte);
+    std::optional<PastaAberta> oculta;
+    bool propria = true;
+    try {
+        const PastaAberta::Item item = saida.item(nome);
+        r.dono = nomeDoUsuario(item.dono);
+        r.identidade = item.identidade;
+        r.renomeavel = podeRenomear(saida, nome, item);
+        if (item.tipo != Tipo::Pasta) {
+            r.desfecho = Desfecho::NaoPasta;
+            r.tipo = descricaoDoItem(item);
+            return r;
+        }
+        propria = item.dono == ::geteuid();
+        oculta.emplace(saida.abreDentro(nome));
+        if (oculta->estado().identidade != item.identidade)
+            throw ErroPasta(QStringLiteral("a pasta foi trocada enquanto era conferida"), ESTALE);
+        // A live run holds its own hidden folder for its whole life; a recovery holds it while
+        // it works.
+        if (::flock(oculta->fd(), (propria ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                r.desfecho = Desfecho::EmUso;
+                return r;
+            }
+            throw ErroPasta(textoErroArquivo(errno), errno);
+        }
+        if (!propria) {
+            if (descarte)
+                r.desfecho = Desfecho::Alheia;
+            else
+                leAlheia(*oculta, r);
+            return r;
+        }
+        if (oculta->estado().abertoAOutros())
+            throw ErroPasta(QStringLiteral("outros usuários podem mudar o que ela guarda"), EPERM);
+        if (descarte) {
+            r.desfecho = Desfecho::Sobra;
+        } else {
+            const std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::le(*oculta);
+            confereItens(*oculta, diario);
+            if (diario)
+                r.etapa = etapaDa(diario->fase);
+            if (!diario)
+                r.desfecho = Desfecho::SemDiario;
+            else if (diario->fase == Fase::Gravando)
+                r.desfecho = Desfecho::Descartada;
+            else
+                retoma(saida, *oculta, *diario, r);
+        }
+    } catch (const ArquivoVIZIDError& e) {
+        r.desfecho = propria ? Desfecho::Falhou : Desfecho::Alheia;
+        r.pendente = true;
+        r.erro = e.message();
+        return r;
+    }
+    // Nothing is left to move: a folder that cannot go stays, harmless.
+    const Descarte descartada = descartaPasta(saida, *oculta, nome, descarte);
+    r.removida = descartada.removida;
+    r.erro = descartada.erro;
+    r.removivel = descartada.removivel;
+    return r;
+}
+
+} // namespace
+
+QString pastaDeSaida(const QString& caminho)
+{
+    return QFileInfo(nomeArquivoVIZID(caminho, QString(), QString())).absolutePath();
+}
+
+RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
+{
+    RecuperacaoPastaSaida resultado;
+    resultado.saida = saida.path();
+    QList<QByteArray> nomes;
+    try {
+        const Identidade identidade = saida.estado().identidade;
+        resultado.dispositivo = identidade.dispositivo;
+        resultado.inode = identidade.inode;
+        nomes = saida.lista();
+    } catch (const ArquivoVIZIDError& e) {
+        resultado.erro = e.message();
+        return resultado;
+    }
+    std::sort(nomes.begin(), nomes.end());
+    for (const QByteArray& nome : nomes)
+        if (nome.startsWith(kPrefixoOculta) || nome.startsWith(kPrefixoDescarte))
+            resultado.pastas.push_back(recupera(saida, nome));
+    return resultado;
+}
+
+RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)
+{
+    RecuperacaoPastaSaida resultado;
+    if (caminho.isEmpty())
+        return resultado;
+    resultado.saida = pastaDeSaida(caminho);
+    std::optional<PastaAberta> saida;
+    try {
+        saida = PastaAberta::abreSeExiste(resultado.saida);
+    } catch (const ArquivoVIZIDError& e) {
+        resultado.erro = e.message();
+        return resultado;
+    }
+    if (!saida)
+        return resultado;
+    const TravaPastaSaida trava(*saida);
+    switch (trava.estado()) {
+    case TravaPastaSaida::Estado::Travada:
+        return recuperaTravada(*saida);
+    case TravaPastaSaida::Estado::EmUso:
+        resultado.emUso = trava.erro();
+        break;
+    case TravaPastaSaida::Estado::Falhou:
+        resultado.erro = QStringLiteral("a pasta não pôde ser reservada para a recuperação (%1)")
+                             .arg(trava.erro());
+        break;
+    }
+    return resultado;
+}

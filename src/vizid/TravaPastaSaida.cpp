@@ -1,0 +1,199 @@
+#include "vizid/TravaPastaSaida.h"
+
+#include "vizid/NomesPastaSaida.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+using nomes_pasta_saida::kArquivoTrava;
+
+// Opens the folder's lock file, made by this call when there is none (criado). A file this user
+// may not write (made by another user of a shared folder) is opened for reading: the lock needs
+// no more. existente: the failure is the existing lock file's.
+int abreTrava(int pasta, bool& criado, bool& existente)
+{
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+        int fd = ::openat(pasta, kArquivoTrava.constData(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        criado = fd >= 0;
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        fd = ::openat(pasta, kArquivoTrava.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(pasta, kArquivoTrava.constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        existente = fd < 0 && errno != ENOENT;
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        // Removed in between by the run that held it: made again.
+    }
+    return -1;
+}
+
+std::optional<Identidade> identidadeDoNome(int pasta)
+{
+    struct stat atual = {};
+    if (::fstatat(pasta, kArquivoTrava.constData(), &atual, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return Identidade{atual.st_dev, atual.st_ino};
+}
+
+// The errors of the lock file itself, that no run can get past: removing it is left to the
+// users, who know whether a run still holds it. Any other error (no descriptors or memory left,
+// a disk error) is the system's of the moment.
+bool inutilizavel(int erro)
+{
+    return erro == ELOOP || erro == EACCES || erro == EPERM || erro == EISDIR || erro == ENXIO;
+}
+
+QString lido(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(arquivo.readAll()).trimmed()
+                                             : QString();
+}
+
+// The user of a process, from its status ("Uid:\t<real>\t<effective>...").
+QString usuarioDoProcesso(const QString& pid)
+{
+    const QString status = lido(QStringLiteral("/proc/%1/status").arg(pid));
+    for (const QStringView linha : QStringView(status).split(QLatin1Char('\n'))) {
+        if (!linha.startsWith(QLatin1String("Uid:")))
+            continue;
+        const auto campos = linha.mid(4).trimmed().split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        bool ok = false;
+        const uint uid = campos.size() > 1 ? campos[1].toUInt(&ok) : 0;
+        return ok ? nomeDoUsuario(uid) : QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QString quemReserva(const Identidade& arquivo)
+{
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the holder's pid, then the file as
+    // major:minor (hex):inode. A process waiting for the lock ("->") holds nothing.
+    const QString travas = lido(QStringLiteral("/proc/locks"));
+    const QString arquivoNaLista = QStringLiteral("%1:%2:%3")
+                                       .arg(major(arquivo.dispositivo), 2, 16, QLatin1Char('0'))
+                                       .arg(minor(arquivo.dispositivo), 2, 16, QLatin1Char('0'))
+                                       .arg(static_cast<qulonglong>(arquivo.inode));
+    for (const QStringView linha : QStringView(travas).split(QLatin1Char('\n'))) {
+        const auto campos = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (campos.size() < 6 || campos[1] == QLatin1String("->") ||
+            campos[5].compare(arquivoNaLista, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString pid = campos[4].toString();
+        const QString programa = lido(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QString usuario = usuarioDoProcesso(pid);
+        QString quem = QStringLiteral("processo %1").arg(pid);
+        if (!programa.isEmpty())
+            quem += QStringLiteral(" (%1)").arg(programa);
+        if (!usuario.isEmpty())
+            quem += QStringLiteral(", do usuário %1").arg(usuario);
+        return quem;
+    }
+    return QString();
+}
+
+TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida, Reserva reserva)
+{
+    trava(saida, reserva);
+}
+
+void TravaPastaSaida::trava(const PastaAberta& saida, const Reserva& reserva)
+{
+    caminho_ = saida.caminho(kArquivoTrava);
+    pasta_ = os::UniqueFd(::fcntl(saida.fd(), F_DUPFD_CLOEXEC, 0));
+    if (!pasta_.valid()) {
+        erro_ = QStringLiteral("não foi possível usar a pasta %1 (%2)")
+                    .arg(saida.path(), textoErroArquivo(errno));
+        return;
+    }
+    const auto naoPodeSerUsado = [this](const QString& causa) {
+        erro_ = QStringLiteral("o arquivo de trava %1 não pode ser usado (%2); ele pode ser "
+                               "removido quando nenhuma geração estiver em andamento nesta pasta")
+                    .arg(caminho_, causa);
+    };
+    const auto doSistema = [this](int erro) {
+        erro_ = QStringLiteral("não foi possível usar o arquivo de trava %1 (%2)")
+                    .arg(caminho_, textoErroArquivo(erro));
+    };
+    // A run that ends removes the file before it unlocks it: a lock taken on a file its path no
+    // longer names is taken again on the path's new file.
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+        bool criado = false, existente = false;
+        os::UniqueFd fd(abreTrava(pasta_.get(), criado, existente));
+        if (!fd.valid()) {
+            const int erro = errno;
+            if (existente && inutilizavel(erro))
+                naoPodeSerUsado(erro == ELOOP ? QStringLiteral("é um link simbólico")
+                                              : textoErroArquivo(erro));
+            else
+                doSistema(erro);
+            return;
+        }
+        struct stat info = {};
+        if (::fstat(fd.get(), &info) != 0) {
+            doSistema(errno);
+            return;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            naoPodeSerUsado(QStringLiteral("não é um arquivo"));
+            return;
+        }
+        const Identidade aberto{info.st_dev, info.st_ino};
+        if ((reserva ? reserva(fd.get()) : ::flock(fd.get(), LOCK_EX | LOCK_NB)) != 0) {
+            const int erro = errno;
+            // A file this run made for a lock it cannot take would stay behind.
+            if (erro != EWOULDBLOCK && criado && identidadeDoNome(pasta_.get()) == aberto)
+                ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0);
+            if (erro == EWOULDBLOCK) {
+                const QString quem = quemReserva(aberto);
+                erro_ = quem.isEmpty()
+                            ? QStringLiteral("o arquivo de trava %1 está reservado por outro "
+                                             "processo")
+                                  .arg(caminho_)
+                            : QStringLiteral("o arquivo de trava %1 está reservado pelo %2")
+                                  .arg(caminho_, quem);
+                estado_ = Estado::EmUso;
+            } else if (erro == EBADF) {
+                // A file system that locks only files open for writing (a network share), and a
+                // lock file of another user that this one may only read.
+                naoPodeSerUsado(QStringLiteral("é de outro usuário e só pode ser lido, e nesta "
+                                               "pasta a trava exige gravá-lo"));
+            } else {
+                doSistema(erro);
+            }
+            return;
+        }
+        if (identidadeDoNome(pasta_.get()) == aberto) {
+            arquivo_ = std::move(fd);
+            travado_ = aberto;
+            estado_ = Estado::Travada;
+            erro_.clear();
+            return;
+        }
+        erro_ = QStringLiteral("o arquivo de trava %1 foi trocado durante a reserva").arg(caminho_);
+    }
+}
+
+TravaPastaSaida::~TravaPastaSaida()
+{
+    if (!arquivo_.valid())
+        return;
+    // Someone may have removed or replaced it during the run: another run's lock file is never
+    // this one's to remove.
+    if (identidadeDoNome(pasta_.get()) == travado_)
+        ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0);
+}
