@@ -81,7 +81,7 @@ int codigoDeSaida(const ResultadoGeracao& resultado)
 }
 
 int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* parada,
-                   RecuperacoesAvisadas* avisadas)
+                   AvisosRecuperacao* avisadas)
 {
     // The command names the bimester and the folder; the entity stays the one the screen
     // remembers.

@@ -6,7 +6,7 @@
 namespace os {
 class StopRequest;
 }
-class RecuperacoesAvisadas;
+class AvisosRecuperacao;
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, 
 // their places.
 // The run tells no recovery that avisadas (the start's, of the remembered folder) already told.
 int executaGeracao(const PedidoGeracao& pedido, const os::StopRequest* parada = nullptr,
-                   RecuperacoesAvisadas* avisadas = nullptr);
+                   AvisosRecuperacao* avisadas = nullptr);
 
 // The exit code of a generation's result.
 int codigoDeSaida(const ResultadoGeracao& resultado);

@@ -200,7 +200,7 @@ template <typename T> T* nomeado(T* widget, const char* nome)
 } // namespace
 
 TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios,
-                                       RecuperacoesAvisadas* avisadas)
+                                       AvisosRecuperacao* avisadas)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmGerarBimestral"));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class AvisosRecuperacao;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -21,7 +22,6 @@ class QPushButton;
 class QShowEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
-class RecuperacoesAvisadas;
 class TdmGeraBimestral;
 class TdmVIZID;
 class TEvGauge;
@@ -44,7 +44,7 @@ public:
     // screen.
     // Its runs tell no recovery of the output folder that avisadas already told.
     explicit TfrmGerarBimestral(QWidget* parent = nullptr, rpt::Destino* relatorios = nullptr,
-                                RecuperacoesAvisadas* avisadas = nullptr);
+                                AvisosRecuperacao* avisadas = nullptr);
     ~TfrmGerarBimestral() override;
 
     // CONDICAO "2" adds a status line ARQ in state 2 and shows it; "3" marks the current line

@@ -71,7 +71,7 @@ QAction* named(QAction* action, const char* name)
 } // namespace
 
 TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWidget* parent,
-                                               RecuperacoesAvisadas* avisadas)
+                                               AvisosRecuperacao* avisadas)
     : QMainWindow(parent), avisadas_(avisadas), arguments_(arguments)
 {
     setObjectName(QStringLiteral("frmPrincipalVIZID2025"));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class AvisosRecuperacao;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -18,8 +19,6 @@ class TdmVIZID;
 // The main window: an MDI parent with the menu, the generation button, the exit button and the
 // status bar. Creating it authorizes the module with the suite's main module; showing it checks
 // the launch argument and fills captions and the state's menu entries.
-class RecuperacoesAvisadas;
-
 class TfrmPrincipalVIZID2025 : public QMainWindow
 {
     Q_OBJECT
@@ -29,7 +28,7 @@ public:
     // generation screens it opens tell no recovery of an output folder that avisadas already
     // told (the start's).
     explicit TfrmPrincipalVIZID2025(const QStringList& arguments, QWidget* parent = nullptr,
-                                    RecuperacoesAvisadas* avisadas = nullptr);
+                                    AvisosRecuperacao* avisadas = nullptr);
     ~TfrmPrincipalVIZID2025() override;
 
     // Opens a feature as the single MDI child, with the wait window while it is created.
@@ -80,7 +79,7 @@ protected:
 
 private:
     void buildMenu();
-    RecuperacoesAvisadas* avisadas_;
+    AvisosRecuperacao* avisadas_;
     // Closes the child window; false when it refused (pending edits the user keeps, a run).
     bool closeActiveChild();
     // The fonte STN relation screen as the child window, with the filter FILTRO_TELA_STN holds

@@ -2,6 +2,7 @@
 
 #include "app/GeracaoPorComando.h"
 #include "app/LigaAnalytics.h"
+#include "app/RecuperacoesAvisadas.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/ContextoPCASPDm.h"
 #include "app/frame/QtDialogs.h"
@@ -68,6 +69,13 @@ int main(int argc, char** argv)
     // The main data module makes the verification object on its first use.
     registraVerificacoesCadastro();
     try {
+        // What a run stopped at any moment left in the remembered output folder comes back
+        // whole first, whatever the program goes on to do: the folder comes from the settings
+        // alone, so a start that fails at the databases or at the main module still recovers
+        // it. A run into that folder, of the command line or a screen's, does not tell it again.
+        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(leEscolhasGeracao().caminho);
+        if (avisadas.avisa(recuperacao))
+            MensagemOK(recuperacao.mensagem(), TipoDialogo::Aviso);
         auto modulePCASP = std::make_unique<TdmPCASP>(std::make_shared<ContextoPCASPDm>());
         auto module = std::make_unique<Tdm>();
         auto log = std::make_unique<TdmLog>();
@@ -79,12 +87,6 @@ int main(int argc, char** argv)
         sinais.retoma();
         TfrmPrincipalVIZID2025 principal(app.arguments(), nullptr, &avisadas);
         principal.showMaximized();
-        // What a run stopped at any moment left in the remembered output folder comes back
-        // whole, whatever the program goes on to do; a generation of the command line into that
-        // folder does not tell it again.
-        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(leEscolhasGeracao().caminho);
-        if (avisadas.avisa(recuperacao))
-            MensagemOK(recuperacao.mensagem(), TipoDialogo::Aviso);
         // A run of the command line always ends the program: with its result, or, when a failure
         // escapes it, after the failure's message.
         if (comando)

@@ -3,6 +3,7 @@
 #include "data/TClientDataSet.h"
 #include "platform/os/StopRequest.h"
 #include "vizid/ArquivoVIZID.h"
+#include "vizid/AvisosRecuperacao.h"
 #include "vizid/CadeiaConsulta.h"
 #include "vizid/CargaRestosPorFonte.h"
 #include "vizid/ConjuntoArquivosVIZID.h"
@@ -58,7 +59,7 @@ public:
     const os::StopRequest* parada = nullptr;
     // What the program already told of its output folders' recoveries (none: every recovery the
     // run finds is told).
-    RecuperacoesAvisadas* avisadas = nullptr;
+    AvisosRecuperacao* avisadas = nullptr;
 
     // How a run ended: every section written (and the success message shown); a failure shown
     // through the database-error analyser, or with the folder's own message when the output

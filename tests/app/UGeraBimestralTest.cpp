@@ -4,6 +4,7 @@
 
 #include "analytics/AnalyticsHooks.h"
 #include "app/LigaAnalytics.h"
+#include "app/RecuperacoesAvisadas.h"
 #include "app/UErros.h"
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
@@ -12,6 +13,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Settings.h"
 #include "platform/report/Destinos.h"
+#include "vizid/ConjuntoArquivosVIZID.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -407,6 +409,71 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
     EXPECT_TRUE(tela.isNull());
     principal.reset();
 }
+
+// How the screen of the runs gets what the start told: made with it, or opened by the main
+// window made with it.
+enum class AberturaDaTela { ComAvisadas, PelaJanelaPrincipal };
+
+class ScreenOfTheStart : public GenerationScreen, public testing::WithParamInterface<AberturaDaTela>
+{
+protected:
+    RecuperacoesAvisadas avisadas; // what the start told
+};
+
+// A run of the screen into the folder whose recovery the start told, finding the same (a hidden
+// folder that cannot be recovered), tells its refusal alone.
+TEST_P(ScreenOfTheStart, DoesNotTellAgainARecoveryTheStartTold)
+{
+    instala();
+    dmVIZID = moduloVIZID.get();
+    const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
+    ASSERT_TRUE(QDir().mkpath(oculta));
+    QFile diario(oculta + QStringLiteral("/diario"));
+    ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
+    diario.write("outra coisa\n");
+    diario.close();
+    const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida());
+    ASSERT_TRUE(avisadas.avisa(recuperacao));
+
+    std::unique_ptr<TfrmPrincipalVIZID2025> principal;
+    if (GetParam() == AberturaDaTela::ComAvisadas) {
+        tela = new TfrmGerarBimestral(nullptr, nullptr, &avisadas);
+        tela->show();
+    } else {
+        vizidtest::useLaunchSettings(root);
+        TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
+        principal = std::make_unique<TfrmPrincipalVIZID2025>(
+            QStringList{QStringLiteral("vizid"), QStringLiteral("xy")}, nullptr, &avisadas);
+        principal->show();
+        QCoreApplication::processEvents();
+        // The main window's relation check needs the fixture's unlisted expense code related.
+        vizidtest::execute(exercisePath(), {"UPDATE TABCATEC SET CONTA_VIZID_2016 = '3390390000'"
+                                            " WHERE CONTA_VIZID_2016 = '3390360000'"});
+        principal->spGeraBimClick();
+        TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
+        tela = frmGerarBimestral;
+    }
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(tela.isNull());
+    ASSERT_TRUE(dialogs->messages.empty()) << textos(dialogs->messages).join(u'|');
+
+    pede(2, saida());
+    ASSERT_EQ(dialogs->messages.size(), 1u) << textos(dialogs->messages).join(u'|');
+    const QString& texto = dialogs->messages[0].text;
+    EXPECT_FALSE(texto.contains(recuperacao.mensagem())) << texto;
+    EXPECT_TRUE(texto.contains(oculta)) << texto;
+    EXPECT_TRUE(QFileInfo::exists(oculta));
+    principal.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Aberturas, ScreenOfTheStart,
+                         testing::Values(AberturaDaTela::ComAvisadas,
+                                         AberturaDaTela::PelaJanelaPrincipal),
+                         [](const testing::TestParamInfo<AberturaDaTela>& caso) {
+                             return caso.param == AberturaDaTela::ComAvisadas
+                                        ? "ComAvisadas"
+                                        : "PelaJanelaPrincipal";
+                         });
 
 TEST_F(GenerationScreen, TheSixthBimesterWithoutTheNextExerciseStillWritesTheFiles)
 {

@@ -187,7 +187,7 @@ mv "$work/base-ausente.fdb" "$base"
 [ "$status" -eq 1 ] || fail "the start without its database ended with $status"
 mensagem "$work/err.txt" "Base de Dados do sistema não encontrada"
 mensagem "$work/err.txt" "interrompida durante a substituição dos arquivos: a substituição foi concluída"
-vezes=$(grep -oF "Pasta de saída $saida:" "$work/err.txt" | wc -l)
+vezes=$({ grep -oF "Pasta de saída $saida:" "$work/err.txt" || true; } | wc -l)
 [ "$vezes" -eq 1 ] || fail "the recovery was told $vezes times"
 confere "$saida" "$work/novo.txt"
 resumo "$work/err.txt"

@@ -1,0 +1,96 @@
+// The memory of the output-folder recoveries the program told: what it tells again, and a run
+// into a folder whose recovery it told.
+
+#include "vizid/GeracaoFixture.h"
+
+#include "app/RecuperacoesAvisadas.h"
+#include "support/TestDatabases.h"
+#include "vizid/ConjuntoArquivosVIZID.h"
+#include "vizid/GeracaoBimestral.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// A hidden folder of an earlier run whose journal cannot be read: its recovery fails and it
+// stays, so that every later recovery of the output folder finds it again.
+void deixaPastaIrrecuperavel(const QString& oculta)
+{
+    ASSERT_TRUE(QDir().mkpath(oculta));
+    QFile diario(oculta + QStringLiteral("/diario"));
+    ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
+    diario.write("outra coisa\n");
+}
+
+// One recovery after another of the same output folder, each after what the step leaves in it,
+// and whether the memory tells it.
+TEST(RecuperacoesAvisadas, TellAgainOnlyARecoveryWithAnotherText)
+{
+    const struct
+    {
+        const char* passo;
+        const char* oculta; // a hidden folder left first; none: the folder as the last step left it
+        bool avisa;
+    } passos[] = {
+        {"nothing to recover", nullptr, false},
+        {"a first hidden folder", ".vizid-geracao-a", true},
+        {"the same again", nullptr, false},
+        {"a second hidden folder beside it", ".vizid-geracao-b", true},
+        {"both again", nullptr, false},
+    };
+    const testsupport::ScratchFolder saida;
+    RecuperacoesAvisadas avisadas;
+    for (const auto& p : passos) {
+        if (p.oculta) {
+            ASSERT_NO_FATAL_FAILURE(
+                deixaPastaIrrecuperavel(saida.file(QString::fromLatin1(p.oculta))));
+        }
+        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida.path());
+        EXPECT_EQ(avisadas.avisa(recuperacao), p.avisa)
+            << p.passo << ": " << recuperacao.mensagem().toStdString();
+    }
+}
+
+class RunIntoAFolderWhoseRecoveryWasTold : public GeracaoTest
+{
+protected:
+    ResultadoGeracao pede(int bimestre, const QString& caminho)
+    {
+        PedidoGeracao p;
+        p.bimestre = bimestre;
+        p.caminho = caminho;
+        p.empresa = QStringLiteral("7");
+        p.nome = QStringLiteral("Fundo Municipal de Saúde");
+        return GeracaoBimestral(*moduloVIZID, *gerador).gera(p, nullptr);
+    }
+};
+
+// A recovery the start already told (the remembered folder's) is not told again by a run into
+// that folder that finds the same: the run's refusal comes alone.
+TEST_F(RunIntoAFolderWhoseRecoveryWasTold, ARecoveryAlreadyToldIsNotToldAgain)
+{
+    instala();
+    gerador = std::make_unique<TdmGeraBimestral>();
+    const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
+    ASSERT_NO_FATAL_FAILURE(deixaPastaIrrecuperavel(oculta));
+    RecuperacoesAvisadas avisadas;
+    ASSERT_TRUE(avisadas.avisa(recuperaPastaSaida(saida())));
+    gerador->avisadas = &avisadas;
+
+    const ResultadoGeracao resultado = pede(2, saida());
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);
+    QStringList textos;
+    for (const ui::Message& m : resultado.mensagens)
+        textos << m.text;
+    ASSERT_EQ(resultado.mensagens.size(), 1u) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(resultado.mensagens[0].text.startsWith(
+        QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto a pasta provisória %1 "
+                       "não for recuperada")
+            .arg(oculta)))
+        << resultado.mensagens[0].text.toStdString();
+    EXPECT_FALSE(resultado.mensagens[0].text.contains(QStringLiteral("Pasta de saída")));
+    gerador->avisadas = nullptr;
+}
+
+} // namespace
