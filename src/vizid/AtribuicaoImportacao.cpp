@@ -2,6 +2,7 @@
 
 #include "vizid/AtribuicaoImportacao.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -38,6 +39,27 @@ std::size_t especieDa(const LinhaImportacao& linha,
     return kNenhuma;
 }
 
+// The rows that have a kind, in the order they are served: kind by kind; among the rows of an
+// account that only begins records, the longer account first, as it is the closer one to the
+// records both begin. Rows of one same account keep the file's order.
+std::vector<std::size_t> ordemDeAtendimento(const std::vector<LinhaImportacao>& linhas,
+                                            const std::vector<std::size_t>& especies)
+{
+    std::vector<std::size_t> ordem;
+    for (std::size_t l = 0; l < linhas.size(); ++l)
+        if (especies[l] != kNenhuma)
+            ordem.push_back(l);
+    const auto comprimento = [&](std::size_t l) {
+        return kEspecies[especies[l]] == abaixoDaConta ? linhas[l].conta.size() : 0;
+    };
+    std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) {
+        if (especies[a] != especies[b])
+            return especies[a] < especies[b];
+        return comprimento(a) > comprimento(b);
+    });
+    return ordem;
+}
+
 } // namespace
 
 std::vector<std::optional<std::size_t>>
@@ -50,16 +72,12 @@ atribuiRegistros(const std::vector<RegistroImportacao>& registros,
 
     std::vector<std::optional<std::size_t>> destinos(linhas.size());
     std::vector<bool> tomado(registros.size(), false);
-    for (std::size_t especie = 0; especie < kNenhuma; ++especie)
-        for (std::size_t l = 0; l < linhas.size(); ++l) {
-            if (especies[l] != especie)
-                continue;
-            for (std::size_t r = 0; r < registros.size(); ++r)
-                if (!tomado[r] && kEspecies[especie](linhas[l], registros[r])) {
-                    tomado[r] = true;
-                    destinos[l] = r;
-                    break;
-                }
-        }
+    for (const std::size_t l : ordemDeAtendimento(linhas, especies))
+        for (std::size_t r = 0; r < registros.size(); ++r)
+            if (!tomado[r] && kEspecies[especies[l]](linhas[l], registros[r])) {
+                tomado[r] = true;
+                destinos[l] = r;
+                break;
+            }
     return destinos;
 }

@@ -24,8 +24,9 @@ struct LinhaImportacao
 // never its place in the file: first the rows whose FICHA names a record of their account take
 // that record; then the rows of exactly an account's records take, in file order, the first of
 // those records that no row took; then the rows of an account that only begins records take the
-// first of those still free. No record takes two rows; a row whose kind finds no free record gets
-// none. Accounts compare without case. For each row, the index of its record in `registros`.
+// first of those still free, the longer (closer) account first and rows of one same account in
+// file order. No record takes two rows; a row whose kind finds no free record gets none. Accounts
+// compare without case. For each row, the index of its record in `registros`.
 std::vector<std::optional<std::size_t>>
 atribuiRegistros(const std::vector<RegistroImportacao>& registros,
                  const std::vector<LinhaImportacao>& linhas);

@@ -79,12 +79,15 @@ void RelacionamentoContas::importaReceita(TClientDataSet& cds, ds::ClientDataSet
         codigos.push_back(cdsDADOS.value(kCampoVIZID).toString());
     }
 
+    // Each code goes to the record by its place in the tab: a FICHA may be listed more than once,
+    // and locating it would put two rows on one record. Writing the code moves no record.
     const std::vector<std::optional<std::size_t>> destinos = atribuiRegistros(registros, linhas);
     for (std::size_t l = 0; l < linhas.size(); ++l) {
-        if (!destinos[l] || !cds.locate(kCampoFicha, {registros[*destinos[l]].ficha})) {
+        if (!destinos[l]) {
             ++resultado.recusadas;
             continue;
         }
+        cds.setRecNo(static_cast<int>(*destinos[l]) + 1);
         cds.edit();
         cds.setValue(campoCodigo(), codigos[l]);
         cds.post();

@@ -2,7 +2,8 @@
 // a file exported and imported back restores every record, also past a record without code,
 // as revenue rows name their record's FICHA. A row's kind decides its record, whatever its place
 // in the file: its FICHA's record, else a free record of exactly its account, else a free record
-// below it; accounts match whatever their case.
+// below it, the closer (longer) account first; accounts match whatever their case. Expense rows
+// that fill no category count refused.
 
 #include "GeracaoFixture.h"
 
@@ -78,11 +79,15 @@ protected:
         return codigos;
     }
 
-    // The revenue tab's codes by FICHA, of the records that have one.
-    std::map<int, QString> codigosDados()
+    // The codes of the tab's records that have one, by the record's place in the tab (a FICHA
+    // may be listed twice).
+    std::map<size_t, QString> codigosPorLugar()
     {
-        std::map<int, QString> codigos = codigosPorFicha();
-        std::erase_if(codigos, [](const auto& par) { return par.second.isEmpty(); });
+        std::map<size_t, QString> codigos;
+        const std::vector<Registro> lista = registros();
+        for (size_t i = 0; i < lista.size(); ++i)
+            if (!lista[i].codigo.isEmpty())
+                codigos[i] = lista[i].codigo;
         return codigos;
     }
 
@@ -155,7 +160,8 @@ protected:
 
     // The sample with accounts that have letters, which another case matches only where the
     // import ignores case: two records of 1922.99.0.1.AB (FICHA 9901, 9902) and one of
-    // 1922.99.0.1.AC (9903).
+    // 1922.99.0.1.AC (9903); and two records of 1922.98.0.1.AD of two entities that share the
+    // FICHA 9904.
     void preparaComLetras()
     {
         amostra::instalaAmostra(root, 1);
@@ -164,12 +170,17 @@ protected:
             exercisePath(),
             {"INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.99.0.1.AB', 'AB', 'A')",
              "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.99.0.1.AC', 'AC', 'A')",
+             "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1922.98.0.1.AD', 'AD', 'A')",
              "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
              " VALUES (1, 9901, 1, '1922.99.0.1.AB', 'N', 0, '1.500', 0)",
              "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
              " VALUES (1, 9902, 1, '1922.99.0.1.AB', 'N', 0, '1.500', 0)",
              "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
-             " VALUES (1, 9903, 1, '1922.99.0.1.AC', 'N', 0, '1.500', 0)"});
+             " VALUES (1, 9903, 1, '1922.99.0.1.AC', 'N', 0, '1.500', 0)",
+             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
+             " VALUES (1, 9904, 1, '1922.98.0.1.AD', 'N', 0, '1.500', 0)",
+             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, ORCADA, FONTE_STN, COMPFR_STN)"
+             " VALUES (2, 9904, 1, '1922.98.0.1.AD', 'N', 0, '1.500', 0)"});
         atualizaContextoExercicio();
         rel = std::make_unique<RelacionamentoContas>(ModoRelacionamento::Receita);
         rel->abre(Ex::Atual);
@@ -254,6 +265,49 @@ INSTANTIATE_TEST_SUITE_P(Modos, IdaEVolta,
                              return info.param == ModoRelacionamento::Receita ? "Receita"
                                                                               : "Despesa";
                          });
+
+// Expense rows fill the categories below them that have no code; a row that fills none changed
+// nothing and is counted refused, so the box does not overstate the import.
+struct CasoDespesa
+{
+    const char* nome;
+    int repeticoes;  // how many times the file has the row of the category
+    bool outraConta; // the file also has a row of an account that begins no category
+    int aplicadas;
+};
+
+TEST_F(RelacionamentoArquivoTest, ExpenseRowsThatFillNoCategoryAreRefused)
+{
+    prepara(ModoRelacionamento::Despesa);
+    const std::vector<Registro> antes = registros();
+    const auto comCodigo = std::find_if(antes.begin(), antes.end(),
+                                        [](const Registro& r) { return !r.codigo.isEmpty(); });
+    ASSERT_NE(comCodigo, antes.end());
+    const Registro categoria = *comCodigo;
+    const QString semCategoria = QStringLiteral("0.0.00");
+    for (const Registro& r : antes)
+        ASSERT_FALSE(r.conta.startsWith(semCategoria)) << r.conta.toStdString();
+
+    const CasoDespesa casos[] = {
+        {"the row of a category", 1, false, 1},
+        {"the same row twice", 2, false, 1},
+        {"an account that begins no category", 0, true, 0},
+    };
+    for (const CasoDespesa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rel->limpaTodos(Ex::Atual);
+        std::vector<Linha> linhas(static_cast<size_t>(c.repeticoes),
+                                  Linha{categoria.codigo, categoria.conta});
+        if (c.outraConta)
+            linhas.push_back({categoria.codigo, semCategoria});
+        importaEConta(linhas, false, c.aplicadas);
+        for (const Registro& r : registros())
+            EXPECT_EQ(r.codigo, c.repeticoes > 0 && r.conta.startsWith(categoria.conta)
+                                    ? categoria.codigo
+                                    : QString())
+                << r.conta.toStdString();
+    }
+}
 
 // The sample has four records of 1922.01.0.1.00 and three of 1922.99.0.1.00.
 TEST_F(RelacionamentoArquivoTest, RowsOfARepeatedAccountGoToItsRecordsInTurn)
@@ -467,10 +521,43 @@ TEST_F(RelacionamentoArquivoTest, EveryOrderOfTheRowsGivesTheSameRecords)
     const char* const restituicoes = "1922.01.0.1.00"; // four records
     const char* const ab = "1922.99.0.1.AB";           // two records
     const char* const ac = "1922.99.0.1.AC";           // one record
+    const char* const ad = "1922.98.0.1.AD";           // two records of one FICHA
+    const std::vector<Registro> aba = registros();
+    const auto lugar = [&](const Ref& ref) {
+        int n = 0;
+        for (size_t i = 0; i < aba.size(); ++i)
+            if (aba[i].conta == QLatin1String(ref.conta) && ++n == ref.n)
+                return i;
+        ADD_FAILURE() << "no record " << ref.n << " of " << ref.conta;
+        return aba.size();
+    };
     const auto ficha = [&](const Ref& ref) {
         return fichasDe(QString::fromLatin1(ref.conta)).at(static_cast<size_t>(ref.n - 1));
     };
     const CasoOrdem casos[] = {
+        {"a FICHA row and rows of two accounts that both begin its records: the longer first",
+         {{"13210101", restituicoes, Ref{restituicoes, 2}},
+          {"19220101", "1922.01"},
+          {"19229901", "1922.01.0.1"}},
+         {{{restituicoes, 1}, "19229901"},
+          {{restituicoes, 2}, "13210101"},
+          {{restituicoes, 3}, "19220101"}},
+         3},
+        {"of two accounts that begin the one free record, the shorter is refused",
+         {{"13210101", restituicoes, Ref{restituicoes, 1}},
+          {"19229901", restituicoes, Ref{restituicoes, 2}},
+          {"17199901", restituicoes, Ref{restituicoes, 3}},
+          {"19220101", "1922.01"},
+          {"11125001", "1922.01.0.1"}},
+         {{{restituicoes, 1}, "13210101"},
+          {{restituicoes, 2}, "19229901"},
+          {{restituicoes, 3}, "17199901"},
+          {{restituicoes, 4}, "11125001"}},
+         4},
+        {"a FICHA listed twice: each of its records takes one row",
+         {{"13210101", ad, Ref{ad, 1}}, {"19229901", ad}},
+         {{{ad, 1}, "13210101"}, {{ad, 2}, "19229901"}},
+         2},
         {"an exact row and a row of an account above its records",
          {{"19220101", restituicoes}, {"13210101", "1922.01"}},
          {{{restituicoes, 1}, "19220101"}, {{restituicoes, 2}, "13210101"}},
@@ -509,9 +596,9 @@ TEST_F(RelacionamentoArquivoTest, EveryOrderOfTheRowsGivesTheSameRecords)
     };
     for (const CasoOrdem& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        std::map<int, QString> esperado;
+        std::map<size_t, QString> esperado;
         for (const auto& [ref, codigo] : caso.esperado)
-            esperado[ficha(ref)] = QString::fromLatin1(codigo);
+            esperado[lugar(ref)] = QString::fromLatin1(codigo);
         std::vector<Linha> linhas;
         for (const LinhaOrdem& l : caso.linhas)
             linhas.push_back({QString::fromLatin1(l.codigo), QString::fromLatin1(l.conta),
@@ -529,7 +616,7 @@ TEST_F(RelacionamentoArquivoTest, EveryOrderOfTheRowsGivesTheSameRecords)
             SCOPED_TRACE("rows in the order " + nomeOrdem);
             rel->limpaTodos(Ex::Atual);
             importaEConta(naOrdem, true, caso.aplicadas);
-            EXPECT_EQ(codigosDados(), esperado);
+            EXPECT_EQ(codigosPorLugar(), esperado);
         } while (std::next_permutation(ordem.begin(), ordem.end()));
     }
 }
