@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 bool janelaFilha(const QWidget& w, const QWidget& principal)
@@ -57,9 +59,17 @@ RetornoAoPrincipal::RetornoAoPrincipal(QWidget& principal)
 
 bool RetornoAoPrincipal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (pendente_ || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
-    const QWidget& janela = *static_cast<QWidget*>(watched);
+    QWidget& janela = *static_cast<QWidget*>(watched);
+    // A window just shown waits for the window system to activate it; until then it is not the
+    // active one, but what it is to get is not taken from it.
+    if (event->type() == QEvent::Show && janela.isWindow() && janelaFilha(janela, principal_))
+        aberta_ = &janela;
+    else if (event->type() == QEvent::WindowActivate && janela.isWindow())
+        aberta_ = nullptr;
+    if (pendente_)
+        return false;
     // The window system may also activate, then or later, a window a modal screen still blocks.
     const QWidget* modal = QApplication::activeModalWidget();
     const bool ativouBloqueada = event->type() == QEvent::WindowActivate && janela.isWindow() &&
@@ -84,10 +94,15 @@ void RetornoAoPrincipal::retoma()
         alvo = &principal_;
     if (!alvo->isVisible() || alvo->isMinimized())
         return;
-    // A window opened since (the next screen, a message) keeps the activation; one the modal
-    // screen blocks takes no keys.
+    // A window opened since (the next screen, a message, the wait window), whether the window
+    // system has activated it yet or not, keeps the activation; one the modal screen blocks takes
+    // no keys.
+    const auto fica = [alvo](const QWidget* w) {
+        return w && w != alvo && w->isVisible() && !bloqueadaPor(*w, *alvo);
+    };
+    const QWidget* aberta = std::exchange(aberta_, nullptr);
     const QWidget* ativa = QApplication::activeWindow();
-    if (ativa && ativa != alvo && ativa->isVisible() && !bloqueadaPor(*ativa, *alvo))
+    if (fica(ativa) || fica(aberta))
         return;
     if (ativa != alvo) {
         alvo->raise();

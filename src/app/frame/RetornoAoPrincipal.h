@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -11,7 +12,7 @@ class QWidget;
 // screen closes through a question, so keys, Alt for the menu among them, would reach nothing.
 // A window a modal screen blocks that the window system activates gives the activation to that
 // screen. Nothing is taken from another program, nor from a window of the application opened
-// since.
+// since, also before the window system has activated it.
 class RetornoAoPrincipal : public QObject
 {
 public:
@@ -26,4 +27,6 @@ private:
 
     QWidget& principal_;
     bool pendente_ = false;
+    // The window last shown, until the window system activates a window.
+    QPointer<QWidget> aberta_;
 };

@@ -1,6 +1,8 @@
 // A window of the application that closes gives the activation back: to the screen still open
 // under a closed message box, else to the main window, with the focus on one of its controls, so
-// the keys and Alt for the menu reach it.
+// the keys and Alt for the menu reach it. A window opened as a screen closes, or active when it
+// closes, keeps the activation; a parentless application-modal box blocks the main window; and a
+// screen closing while another program has the keys takes nothing from it.
 
 #include "app/frame/RetornoAoPrincipal.h"
 
@@ -10,13 +12,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -105,6 +110,41 @@ const Caso kCasos[] = {
          EXPECT_TRUE(ficaAtiva(tela));
          tela.reject();
      }},
+    {"the window system activating the main window under a parentless application-modal box",
+     [](Principal& p) {
+         QMessageBox caixa(QMessageBox::Question, QStringLiteral("Atenção"),
+                           QStringLiteral("Gravar?"), QMessageBox::Yes | QMessageBox::No);
+         caixa.setWindowModality(Qt::ApplicationModal);
+         caixa.show();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa));
+         p.activateWindow();
+         EXPECT_TRUE(ficaAtiva(caixa));
+         caixa.reject();
+     }},
+    {"the wait window shown as a modal screen closes",
+     [](Principal& p) {
+         QDialog tela(&p);
+         new QLineEdit(&tela);
+         tela.open();
+         ASSERT_TRUE(ficaAtiva(tela));
+         QWidget aguarde;
+         new QLineEdit(&aguarde);
+         tela.reject();
+         aguarde.show();
+         EXPECT_TRUE(ficaAtiva(aguarde));
+     }},
+    {"the main window's child screen closed under the active wait window",
+     [](Principal& p) {
+         auto* tela = new QWidget;
+         new QLineEdit(tela);
+         p.area->addSubWindow(tela)->showMaximized();
+         QWidget aguarde;
+         new QLineEdit(&aguarde);
+         aguarde.show();
+         ASSERT_TRUE(ficaAtiva(aguarde));
+         FECHA_FORM(tela);
+         EXPECT_TRUE(ficaAtiva(aguarde));
+     }},
     {"the wait window",
      [](Principal&) {
          auto* aguarde = new QWidget;
@@ -138,6 +178,43 @@ TEST(RetornoAoPrincipal, AClosedWindowLeavesTheMainWindowActiveWithAltReachingIt
         EXPECT_EQ(QApplication::focusWidget()->window(), &principal);
         EXPECT_TRUE(altChegaAoMenu(principal));
     }
+}
+
+// Another program (a window of another X client) takes the keys while a screen is open; the
+// screen then closes: the main window is neither raised nor activated, the keys stay with the
+// other program. Only a window system where another program can hold the keys tells it.
+TEST(RetornoAoPrincipal, AScreenClosedWhileAnotherProgramHasTheKeysLeavesThemThere)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "no other program can take the keys on the '"
+                     << QGuiApplication::platformName().toStdString() << "' platform";
+    const QString xmessage = QStandardPaths::findExecutable(QStringLiteral("xmessage"));
+    ASSERT_FALSE(xmessage.isEmpty()) << "xmessage (x11-utils) is needed as the other program";
+
+    Principal principal;
+    ASSERT_TRUE(ficaAtiva(principal));
+    QDialog tela(&principal);
+    new QLineEdit(&tela);
+    tela.open();
+    ASSERT_TRUE(ficaAtiva(tela));
+
+    QProcess outro;
+    outro.start(xmessage, {QStringLiteral("-timeout"), QStringLiteral("60"),
+                           QStringLiteral("outro programa")});
+    ASSERT_TRUE(outro.waitForStarted());
+    const bool perdeu = QTest::qWaitFor(
+        [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5000);
+    if (perdeu) {
+        tela.reject();
+        // What the main window would be given comes at once; the bound only leaves the window
+        // system time to tell it.
+        EXPECT_FALSE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 1000))
+            << "the main window took the keys back";
+        EXPECT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    }
+    outro.kill();
+    outro.waitForFinished();
+    ASSERT_TRUE(perdeu) << "the other program did not take the keys";
 }
 
 } // namespace
