@@ -243,6 +243,9 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
                             .arg(caminho(de), destino.caminho(para), textoErroArquivo(erro)),
                         erro);
     };
+    // Asked before the move: a failure it stands for leaves the item where it was, as the
+    // system's own would.
+    observa(OperacaoPasta::Renomeia, destino.caminho(para));
     int feito = -1;
     if (semSubstituir) {
         feito = ::renameat2(fd_.get(), de.constData(), destino.fd(), para.constData(),
@@ -255,7 +258,6 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
     if (feito != 0 &&
         ::renameat(fd_.get(), de.constData(), destino.fd(), para.constData()) != 0)
         falhou(errno);
-    observa(OperacaoPasta::Renomeia, destino.caminho(para));
 }
 
 void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identidade) const

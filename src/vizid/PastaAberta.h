@@ -43,9 +43,9 @@ struct PassoPasta
     QString item; // the path of the item (the folder, for a folder's sync)
 };
 
-// A test seam asked after each operation the system answered without error: an error number
-// stands for the system's answer (ENOSPC, EIO), 0 keeps it. A kill there is a program stopped
-// at that point.
+// A test seam asked after each operation the system answered without error (before a rename,
+// which then does not happen): an error number stands for the system's answer (ENOSPC, EIO), 0
+// keeps it. A kill there is a program stopped at that point.
 using ObservaPasta = std::function<int(const PassoPasta&)>;
 
 // A folder opened once, whose items are named relative to it and never followed: another user of

@@ -138,16 +138,26 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta, const DiarioPas
     r.desfecho = Desfecho::Restaurada;
 }
 
-// Another user's hidden folder: what its journal says, read only.
-void leAlheia(const PastaAberta& oculta, PastaRecuperada& r)
+// Another user's hidden folder, read only: what its journal says and, for a replacement or an
+// undo, whether every file already stands where it would take it (nothing left to move).
+void leAlheia(const PastaAberta& saida, const PastaAberta& oculta, PastaRecuperada& r)
 {
     r.desfecho = Desfecho::Alheia;
     try {
         const std::optional<DiarioPastaProvisoria> diario =
             DiarioPastaProvisoria::le(oculta, oculta.estado().dono);
-        if (diario)
-            r.etapa = etapaDa(diario->fase);
-        r.pendente = diario && diario->fase != Fase::Gravando;
+        if (!diario || diario->fase == Fase::Gravando) {
+            r.etapa = diario ? Etapa::Gravando : Etapa::Desconhecida;
+            return;
+        }
+        r.etapa = etapaDa(diario->fase);
+        const EstadoArquivo fim = diario->fase == Fase::Substituindo ? EstadoArquivo::NoLugar
+                                                                      : EstadoArquivo::Esperando;
+        const TrocasConjunto trocas(saida, oculta, diario->arquivos, {}, oculta.estado().dono);
+        for (qsizetype i = 0; !r.pendente && i < trocas.tamanho(); ++i) {
+            QString motivo;
+            r.pendente = trocas.estado(i, motivo) != fim;
+        }
     } catch (const ArquivoVIZIDError& e) {
         r.pendente = true;
         r.erro = e.message();
@@ -188,7 +198,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             if (descarte)
                 r.desfecho = Desfecho::Alheia;
             else
-                leAlheia(*oculta, r);
+                leAlheia(saida, *oculta, r);
             return r;
         }
         if (oculta->estado().abertoAOutros())

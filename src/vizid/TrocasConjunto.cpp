@@ -17,10 +17,11 @@ bool e(const Item& item, const Identidade& identidade)
     return item.tipo != Tipo::Nenhum && item.identidade == identidade;
 }
 
-// An item of the user's own hidden folder that another user owns, or may change, is no run's.
-bool alheio(const Item& item)
+// An item of a hidden folder that another user than the folder's owns, or that others may
+// change, is no run's.
+bool alheio(const Item& item, uid_t dono)
 {
-    return item.tipo != Tipo::Nenhum && (item.dono != ::geteuid() || item.abertoAOutros());
+    return item.tipo != Tipo::Nenhum && (item.dono != dono || item.abertoAOutros());
 }
 
 } // namespace
@@ -44,9 +45,9 @@ QString descricaoDoItem(const Item& item)
 
 TrocasConjunto::TrocasConjunto(const PastaAberta& saida, const PastaAberta& oculta,
                                QList<DiarioPastaProvisoria::Arquivo> arquivos,
-                               AposMovimento aposMovimento)
+                               AposMovimento aposMovimento, uid_t dono)
     : saida_(saida), oculta_(oculta), arquivos_(std::move(arquivos)),
-      aposMovimento_(std::move(aposMovimento))
+      aposMovimento_(std::move(aposMovimento)), dono_(dono)
 {
 }
 
@@ -66,7 +67,7 @@ const PastaAberta* TrocasConjunto::anteriores(bool cria) const
     // The old files set aside must stay on the hidden folder's disk, in a folder of this user.
     if (estado.identidade.dispositivo != oculta_.estado().identidade.dispositivo)
         throw ErroPasta(QStringLiteral("%1 está em outro disco").arg(aberta.path()), EXDEV);
-    if (alheio(estado))
+    if (alheio(estado, dono_))
         throw ErroPasta(QStringLiteral("%1 é de outro usuário ou pode ser mudada por outros")
                             .arg(aberta.path()),
                         EPERM);
@@ -85,11 +86,11 @@ std::optional<EstadoArquivo> TrocasConjunto::estado(qsizetype i, QString& motivo
         motivo = QStringLiteral("em %1 há %2 que %3").arg(onde, descricaoDoItem(item), deveria);
         return std::nullopt;
     };
-    if (esperando.tipo != Tipo::Nenhum && (!e(esperando, a.novo) || alheio(esperando)))
+    if (esperando.tipo != Tipo::Nenhum && (!e(esperando, a.novo) || alheio(esperando, dono_)))
         return ha(oculta_.caminho(nomeEsperando(i)), esperando,
                   QStringLiteral("não é o arquivo novo desta geração"));
     if (anterior.tipo != Tipo::Nenhum &&
-        (!a.anterior || !e(anterior, *a.anterior) || alheio(anterior)))
+        (!a.anterior || !e(anterior, *a.anterior) || alheio(anterior, dono_)))
         return ha(aParte->caminho(nomeAnterior(i)), anterior,
                   QStringLiteral("não é o arquivo anterior que a geração pôs à parte"));
     const bool novoEsperando = esperando.tipo != Tipo::Nenhum;

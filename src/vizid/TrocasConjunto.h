@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <unistd.h>
+
 #include <functional>
 #include <optional>
 
@@ -25,8 +27,10 @@ class TrocasConjunto
 public:
     using AposMovimento = std::function<void()>;
 
+    // dono: the user whose run made the set (only a recovery of this user's moves anything).
     TrocasConjunto(const PastaAberta& saida, const PastaAberta& oculta,
-                   QList<DiarioPastaProvisoria::Arquivo> arquivos, AposMovimento aposMovimento = {});
+                   QList<DiarioPastaProvisoria::Arquivo> arquivos, AposMovimento aposMovimento = {},
+                   uid_t dono = ::geteuid());
 
     qsizetype tamanho() const { return arquivos_.size(); }
     QString final(qsizetype i) const { return saida_.caminho(arquivos_[i].nome); }
@@ -52,6 +56,7 @@ private:
     const PastaAberta& oculta_;
     QList<DiarioPastaProvisoria::Arquivo> arquivos_;
     AposMovimento aposMovimento_;
+    uid_t dono_;
     mutable std::optional<PastaAberta> anteriores_;
 };
 

@@ -33,10 +33,9 @@ using Desfecho = PastaRecuperada::Desfecho;
 struct CasoMorte
 {
     const char* nome;
-    int morteApos;     // 0: killed while writing, before the replacement
-    const char* ocupa; // a folder that takes this file's name (the replacement fails there)
+    int morteApos; // 0: killed while writing, before the replacement
+    bool falhaC;   // C cannot be set aside: the replacement fails there and undoes
     Desfecho esperado;
-    bool libera = false; // the folder that took the name goes before the recovery
 };
 
 void PrintTo(const CasoMorte& caso, std::ostream* os)
@@ -49,26 +48,19 @@ class MorteDuranteAGeracao : public testing::TestWithParam<CasoMorte>
 };
 
 // The moves of a set of A (replaced), B (new) and C (replaced): A aside (1), A in (2), B in (3),
-// C aside (4), C in (5). With C's name taken by a folder the replacement fails at C and undoes:
-// B out (4), A out (5), old A back (6). An undo once begun is finished, even when the name that
-// made it fail is free again by then.
+// C aside (4), C in (5). When C cannot be set aside the replacement fails at C and undoes: B out
+// (4), A out (5), old A back (6). An undo once begun is finished.
 TEST_P(MorteDuranteAGeracao, TheNextRecoveryLeavesOneWholeSetAndNoHiddenFolder)
 {
     const CasoMorte& caso = GetParam();
     QTemporaryDir dir;
     const QString saida = dir.path();
-    Conteudo anterior = kAnterior;
-    if (caso.ocupa)
-        anterior[QLatin1String(caso.ocupa)] = "<pasta>";
+    const Conteudo anterior = kAnterior;
     preparaAnterior(saida, anterior);
 
-    EXPECT_EXIT(rodaEMorre(saida, caso.morteApos), testing::ExitedWithCode(9), "");
+    EXPECT_EXIT(rodaEMorre(saida, caso.morteApos, caso.falhaC), testing::ExitedWithCode(9), "");
     ASSERT_EQ(QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden).size(), 1)
         << "the killed run left its hidden folder";
-    if (caso.libera) {
-        ASSERT_TRUE(QDir(saida + QLatin1Char('/') + QLatin1String(caso.ocupa)).removeRecursively());
-        anterior.erase(QLatin1String(caso.ocupa));
-    }
 
     const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
     ASSERT_EQ(recuperacao.pastas.size(), 1u);
@@ -83,37 +75,46 @@ TEST_P(MorteDuranteAGeracao, TheNextRecoveryLeavesOneWholeSetAndNoHiddenFolder)
 INSTANTIATE_TEST_SUITE_P(
     Momentos, MorteDuranteAGeracao,
     testing::Values(
-        CasoMorte{"AoGravar", 0, nullptr, Desfecho::Descartada},
-        CasoMorte{"ComOAntigoAParte", 1, nullptr, Desfecho::Concluida},
-        CasoMorte{"ComUmNovoNoLugar", 2, nullptr, Desfecho::Concluida},
-        CasoMorte{"ComUmArquivoSemAnterior", 3, nullptr, Desfecho::Concluida},
-        CasoMorte{"ComOUltimoFaltando", 4, nullptr, Desfecho::Concluida},
-        CasoMorte{"DepoisDaUltimaTroca", 5, nullptr, Desfecho::Concluida},
-        CasoMorte{"AoDesfazerONovoSemAnterior", 4, "C.IMPT", Desfecho::Restaurada},
-        CasoMorte{"AoDesfazerComOAntigoFora", 5, "C.IMPT", Desfecho::Restaurada},
-        CasoMorte{"DepoisDeDesfazer", 6, "C.IMPT", Desfecho::Restaurada},
-        CasoMorte{"AoDesfazerONovoSemAnteriorComONomeLivre", 4, "C.IMPT", Desfecho::Restaurada,
-                  true},
-        CasoMorte{"AoDesfazerComOAntigoForaComONomeLivre", 5, "C.IMPT", Desfecho::Restaurada, true},
-        CasoMorte{"DepoisDeDesfazerComONomeLivre", 6, "C.IMPT", Desfecho::Restaurada, true}),
+        CasoMorte{"AoGravar", 0, false, Desfecho::Descartada},
+        CasoMorte{"ComOAntigoAParte", 1, false, Desfecho::Concluida},
+        CasoMorte{"ComUmNovoNoLugar", 2, false, Desfecho::Concluida},
+        CasoMorte{"ComUmArquivoSemAnterior", 3, false, Desfecho::Concluida},
+        CasoMorte{"ComOUltimoFaltando", 4, false, Desfecho::Concluida},
+        CasoMorte{"DepoisDaUltimaTroca", 5, false, Desfecho::Concluida},
+        CasoMorte{"AoDesfazerONovoSemAnterior", 4, true, Desfecho::Restaurada},
+        CasoMorte{"AoDesfazerComOAntigoFora", 5, true, Desfecho::Restaurada},
+        CasoMorte{"DepoisDeDesfazer", 6, true, Desfecho::Restaurada}),
     [](const testing::TestParamInfo<CasoMorte>& info) { return info.param.nome; });
 
-// A killed run whose new set cannot complete (a folder took a name since) brings the old set
-// back instead.
-TEST(ConjuntoArquivosVIZID, ASetThatCannotCompleteIsUndone)
+// A killed run where a folder took the name of a file that had none since: nothing the journal
+// accounts for stands there, so the recovery moves nothing and keeps the hidden folder, naming
+// the item. Once the folder is gone, the next recovery completes the set.
+TEST(ConjuntoArquivosVIZID, AnItemTheJournalDoesNotAccountForStopsTheRecovery)
 {
     QTemporaryDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     EXPECT_EXIT(rodaEMorre(saida, 2), testing::ExitedWithCode(9), "");
     ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral("B.IMPT/dentro")));
+    const Conteudo antes = conteudo(saida);
     const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
     ASSERT_EQ(recuperacao.pastas.size(), 1u);
-    EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Restaurada);
-    Conteudo esperado = kAnterior;
-    esperado["B.IMPT"] = "<pasta>";
-    EXPECT_EQ(conteudo(saida), esperado);
-    EXPECT_TRUE(recuperacao.mensagem().contains(QStringLiteral("restaurados")));
+    EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Falhou);
+    EXPECT_TRUE(recuperacao.falhou());
+    EXPECT_TRUE(recuperacao.mensagem().contains(
+        QStringLiteral("em %1/B.IMPT há uma pasta que não é nem o arquivo anterior nem o novo").arg(saida)))
+        << recuperacao.mensagem();
+    Conteudo semTrava = conteudo(saida);
+    semTrava.erase(QStringLiteral(".vizid-geracao.trava"));
+    Conteudo antesSemTrava = antes;
+    antesSemTrava.erase(QStringLiteral(".vizid-geracao.trava"));
+    EXPECT_EQ(semTrava, antesSemTrava);
+
+    ASSERT_TRUE(QDir(saida + QStringLiteral("/B.IMPT")).removeRecursively());
+    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+    ASSERT_EQ(depois.pastas.size(), 1u);
+    EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Concluida) << depois.mensagem();
+    EXPECT_EQ(conteudo(saida), kNovo);
 }
 
 // Writes the new set and publishes it where a folder holds one of its names: the error raised.
@@ -147,21 +148,29 @@ TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextReco
 {
     QTemporaryDir dir;
     const QString saida = dir.path();
-    Conteudo anterior = kAnterior;
-    anterior["C.IMPT"] = "<pasta>";
+    const Conteudo anterior = kAnterior;
     preparaAnterior(saida, anterior);
     QString pasta;
     {
-        // Moves 1-3 put A and B in place, C fails; the undo takes B (4) and A (5) back, and a
-        // folder then takes A's name, so the old A cannot return (6).
+        // Moves 1-3 put A and B in place, C cannot be set aside (a disk error); the undo takes B
+        // (4) and A (5) back, and a folder then takes A's name, so the old A cannot return (6).
         int movimentos = 0;
-        ConjuntoArquivosVIZID conjunto(saida, [&] {
-            if (++movimentos == 5) {
-                ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral("A.IMPT")));
-            }
-        });
+        ConjuntoArquivosVIZID conjunto(
+            saida,
+            [&] {
+                if (++movimentos == 5) {
+                    ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral("A.IMPT")));
+                }
+            },
+            [](const PassoPasta& passo) {
+                return passo.operacao == OperacaoPasta::Renomeia &&
+                               passo.item.endsWith(QStringLiteral("/anteriores/2"))
+                           ? EIO
+                           : 0;
+            });
         pasta = conjunto.pasta();
-        const QString erro = publicaSobreUmaPasta(conjunto, saida);
+        const QString erro = gravaEPublica(conjunto, saida);
+        EXPECT_TRUE(erro.contains(QStringLiteral("C.IMPT"))) << erro;
         EXPECT_TRUE(erro.contains(QStringLiteral("aguardam na pasta"))) << erro;
         EXPECT_TRUE(conjunto.anterioresPendentes());
     }
@@ -202,15 +211,21 @@ TEST(ConjuntoArquivosVIZID, AFileTheRunDidNotWriteFailsThePublish)
 // Returns the hidden folder's name.
 QString deixaDesfazimentoPendente(const QString& saida)
 {
-    Conteudo anterior = kAnterior;
-    anterior["C.IMPT"] = "<pasta>";
-    preparaAnterior(saida, anterior);
+    preparaAnterior(saida, kAnterior);
     int movimentos = 0;
-    ConjuntoArquivosVIZID conjunto(saida, [&] {
-        if (++movimentos == 5)
-            QDir(saida).mkpath(QStringLiteral("A.IMPT"));
-    });
-    publicaSobreUmaPasta(conjunto, saida);
+    ConjuntoArquivosVIZID conjunto(
+        saida,
+        [&] {
+            if (++movimentos == 5)
+                QDir(saida).mkpath(QStringLiteral("A.IMPT"));
+        },
+        [](const PassoPasta& passo) {
+            return passo.operacao == OperacaoPasta::Renomeia &&
+                           passo.item.endsWith(QStringLiteral("/anteriores/2"))
+                       ? EIO
+                       : 0;
+        });
+    EXPECT_FALSE(gravaEPublica(conjunto, saida).isEmpty());
     EXPECT_TRUE(conjunto.anterioresPendentes());
     return QFileInfo(conjunto.pasta()).fileName();
 }
@@ -231,9 +246,9 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
         } catch (const PastaSaidaRecusada& e) {
             EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::RecuperacaoPendente);
             EXPECT_TRUE(e.message().contains(
-                QStringLiteral("Não foi possível recuperar a pasta provisória %1 de uma geração "
-                               "anterior interrompida: %2/A.IMPT: ")
-                    .arg(pendente, saida)))
+                QStringLiteral("A pasta provisória %1/%2: não pôde ser recuperada: em %1/A.IMPT "
+                               "há uma pasta")
+                    .arg(saida, pendente)))
                 << e.message();
             // What the folder holds where its run stopped, and the ways out.
             for (const QString& trecho :
@@ -242,11 +257,10 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
                                  "gerados. A pasta provisória %1/%2 guarda uma substituição que "
                                  "estava sendo desfeita: os arquivos novos já retirados e, em "
                                  "\"anteriores\", os arquivos anteriores que ainda não voltaram ao "
-                                 "seu lugar. A próxima geração ou abertura do programa do seu "
-                                 "dono, o usuário ")
+                                 "seu lugar. Ela foi mantida porque em %1/A.IMPT há uma pasta")
                       .arg(saida, pendente),
                   QStringLiteral("Para gerar os arquivos agora, escolha outra pasta de saída"),
-                  QStringLiteral("pode renomeá-la aqui mesmo, com um nome que não comece com "
+                  QStringLiteral("renomeie-a aqui mesmo, com um nome que não comece com "
                                  "\".vizid-geracao-\".")})
                 EXPECT_TRUE(e.message().contains(trecho)) << e.message();
         }
@@ -256,7 +270,6 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
 
     // The names free again: the next run first brings the old set back, then puts its own.
     ASSERT_TRUE(QDir(saida).rmdir(QStringLiteral("A.IMPT")));
-    ASSERT_TRUE(QDir(saida + QStringLiteral("/C.IMPT")).removeRecursively());
     {
         ConjuntoArquivosVIZID proxima(saida);
         ASSERT_EQ(proxima.recuperacao().pastas.size(), 1u);
@@ -384,7 +397,16 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderAnotherRunHoldsIsLeftAlone)
     preparaAnterior(saida, kAnterior);
     ConjuntoArquivosVIZID emCurso(saida);
     grava(emCurso, saida + QStringLiteral("/A.IMPT"), "novo A");
-    EXPECT_TRUE(recuperaPastaSaida(saida).vazia());
+    // The start says the folder is in use, and by whom.
+    const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
+    EXPECT_TRUE(recuperacao.pastas.empty());
+    EXPECT_FALSE(recuperacao.falhou());
+    EXPECT_TRUE(recuperacao.mensagem().contains(
+        QStringLiteral("A pasta está em uso (o arquivo de trava %1/.vizid-geracao.trava está "
+                       "reservado pelo processo %2")
+            .arg(saida)
+            .arg(::getpid())))
+        << recuperacao.mensagem();
     EXPECT_TRUE(QFileInfo::exists(emCurso.pasta() + QStringLiteral("/0.IMPT")));
     emCurso.publica();
     EXPECT_EQ(conteudo(saida).at("A.IMPT"), "novo A");
@@ -436,23 +458,21 @@ private:
     std::string motivo_ = "the folder's permissions could not be changed";
 };
 
-// A hidden folder the recovery cannot remove is never said removed. When nothing is left to move
-// (its run stopped while writing, its replacement or its undo was finished, it has no journal)
-// it changes nothing any more: new runs go on, and the message says it stays for its owner,
-// whose next recovery removes it.
-TEST(ConjuntoArquivosVIZID, AHiddenFolderThatCannotBeRemovedIsNeverSaidRemoved)
+// A hidden folder holding an item no run puts there (a disk mounted inside, a folder it may not
+// empty) is never emptied nor said removed: whatever its phase, it is kept as it is, nothing
+// moves, and the message names the item. Once the item goes, the next recovery finishes it.
+TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
 {
     struct Caso
     {
         const char* nome;
         std::optional<DiarioPastaProvisoria> diario;
         bool anterior; // the old A waits in "anteriores"
-        Desfecho desfecho;
+        Desfecho desfecho; // once the item is gone
     };
     using Fase = DiarioPastaProvisoria::Fase;
     const QStringList nomes = {QStringLiteral("A.IMPT")};
     const Caso casos[] = {
-        {"without a journal", std::nullopt, false, Desfecho::SemDiario},
         {"stopped while writing", DiarioPastaProvisoria{Fase::Gravando, {}}, false,
          Desfecho::Descartada},
         {"stopped while replacing", DiarioPastaProvisoria{Fase::Substituindo, {}}, false,
@@ -482,45 +502,36 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderThatCannotBeRemovedIsNeverSaidRemoved)
         ItemFixo fixo(oculta);
         if (!fixo.pronto())
             GTEST_SKIP() << fixo.motivo();
+        Conteudo antes = conteudo(saida);
 
         const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
         ASSERT_EQ(recuperacao.pastas.size(), 1u);
         const PastaRecuperada& pasta = recuperacao.pastas[0];
-        EXPECT_EQ(pasta.desfecho, caso.desfecho) << recuperacao.mensagem();
+        EXPECT_EQ(pasta.desfecho, Desfecho::Falhou) << recuperacao.mensagem();
         EXPECT_FALSE(pasta.removida);
-        EXPECT_FALSE(recuperacao.falhou());
-        EXPECT_FALSE(pasta.erro.isEmpty());
+        EXPECT_TRUE(recuperacao.falhou());
         EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
             << recuperacao.mensagem();
-        EXPECT_TRUE(recuperacao.mensagem().contains(QStringLiteral(
-            ", mas a pasta provisória .vizid-geracao-antiga não pôde ser removida (")))
-            << recuperacao.mensagem();
         EXPECT_TRUE(recuperacao.mensagem().contains(
-            QStringLiteral("Ela não muda mais os arquivos desta pasta e fica para o seu dono")))
+            QStringLiteral("a pasta provisória tem %1/fixo, que nenhuma geração põe nela").arg(oculta)))
             << recuperacao.mensagem();
-        EXPECT_TRUE(QFileInfo(oculta).isDir());
+        Conteudo depoisDaRecuperacao = conteudo(saida);
+        depoisDaRecuperacao.erase(QStringLiteral(".vizid-geracao.trava"));
+        antes.erase(QStringLiteral(".vizid-geracao.trava"));
+        EXPECT_EQ(depoisDaRecuperacao, antes);
+
+        // Once the item is gone, the next recovery finishes the folder and removes it.
+        fixo.libera();
+        ASSERT_TRUE(QDir(oculta + QStringLiteral("/fixo")).removeRecursively());
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        ASSERT_EQ(depois.pastas.size(), 1u);
+        EXPECT_EQ(depois.pastas[0].desfecho, caso.desfecho) << depois.mensagem();
+        EXPECT_TRUE(depois.pastas[0].removida) << depois.mensagem();
+        EXPECT_FALSE(QFileInfo::exists(oculta));
         Conteudo esperado = kAnterior;
         if (caso.desfecho == Desfecho::Concluida)
             esperado[QStringLiteral("A.IMPT")] = "novo A";
-        esperado[QStringLiteral(".vizid-geracao-antiga")] = "<pasta>";
         EXPECT_EQ(conteudo(saida), esperado);
-
-        // A new run goes on, and its set stays whole.
-        {
-            ConjuntoArquivosVIZID proxima(saida);
-            EXPECT_FALSE(proxima.recuperacao().falhou()) << proxima.recuperacao().mensagem();
-            for (const char* nome : kNomes)
-                grava(proxima, saida + QLatin1Char('/') + QLatin1String(nome),
-                      kNovo.at(QLatin1String(nome)));
-            proxima.publica();
-        }
-        // Once the entry can go, the next recovery removes the folder and leaves the set.
-        fixo.libera();
-        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-        ASSERT_EQ(depois.pastas.size(), 1u);
-        EXPECT_TRUE(depois.pastas[0].removida) << depois.mensagem();
-        EXPECT_FALSE(QFileInfo::exists(oculta));
-        EXPECT_EQ(conteudo(saida), kNovo);
     }
 }
 
@@ -541,7 +552,8 @@ TEST(ConjuntoArquivosVIZID, TheHiddenFolderAndTheLockFileFollowTheUsersMask)
                 0);
         }
         ::umask(anterior);
-        EXPECT_EQ(pasta.st_mode & 07777, 0777 & ~mascara);
+        // The hidden folder is this user's alone; the lock file others must be able to take.
+        EXPECT_EQ(pasta.st_mode & 07777, 0755 & ~mascara);
         EXPECT_EQ(trava.st_mode & 07777, 0666 & ~mascara);
     }
 }

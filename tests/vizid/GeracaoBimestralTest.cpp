@@ -371,25 +371,25 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
     };
     const Caso casos[] = {
         {"em uso", Causa::Ocupada,
+         "A pasta de saída %1 está em uso: o arquivo de trava %1/.vizid-geracao.trava está "
+         "reservado pelo processo ",
          "Os arquivos não foram gerados; gere-os de novo quando ela estiver livre.\rNenhum "
-         "arquivo",
-         nullptr},
+         "arquivo"},
         {"sem trava", Causa::NomeDaTravaTomado,
          "Não foi possível reservar a pasta de saída %1 para a geração: ", nullptr},
         {"diário danificado", Causa::DiarioDanificado,
-         "Pasta de saída %1:\rNão foi possível recuperar a pasta provisória .vizid-geracao-antiga "
-         "de uma geração anterior interrompida: o diário está danificado. Ela foi mantida para "
-         "uma nova tentativa.\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
-         "provisória %1/.vizid-geracao-antiga não for recuperada: os arquivos não foram gerados. "
-         "A pasta provisória %1/.vizid-geracao-antiga não pôde ser conferida: ela pode guardar "
-         "arquivos novos e, em \"anteriores\", arquivos anteriores desta pasta de saída.",
-         "Para gerar os arquivos agora, escolha outra pasta de saída; ou, depois de conferir o "
-         "conteúdo da pasta provisória, retire-a desta pasta de saída: quem não puder removê-la "
-         "pode renomeá-la aqui mesmo, com um nome que não comece com \".vizid-geracao-\".\rNenhum "
-         "arquivo"},
+         "Pasta de saída %1:\rA pasta provisória %1/.vizid-geracao-antiga: não pôde ser "
+         "recuperada: o diário está danificado. Ela foi mantida como estava, e nada foi "
+         "movido.\rNenhuma nova geração é feita nesta pasta enquanto a pasta provisória "
+         "%1/.vizid-geracao-antiga não for recuperada: os arquivos não foram gerados. A pasta "
+         "provisória %1/.vizid-geracao-antiga não pôde ser conferida: ela pode guardar arquivos "
+         "novos e, em \"anteriores\", arquivos anteriores desta pasta de saída.",
+         "Para gerar os arquivos agora, escolha outra pasta de saída ou, depois de conferir o "
+         "conteúdo da pasta provisória, renomeie-a aqui mesmo, com um nome que não comece com "
+         "\".vizid-geracao-\".\rNenhum arquivo"},
         {"diário que é uma pasta", Causa::DiarioQueEPasta,
-         "Pasta de saída %1:\rNão foi possível recuperar a pasta provisória .vizid-geracao-antiga "
-         "de uma geração anterior interrompida: o diário não é um arquivo.",
+         "Pasta de saída %1:\rA pasta provisória %1/.vizid-geracao-antiga: não pôde ser "
+         "recuperada: o diário não é um arquivo.",
          "enquanto a pasta provisória %1/.vizid-geracao-antiga não for recuperada"},
     };
     prepara();

@@ -240,8 +240,13 @@ TEST_P(ItemDaPastaOculta, IsUsedOnlyWhenItIsTheKindOfItemItMustBe)
     EXPECT_EQ(arvore(cenario.fora), fora) << "an item outside the output folder changed";
     if (caso.segue) {
         EXPECT_TRUE(t.publicou);
-        EXPECT_EQ(t.pastas, QStringLiteral(".vizid-geracao-antiga ") + nomeDe(*caso.segue));
-        EXPECT_EQ(conteudo(cenario.saida), kDoOutro);
+        const QString nome = QStringLiteral(".vizid-geracao-") + QLatin1String(caso.oculta);
+        EXPECT_TRUE(t.pastas.startsWith(nome + QLatin1Char(' ') + nomeDe(*caso.segue))) << t.pastas;
+        // An item named like a hidden folder that is no folder stays as it was.
+        Conteudo esperado = kDoOutro;
+        if (caso.segue == Desfecho::NaoPasta)
+            esperado[nome] = antes.at(nome);
+        EXPECT_EQ(conteudo(cenario.saida), esperado);
         return;
     }
     EXPECT_TRUE(t.recusada);
@@ -271,9 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ItemDaPastaOculta,
     testing::Values(segue(
                         "NothingPlanted", [](const Cenario&) {}, Desfecho::Concluida),
-                    segue(
-                        "JournalMissing", [](const Cenario& c) { QFile::remove(c.item("diario")); },
-                        Desfecho::SemDiario),
+                    recusa("JournalMissing",
+                           [](const Cenario& c) { QFile::remove(c.item("diario")); }),
                     recusa("SetAsideFolderIsALinkOutside",
                            [](const Cenario& c) {
                                QDir().rmdir(c.item("anteriores"));
@@ -310,21 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
                                QFile::remove(c.item("diario"));
                                QDir().mkpath(c.item("diario/dentro"));
                            }),
-                    recusa(
-                        "HiddenFolderIsALinkOutside",
-                        [](const Cenario& c) {
-                            QFile::rename(c.oculta, c.fora + QStringLiteral("/oculta"));
-                            link(c.fora + QStringLiteral("/oculta"),
-                                 c.saida + QStringLiteral("/.vizid-geracao-link"));
-                        },
-                        false, "link"),
-                    recusa(
-                        "HiddenFolderIsAFile",
-                        [](const Cenario& c) {
-                            QDir(c.oculta).removeRecursively();
-                            grava(c.saida + QStringLiteral("/.vizid-geracao-arquivo"), "x");
-                        },
-                        false, "arquivo"),
+                    CasoItem{"HiddenFolderIsALinkOutside",
+                             [](const Cenario& c) {
+                                 QFile::rename(c.oculta, c.fora + QStringLiteral("/oculta"));
+                                 link(c.fora + QStringLiteral("/oculta"),
+                                      c.saida + QStringLiteral("/.vizid-geracao-link"));
+                             },
+                             false, Desfecho::NaoPasta, "link"},
+                    CasoItem{"HiddenFolderIsAFile",
+                             [](const Cenario& c) {
+                                 QDir(c.oculta).removeRecursively();
+                                 grava(c.saida + QStringLiteral("/.vizid-geracao-arquivo"), "x");
+                             },
+                             false, Desfecho::NaoPasta, "arquivo"},
                     recusa(
                         "HiddenFolderThisUserMayNotOpen",
                         [](const Cenario& c) { chmod(c.oculta, 0); }, true),
@@ -556,17 +558,17 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
     }
 }
 
-// Another user of the folder (umask 022: the hidden folder is not theirs to write) runs into it
-// after a run of this user was killed. A hidden folder whose recovery would move nothing more
-// lets the run go on and is left for its owner, whose next recovery removes it without touching
-// the other's set; one whose replacement or undo is unfinished refuses, saying what it holds.
+// Another user of the folder runs into it after a run of this user was killed. That user's run
+// never changes this user's hidden folder: one whose recovery would move nothing more lets the
+// run go on and is left for its owner, whose next recovery removes it without touching the
+// other's set; one whose replacement or undo is unfinished refuses, naming its owner and saying
+// what it holds.
 struct CasoOutro
 {
     const char* nome;
     int morteApos;
-    bool ocupaC;    // a folder holds C's name: the replacement fails there and undoes
-    bool liberaC;   // that folder goes before the other user's run
-    bool semDiario; // the journal goes before the other user's run (a kill while it was removed)
+    bool falhaC;    // C cannot be set aside: the replacement fails there and undoes
+    bool semDiario; // the journal goes before the other user's run
     std::optional<Desfecho> segue; // the other's run goes on; none: refused
     const char* trecho;            // of the refusal
 };
@@ -591,22 +593,18 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
     chmod(dir.path(), 0777);
     chmod(saida, 0777);
     Conteudo anterior = kAnterior;
-    if (caso.ocupaC)
-        anterior[QStringLiteral("C.IMPT")] = "<pasta>";
     preparaAnterior(saida, anterior);
     const mode_t mascara = ::umask(022);
-    EXPECT_EXIT(rodaEMorre(saida, caso.morteApos), testing::ExitedWithCode(9), "");
+    EXPECT_EXIT(rodaEMorre(saida, caso.morteApos, caso.falhaC), testing::ExitedWithCode(9), "");
     ::umask(mascara);
     const QStringList ocultas =
         QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden);
     ASSERT_EQ(ocultas.size(), 1);
     const QString oculta = saida + QLatin1Char('/') + ocultas[0];
-    if (caso.liberaC) {
-        ASSERT_TRUE(QDir(saida + QStringLiteral("/C.IMPT")).removeRecursively());
-        anterior.erase(QStringLiteral("C.IMPT"));
-    }
+    // Killed before its first journal: its hidden folder holds nothing.
     if (caso.semDiario) {
-        ASSERT_TRUE(QFile::remove(oculta + QStringLiteral("/diario")));
+        for (const QString& item : QDir(oculta).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(oculta + QLatin1Char('/') + item));
     }
     // The killed run's lock file goes with the next run that holds the lock.
     Conteudo antes = conteudo(saida);
@@ -616,16 +614,12 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
     Conteudo esperado;
     if (caso.segue) {
         EXPECT_TRUE(t.publicou) << t.mensagem << t.erro;
-        EXPECT_EQ(t.pastas,
-                  ocultas[0] + QLatin1Char(' ') + nomeDe(*caso.segue) + QStringLiteral(" (fica)"));
+        EXPECT_EQ(t.pastas, ocultas[0] + QStringLiteral(" Alheia (fica)"));
         EXPECT_TRUE(t.mensagem.contains(
-            QStringLiteral("fica para o seu dono, o usuário %1: a próxima geração ou abertura do "
-                           "programa dele nesta pasta a remove.")
+            QStringLiteral("é do usuário %1 e não guarda nenhuma substituição a completar ou "
+                           "desfazer: fica para o seu dono")
                 .arg(usuarioAtual())))
             << t.mensagem;
-        if (caso.semDiario) {
-            EXPECT_FALSE(t.mensagem.contains(QStringLiteral("ficaram como estavam")));
-        }
         esperado = kDoOutro;
         esperado[ocultas[0]] = "<pasta>";
         EXPECT_EQ(conteudo(saida), esperado);
@@ -634,35 +628,48 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
         EXPECT_TRUE(t.recusada);
         EXPECT_TRUE(t.mensagem.contains(QString::fromUtf8(caso.trecho).arg(oculta))) << t.mensagem;
         EXPECT_TRUE(t.mensagem.contains(
-            QStringLiteral("A próxima geração ou abertura do programa do seu dono, o usuário %1, "
-                           "nesta pasta tenta recuperá-la.")
-                .arg(usuarioAtual())))
+            QStringLiteral("A pasta provisória %1, do usuário %2, ").arg(oculta, usuarioAtual())))
             << t.mensagem;
-        EXPECT_EQ(conteudo(saida), antes);
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral(
+            "A próxima geração ou abertura do programa dele nesta pasta tenta recuperá-la.")))
+            << t.mensagem;
+        Conteudo depois = conteudo(saida);
+        depois.erase(QStringLiteral(".vizid-geracao.trava"));
+        EXPECT_EQ(depois, antes);
         esperado = caso.morteApos == 2 ? kNovo : anterior;
     }
 
-    // The owner's next recovery removes the hidden folder and leaves the set in place.
+    // The owner's next recovery leaves the set in place. Once the other's set took the names
+    // the owner's journal records, what stands there is no file of that journal's: the hidden
+    // folder is kept as it is, naming the item; otherwise it goes.
     const RecuperacaoPastaSaida dono = recuperaPastaSaida(saida);
     ASSERT_EQ(dono.pastas.size(), 1u);
-    EXPECT_TRUE(dono.pastas[0].removida) << dono.mensagem();
+    if (caso.segue && caso.morteApos > 0) {
+        EXPECT_EQ(dono.pastas[0].desfecho, Desfecho::Falhou) << dono.mensagem();
+        EXPECT_TRUE(dono.mensagem().contains(
+            QStringLiteral(": não pôde ser recuperada: ")))
+            << dono.mensagem();
+        esperado[ocultas[0]] = "<pasta>";
+    } else {
+        EXPECT_TRUE(dono.pastas[0].removida) << dono.mensagem();
+    }
     EXPECT_EQ(conteudo(saida), esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Momentos, OutroUsuario,
     testing::Values(
-        CasoOutro{"StoppedWhileWriting", 0, false, false, false, Desfecho::Descartada, nullptr},
-        CasoOutro{"WithoutAJournal", 0, false, false, true, Desfecho::SemDiario, nullptr},
-        CasoOutro{"StoppedWhileReplacing", 2, false, false, false, std::nullopt,
-                  "A pasta provisória %1 guarda uma substituição interrompida: os arquivos novos "
+        CasoOutro{"StoppedWhileWriting", 0, false, false, Desfecho::Descartada, nullptr},
+        CasoOutro{"WithoutAJournal", 0, false, true, Desfecho::SemDiario, nullptr},
+        CasoOutro{"StoppedWhileReplacing", 2, false, false, std::nullopt,
+                  "guarda uma substituição interrompida: os arquivos novos "
                   "que ainda não tomaram o seu lugar e, em \"anteriores\", os arquivos que os "
                   "novos já substituíram."},
-        CasoOutro{"ReplacementFinished", 5, false, false, false, Desfecho::Concluida, nullptr},
-        CasoOutro{"UndoFinished", 6, true, true, false, Desfecho::Restaurada, nullptr},
-        CasoOutro{"StoppedWhileUndoing", 5, true, false, false, std::nullopt,
-                  "A pasta provisória %1 guarda uma substituição que estava sendo desfeita: os "
-                  "arquivos novos já retirados e, em \"anteriores\", os arquivos anteriores que "
+        CasoOutro{"ReplacementFinished", 5, false, false, Desfecho::Concluida, nullptr},
+        CasoOutro{"UndoFinished", 6, true, false, Desfecho::Restaurada, nullptr},
+        CasoOutro{"StoppedWhileUndoing", 5, true, false, std::nullopt,
+                  "guarda uma substituição que estava sendo desfeita: os "
+"arquivos novos já retirados e, em \"anteriores\", os arquivos anteriores que "
                   "ainda não voltaram ao seu lugar."}),
     [](const testing::TestParamInfo<CasoOutro>& info) { return info.param.nome; });
 
@@ -672,18 +679,24 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
 {
     QTemporaryDir dir;
     const QString saida = dir.path();
-    Conteudo anterior = kAnterior;
-    anterior[QStringLiteral("C.IMPT")] = "<pasta>";
-    preparaAnterior(saida, anterior);
+    preparaAnterior(saida, kAnterior);
     QString oculta, erro;
     {
-        // After B is in (move 3) the journal's new copy cannot be made: C fails, and the undo
-        // cannot be recorded.
+        // After B is in (move 3) the journal's new copy cannot be made, and C cannot be set
+        // aside: the replacement fails, and its undo cannot be recorded.
         int movimentos = 0;
-        ConjuntoArquivosVIZID conjunto(saida, [&] {
-            if (++movimentos == 3)
-                QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
-        });
+        ConjuntoArquivosVIZID conjunto(
+            saida,
+            [&] {
+                if (++movimentos == 3)
+                    QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
+            },
+            [](const PassoPasta& passo) {
+                return passo.operacao == OperacaoPasta::Renomeia &&
+                               passo.item.endsWith(QStringLiteral("/anteriores/2"))
+                           ? EIO
+                           : 0;
+            });
         oculta = conjunto.pasta();
         erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(conjunto.anterioresPendentes());
@@ -697,8 +710,9 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
         << erro;
     EXPECT_FALSE(erro.contains(QStringLiteral("voltam na próxima geração"))) << erro;
 
+    // The folder left where the journal's copy goes is no run's: nothing moves until it goes.
+    EXPECT_TRUE(recuperaPastaSaida(saida).falhou());
     ASSERT_TRUE(QDir(oculta + QStringLiteral("/diario.novo")).removeRecursively());
-    ASSERT_TRUE(QDir(saida + QStringLiteral("/C.IMPT")).removeRecursively());
     const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
     ASSERT_EQ(recuperacao.pastas.size(), 1u);
     EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Concluida) << recuperacao.mensagem();

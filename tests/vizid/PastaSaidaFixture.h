@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 
 #include <map>
 
@@ -95,14 +99,23 @@ inline void preparaAnterior(const QString& saida, const Conteudo& anterior)
 }
 
 // A run that the system ends after its n-th move (none: before the replacement starts), as
-// SIGKILL or a power loss would: no destructor, no undo.
-[[noreturn]] inline void rodaEMorre(const QString& saida, int morteApos)
+// SIGKILL or a power loss would: no destructor, no undo. falhaC: C cannot be set aside (a disk
+// error), so the replacement fails there and undoes: B out (4), A out (5), old A back (6).
+[[noreturn]] inline void rodaEMorre(const QString& saida, int morteApos, bool falhaC = false)
 {
     int movimentos = 0;
-    ConjuntoArquivosVIZID conjunto(saida, [&] {
-        if (++movimentos == morteApos)
-            ::_exit(9);
-    });
+    ConjuntoArquivosVIZID conjunto(
+        saida,
+        [&] {
+            if (++movimentos == morteApos)
+                ::_exit(9);
+        },
+        [falhaC](const PassoPasta& passo) {
+            return falhaC && passo.operacao == OperacaoPasta::Renomeia &&
+                           passo.item.endsWith(QStringLiteral("/anteriores/2"))
+                       ? EIO
+                       : 0;
+        });
     for (const char* nome : kNomes)
         grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
               kNovo.at(QLatin1String(nome)));
