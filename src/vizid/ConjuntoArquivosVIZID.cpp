@@ -51,9 +51,9 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
             const PastaAberta::Item estado = oculta->estado();
             if (estado.dono != ::geteuid() || estado.abertoAOutros() ||
                 estado.identidade != saida.item(nome).identidade)
-                throw ErroPasta(QStringLiteral("a pasta %1 foi trocada ao ser criada")
-                                    .arg(saida.caminho(nome)),
-                                ESTALE);
+                throw ErroPasta(
+                    QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
+                    ESTALE);
             if (::flock(oculta->fd(), LOCK_EX | LOCK_NB) != 0)
                 throw ErroPasta(textoErroArquivo(errno), errno);
             return nome;
@@ -246,8 +246,8 @@ void ConjuntoArquivosVIZID::publica()
     throw ArquivoVIZIDError(texto);
 }
 
-void ConjuntoArquivosVIZID::desfaz(const TrocasConjunto& trocas, std::vector<EstadoArquivo>& estados,
-                                   QString& texto)
+void ConjuntoArquivosVIZID::desfaz(const TrocasConjunto& trocas,
+                                   std::vector<EstadoArquivo>& estados, QString& texto)
 {
     // Back to the old set: the moves this run made are taken back, the last first.
     bool registrado = false;

@@ -105,9 +105,9 @@ private:
     AposMovimento aposMovimento_;
     QStringList finais_;
     QList<QByteArray> nomes_;
-    std::vector<Identidade> escritos_; // each file as the run made it
+    std::vector<Identidade> escritos_;                  // each file as the run made it
     QList<DiarioPastaProvisoria::Arquivo> registrados_; // the set as its journal records it
-    std::vector<os::UniqueFd> lidos_;  // each file, open for reading once the set is whole
+    std::vector<os::UniqueFd> lidos_; // each file, open for reading once the set is whole
     // The hidden folder holds nothing the output folder still needs: before the replacement
     // begins, and once it completed or was undone.
     bool podeDescartar_ = true;

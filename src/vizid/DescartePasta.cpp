@@ -46,9 +46,9 @@ Descarte descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, cons
             }
         }
         if (saida.item(atual).identidade != identidade)
-            throw ErroPasta(QStringLiteral("%1 foi trocada antes de ser removida")
-                                .arg(saida.caminho(atual)),
-                            ESTALE);
+            throw ErroPasta(
+                QStringLiteral("%1 foi trocada antes de ser removida").arg(saida.caminho(atual)),
+                ESTALE);
         saida.removePasta(atual);
         saida.sincroniza();
         d.removida = true;

@@ -32,9 +32,9 @@ struct DiarioPastaProvisoria
     };
     struct Arquivo
     {
-        QByteArray nome;                     // its final name in the output folder
-        Identidade novo;                     // the run's file
-        std::optional<Identidade> anterior;  // the item the name held before, set aside
+        QByteArray nome;                    // its final name in the output folder
+        Identidade novo;                    // the run's file
+        std::optional<Identidade> anterior; // the item the name held before, set aside
         bool operator==(const Arquivo&) const = default;
     };
     Fase fase = Fase::Gravando;

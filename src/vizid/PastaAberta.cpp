@@ -102,9 +102,9 @@ void PastaAberta::observa(OperacaoPasta operacao, const QString& item) const
     if (!observa_ || !*observa_)
         return;
     if (const int erro = (*observa_)({operacao, item}); erro != 0)
-        throw ErroPasta(QStringLiteral("não foi possível gravar %1 (%2)")
-                            .arg(item, textoErroArquivo(erro)),
-                        erro);
+        throw ErroPasta(
+            QStringLiteral("não foi possível gravar %1 (%2)").arg(item, textoErroArquivo(erro)),
+            erro);
 }
 
 PastaAberta::Item PastaAberta::item(const QByteArray& nome) const
@@ -200,9 +200,8 @@ os::UniqueFd PastaAberta::abreArquivo(const QByteArray& nome) const
         ::openat(fd_.get(), nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ELOOP)
-            throw ErroPasta(QStringLiteral("%1 é um link simbólico, não um arquivo")
-                                .arg(caminho(nome)),
-                            ELOOP);
+            throw ErroPasta(
+                QStringLiteral("%1 é um link simbólico, não um arquivo").arg(caminho(nome)), ELOOP);
         falha(QStringLiteral("ler"), nome, errno);
     }
     struct stat info = {};
@@ -255,19 +254,17 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
         if (feito != 0 && destino.tipo(para) != Tipo::Nenhum)
             falhou(EEXIST);
     }
-    if (feito != 0 &&
-        ::renameat(fd_.get(), de.constData(), destino.fd(), para.constData()) != 0)
+    if (feito != 0 && ::renameat(fd_.get(), de.constData(), destino.fd(), para.constData()) != 0)
         falhou(errno);
 }
 
 void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identidade) const
 {
     const Item atual = item(nome);
-    if (atual.tipo == Tipo::Nenhum || atual.tipo == Tipo::Pasta ||
-        atual.identidade != identidade)
-        throw ErroPasta(QStringLiteral("%1 não é mais o arquivo que deveria ser removido")
-                            .arg(caminho(nome)),
-                        ESTALE);
+    if (atual.tipo == Tipo::Nenhum || atual.tipo == Tipo::Pasta || atual.identidade != identidade)
+        throw ErroPasta(
+            QStringLiteral("%1 não é mais o arquivo que deveria ser removido").arg(caminho(nome)),
+            ESTALE);
     if (::unlinkat(fd_.get(), nome.constData(), 0) != 0)
         falha(QStringLiteral("remover"), nome, errno);
 }

@@ -69,7 +69,8 @@ void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProv
         if (!r)
             estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
         if (item.dono != eu || item.abertoAOutros())
-            estranho(caminho, QStringLiteral("que é de outro usuário ou pode ser mudado por outros"));
+            estranho(caminho,
+                     QStringLiteral("que é de outro usuário ou pode ser mudado por outros"));
         const Tipo esperado = r->item == ItemOculta::Anteriores ? Tipo::Pasta : Tipo::Arquivo;
         if (item.tipo != esperado)
             estranho(caminho, QStringLiteral("que é %1").arg(descricaoDoItem(item)));
@@ -103,8 +104,8 @@ void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProv
 
 // Completes (or, failing that, undoes) a replacement the journal says was under way, once every
 // file of the set is in a state the journal accounts for; moves nothing otherwise.
-void retoma(const PastaAberta& saida, const PastaAberta& oculta, const DiarioPastaProvisoria& diario,
-            PastaRecuperada& r)
+void retoma(const PastaAberta& saida, const PastaAberta& oculta,
+            const DiarioPastaProvisoria& diario, PastaRecuperada& r)
 {
     const TrocasConjunto trocas(saida, oculta, diario.arquivos);
     std::vector<EstadoArquivo> estados;
@@ -151,8 +152,8 @@ void leAlheia(const PastaAberta& saida, const PastaAberta& oculta, PastaRecupera
             return;
         }
         r.etapa = etapaDa(diario->fase);
-        const EstadoArquivo fim = diario->fase == Fase::Substituindo ? EstadoArquivo::NoLugar
-                                                                      : EstadoArquivo::Esperando;
+        const EstadoArquivo fim =
+            diario->fase == Fase::Substituindo ? EstadoArquivo::NoLugar : EstadoArquivo::Esperando;
         const TrocasConjunto trocas(saida, oculta, diario->arquivos, {}, oculta.estado().dono);
         for (qsizetype i = 0; !r.pendente && i < trocas.tamanho(); ++i) {
             QString motivo;

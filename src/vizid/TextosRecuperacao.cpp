@@ -20,7 +20,6 @@ QString nomeDe(const PastaRecuperada& p)
     return QFile::decodeName(p.nome);
 }
 
-
 // What a hidden folder that may still move files holds, from where its run stopped.
 QString conteudoDa(Etapa etapa)
 {
@@ -137,15 +136,16 @@ QString quais(const QStringList& nomes, const QString& saida)
 
 // The findings grouped by their text, in the order they first came.
 QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString& saida,
-                      QString (*texto)(const PastaRecuperada&), bool (*inclui)(const PastaRecuperada&))
+                      QString (*texto)(const PastaRecuperada&),
+                      bool (*inclui)(const PastaRecuperada&))
 {
     std::vector<std::pair<QString, QStringList>> grupos;
     for (const PastaRecuperada& p : pastas) {
         if (!inclui(p))
             continue;
         const QString t = texto(p);
-        auto grupo = std::find_if(grupos.begin(), grupos.end(),
-                                  [&](const auto& g) { return g.first == t; });
+        auto grupo =
+            std::find_if(grupos.begin(), grupos.end(), [&](const auto& g) { return g.first == t; });
         if (grupo == grupos.end())
             grupos.push_back({t, {nomeDe(p)}});
         else
@@ -183,9 +183,8 @@ QString RecuperacaoPastaSaida::mensagem() const
         linhas << QStringLiteral("A pasta está em uso (%1): o que gerações anteriores "
                                  "interrompidas deixaram nela não foi conferido agora.")
                       .arg(emUso);
-    linhas << agrupados(pastas, saida, desfechoCompleto, [](const PastaRecuperada&) {
-        return true;
-    });
+    linhas << agrupados(pastas, saida, desfechoCompleto,
+                        [](const PastaRecuperada&) { return true; });
     if (linhas.isEmpty())
         return QString();
     return QStringLiteral("Pasta de saída %1:\r").arg(saida) + linhas.join(QLatin1Char('\r'));
@@ -240,6 +239,7 @@ QString RecuperacaoPastaSaida::recusa() const
     else
         saidas << QStringLiteral("ou peça a quem pode mudar esta pasta de saída que as confira e "
                                  "retire");
-    partes << QStringLiteral("Para gerar os arquivos agora, %1.").arg(saidas.join(QLatin1Char(' ')));
+    partes
+        << QStringLiteral("Para gerar os arquivos agora, %1.").arg(saidas.join(QLatin1Char(' ')));
     return partes.join(QLatin1Char(' '));
 }

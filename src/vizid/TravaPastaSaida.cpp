@@ -27,7 +27,8 @@ int abreTrava(int pasta, bool& criado, bool& existente)
         criado = fd >= 0;
         if (fd >= 0 || errno != EEXIST)
             return fd;
-        fd = ::openat(pasta, kArquivoTrava.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        fd = ::openat(pasta, kArquivoTrava.constData(),
+                      O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0 && errno == EACCES)
             fd = ::openat(pasta, kArquivoTrava.constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -12,9 +12,11 @@ using namespace nomes_pasta_saida;
 using Tipo = PastaAberta::Tipo;
 using Item = PastaAberta::Item;
 
+// The item is the recorded file: the runs' files and the old ones they set aside are files or
+// links, never folders.
 bool e(const Item& item, const Identidade& identidade)
 {
-    return item.tipo != Tipo::Nenhum && item.identidade == identidade;
+    return (item.tipo == Tipo::Arquivo || item.tipo == Tipo::Link) && item.identidade == identidade;
 }
 
 // An item of a hidden folder that another user than the folder's owns, or that others may
@@ -142,9 +144,9 @@ void TrocasConjunto::move(const PastaAberta& de, const QByteArray& nomeDe, const
             para.renomeia(nomePara, de, nomeDe, true);
         } catch (const ArquivoVIZIDError&) {
         }
-        throw ErroPasta(QStringLiteral("%1 foi trocado durante a substituição")
-                            .arg(de.caminho(nomeDe)),
-                        ESTALE);
+        throw ErroPasta(
+            QStringLiteral("%1 foi trocado durante a substituição").arg(de.caminho(nomeDe)),
+            ESTALE);
     }
     if (aposMovimento_)
         aposMovimento_();

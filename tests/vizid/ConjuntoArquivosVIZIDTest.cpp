@@ -74,16 +74,15 @@ TEST_P(MorteDuranteAGeracao, TheNextRecoveryLeavesOneWholeSetAndNoHiddenFolder)
 
 INSTANTIATE_TEST_SUITE_P(
     Momentos, MorteDuranteAGeracao,
-    testing::Values(
-        CasoMorte{"AoGravar", 0, false, Desfecho::Descartada},
-        CasoMorte{"ComOAntigoAParte", 1, false, Desfecho::Concluida},
-        CasoMorte{"ComUmNovoNoLugar", 2, false, Desfecho::Concluida},
-        CasoMorte{"ComUmArquivoSemAnterior", 3, false, Desfecho::Concluida},
-        CasoMorte{"ComOUltimoFaltando", 4, false, Desfecho::Concluida},
-        CasoMorte{"DepoisDaUltimaTroca", 5, false, Desfecho::Concluida},
-        CasoMorte{"AoDesfazerONovoSemAnterior", 4, true, Desfecho::Restaurada},
-        CasoMorte{"AoDesfazerComOAntigoFora", 5, true, Desfecho::Restaurada},
-        CasoMorte{"DepoisDeDesfazer", 6, true, Desfecho::Restaurada}),
+    testing::Values(CasoMorte{"AoGravar", 0, false, Desfecho::Descartada},
+                    CasoMorte{"ComOAntigoAParte", 1, false, Desfecho::Concluida},
+                    CasoMorte{"ComUmNovoNoLugar", 2, false, Desfecho::Concluida},
+                    CasoMorte{"ComUmArquivoSemAnterior", 3, false, Desfecho::Concluida},
+                    CasoMorte{"ComOUltimoFaltando", 4, false, Desfecho::Concluida},
+                    CasoMorte{"DepoisDaUltimaTroca", 5, false, Desfecho::Concluida},
+                    CasoMorte{"AoDesfazerONovoSemAnterior", 4, true, Desfecho::Restaurada},
+                    CasoMorte{"AoDesfazerComOAntigoFora", 5, true, Desfecho::Restaurada},
+                    CasoMorte{"DepoisDeDesfazer", 6, true, Desfecho::Restaurada}),
     [](const testing::TestParamInfo<CasoMorte>& info) { return info.param.nome; });
 
 // A killed run where a folder took the name of a file that had none since: nothing the journal
@@ -102,7 +101,8 @@ TEST(ConjuntoArquivosVIZID, AnItemTheJournalDoesNotAccountForStopsTheRecovery)
     EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Falhou);
     EXPECT_TRUE(recuperacao.falhou());
     EXPECT_TRUE(recuperacao.mensagem().contains(
-        QStringLiteral("em %1/B.IMPT há uma pasta que não é nem o arquivo anterior nem o novo").arg(saida)))
+        QStringLiteral("em %1/B.IMPT há uma pasta que não é nem o arquivo anterior nem o novo")
+            .arg(saida)))
         << recuperacao.mensagem();
     Conteudo semTrava = conteudo(saida);
     semTrava.erase(QStringLiteral(".vizid-geracao.trava"));
@@ -192,7 +192,8 @@ TEST(ConjuntoArquivosVIZID, AFileTheRunDidNotWriteFailsThePublish)
         ConjuntoArquivosVIZID conjunto(saida);
         // A is made and then taken away before it is closed: it is not the run's file any more.
         {
-            const std::unique_ptr<ArquivoVIZID> a = conjunto.criaArquivo(saida + QStringLiteral("/A.IMPT"));
+            const std::unique_ptr<ArquivoVIZID> a =
+                conjunto.criaArquivo(saida + QStringLiteral("/A.IMPT"));
             ASSERT_TRUE(QFile::remove(a->path()));
         }
         grava(conjunto, saida + QStringLiteral("/B.IMPT"), "novo B");
@@ -467,7 +468,7 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
     {
         const char* nome;
         std::optional<DiarioPastaProvisoria> diario;
-        bool anterior; // the old A waits in "anteriores"
+        bool anterior;     // the old A waits in "anteriores"
         Desfecho desfecho; // once the item is gone
     };
     using Fase = DiarioPastaProvisoria::Fase;
@@ -513,7 +514,8 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
         EXPECT_FALSE(recuperacao.mensagem().contains(QStringLiteral("foi removida")))
             << recuperacao.mensagem();
         EXPECT_TRUE(recuperacao.mensagem().contains(
-            QStringLiteral("a pasta provisória tem %1/fixo, que nenhuma geração põe nela").arg(oculta)))
+            QStringLiteral("a pasta provisória tem %1/fixo, que nenhuma geração põe nela")
+                .arg(oculta)))
             << recuperacao.mensagem();
         Conteudo depoisDaRecuperacao = conteudo(saida);
         depoisDaRecuperacao.erase(QStringLiteral(".vizid-geracao.trava"));

@@ -61,7 +61,8 @@ QString descreve(const RecuperacaoPastaSaida& r)
 {
     QStringList pastas;
     for (const PastaRecuperada& p : r.pastas)
-        pastas << QStringLiteral("%1 %2%3").arg(QFile::decodeName(p.nome), QLatin1String(nomeDe(p.desfecho)),
+        pastas << QStringLiteral("%1 %2%3").arg(QFile::decodeName(p.nome),
+                                                QLatin1String(nomeDe(p.desfecho)),
                                                 p.removida ? QString() : QStringLiteral(" (fica)"));
     return pastas.join(QStringLiteral(", "));
 }
@@ -274,79 +275,77 @@ CasoItem segue(const char* nome, std::function<void(const Cenario&)> planta, Des
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ItemDaPastaOculta,
-    testing::Values(segue(
-                        "NothingPlanted", [](const Cenario&) {}, Desfecho::Concluida),
-                    recusa("JournalMissing",
-                           [](const Cenario& c) { QFile::remove(c.item("diario")); }),
-                    recusa("SetAsideFolderIsALinkOutside",
-                           [](const Cenario& c) {
-                               QDir().rmdir(c.item("anteriores"));
-                               link(c.fora, c.item("anteriores"));
-                           }),
-                    recusa("SetAsideFolderIsAFile",
-                           [](const Cenario& c) {
-                               QDir().rmdir(c.item("anteriores"));
-                               grava(c.item("anteriores"), "x");
-                           }),
-                    recusa("NumberedFileIsALinkOutside",
-                           [](const Cenario& c) {
-                               QFile::remove(c.item("1.IMPT"));
-                               link(c.fora + QStringLiteral("/x.txt"), c.item("1.IMPT"));
-                           }),
-                    recusa("NumberedFileIsAFolder",
-                           [](const Cenario& c) {
-                               QFile::remove(c.item("1.IMPT"));
-                               QDir().mkpath(c.item("1.IMPT"));
-                           }),
-                    recusa("NumberedFileBeyondTheJournal",
-                           [](const Cenario& c) { grava(c.item("3.IMPT"), "x"); }),
-                    recusa("SetAsideFileBeyondTheJournal",
-                           [](const Cenario& c) { grava(c.item("anteriores/3"), "x"); }),
-                    recusa("SetAsideFileIsAFolder",
-                           [](const Cenario& c) { QDir().mkpath(c.item("anteriores/0")); }),
-                    recusa("JournalIsALinkOutside",
-                           [](const Cenario& c) {
-                               QFile::rename(c.item("diario"), c.fora + QStringLiteral("/diario"));
-                               link(c.fora + QStringLiteral("/diario"), c.item("diario"));
-                           }),
-                    recusa("JournalIsAFolder",
-                           [](const Cenario& c) {
-                               QFile::remove(c.item("diario"));
-                               QDir().mkpath(c.item("diario/dentro"));
-                           }),
-                    CasoItem{"HiddenFolderIsALinkOutside",
-                             [](const Cenario& c) {
-                                 QFile::rename(c.oculta, c.fora + QStringLiteral("/oculta"));
-                                 link(c.fora + QStringLiteral("/oculta"),
-                                      c.saida + QStringLiteral("/.vizid-geracao-link"));
-                             },
-                             false, Desfecho::NaoPasta, "link"},
-                    CasoItem{"HiddenFolderIsAFile",
-                             [](const Cenario& c) {
-                                 QDir(c.oculta).removeRecursively();
-                                 grava(c.saida + QStringLiteral("/.vizid-geracao-arquivo"), "x");
-                             },
-                             false, Desfecho::NaoPasta, "arquivo"},
-                    recusa(
-                        "HiddenFolderThisUserMayNotOpen",
-                        [](const Cenario& c) { chmod(c.oculta, 0); }, true),
-                    recusa(
-                        "HiddenFolderThisUserMayReadButNotSearch",
-                        [](const Cenario& c) { chmod(c.oculta, 0644); }, true),
-                    recusa(
-                        "JournalThisUserMayNotRead",
-                        [](const Cenario& c) { chmod(c.item("diario"), 0); }, true),
-                    recusa(
-                        "SetAsideFolderThisUserMayNotList",
-                        [](const Cenario& c) { chmod(c.item("anteriores"), 0333); }, true),
-                    recusa(
-                        "SetAsideFolderThisUserMayNotSearch",
-                        [](const Cenario& c) {
-                            QFile::rename(c.saida + QStringLiteral("/A.IMPT"),
-                                          c.item("anteriores/0"));
-                            chmod(c.item("anteriores"), 0666);
-                        },
-                        true)),
+    testing::Values(
+        segue(
+            "NothingPlanted", [](const Cenario&) {}, Desfecho::Concluida),
+        recusa("JournalMissing", [](const Cenario& c) { QFile::remove(c.item("diario")); }),
+        recusa("SetAsideFolderIsALinkOutside",
+               [](const Cenario& c) {
+                   QDir().rmdir(c.item("anteriores"));
+                   link(c.fora, c.item("anteriores"));
+               }),
+        recusa("SetAsideFolderIsAFile",
+               [](const Cenario& c) {
+                   QDir().rmdir(c.item("anteriores"));
+                   grava(c.item("anteriores"), "x");
+               }),
+        recusa("NumberedFileIsALinkOutside",
+               [](const Cenario& c) {
+                   QFile::remove(c.item("1.IMPT"));
+                   link(c.fora + QStringLiteral("/x.txt"), c.item("1.IMPT"));
+               }),
+        recusa("NumberedFileIsAFolder",
+               [](const Cenario& c) {
+                   QFile::remove(c.item("1.IMPT"));
+                   QDir().mkpath(c.item("1.IMPT"));
+               }),
+        recusa("NumberedFileBeyondTheJournal",
+               [](const Cenario& c) { grava(c.item("3.IMPT"), "x"); }),
+        recusa("SetAsideFileBeyondTheJournal",
+               [](const Cenario& c) { grava(c.item("anteriores/3"), "x"); }),
+        recusa("SetAsideFileIsAFolder",
+               [](const Cenario& c) { QDir().mkpath(c.item("anteriores/0")); }),
+        recusa("JournalIsALinkOutside",
+               [](const Cenario& c) {
+                   QFile::rename(c.item("diario"), c.fora + QStringLiteral("/diario"));
+                   link(c.fora + QStringLiteral("/diario"), c.item("diario"));
+               }),
+        recusa("JournalIsAFolder",
+               [](const Cenario& c) {
+                   QFile::remove(c.item("diario"));
+                   QDir().mkpath(c.item("diario/dentro"));
+               }),
+        CasoItem{"HiddenFolderIsALinkOutside",
+                 [](const Cenario& c) {
+                     QFile::rename(c.oculta, c.fora + QStringLiteral("/oculta"));
+                     link(c.fora + QStringLiteral("/oculta"),
+                          c.saida + QStringLiteral("/.vizid-geracao-link"));
+                 },
+                 false, Desfecho::NaoPasta, "link"},
+        CasoItem{"HiddenFolderIsAFile",
+                 [](const Cenario& c) {
+                     QDir(c.oculta).removeRecursively();
+                     grava(c.saida + QStringLiteral("/.vizid-geracao-arquivo"), "x");
+                 },
+                 false, Desfecho::NaoPasta, "arquivo"},
+        recusa(
+            "HiddenFolderThisUserMayNotOpen", [](const Cenario& c) { chmod(c.oculta, 0); }, true),
+        recusa(
+            "HiddenFolderThisUserMayReadButNotSearch",
+            [](const Cenario& c) { chmod(c.oculta, 0644); }, true),
+        recusa(
+            "JournalThisUserMayNotRead", [](const Cenario& c) { chmod(c.item("diario"), 0); },
+            true),
+        recusa(
+            "SetAsideFolderThisUserMayNotList",
+            [](const Cenario& c) { chmod(c.item("anteriores"), 0333); }, true),
+        recusa(
+            "SetAsideFolderThisUserMayNotSearch",
+            [](const Cenario& c) {
+                QFile::rename(c.saida + QStringLiteral("/A.IMPT"), c.item("anteriores/0"));
+                chmod(c.item("anteriores"), 0666);
+            },
+            true)),
     [](const testing::TestParamInfo<CasoItem>& info) { return info.param.nome; });
 
 // A lock file that cannot be used (a link, a folder, another user's file this one may neither
@@ -532,14 +531,21 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
         danificados << texto.left(corte);
     // A name that is no declaration file's, or that is not one a run gives (not UTF-8, a path, a
     // run's own item), or one name twice; an identity that is not one.
-    const QByteArray nomesRuins[] = {"B.txt",      "sub/B.IMPT", "../B.IMPT", "B\xff.IMPT",
-                                     ".vizid-geracao-x.IMPT", ".vizid-geracao.trava", "A.IMPT",
-                                     QByteArray("B\0.IMPT", 7), ".IMPT"};
+    const QByteArray nomesRuins[] = {"B.txt",
+                                     "sub/B.IMPT",
+                                     "../B.IMPT",
+                                     "B\xff.IMPT",
+                                     ".vizid-geracao-x.IMPT",
+                                     ".vizid-geracao.trava",
+                                     "A.IMPT",
+                                     QByteArray("B\0.IMPT", 7),
+                                     ".IMPT"};
     for (const QByteArray& ruim : nomesRuins)
         danificados << QByteArray(texto).replace(linhaB, "1=1:12 - " + ruim);
     danificados << QByteArray(texto).replace("arquivos=3", "arquivos=2")
                 << QByteArray(texto).replace("arquivos=3", "arquivos=4")
-                << texto + "3=1:14 - D.IMPT\n" << texto + "fim\n"
+                << texto + "3=1:14 - D.IMPT\n"
+                << texto + "fim\n"
                 << QByteArray(texto).replace(linhaB, "1=1:x - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=- - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=1:12 " + nome)
@@ -567,8 +573,8 @@ struct CasoOutro
 {
     const char* nome;
     int morteApos;
-    bool falhaC;    // C cannot be set aside: the replacement fails there and undoes
-    bool semDiario; // the journal goes before the other user's run
+    bool falhaC;                   // C cannot be set aside: the replacement fails there and undoes
+    bool semDiario;                // the journal goes before the other user's run
     std::optional<Desfecho> segue; // the other's run goes on; none: refused
     const char* trecho;            // of the refusal
 };
@@ -646,8 +652,7 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
     ASSERT_EQ(dono.pastas.size(), 1u);
     if (caso.segue && caso.morteApos > 0) {
         EXPECT_EQ(dono.pastas[0].desfecho, Desfecho::Falhou) << dono.mensagem();
-        EXPECT_TRUE(dono.mensagem().contains(
-            QStringLiteral(": não pôde ser recuperada: ")))
+        EXPECT_TRUE(dono.mensagem().contains(QStringLiteral(": não pôde ser recuperada: ")))
             << dono.mensagem();
         esperado[ocultas[0]] = "<pasta>";
     } else {
@@ -669,7 +674,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOutro{"UndoFinished", 6, true, false, Desfecho::Restaurada, nullptr},
         CasoOutro{"StoppedWhileUndoing", 5, true, false, std::nullopt,
                   "guarda uma substituição que estava sendo desfeita: os "
-"arquivos novos já retirados e, em \"anteriores\", os arquivos anteriores que "
+                  "arquivos novos já retirados e, em \"anteriores\", os arquivos anteriores que "
                   "ainda não voltaram ao seu lugar."}),
     [](const testing::TestParamInfo<CasoOutro>& info) { return info.param.nome; });
 

@@ -67,8 +67,8 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
         std::optional<Identidade> anterior = identidadeDe(saida + QLatin1Char('/') + nomes[i]);
         if (!anterior)
             anterior = identidadeDe(oculta + QStringLiteral("/anteriores/%1").arg(i));
-        diario.arquivos.push_back({QFile::encodeName(nomes[i]), novo.value_or(Identidade{1, 1}),
-                                   anterior});
+        diario.arquivos.push_back(
+            {QFile::encodeName(nomes[i]), novo.value_or(Identidade{1, 1}), anterior});
     }
     return diario;
 }

@@ -1,0 +1,311 @@
+// Walks every state a run can leave an output folder in: a run killed after each operation it
+// makes there (every journal write, sync, move in both directions), times every outside change
+// of every item its journal names, then its user's recovery. Each combination must leave no
+// file outside the folder touched, nothing someone else put there moved or removed, no old
+// file's content lost unless the whole new set is in place, the set whole or the hidden folder
+// kept, and a text true to what is on disk.
+
+#include "support/OutroUsuario.h"
+#include "support/QtPrinters.h"
+#include "vizid/ConjuntoArquivosVIZID.h"
+#include "vizid/PastaSaidaFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+using namespace pasta_saida_teste;
+using Desfecho = PastaRecuperada::Desfecho;
+
+// Fails C's setting aside (a disk error), so that the run undoes what it moved.
+int falhaC(const PassoPasta& passo)
+{
+    return passo.operacao == OperacaoPasta::Renomeia &&
+                   passo.item.endsWith(QStringLiteral("/anteriores/2"))
+               ? EIO
+               : 0;
+}
+
+// A whole run into saida; its operations counted, the process ended after the morte-th.
+int roda(const QString& saida, bool falha, int morte)
+{
+    int passos = 0;
+    try {
+        ConjuntoArquivosVIZID conjunto(saida, {}, [&](const PassoPasta& passo) {
+            if (++passos == morte)
+                ::_exit(9);
+            return falha ? falhaC(passo) : 0;
+        });
+        for (const char* nome : kNomes)
+            grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
+                  kNovo.at(QLatin1String(nome)));
+        conjunto.publica();
+    } catch (const ArquivoVIZIDError&) {
+    }
+    return passos;
+}
+
+// Every item under a folder, hidden ones too: path -> content ("<pasta>", "-> target").
+Conteudo arvore(const QString& raiz)
+{
+    Conteudo c;
+    QDirIterator it(raiz, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            c[path] = "-> " + QFile::encodeName(info.symLinkTarget());
+        else if (info.isDir())
+            c[path] = "<pasta>";
+        else {
+            QFile f(path);
+            c[path] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegível>");
+        }
+    }
+    return c;
+}
+
+// Puts bytes at path as another program would replace a file: written aside, then renamed over
+// it (the item it replaces is another file, never one that reuses its number).
+bool poe(const QString& path, const QByteArray& bytes)
+{
+    const QString aParte = path + QStringLiteral(".novo-de-fora");
+    QFile f(aParte);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return false;
+    f.close();
+    return ::rename(QFile::encodeName(aParte).constData(), QFile::encodeName(path).constData()) ==
+           0;
+}
+
+void remove(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+// An outside change of one item: none, or what it plants (the path it leaves something at).
+struct Mudanca
+{
+    const char* nome;
+    std::function<bool(const QString& item, const QString& fora)> aplica; // planted something
+    bool precisaDeRaiz = false;
+};
+
+const Mudanca kMudancas[] = {
+    {"removido",
+     [](const QString& item, const QString&) {
+         remove(item);
+         return false;
+     }},
+    {"outro arquivo", [](const QString& item, const QString&) { return poe(item, "intruso"); }},
+    {"pasta",
+     [](const QString& item, const QString&) {
+         remove(item);
+         return QDir().mkpath(item) && poe(item + QStringLiteral("/dentro"), "intruso");
+     }},
+    {"link",
+     [](const QString& item, const QString& fora) {
+         const QString aParte = item + QStringLiteral(".link-de-fora");
+         return QFile::link(fora + QStringLiteral("/alvo.txt"), aParte) &&
+                ::rename(QFile::encodeName(aParte).constData(),
+                         QFile::encodeName(item).constData()) == 0;
+     }},
+    {"de outro usuário",
+     [](const QString& item, const QString&) {
+         ::lchown(QFile::encodeName(item).constData(), outro_usuario::kNinguem,
+                  outro_usuario::kNinguem);
+         return false;
+     },
+     true},
+};
+
+class EstadosPastaSaida : public testing::TestWithParam<bool>
+{
+protected:
+    void confere(int morte, const char* mudanca, int alvo);
+    int falhas_ = 0;
+};
+
+QString ocultaDe(const QString& saida)
+{
+    const QStringList ocultas =
+        QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden | QDir::System);
+    return ocultas.isEmpty() ? QString() : saida + QLatin1Char('/') + ocultas[0];
+}
+
+// The items a journal names: the final names, the files waiting, the old files set aside.
+QStringList itensDoDiario(const QString& saida, const QString& oculta)
+{
+    QStringList itens;
+    for (int i = 0; i < 3; ++i) {
+        itens << saida + QLatin1Char('/') + QLatin1String(kNomes[i]);
+        if (!oculta.isEmpty())
+            itens << oculta + QStringLiteral("/%1.IMPT").arg(i)
+                  << oculta + QStringLiteral("/anteriores/%1").arg(i);
+    }
+    return itens;
+}
+
+void EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo)
+{
+    const bool falha = GetParam();
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("saida"));
+    const QString fora = dir.filePath(QStringLiteral("fora"));
+    QDir().mkpath(saida);
+    QDir().mkpath(fora);
+    grava(fora + QStringLiteral("/alvo.txt"), "de fora");
+    preparaAnterior(saida, kAnterior);
+
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        roda(saida, falha, morte);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(filho, &status, 0);
+
+    const QString oculta = ocultaDe(saida);
+    QByteArray fase;
+    if (!oculta.isEmpty()) {
+        QFile diario(oculta + QStringLiteral("/diario"));
+        if (diario.open(QIODevice::ReadOnly))
+            fase = diario.readAll();
+    }
+    const bool listaOsArquivos =
+        fase.contains("fase=substituindo") || fase.contains("fase=desfazendo");
+    const QStringList itens = itensDoDiario(saida, oculta);
+    QString item;
+    // The file of the set whose item the change touched: its old content may be the change's.
+    const int tocado = !nomeMudanca ? -1 : oculta.isEmpty() ? alvo : alvo / 3;
+    bool plantou = false;
+    if (nomeMudanca) {
+        if (alvo >= itens.size())
+            return;
+        item = itens[alvo];
+        for (const Mudanca& m : kMudancas)
+            if (qstrcmp(m.nome, nomeMudanca) == 0)
+                plantou = m.aplica(item, fora);
+    }
+    const Conteudo plantado = plantou ? arvore(item) : Conteudo{};
+    const QByteArray conteudoPlantado = [&] {
+        QFile f(item);
+        return plantou && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const Conteudo foraAntes = arvore(fora);
+
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+
+    QStringList erros;
+    if (arvore(fora) != foraAntes)
+        erros << QStringLiteral("a file outside the folder changed");
+    const Conteudo agora = conteudo(saida);
+    if (agora.count(QStringLiteral("outro.txt")) == 0 ||
+        agora.at(QStringLiteral("outro.txt")) != "fica")
+        erros << QStringLiteral("the user's own file changed");
+    const bool naSaida = item.startsWith(saida + QLatin1Char('/')) &&
+                         !item.mid(saida.size() + 1).contains(QLatin1Char('/'));
+    const QString restante = ocultaDe(saida);
+    // What someone put at a name of the output folder, or in a hidden folder whose journal lists
+    // the set, is never moved or removed.
+    if (plantou && (naSaida || (listaOsArquivos && restante.isEmpty()))) {
+        const QFileInfo info(item);
+        QFile f(item);
+        const bool igual = (info.exists() || info.isSymLink()) &&
+                           (!info.isFile() || info.isSymLink() ||
+                            (f.open(QIODevice::ReadOnly) && f.readAll() == conteudoPlantado)) &&
+                           arvore(item) == plantado;
+        if (!igual)
+            erros << QStringLiteral("the planted item %1 was moved or removed").arg(item);
+    }
+    // The set: every name the change did not touch holds the old file, or every one the new.
+    int novos = 0, velhos = 0, contados = 0;
+    for (int i = 0; i < 3; ++i) {
+        const char* nome = kNomes[i];
+        if (i == tocado)
+            continue;
+        ++contados;
+        const QByteArray atual =
+            agora.count(QLatin1String(nome)) ? agora.at(QLatin1String(nome)) : QByteArray("<nada>");
+        const QByteArray anterior = kAnterior.count(QLatin1String(nome))
+                                        ? kAnterior.at(QLatin1String(nome))
+                                        : QByteArray("<nada>");
+        novos += atual == kNovo.at(QLatin1String(nome));
+        velhos += atual == anterior;
+    }
+    const bool todoNovo = novos == contados, todoVelho = velhos == contados;
+    if (restante.isEmpty() && !todoNovo && !todoVelho)
+        erros << QStringLiteral("no hidden folder is left and the set is not whole");
+    // No old file's content lost unless the whole new set is in place.
+    if (!todoNovo) {
+        const Conteudo tudo = arvore(saida);
+        for (const auto& [nome, velho] : kAnterior) {
+            if ((tocado >= 0 && nome == QLatin1String(kNomes[tocado])) ||
+                nome == QLatin1String("outro.txt"))
+                continue;
+            bool achou = false;
+            for (const auto& [p, bytes] : tudo)
+                achou = achou || bytes == velho;
+            if (!achou)
+                erros << QStringLiteral("the old content of %1 is lost").arg(nome);
+        }
+    }
+    // The text says what is on disk.
+    for (const PastaRecuperada& p : r.pastas) {
+        if (p.desfecho == Desfecho::Concluida && !todoNovo)
+            erros << QStringLiteral("told completed over a set that is not the new one");
+        if (p.desfecho == Desfecho::Restaurada && !todoVelho)
+            erros << QStringLiteral("told restored over a set that is not the old one");
+        if (p.desfecho == Desfecho::Falhou && restante.isEmpty())
+            erros << QStringLiteral("told kept, and no hidden folder is there");
+        if (p.removida && !restante.isEmpty() && r.pastas.size() == 1)
+            erros << QStringLiteral("told removed, and the hidden folder is there");
+    }
+    if (!erros.isEmpty() && ++falhas_ <= 20)
+        ADD_FAILURE() << "killed after operation " << morte << ", "
+                      << (nomeMudanca ? nomeMudanca : "no change") << " of " << item.toStdString()
+                      << ": " << erros.join(QStringLiteral("; ")).toStdString() << "\n"
+                      << r.mensagem().toStdString();
+}
+
+TEST_P(EstadosPastaSaida, EveryStopTimesEveryOutsideChangeLeavesWhatTheRecoveryTells)
+{
+    const bool falha = GetParam();
+    QTemporaryDir contagem;
+    preparaAnterior(contagem.path(), kAnterior);
+    const int total = roda(contagem.path(), falha, 0);
+    ASSERT_GT(total, 10);
+    for (int morte = 1; morte <= total + 1; ++morte) {
+        confere(morte, nullptr, 0);
+        for (const Mudanca& m : kMudancas) {
+            if (m.precisaDeRaiz && ::geteuid() != 0)
+                continue;
+            for (int alvo = 0; alvo < 9; ++alvo)
+                confere(morte, m.nome, alvo);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Execucoes, EstadosPastaSaida, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "QueDesfaz" : "QueConclui";
+                         });
+
+} // namespace
