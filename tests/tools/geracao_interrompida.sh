@@ -101,7 +101,7 @@ kill -KILL "$execucao"; termina
 sed -i "s|^CAMINHO=.*|CAMINHO=$work/anterior|" "$ini"
 gera "$saida" 3
 [ "$status" -eq 0 ] || fail "the next run ended with $status"
-mensagem "$work/err.txt" "Uma geração anterior nesta pasta foi interrompida antes de substituir os arquivos"
+mensagem "$work/err.txt" "uma geração anterior nesta pasta foi interrompida antes de substituir os arquivos"
 confere "$saida" "$work/anterior.txt"
 resumo "$work/err.txt"
 
