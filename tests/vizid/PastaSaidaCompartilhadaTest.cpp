@@ -360,8 +360,11 @@ TEST(PastaSaidaCompartilhada, ALockFileThatCannotBeUsedRefusesTheRunNamingIt)
         bool outro; // the lock file is another user's
     };
     const Caso casos[] = {
+        // The file it leads to is one the other user may write: a lock file opened through the
+        // link would be locked, and the run would go on.
         {"a link to a file outside",
          [](const QString& trava, const QString& fora) {
+             chmod(fora + QStringLiteral("/x.txt"), 0666);
              link(fora + QStringLiteral("/x.txt"), trava);
          },
          false},
@@ -391,7 +394,18 @@ TEST(PastaSaidaCompartilhada, ALockFileThatCannotBeUsedRefusesTheRunNamingIt)
         QDir(cenario.oculta).removeRecursively();
         const QString trava = cenario.saida + QStringLiteral("/.vizid-geracao.trava");
         caso.planta(trava, cenario.fora);
+        // The folder is read with the lock file readable, before and after the run alike (a
+        // file of mode 0000 reads as unreadable to anyone but root); a link is never changed.
+        struct stat planta = {};
+        ::lstat(QFile::encodeName(trava).constData(), &planta);
+        const bool arquivo = S_ISREG(planta.st_mode);
+        const auto legivel = [&](bool sim) {
+            if (arquivo)
+                ::chmod(QFile::encodeName(trava).constData(), sim ? 0644 : planta.st_mode & 07777);
+        };
+        legivel(true);
         const Conteudo antes = conteudo(cenario.saida);
+        legivel(false);
         const Conteudo fora = arvore(cenario.fora);
         struct stat modoFora = {};
         ::stat(QFile::encodeName(cenario.fora + QStringLiteral("/x.txt")).constData(), &modoFora);
@@ -408,7 +422,7 @@ TEST(PastaSaidaCompartilhada, ALockFileThatCannotBeUsedRefusesTheRunNamingIt)
             "ele pode ser removido quando nenhuma geração estiver em andamento nesta pasta")))
             << t.mensagem;
         EXPECT_TRUE(t.partida.contains(texto)) << t.partida;
-        ::chmod(QFile::encodeName(trava).constData(), 0644);
+        legivel(true);
         EXPECT_EQ(conteudo(cenario.saida), antes);
         EXPECT_EQ(arvore(cenario.fora), fora);
         struct stat modoDepois = {};
