@@ -46,7 +46,6 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
             const QByteArray nome = nomeNovo(kPrefixoOculta);
             if (!saida.criaPasta(nome))
                 continue;
-            saida.sincroniza();
             oculta.emplace(saida.abreDentro(nome));
             const PastaAberta::Item estado = oculta->estado();
             if (estado.dono != ::geteuid() || estado.abertoAOutros() ||
@@ -98,7 +97,9 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, AposMovimen
                        QStringLiteral("uma geração em andamento ainda tem a sua pasta provisória "
                                       "nela")));
     nomeOculta_ = criaPastaProvisoria(pastaSaida_, oculta_);
+    // The folder is the run's from here on: a failure to put it on disk removes it.
     try {
+        pastaSaida_.sincroniza();
         DiarioPastaProvisoria{Fase::Gravando, {}}.grava(*oculta_);
     } catch (...) {
         descartaPasta(pastaSaida_, *oculta_, nomeOculta_, false);

@@ -142,6 +142,80 @@ TEST(ConjuntoArquivosVIZID, AFailedPublishLeavesNoNewFileWhereThereWasNone)
     EXPECT_EQ(conteudo(saida), anterior);
 }
 
+// The run's operations in the output folder come in their order, each checked: the journal is
+// written, its file synced and closed, renamed, its folder synced; once the set's files are in
+// place the output folder is synced before the run tells its success or removes anything. A
+// sync that fails fails the step it protects: every sync before the success fails the run and
+// leaves the previous set; a sync after it (the hidden folder's removal) leaves the new one.
+TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
+{
+    QTemporaryDir contagem;
+    preparaAnterior(contagem.path(), kAnterior);
+    std::vector<PassoPasta> passos;
+    size_t aoPublicar = 0;
+    {
+        ConjuntoArquivosVIZID conjunto(contagem.path(), {}, [&](const PassoPasta& passo) {
+            passos.push_back(passo);
+            return 0;
+        });
+        ASSERT_EQ(gravaEPublica(conjunto, contagem.path()), QString());
+        aoPublicar = passos.size();
+    }
+    ASSERT_EQ(conteudo(contagem.path()), kNovo);
+    const auto e = [&](size_t i, OperacaoPasta operacao, const char* fim) {
+        return i < passos.size() && passos[i].operacao == operacao &&
+               passos[i].item.endsWith(QLatin1String(fim));
+    };
+    int diarios = 0;
+    for (size_t i = 0; i < passos.size(); ++i) {
+        if (!e(i, OperacaoPasta::Renomeia, "/diario"))
+            continue;
+        ++diarios;
+        ASSERT_GE(i, 3u);
+        EXPECT_TRUE(e(i - 3, OperacaoPasta::Grava, "/diario.novo") &&
+                    e(i - 2, OperacaoPasta::SincronizaArquivo, "/diario.novo") &&
+                    e(i - 1, OperacaoPasta::Fecha, "/diario.novo") &&
+                    e(i + 1, OperacaoPasta::SincronizaPasta, ""))
+            << "journal write " << diarios << " out of order";
+    }
+    EXPECT_EQ(diarios, 2) << "the journal is written when the run begins and when it replaces";
+    // The last move of the set, then the output folder's sync, before the success.
+    size_t ultimaTroca = 0, sincronizaSaida = 0;
+    for (size_t i = 0; i < aoPublicar; ++i) {
+        if (e(i, OperacaoPasta::Renomeia, ".IMPT") && !passos[i].item.contains(".vizid-"))
+            ultimaTroca = i;
+        if (e(i, OperacaoPasta::SincronizaPasta, "") &&
+            passos[i].item == contagem.path())
+            sincronizaSaida = i;
+    }
+    EXPECT_GT(ultimaTroca, 0u);
+    EXPECT_GT(sincronizaSaida, ultimaTroca) << "the output folder is not synced after the moves";
+
+    for (size_t k = 0; k < passos.size(); ++k) {
+        if (passos[k].operacao != OperacaoPasta::SincronizaArquivo &&
+            passos[k].operacao != OperacaoPasta::SincronizaPasta)
+            continue;
+        SCOPED_TRACE("sync " + std::to_string(k) + " of " + passos[k].item.toStdString());
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        QString erro = QStringLiteral("not run");
+        try {
+            size_t n = 0;
+            ConjuntoArquivosVIZID conjunto(saida, {}, [&](const PassoPasta&) {
+                return n++ == k ? EIO : 0;
+            });
+            erro = gravaEPublica(conjunto, saida);
+        } catch (const ArquivoVIZIDError& e) {
+            erro = e.message();
+        }
+        const bool antesDoSucesso = k < aoPublicar;
+        EXPECT_EQ(erro.isEmpty(), !antesDoSucesso) << erro;
+        recuperaPastaSaida(saida);
+        EXPECT_EQ(conteudo(saida), antesDoSucesso ? kAnterior : kNovo);
+    }
+}
+
 // An undo that cannot bring every old file back keeps them in the hidden folder and says so;
 // once the cause is gone, the next recovery restores the old set.
 TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextRecovery)
