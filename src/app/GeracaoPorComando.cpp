@@ -7,7 +7,6 @@
 #include "vizid/UdmVIZID.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -15,12 +14,8 @@
 
 namespace {
 
-void imprimeArquivo(const QString& caminho)
+void imprimeArquivo(const QString& caminho, const QByteArray& conteudo)
 {
-    QFile arquivo(caminho);
-    QByteArray conteudo;
-    if (arquivo.open(QIODevice::ReadOnly))
-        conteudo = arquivo.readAll();
     const QList<QByteArray> linhas = conteudo.split('\n');
     const int total = static_cast<int>(conteudo.count('\n'));
     std::printf("%s (%d %s)\n", qUtf8Printable(QFileInfo(caminho).fileName()), total,
@@ -97,8 +92,8 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* 
     gerador.avisadas = avisadas;
     TelaGeracaoRegistro tela;
     const ResultadoGeracao resultado = GeracaoBimestral(*dmVIZID, gerador).executa(pedido, &tela);
-    for (const QString& caminho : resultado.arquivos)
-        imprimeArquivo(caminho);
+    for (qsizetype i = 0; i < resultado.arquivos.size(); ++i)
+        imprimeArquivo(resultado.arquivos[i], resultado.conteudos.value(i));
     std::fflush(stdout);
     if (!resultado.gerada() && parada && parada->signal())
         return 128 + parada->signal();

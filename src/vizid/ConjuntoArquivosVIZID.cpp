@@ -18,6 +18,9 @@ using namespace nomes_pasta_saida;
 using Fase = DiarioPastaProvisoria::Fase;
 using Tipo = PastaAberta::Tipo;
 
+// Far more than any declaration file.
+constexpr qsizetype kTamanhoMaximoArquivo = qsizetype(256) << 20;
+
 PastaAberta abreSaida(const QString& saida, ObservaPasta observa)
 {
     try {
@@ -137,14 +140,6 @@ std::unique_ptr<ArquivoVIZID> ConjuntoArquivosVIZID::criaArquivo(const QString& 
     return std::make_unique<ArquivoVIZID>(std::move(aberto), path, final, std::move(falha));
 }
 
-QByteArray ConjuntoArquivosVIZID::conteudo(qsizetype i) const
-{
-    const int fd = lidos_.at(static_cast<size_t>(i)).get();
-    if (::lseek(fd, 0, SEEK_SET) != 0)
-        throw ErroPasta(textoErroArquivo(errno), errno);
-    return leArquivo(fd, finais_[i], 64 << 20);
-}
-
 void ConjuntoArquivosVIZID::publica()
 {
     const auto gravacao = [this](qsizetype i, const QString& causa) {
@@ -152,9 +147,10 @@ void ConjuntoArquivosVIZID::publica()
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(finais_[i], causa));
     };
     // A file of the set is the one the run made (and put on disk through the descriptor that
-    // wrote it), every one of them.
+    // wrote it), every one of them; what it holds is read from it now, for the listing of the
+    // files written, which no name given to another item later can change.
     QList<DiarioPastaProvisoria::Arquivo> arquivos;
-    lidos_.clear();
+    conteudos_.clear();
     for (qsizetype i = 0; i < finais_.size(); ++i) {
         try {
             os::UniqueFd lido = oculta_->abreArquivo(nomeEsperando(i));
@@ -163,7 +159,7 @@ void ConjuntoArquivosVIZID::publica()
                 throw ErroPasta(textoErroArquivo(errno), errno);
             if (Identidade{info.st_dev, info.st_ino} != escritos_[static_cast<size_t>(i)])
                 throw gravacao(i, QStringLiteral("o arquivo foi trocado na pasta provisória"));
-            lidos_.push_back(std::move(lido));
+            conteudos_ << leArquivo(lido.get(), finais_[i], kTamanhoMaximoArquivo);
         } catch (const ErroPasta& e) {
             throw gravacao(i, e.erro() == ENOENT ? textoErroArquivo(ENOENT) : e.message());
         }

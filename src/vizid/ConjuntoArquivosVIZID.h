@@ -85,9 +85,9 @@ public:
     // When one cannot be moved, or the output folder was removed or replaced meanwhile, the ones
     // already moved are taken back and the old files restored before the error is raised.
     void publica();
-    // The content of file i of the set as the run wrote it, read from the file itself (not
-    // through its name, which someone may have given to another item since); after publica().
-    QByteArray conteudo(qsizetype i) const;
+    // What each file of the set holds, in finais() order, read from the run's own file before
+    // the replacement (not through its name, which someone may give to another item later).
+    const QList<QByteArray>& conteudos() const { return conteudos_; }
     // A failed replacement whose undo stopped halfway, or could not begin: the files wait in the
     // hidden folder for the next recovery.
     bool anterioresPendentes() const { return !podeDescartar_; }
@@ -107,7 +107,7 @@ private:
     QList<QByteArray> nomes_;
     std::vector<Identidade> escritos_;                  // each file as the run made it
     QList<DiarioPastaProvisoria::Arquivo> registrados_; // the set as its journal records it
-    std::vector<os::UniqueFd> lidos_; // each file, open for reading once the set is whole
+    QList<QByteArray> conteudos_;                       // what each file holds
     // The hidden folder holds nothing the output folder still needs: before the replacement
     // begins, and once it completed or was undone.
     bool podeDescartar_ = true;

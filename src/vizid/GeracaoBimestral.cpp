@@ -106,6 +106,7 @@ ResultadoGeracao GeracaoBimestral::gera(const PedidoGeracao& pedido, ITelaGeraca
         resultado.desfecho = roda(pedido, tela);
     resultado.mensagens = registro.messages();
     resultado.arquivos = gerador_.arquivosGerados();
+    resultado.conteudos = gerador_.conteudosGerados();
     return resultado;
 }
 

@@ -51,6 +51,7 @@ struct ResultadoGeracao
     DesfechoGeracao desfecho = DesfechoGeracao::Falhou;
     std::vector<ui::Message> mensagens; // every message shown, in order
     QStringList arquivos;               // the files written, in the order they were written
+    QList<QByteArray> conteudos;        // what each holds, read from the run's own file
 
     bool gerada() const { return desfecho == DesfechoGeracao::Gerada; }
     // The text of the last message shown; empty when none was.

@@ -106,6 +106,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
 {
     ITelaGeracao& t = telaAtual();
     arquivos_.clear();
+    conteudos_.clear();
     // Whatever ends the run, the hidden folder of its files goes with it.
     struct FimDoConjunto
     {
@@ -136,6 +137,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         confereParada();
         conjunto_->publica();
         arquivos_ = conjunto_->finais();
+        conteudos_ = conjunto_->conteudos();
         // The files are in place: the folder is free for other runs while the user reads the
         // boxes and the reports.
         conjunto_.reset();

@@ -82,6 +82,8 @@ public:
     // The files the last run put in the output folder, in the order they were written; none
     // when it failed or stopped (the folder then holds what it held before).
     const QStringList& arquivosGerados() const { return arquivos_; }
+    // What each of them holds, as the run wrote it (after a run that put them in place).
+    const QList<QByteArray>& conteudosGerados() const { return conteudos_; }
 
     // Every file title a run may write, expense files of every group and subfunction included.
     static QStringList titulosArquivos();
@@ -226,6 +228,7 @@ private:
     QString FILTRO_FUNDO;
     std::optional<int> codigoEmpresaFundo_; // bound to FILTRO_FUNDO's entity parameter
     QStringList arquivos_;
+    QList<QByteArray> conteudos_;
     ConjuntoArquivosVIZID::AposMovimento aposMovimento_;
     FalhaArquivoVIZID falhaArquivo_;
     std::unique_ptr<ConjuntoArquivosVIZID> conjunto_; // the running run's files

@@ -142,6 +142,22 @@ TEST(ConjuntoArquivosVIZID, AFailedPublishLeavesNoNewFileWhereThereWasNone)
     EXPECT_EQ(conteudo(saida), anterior);
 }
 
+// What the listing of the files written shows is read from the run's own files: a name given to
+// another item after the replacement (a link to a file outside) shows nothing of it.
+TEST(ConjuntoArquivosVIZID, TheFilesWrittenAreReadFromTheRunsOwnFiles)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    ConjuntoArquivosVIZID conjunto(saida);
+    ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+    grava(dir.filePath(QStringLiteral("fora.txt")), "de fora");
+    ASSERT_TRUE(QFile::remove(saida + QStringLiteral("/A.IMPT")));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("fora.txt")), saida + QStringLiteral("/A.IMPT")));
+    EXPECT_EQ(conjunto.conteudos(), (QList<QByteArray>{"novo A", "novo B", "novo C"}));
+}
+
 // The run's operations in the output folder come in their order, each checked: the journal is
 // written, its file synced and closed, renamed, its folder synced; once the set's files are in
 // place the output folder is synced before the run tells its success or removes anything. A
@@ -184,8 +200,7 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
     for (size_t i = 0; i < aoPublicar; ++i) {
         if (e(i, OperacaoPasta::Renomeia, ".IMPT") && !passos[i].item.contains(".vizid-"))
             ultimaTroca = i;
-        if (e(i, OperacaoPasta::SincronizaPasta, "") &&
-            passos[i].item == contagem.path())
+        if (e(i, OperacaoPasta::SincronizaPasta, "") && passos[i].item == contagem.path())
             sincronizaSaida = i;
     }
     EXPECT_GT(ultimaTroca, 0u);
@@ -202,9 +217,8 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
         QString erro = QStringLiteral("not run");
         try {
             size_t n = 0;
-            ConjuntoArquivosVIZID conjunto(saida, {}, [&](const PassoPasta&) {
-                return n++ == k ? EIO : 0;
-            });
+            ConjuntoArquivosVIZID conjunto(saida, {},
+                                           [&](const PassoPasta&) { return n++ == k ? EIO : 0; });
             erro = gravaEPublica(conjunto, saida);
         } catch (const ArquivoVIZIDError& e) {
             erro = e.message();
