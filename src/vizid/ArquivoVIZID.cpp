@@ -5,10 +5,7 @@
 #include "platform/text/Win1252.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,20 +82,6 @@ void confereNomeArquivoVIZID(const QString& path)
             QStringLiteral("Nome de arquivo inválido (mais de %1 caracteres): %2")
                 .arg(kMaxPath)
                 .arg(path));
-}
-
-ArquivoVIZID::ArquivoVIZID(const QString& path, const QString& nome, FalhaArquivoVIZID falha)
-    : path_(path), nome_(nome.isEmpty() ? path : nome), falha_(std::move(falha))
-{
-    confereNomeArquivoVIZID(path);
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw ArquivoVIZIDError(
-            QStringLiteral("Não foi possível substituir o arquivo %1.").arg(nome_));
-    fd_ =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-        throw ArquivoVIZIDError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                                    .arg(nome_, textoErroArquivo(errno)));
 }
 
 ArquivoVIZID::ArquivoVIZID(os::UniqueFd aberto, const QString& path, const QString& nome,

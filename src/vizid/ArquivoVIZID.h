@@ -73,17 +73,15 @@ enum class OperacaoArquivoVIZID { Grava, Sincroniza, Fecha };
 // it. A failed close has released the descriptor all the same.
 using FalhaArquivoVIZID = std::function<int(OperacaoArquivoVIZID)>;
 
-// A section file: an existing file of the name is replaced (an error when it cannot be removed,
-// so no line is ever added to old content); each line goes to the system once written, and
-// fecha() puts the whole file on disk through the descriptor that wrote it.
+// A section file, made anew by the run in its hidden folder (never one with old content); each
+// line goes to the system once written, and fecha() puts the whole file on disk through the
+// descriptor that wrote it.
 class ArquivoVIZID
 {
 public:
-    // The messages name the file as `nome` (the final name of a file written aside), or path.
-    explicit ArquivoVIZID(const QString& path, const QString& nome = QString(),
-                          FalhaArquivoVIZID falha = {});
     // A new file already made and open for writing (a run's file in its hidden folder), its path
-    // checked by the caller before it made it.
+    // checked by the caller before it made it. The messages name the file as `nome` (the final
+    // name of a file written aside), or path.
     ArquivoVIZID(os::UniqueFd aberto, const QString& path, const QString& nome,
                  FalhaArquivoVIZID falha = {});
     // Closes a file fecha() did not close (a run that failed while writing it).

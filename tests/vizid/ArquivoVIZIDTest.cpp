@@ -1,12 +1,16 @@
 #include "vizid/ArquivoVIZID.h"
 #include "platform/text/Decimal.h"
 #include "support/QtPrinters.h"
+#include "vizid/ConjuntoArquivosVIZID.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +20,24 @@
 namespace {
 
 using Tipo = CelulaVIZID::Tipo;
+
+void grava(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
+    file.write(bytes);
+}
+
+// A section file made anew at path, as the run makes its files in its hidden folder.
+ArquivoVIZID novo(const QString& path, const QString& nome = QString(),
+                  FalhaArquivoVIZID falha = {})
+{
+    os::UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd.valid())
+        throw ArquivoVIZIDError(QStringLiteral("could not make ") + path);
+    return ArquivoVIZID(std::move(fd), path, nome, std::move(falha));
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -105,16 +127,21 @@ TEST(ArquivoVIZID, FilesAreReplacedNeverExtended)
     EXPECT_EQ(nomeArquivoVIZID(dir.path() + QLatin1Char('/'), QStringLiteral("2º_Bimestre_"),
                                QStringLiteral("X")),
               dir.path() + QStringLiteral("/2º_Bimestre_X.IMPT"));
-    {
-        ArquivoVIZID file(path);
-        file.escreve(linhaDeCaixa());
-        file.escreve(linhaDeCaixa());
+    // A run writes its files anew, and they replace the old ones whole: an old file is never
+    // written on, and a section without rows leaves an empty file.
+    grava(path, "antigo\r\n");
+    for (const int linhas : {2, 0}) {
+        ConjuntoArquivosVIZID conjunto(dir.path());
+        const std::unique_ptr<ArquivoVIZID> file = conjunto.criaArquivo(path);
+        for (int i = 0; i < linhas; ++i)
+            file->escreve(linhaDeCaixa());
+        file->fecha();
+        conjunto.publica();
+        QByteArray esperado;
+        for (int i = 0; i < linhas; ++i)
+            esperado += linhaVIZID(linhaDeCaixa());
+        EXPECT_EQ(readAll(path), esperado);
     }
-    EXPECT_EQ(readAll(path), linhaVIZID(linhaDeCaixa()) + linhaVIZID(linhaDeCaixa()));
-    {
-        ArquivoVIZID empty(path); // a section without rows
-    }
-    EXPECT_EQ(readAll(path), QByteArray());
 }
 
 TEST(ArquivoVIZID, PathsTooLongOrUnwritableAreRefused)
@@ -122,10 +149,10 @@ TEST(ArquivoVIZID, PathsTooLongOrUnwritableAreRefused)
     QTemporaryDir dir;
     const QString longFolder =
         dir.path() + QLatin1Char('/') + QString(260 - dir.path().size(), QLatin1Char('a'));
-    EXPECT_THROW(ArquivoVIZID(nomeArquivoVIZID(longFolder, QStringLiteral("6º_Bimestre_"),
-                                               QStringLiteral("T"))),
+    EXPECT_THROW(confereNomeArquivoVIZID(nomeArquivoVIZID(
+                     longFolder, QStringLiteral("6º_Bimestre_"), QStringLiteral("T"))),
                  ArquivoVIZIDError);
-    EXPECT_THROW(ArquivoVIZID(dir.filePath(QStringLiteral("nao/existe/x.IMPT"))),
+    EXPECT_THROW(ConjuntoArquivosVIZID(dir.filePath(QStringLiteral("nao/existe/x.IMPT"))),
                  ArquivoVIZIDError);
 }
 
@@ -152,7 +179,7 @@ TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("0.IMPT"));
         std::vector<Operacao> pedidas;
-        ArquivoVIZID file(path, QStringLiteral("final.IMPT"), [&](Operacao operacao) {
+        ArquivoVIZID file = novo(path, QStringLiteral("final.IMPT"), [&](Operacao operacao) {
             pedidas.push_back(operacao);
             // The second write fails: the first line was written.
             const bool falha = operacao == caso.operacao &&
@@ -185,7 +212,7 @@ TEST(ArquivoVIZID, AWholeFileIsSyncedAndClosedByItsWriter)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("0.IMPT"));
     std::vector<Operacao> pedidas;
-    ArquivoVIZID file(path, QString(), [&](Operacao operacao) {
+    ArquivoVIZID file = novo(path, QString(), [&](Operacao operacao) {
         pedidas.push_back(operacao);
         return 0;
     });
