@@ -2,15 +2,60 @@
 
 #include "vizid/ConjuntoArquivosVIZID.h"
 
-bool RecuperacoesAvisadas::avisa(const RecuperacaoPastaSaida& recuperacao)
+#include <algorithm>
+
+namespace {
+
+using Desfecho = PastaRecuperada::Desfecho;
+
+// How one hidden folder is known from recovery to recovery: it keeps its identity when it is
+// renamed to be removed.
+QByteArray chave(const PastaRecuperada& p)
 {
-    const QString mensagem = recuperacao.mensagem();
-    if (mensagem.isEmpty())
-        return false;
-    for (const Avisada& a : avisadas_)
-        if (a.dispositivo == recuperacao.dispositivo && a.inode == recuperacao.inode &&
-            a.mensagem == mensagem)
-            return false;
-    avisadas_.push_back({recuperacao.dispositivo, recuperacao.inode, mensagem});
-    return true;
+    if (p.identidade == Identidade{})
+        return "nome:" + p.nome;
+    return QByteArray::number(static_cast<qulonglong>(p.identidade.dispositivo)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(p.identidade.inode));
+}
+
+bool impede(const PastaRecuperada& p)
+{
+    return p.desfecho == Desfecho::Falhou || (p.desfecho == Desfecho::Alheia && p.pendente);
+}
+
+bool moveu(const PastaRecuperada& p)
+{
+    return p.desfecho == Desfecho::Concluida || p.desfecho == Desfecho::Restaurada;
+}
+
+} // namespace
+
+QString RecuperacoesAvisadas::aviso(const RecuperacaoPastaSaida& recuperacao)
+{
+    const auto achada = [&](const QByteArray& pasta, const QString& texto) {
+        return std::find_if(avisadas_.begin(), avisadas_.end(), [&](const Avisada& a) {
+            return a.dispositivo == recuperacao.dispositivo && a.inode == recuperacao.inode &&
+                   a.pasta == pasta && a.texto == texto;
+        });
+    };
+    RecuperacaoPastaSaida novo = recuperacao;
+    novo.pastas.clear();
+    for (const QString* texto : {&recuperacao.erro, &recuperacao.emUso}) {
+        if (texto->isEmpty())
+            continue;
+        if (achada(QByteArray(), *texto) == avisadas_.end())
+            avisadas_.push_back({recuperacao.dispositivo, recuperacao.inode, {}, *texto});
+        else
+            (texto == &recuperacao.erro ? novo.erro : novo.emUso).clear();
+    }
+    for (const PastaRecuperada& p : recuperacao.pastas) {
+        const auto a = achada(chave(p), QString());
+        if (a != avisadas_.end() && !moveu(p) && a->impede == impede(p))
+            continue;
+        if (a == avisadas_.end())
+            avisadas_.push_back({recuperacao.dispositivo, recuperacao.inode, chave(p), {}});
+        achada(chave(p), QString())->impede = impede(p);
+        novo.pastas.push_back(p);
+    }
+    return novo.mensagem();
 }

@@ -2,26 +2,30 @@
 
 #include "vizid/AvisosRecuperacao.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
 
 #include <vector>
 
-// What one program run already told of the recoveries of its output folders: a run into a folder
-// whose recovery the start told, finding the same, does not tell it again; a recovery of that
-// folder with another text is told.
+// What one program run already told of the recoveries of its output folders, hidden folder by
+// hidden folder: a folder once told is told again only when a recovery moved its files or it
+// has come to refuse new runs. So a run into a folder whose recovery the start told, finding the
+// same, tells nothing, and a hidden folder that stays (renamed to be removed, say) is told once.
 class RecuperacoesAvisadas : public AvisosRecuperacao
 {
 public:
-    bool avisa(const RecuperacaoPastaSaida& recuperacao) override;
+    QString aviso(const RecuperacaoPastaSaida& recuperacao) override;
 
 private:
     struct Avisada
     {
-        dev_t dispositivo;
+        dev_t dispositivo; // the output folder's
         ino_t inode;
-        QString mensagem;
+        QByteArray pasta; // the hidden folder (its identity; its name when it has none)
+        QString texto;    // what was told of the output folder itself (erro, emUso)
+        bool impede = false;
     };
     std::vector<Avisada> avisadas_;
 };

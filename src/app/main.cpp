@@ -74,8 +74,8 @@ int main(int argc, char** argv)
         // alone, so a start that fails at the databases or at the main module still recovers
         // it. A run into that folder, of the command line or a screen's, does not tell it again.
         const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(leEscolhasGeracao().caminho);
-        if (avisadas.avisa(recuperacao))
-            MensagemOK(recuperacao.mensagem(), TipoDialogo::Aviso);
+        if (const QString aviso = avisadas.aviso(recuperacao); !aviso.isEmpty())
+            MensagemOK(aviso, TipoDialogo::Aviso);
         auto modulePCASP = std::make_unique<TdmPCASP>(std::make_shared<ContextoPCASPDm>());
         auto module = std::make_unique<Tdm>();
         auto log = std::make_unique<TdmLog>();

@@ -117,8 +117,8 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         // The folder is the run's until its end; what an earlier run stopped at any moment left
         // in it comes back whole first.
         conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, aposMovimento_);
-        if (novaRecuperacao(conjunto_->recuperacao()))
-            MensagemOK(conjunto_->recuperacao().mensagem(), TipoDialogo::Aviso);
+        if (const QString aviso = avisoDe(conjunto_->recuperacao()); !aviso.isEmpty())
+            MensagemOK(aviso, TipoDialogo::Aviso);
         confereParada();
         confereNomesArquivos();
         t.abreAguarde();
@@ -158,7 +158,9 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         return Fim::Interrompida;
     } catch (const PastaSaidaRecusada& e) {
         // Nothing was written: the folder's own message says why and what to do.
-        MensagemOK((novaRecuperacao(e.recuperacao()) ? e.message() : e.recusa()) + kNadaSubstituido,
+        const QString aviso = avisoDe(e.recuperacao());
+        MensagemOK((aviso.isEmpty() ? e.recusa() : aviso + QLatin1Char('\r') + e.recusa()) +
+                       kNadaSubstituido,
                    TipoDialogo::Aviso);
         return Fim::Falhou;
     } catch (const std::exception& e) {
@@ -187,9 +189,9 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
     return Fim::Gerada;
 }
 
-bool TdmGeraBimestral::novaRecuperacao(const RecuperacaoPastaSaida& recuperacao)
+QString TdmGeraBimestral::avisoDe(const RecuperacaoPastaSaida& recuperacao)
 {
-    return !recuperacao.vazia() && (!avisadas || avisadas->avisa(recuperacao));
+    return avisadas ? avisadas->aviso(recuperacao) : recuperacao.mensagem();
 }
 
 void TdmGeraBimestral::imprimeRelatorios()

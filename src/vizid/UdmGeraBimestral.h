@@ -214,8 +214,8 @@ private:
 
     // The conference reports of the run's period, after the files are in place.
     void imprimeRelatorios();
-    // The recovery has something the user was not told yet (and is now).
-    bool novaRecuperacao(const RecuperacaoPastaSaida& recuperacao);
+    // What of the recovery the run tells: what was not told yet.
+    QString avisoDe(const RecuperacaoPastaSaida& recuperacao);
 
     std::unique_ptr<TdmVIZID> FDmVIZID;
     rpt::Destino* relatorios_;

@@ -47,8 +47,70 @@ TEST(RecuperacoesAvisadas, TellAgainOnlyARecoveryWithAnotherText)
                 deixaPastaIrrecuperavel(saida.file(QString::fromLatin1(p.oculta))));
         }
         const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida.path());
-        EXPECT_EQ(avisadas.avisa(recuperacao), p.avisa)
+        EXPECT_EQ(!avisadas.aviso(recuperacao).isEmpty(), p.avisa)
             << p.passo << ": " << recuperacao.mensagem().toStdString();
+    }
+}
+
+// Hidden folder by hidden folder, as the recoveries of one output folder find them: a folder once
+// told is told again only when a recovery moved its files or it came to refuse new runs, so one
+// that stays (renamed to be removed, and still not removable) tells one story.
+TEST(RecuperacoesAvisadas, AHiddenFolderIsToldOnceUnlessItsRecoveryMovesFilesOrRefuses)
+{
+    using Desfecho = PastaRecuperada::Desfecho;
+    const auto pasta = [](const char* nome, ino_t inode, Desfecho desfecho) {
+        PastaRecuperada p;
+        p.nome = nome;
+        p.identidade = {1, inode};
+        p.desfecho = desfecho;
+        p.erro = QStringLiteral("ocupada");
+        p.removivel = false;
+        return p;
+    };
+    const struct
+    {
+        const char* passo;
+        std::vector<PastaRecuperada> pastas;
+        const char* nomeia; // the hidden folder the message names; none: nothing is told
+    } passos[] = {
+        {"completed, could not be removed",
+         {pasta(".vizid-geracao-a", 5, Desfecho::Concluida)},
+         ".vizid-geracao-a"},
+        {"the same folder, renamed to be removed, stays",
+         {pasta(".vizid-descarte-x", 5, Desfecho::Sobra)},
+         nullptr},
+        {"another folder beside it",
+         {pasta(".vizid-descarte-x", 5, Desfecho::Sobra),
+          pasta(".vizid-geracao-b", 6, Desfecho::Descartada)},
+         ".vizid-geracao-b"},
+        {"the second now refuses runs",
+         {pasta(".vizid-descarte-x", 5, Desfecho::Sobra),
+          pasta(".vizid-geracao-b", 6, Desfecho::Falhou)},
+         ".vizid-geracao-b"},
+        {"both as they were",
+         {pasta(".vizid-descarte-x", 5, Desfecho::Sobra),
+          pasta(".vizid-geracao-b", 6, Desfecho::Falhou)},
+         nullptr},
+    };
+    RecuperacoesAvisadas avisadas;
+    for (const auto& p : passos) {
+        RecuperacaoPastaSaida r;
+        r.saida = QStringLiteral("/saida");
+        r.dispositivo = 1;
+        r.inode = 2;
+        r.pastas = p.pastas;
+        const QString aviso = avisadas.aviso(r);
+        if (!p.nomeia) {
+            EXPECT_TRUE(aviso.isEmpty()) << p.passo << ": " << aviso.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(aviso.contains(QLatin1String(p.nomeia)))
+            << p.passo << ": " << aviso.toStdString();
+        for (const PastaRecuperada& outra : p.pastas)
+            if (outra.nome != p.nomeia) {
+                EXPECT_FALSE(aviso.contains(QString::fromLatin1(outra.nome)))
+                    << p.passo << ": " << aviso.toStdString();
+            }
     }
 }
 
@@ -75,7 +137,7 @@ TEST_F(RunIntoAFolderWhoseRecoveryWasTold, ARecoveryAlreadyToldIsNotToldAgain)
     const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
     ASSERT_NO_FATAL_FAILURE(deixaPastaIrrecuperavel(oculta));
     RecuperacoesAvisadas avisadas;
-    ASSERT_TRUE(avisadas.avisa(recuperaPastaSaida(saida())));
+    ASSERT_FALSE(avisadas.aviso(recuperaPastaSaida(saida())).isEmpty());
     gerador->avisadas = &avisadas;
 
     const ResultadoGeracao resultado = pede(2, saida());

@@ -433,7 +433,7 @@ TEST_P(ScreenOfTheStart, DoesNotTellAgainARecoveryTheStartTold)
     diario.write("outra coisa\n");
     diario.close();
     const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida());
-    ASSERT_TRUE(avisadas.avisa(recuperacao));
+    ASSERT_FALSE(avisadas.aviso(recuperacao).isEmpty());
 
     std::unique_ptr<TfrmPrincipalVIZID2025> principal;
     if (GetParam() == AberturaDaTela::ComAvisadas) {
