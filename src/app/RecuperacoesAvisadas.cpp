@@ -18,11 +18,6 @@ QByteArray chave(const PastaRecuperada& p)
            QByteArray::number(static_cast<qulonglong>(p.identidade.inode));
 }
 
-bool impede(const PastaRecuperada& p)
-{
-    return p.desfecho == Desfecho::Falhou || (p.desfecho == Desfecho::Alheia && p.pendente);
-}
-
 bool moveu(const PastaRecuperada& p)
 {
     return p.desfecho == Desfecho::Concluida || p.desfecho == Desfecho::Restaurada;
@@ -50,11 +45,11 @@ QString RecuperacoesAvisadas::aviso(const RecuperacaoPastaSaida& recuperacao)
     }
     for (const PastaRecuperada& p : recuperacao.pastas) {
         const auto a = achada(chave(p), QString());
-        if (a != avisadas_.end() && !moveu(p) && a->impede == impede(p))
+        if (a != avisadas_.end() && !moveu(p) && a->impede == p.impede())
             continue;
         if (a == avisadas_.end())
             avisadas_.push_back({recuperacao.dispositivo, recuperacao.inode, chave(p), {}});
-        achada(chave(p), QString())->impede = impede(p);
+        achada(chave(p), QString())->impede = p.impede();
         novo.pastas.push_back(p);
     }
     return novo.mensagem();

@@ -51,8 +51,7 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                 continue;
             oculta.emplace(saida.abreDentro(nome));
             const PastaAberta::Item estado = oculta->estado();
-            if (estado.dono != ::geteuid() || estado.abertoAOutros() ||
-                estado.identidade != saida.item(nome).identidade)
+            if (!estado.soDe(::geteuid()) || estado.identidade != saida.item(nome).identidade)
                 throw ErroPasta(
                     QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
                     ESTALE);

@@ -2,8 +2,6 @@
 
 #include "vizid/NomesPastaSaida.h"
 
-#include <QRandomGenerator>
-
 #include <cerrno>
 
 namespace {
@@ -17,15 +15,6 @@ bool paraSempre(int erro)
 
 } // namespace
 
-QByteArray nomeNovo(const QByteArray& prefixo)
-{
-    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray nome = prefixo;
-    for (int i = 0; i < 6; ++i)
-        nome += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras) - 1)];
-    return nome;
-}
-
 Descarte descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& nome,
                        bool jaDescartada)
 {
@@ -34,7 +23,8 @@ Descarte descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, cons
     try {
         const Identidade identidade = oculta.estado().identidade;
         for (int tentativa = 0; !jaDescartada; ++tentativa) {
-            const QByteArray novo = nomeNovo(nomes_pasta_saida::kPrefixoDescarte);
+            const QByteArray novo =
+                nomes_pasta_saida::nomeNovo(nomes_pasta_saida::kPrefixoDescarte);
             try {
                 saida.renomeia(atual, saida, novo, true);
                 atual = novo;

@@ -18,6 +18,3 @@ struct Descarte
 // the hidden folders' pattern.
 Descarte descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& nome,
                        bool jaDescartada);
-
-// A name of the output folder, under the prefix, that nothing holds; made by the caller.
-QByteArray nomeNovo(const QByteArray& prefixo);

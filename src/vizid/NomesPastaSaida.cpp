@@ -1,5 +1,6 @@
 #include "vizid/NomesPastaSaida.h"
 
+#include <QRandomGenerator>
 #include <QString>
 
 namespace nomes_pasta_saida {
@@ -21,6 +22,15 @@ std::optional<qsizetype> numero(const QByteArray& nome, const QByteArray& sufixo
 }
 
 } // namespace
+
+QByteArray nomeNovo(const QByteArray& prefixo)
+{
+    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray nome = prefixo;
+    for (int i = 0; i < 6; ++i)
+        nome += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras) - 1)];
+    return nome;
+}
 
 QByteArray nomeEsperando(qsizetype i)
 {

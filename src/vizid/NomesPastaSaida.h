@@ -23,6 +23,9 @@ inline const QByteArray kAnteriores = "anteriores";
 // The suffix of every declaration file, and of the numbered files that wait in a hidden folder.
 inline const QByteArray kSufixoDeclaracao = ".IMPT";
 
+// A new name under the prefix: six letters of its own (the caller finds out whether it is free).
+QByteArray nomeNovo(const QByteArray& prefixo);
+
 // File i of a set waits in the hidden folder as "<i>.IMPT" (a short name: its path must not push
 // a final name over the limit); the old file it replaces waits as "anteriores/<i>".
 QByteArray nomeEsperando(qsizetype i);

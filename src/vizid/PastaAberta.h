@@ -65,6 +65,11 @@ public:
         mode_t modo = 0;
         // Others than its owner may change it.
         bool abertoAOutros() const { return (modo & (S_IWGRP | S_IWOTH)) != 0; }
+        // It is there, the user's, and no other user may change it.
+        bool soDe(uid_t usuario) const
+        {
+            return tipo != Tipo::Nenhum && dono == usuario && !abertoAOutros();
+        }
     };
 
     // The folder at path, as the user names it (a link the user chose is followed).

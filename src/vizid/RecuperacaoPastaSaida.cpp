@@ -68,7 +68,7 @@ void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProv
         const QString caminho = oculta.caminho(nome);
         if (!r)
             estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
-        if (item.dono != eu || item.abertoAOutros())
+        if (!item.soDe(eu))
             estranho(caminho,
                      QStringLiteral("que é de outro usuário ou pode ser mudado por outros"));
         const Tipo esperado = r->item == ItemOculta::Anteriores ? Tipo::Pasta : Tipo::Arquivo;

@@ -40,6 +40,12 @@ struct PastaRecuperada
     QString erro;
     QString tipo; // what a NaoPasta is
     QString dono; // the user who owns it
+
+    // Its recovery could still move files of the output folder: no new run goes in.
+    bool impede() const
+    {
+        return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente);
+    }
 };
 
 struct RecuperacaoPastaSaida

@@ -116,11 +116,6 @@ QString desfechoCompleto(const PastaRecuperada& p)
     return texto;
 }
 
-bool impede(const PastaRecuperada& p)
-{
-    return p.desfecho == Desfecho::Falhou || (p.desfecho == Desfecho::Alheia && p.pendente);
-}
-
 // "A pasta provisória X" or "As N pastas provisórias X, Y".
 QString quais(const QStringList& nomes, const QString& saida)
 {
@@ -163,7 +158,8 @@ bool RecuperacaoPastaSaida::falhou() const
 {
     if (!erro.isEmpty())
         return true;
-    return std::any_of(pastas.begin(), pastas.end(), impede);
+    return std::any_of(pastas.begin(), pastas.end(),
+                       [](const PastaRecuperada& p) { return p.impede(); });
 }
 
 bool RecuperacaoPastaSaida::emUsoPorOutra() const
@@ -200,7 +196,7 @@ QString RecuperacaoPastaSaida::recusa() const
             "gerar os arquivos agora, escolha outra pasta de saída.");
     std::vector<PastaRecuperada> pendentes;
     for (const PastaRecuperada& p : pastas)
-        if (impede(p))
+        if (p.impede())
             pendentes.push_back(p);
     if (pendentes.empty())
         return partes.join(QLatin1Char(' '));

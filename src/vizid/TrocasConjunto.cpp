@@ -23,7 +23,7 @@ bool e(const Item& item, const Identidade& identidade)
 // change, is no run's.
 bool alheio(const Item& item, uid_t dono)
 {
-    return item.tipo != Tipo::Nenhum && (item.dono != dono || item.abertoAOutros());
+    return item.tipo != Tipo::Nenhum && !item.soDe(dono);
 }
 
 } // namespace

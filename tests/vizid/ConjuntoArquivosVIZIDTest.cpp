@@ -250,12 +250,7 @@ TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextReco
                     ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral("A.IMPT")));
                 }
             },
-            [](const PassoPasta& passo) {
-                return passo.operacao == OperacaoPasta::Renomeia &&
-                               passo.item.endsWith(QStringLiteral("/anteriores/2"))
-                           ? EIO
-                           : 0;
-            });
+            falhaAoPorCAParte);
         pasta = conjunto.pasta();
         const QString erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(erro.contains(QStringLiteral("C.IMPT"))) << erro;
@@ -308,12 +303,7 @@ QString deixaDesfazimentoPendente(const QString& saida)
             if (++movimentos == 5)
                 QDir(saida).mkpath(QStringLiteral("A.IMPT"));
         },
-        [](const PassoPasta& passo) {
-            return passo.operacao == OperacaoPasta::Renomeia &&
-                           passo.item.endsWith(QStringLiteral("/anteriores/2"))
-                       ? EIO
-                       : 0;
-        });
+        falhaAoPorCAParte);
     EXPECT_FALSE(gravaEPublica(conjunto, saida).isEmpty());
     EXPECT_TRUE(conjunto.anterioresPendentes());
     return QFileInfo(conjunto.pasta()).fileName();

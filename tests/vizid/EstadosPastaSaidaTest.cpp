@@ -29,15 +29,6 @@ namespace {
 using namespace pasta_saida_teste;
 using Desfecho = PastaRecuperada::Desfecho;
 
-// Fails C's setting aside (a disk error), so that the run undoes what it moved.
-int falhaC(const PassoPasta& passo)
-{
-    return passo.operacao == OperacaoPasta::Renomeia &&
-                   passo.item.endsWith(QStringLiteral("/anteriores/2"))
-               ? EIO
-               : 0;
-}
-
 // A whole run into saida; its operations counted, the process ended after the morte-th.
 int roda(const QString& saida, bool falha, int morte)
 {
@@ -46,7 +37,7 @@ int roda(const QString& saida, bool falha, int morte)
         ConjuntoArquivosVIZID conjunto(saida, {}, [&](const PassoPasta& passo) {
             if (++passos == morte)
                 ::_exit(9);
-            return falha ? falhaC(passo) : 0;
+            return falha ? falhaAoPorCAParte(passo) : 0;
         });
         for (const char* nome : kNomes)
             grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),

@@ -710,12 +710,7 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
                 if (++movimentos == 3)
                     QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
             },
-            [](const PassoPasta& passo) {
-                return passo.operacao == OperacaoPasta::Renomeia &&
-                               passo.item.endsWith(QStringLiteral("/anteriores/2"))
-                           ? EIO
-                           : 0;
-            });
+            falhaAoPorCAParte);
         oculta = conjunto.pasta();
         erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(conjunto.anterioresPendentes());

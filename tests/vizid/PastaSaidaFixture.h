@@ -98,6 +98,16 @@ inline void preparaAnterior(const QString& saida, const Conteudo& anterior)
     }
 }
 
+// The operations' seam of a run whose C cannot be set aside (a disk error): the replacement fails
+// there and undoes what it moved.
+inline int falhaAoPorCAParte(const PassoPasta& passo)
+{
+    return passo.operacao == OperacaoPasta::Renomeia &&
+                   passo.item.endsWith(QStringLiteral("/anteriores/2"))
+               ? EIO
+               : 0;
+}
+
 // A run that the system ends after its n-th move (none: before the replacement starts), as
 // SIGKILL or a power loss would: no destructor, no undo. falhaC: C cannot be set aside (a disk
 // error), so the replacement fails there and undoes: B out (4), A out (5), old A back (6).
@@ -110,12 +120,7 @@ inline void preparaAnterior(const QString& saida, const Conteudo& anterior)
             if (++movimentos == morteApos)
                 ::_exit(9);
         },
-        [falhaC](const PassoPasta& passo) {
-            return falhaC && passo.operacao == OperacaoPasta::Renomeia &&
-                           passo.item.endsWith(QStringLiteral("/anteriores/2"))
-                       ? EIO
-                       : 0;
-        });
+        [falhaC](const PassoPasta& passo) { return falhaC ? falhaAoPorCAParte(passo) : 0; });
     for (const char* nome : kNomes)
         grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
               kNovo.at(QLatin1String(nome)));
