@@ -260,7 +260,7 @@ RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
     return resultado;
 }
 
-RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)
+RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta observa)
 {
     RecuperacaoPastaSaida resultado;
     if (caminho.isEmpty())
@@ -268,7 +268,7 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho)
     resultado.saida = pastaDeSaida(caminho);
     std::optional<PastaAberta> saida;
     try {
-        saida = PastaAberta::abreSeExiste(resultado.saida);
+        saida = PastaAberta::abreSeExiste(resultado.saida, std::move(observa));
     } catch (const ArquivoVIZIDError& e) {
         resultado.erro = e.message();
         return resultado;

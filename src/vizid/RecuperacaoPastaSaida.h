@@ -78,8 +78,9 @@ RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida);
 
 // The same, taking the folder's lock: a folder another run holds is said so, and not looked
 // at. The output folder as nomeArquivoVIZID takes it; a folder that does not exist has nothing
-// to recover, one that cannot be opened or locked is said so.
-RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho);
+// to recover, one that cannot be opened or locked is said so. observa: the test seam of every
+// write, sync and rename of the recovery.
+RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta observa = {});
 
 // The output folder of a path as nomeArquivoVIZID takes it.
 QString pastaDeSaida(const QString& caminho);

@@ -130,7 +130,10 @@ const Mudanca kMudancas[] = {
 class EstadosPastaSaida : public testing::TestWithParam<bool>
 {
 protected:
-    void confere(int morte, const char* mudanca, int alvo);
+    // The run killed after its operation morte, the change of the alvo-th item, a recovery killed
+    // after its operation morteNaRecuperacao (0: none), then the recovery looked at. Whether
+    // that killed recovery ran to its end before the kill.
+    bool confere(int morte, const char* mudanca, int alvo, int morteNaRecuperacao = 0);
     int falhas_ = 0;
 };
 
@@ -154,7 +157,8 @@ QStringList itensDoDiario(const QString& saida, const QString& oculta)
     return itens;
 }
 
-void EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo)
+bool EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo,
+                                int morteNaRecuperacao)
 {
     const bool falha = GetParam();
     QTemporaryDir dir;
@@ -189,7 +193,7 @@ void EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo)
     bool plantou = false;
     if (nomeMudanca) {
         if (alvo >= itens.size())
-            return;
+            return true;
         item = itens[alvo];
         for (const Mudanca& m : kMudancas)
             if (qstrcmp(m.nome, nomeMudanca) == 0)
@@ -202,6 +206,22 @@ void EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo)
     }();
     const Conteudo foraAntes = arvore(fora);
 
+    bool recuperou = true;
+    if (morteNaRecuperacao > 0) {
+        const pid_t recuperacao = ::fork();
+        if (recuperacao == 0) {
+            int passos = 0;
+            recuperaPastaSaida(saida, [&](const PassoPasta&) {
+                if (++passos == morteNaRecuperacao)
+                    ::_exit(9);
+                return 0;
+            });
+            ::_exit(0);
+        }
+        int fim = 0;
+        ::waitpid(recuperacao, &fim, 0);
+        recuperou = WIFEXITED(fim) && WEXITSTATUS(fim) == 0;
+    }
     const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
 
     QStringList erros;
@@ -270,10 +290,12 @@ void EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo)
             erros << QStringLiteral("told removed, and the hidden folder is there");
     }
     if (!erros.isEmpty() && ++falhas_ <= 20)
-        ADD_FAILURE() << "killed after operation " << morte << ", "
-                      << (nomeMudanca ? nomeMudanca : "no change") << " of " << item.toStdString()
-                      << ": " << erros.join(QStringLiteral("; ")).toStdString() << "\n"
+        ADD_FAILURE() << "killed after operation " << morte << " (its recovery after "
+                      << morteNaRecuperacao << "), " << (nomeMudanca ? nomeMudanca : "no change")
+                      << " of " << item.toStdString() << ": "
+                      << erros.join(QStringLiteral("; ")).toStdString() << "\n"
                       << r.mensagem().toStdString();
+    return recuperou;
 }
 
 TEST_P(EstadosPastaSaida, EveryStopTimesEveryOutsideChangeLeavesWhatTheRecoveryTells)
@@ -292,6 +314,21 @@ TEST_P(EstadosPastaSaida, EveryStopTimesEveryOutsideChangeLeavesWhatTheRecoveryT
                 confere(morte, m.nome, alvo);
         }
     }
+}
+
+// A recovery killed after each of its own operations (every move back or forth, journal write,
+// sync and the removal's rename), for every stop of the run: the next recovery still leaves what
+// it tells.
+TEST_P(EstadosPastaSaida, EveryStopOfItsRecoveryLeavesWhatTheNextTells)
+{
+    const bool falha = GetParam();
+    QTemporaryDir contagem;
+    preparaAnterior(contagem.path(), kAnterior);
+    const int total = roda(contagem.path(), falha, 0);
+    for (int morte = 1; morte <= total; ++morte)
+        for (int naRecuperacao = 1; naRecuperacao < 200; ++naRecuperacao)
+            if (confere(morte, nullptr, 0, naRecuperacao))
+                break; // the recovery ended before that operation: every stop of it was walked
 }
 
 INSTANTIATE_TEST_SUITE_P(Execucoes, EstadosPastaSaida, testing::Values(false, true),
