@@ -1,0 +1,100 @@
+// What the recovery of an output folder tells and how it refuses, from what it found alone.
+
+#include "support/QtPrinters.h"
+#include "vizid/RecuperacaoPastaSaida.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Desfecho = PastaRecuperada::Desfecho;
+using Etapa = PastaRecuperada::Etapa;
+
+PastaRecuperada pasta(const char* nome, Desfecho desfecho, const char* dono = "maria")
+{
+    PastaRecuperada p;
+    p.nome = nome;
+    p.desfecho = desfecho;
+    p.dono = QString::fromLatin1(dono);
+    p.etapa = Etapa::Substituindo;
+    return p;
+}
+
+RecuperacaoPastaSaida recuperacao(std::vector<PastaRecuperada> pastas)
+{
+    RecuperacaoPastaSaida r;
+    r.saida = QStringLiteral("/saida");
+    r.pastas = std::move(pastas);
+    return r;
+}
+
+// The same finding of many folders (another user planted hundreds) is told once, with their
+// count and names; a different finding has a line of its own.
+TEST(TextosRecuperacao, TheSameFindingOfSeveralFoldersIsToldOnce)
+{
+    std::vector<PastaRecuperada> pastas;
+    for (const char* nome : {".vizid-geracao-a", ".vizid-geracao-b", ".vizid-geracao-c"})
+        pastas.push_back(pasta(nome, Desfecho::Alheia));
+    pastas.push_back(pasta(".vizid-geracao-d", Desfecho::Alheia, "jose"));
+    const QString texto = recuperacao(pastas).mensagem();
+    EXPECT_EQ(texto.count(QStringLiteral("é do usuário maria")), 1) << texto;
+    EXPECT_TRUE(texto.contains(
+        QStringLiteral("As 3 pastas provisórias /saida/.vizid-geracao-a, /saida/.vizid-geracao-b, "
+                       "/saida/.vizid-geracao-c: é do usuário maria e não guarda")))
+        << texto;
+    EXPECT_TRUE(texto.contains(
+        QStringLiteral("A pasta provisória /saida/.vizid-geracao-d: é do usuário jose")))
+        << texto;
+    EXPECT_FALSE(recuperacao(pastas).falhou());
+}
+
+// Which folders refuse new runs, and the ways out the refusal gives: renaming in place only to
+// whoever may do it (in a sticky shared folder, not another user's folder); a folder that
+// could not be removed is promised to a later run only when a later run can remove it.
+TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
+{
+    struct Caso
+    {
+        const char* nome;
+        PastaRecuperada pasta;
+        bool renomeavel;
+        bool impede;
+        const char* tem;
+        const char* naoTem;
+    };
+    PastaRecuperada pendente = pasta(".vizid-geracao-a", Desfecho::Alheia);
+    pendente.pendente = true;
+    PastaRecuperada falhou = pasta(".vizid-geracao-a", Desfecho::Falhou);
+    falhou.erro = QStringLiteral("em /saida/A.IMPT há uma pasta");
+    PastaRecuperada montada = pasta(".vizid-descarte-a", Desfecho::Sobra);
+    montada.erro = QStringLiteral("ocupada");
+    montada.removivel = false;
+    PastaRecuperada arquivo = pasta(".vizid-geracao-a", Desfecho::NaoPasta);
+    arquivo.tipo = QStringLiteral("um arquivo");
+    const Caso casos[] = {
+        {"another user's, the reader may rename it", pendente, true, true, "renomeie-a aqui mesmo",
+         nullptr},
+        {"another user's in a sticky folder", pendente, false, true, "peça a quem pode mudar",
+         "renomeie"},
+        {"this user's, kept", falhou, true, true, "Ela foi mantida porque em /saida/A.IMPT",
+         nullptr},
+        {"stays, a mount inside", montada, true, false, "precisa ser removida à mão",
+         "tenta removê-la de novo"},
+        {"a file named like a hidden folder", arquivo, true, false,
+         "mas é um arquivo do usuário maria: não guarda arquivos", "pode guardar"},
+    };
+    for (Caso caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.pasta.renomeavel = caso.renomeavel;
+        const RecuperacaoPastaSaida r = recuperacao({caso.pasta});
+        EXPECT_EQ(r.falhou(), caso.impede);
+        const QString texto = r.mensagem() + QLatin1Char('\r') + r.recusa();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.tem))) << texto;
+        if (caso.naoTem) {
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(caso.naoTem))) << texto;
+        }
+        EXPECT_EQ(r.recusa().isEmpty(), !caso.impede) << r.recusa();
+    }
+}
+
+} // namespace
