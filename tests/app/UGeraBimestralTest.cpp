@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -265,10 +266,15 @@ TEST_F(GenerationScreen, TheBimesterIsChosenWithTheMouseOnly)
         EXPECT_TRUE(lista.isVisible()) << key;
     }
     EXPECT_EQ(caixa.currentIndex(), 1);
-    // A click that stays on the box's own press is not a choice; the list's row is.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(lista.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      lista.visualRect(lista.model()->index(4, 0)).center());
+    // The release of the press that opened the list is no choice, until the pointer leaves that
+    // press. The pointer goes to a row, as a user's does, and a click there chooses it; no wait
+    // for the box's own timer, which a loaded machine may serve late.
+    const QPoint linha = lista.visualRect(lista.model()->index(4, 0)).center();
+    QMouseEvent movimento(QEvent::MouseMove, QPointF(linha),
+                          QPointF(lista.viewport()->mapToGlobal(linha)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(lista.viewport(), &movimento);
+    QTest::mouseClick(lista.viewport(), Qt::LeftButton, Qt::NoModifier, linha);
     EXPECT_FALSE(lista.isVisible());
     EXPECT_EQ(caixa.currentIndex(), 4);
 
