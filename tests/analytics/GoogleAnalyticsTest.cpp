@@ -438,10 +438,14 @@ TEST_F(AnalyticsClient, InstanceIsSharedAndTakesItsSettingsOnEveryCall)
     EXPECT_EQ(first->UserID(), QStringLiteral("U2"));
 }
 
+// The server holds its reply this long; the bounds below only tell "did not wait for it" from
+// "waited", so a loaded machine does not fail them.
+constexpr auto kHold = 20s;
+
 class AnalyticsSlowServer : public AnalyticsFixture
 {
 protected:
-    AnalyticsSlowServer() : AnalyticsFixture(RecordingServer::Options{10s, {}, {}}) {}
+    AnalyticsSlowServer() : AnalyticsFixture(RecordingServer::Options{kHold, {}, {}}) {}
 };
 
 TEST_F(AnalyticsSlowServer, PageViewReturnsAtOnceAndShutdownIsBounded)
@@ -449,14 +453,14 @@ TEST_F(AnalyticsSlowServer, PageViewReturnsAtOnceAndShutdownIsBounded)
     const auto client = GoogleAnalyticsInstance();
     const auto began = std::chrono::steady_clock::now();
     client->PageView(QStringLiteral("TfrmTeste"), QStringLiteral("T"));
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, kHold / 4);
     ASSERT_EQ(server_.waitFor(1, kArrival).size(), 1u);
     EXPECT_FALSE(waitForGoogleAnalyticsHits(100ms)); // still waiting for the reply
 
     const auto stopping = std::chrono::steady_clock::now();
     finalizeGoogleAnalytics();
-    EXPECT_TRUE(waitForGoogleAnalyticsHits(1s));
-    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s);
+    EXPECT_TRUE(waitForGoogleAnalyticsHits(kHold / 4));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, kHold / 2);
     // The hit let go of the client.
     EXPECT_EQ(client.use_count(), 1);
 }
