@@ -7,6 +7,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <map>
 #include <stdexcept>
 
@@ -70,7 +78,69 @@ const Recipe& recipe(Fixture fixture)
     throw std::logic_error("unknown fixture");
 }
 
-// The template of a fixture, built on first use in this process.
+// Builds the fixture's database from its scripts into the folder.
+QString buildTemplate(const Recipe& r, const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString path = createEmptyDatabase(folder, QString::fromLatin1(r.fileName));
+    fb::Connection connection(embedded(path));
+    connection.open();
+    for (const char* script : r.scripts)
+        if (script)
+            fb::runScript(connection, readScript(QString::fromLatin1(script)));
+    connection.close();
+    return path;
+}
+
+// A descriptor closed, and its lock let go, when it goes out of scope.
+struct LockedFile
+{
+    int fd = -1;
+    ~LockedFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The template in the folder a test run names for its processes (VIZID_TEST_TEMPLATES, fresh
+// for each run), so that a fixture is built once per run instead of once per test process. The
+// first process to take the fixture's lock builds it beside the final folder and renames it
+// there whole; the others wait on the lock and copy it. Empty when the folder cannot be used
+// (another user's run, say): the caller then builds its own.
+QString sharedTemplate(const Recipe& r, const QString& shared)
+{
+    const QString own = shared + QStringLiteral("/%1").arg(static_cast<int>(r.fixture));
+    const QString path = own + QLatin1Char('/') + QString::fromLatin1(r.fileName);
+    LockedFile lock;
+    lock.fd = ::open(QFile::encodeName(own + QStringLiteral(".lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock.fd < 0 || ::flock(lock.fd, LOCK_EX) != 0)
+        return {};
+
+    struct stat found = {};
+    if (::lstat(QFile::encodeName(path).constData(), &found) == 0) {
+        if (!S_ISREG(found.st_mode))
+            throw std::runtime_error("not a database file: " + path.toStdString());
+        return path;
+    }
+    if (errno != ENOENT)
+        throw std::runtime_error("cannot look at " + path.toStdString() + ": " +
+                                 std::strerror(errno));
+
+    QTemporaryDir building(shared + QStringLiteral("/building-XXXXXX"));
+    if (!building.isValid())
+        return {};
+    buildTemplate(r, building.path());
+    if (::rename(QFile::encodeName(building.path()).constData(),
+                 QFile::encodeName(own).constData()) != 0)
+        throw std::runtime_error("cannot place the template " + own.toStdString() + ": " +
+                                 std::strerror(errno));
+    building.setAutoRemove(false);
+    return path;
+}
+
+// The template of a fixture, built on first use in this process unless the run has one.
 QString templatePath(Fixture fixture)
 {
     static QTemporaryDir folder(workRoot() + QStringLiteral("/templates-XXXXXX"));
@@ -79,16 +149,13 @@ QString templatePath(Fixture fixture)
         return it->second;
 
     const Recipe& r = recipe(fixture);
+    QString path;
+    if (const QString shared = qEnvironmentVariable("VIZID_TEST_TEMPLATES"); !shared.isEmpty())
+        path = sharedTemplate(r, shared);
     // Fixtures share file names: each template has a folder of its own.
-    const QString own = folder.path() + QStringLiteral("/%1").arg(static_cast<int>(fixture));
-    QDir().mkpath(own);
-    const QString path = createEmptyDatabase(own, QString::fromLatin1(r.fileName));
-    fb::Connection connection(embedded(path));
-    connection.open();
-    for (const char* script : r.scripts)
-        if (script)
-            fb::runScript(connection, readScript(QString::fromLatin1(script)));
-    connection.close();
+    if (path.isEmpty())
+        path =
+            buildTemplate(r, folder.path() + QStringLiteral("/%1").arg(static_cast<int>(fixture)));
     built.emplace(fixture, path);
     return path;
 }

@@ -25,7 +25,8 @@ private:
 // Parameters of the embedded engine for a file.
 fb::ConnectionParams embedded(const QString& path);
 
-// The fixture databases, each built once per test binary from tests/fixtures and copied per use.
+// The fixture databases, each built from tests/fixtures once per test process, or once per run
+// where the run names a folder for them in VIZID_TEST_TEMPLATES, and copied per use.
 enum class Fixture {
     Accounting2025, // TALV2025.FDB: schema and sample rows of the exercise
     Accounting2026, // TALV2026.FDB: the next exercise
