@@ -51,55 +51,90 @@ bool podeRenomear(const PastaAberta& saida, const QByteArray& nome, const PastaA
            ::faccessat(saida.fd(), nome.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+[[noreturn]] void estranho(const QString& caminho, const QString& porque)
+{
+    throw ErroPasta(QStringLiteral("a pasta provisória tem %1, %2").arg(caminho, porque), EINVAL);
+}
+
+// An item a run puts in a hidden folder, of its own kind and this user's alone. An old file set
+// aside may be a link: the run sets aside whatever file or link held the final name.
+ItemReconhecido confereItem(const PastaAberta& pasta, const QByteArray& nome,
+                            std::optional<ItemReconhecido> reconhecido, Tipo esperado,
+                            bool link = false)
+{
+    const QString caminho = pasta.caminho(nome);
+    if (!reconhecido)
+        estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
+    const PastaAberta::Item item = pasta.item(nome);
+    // A link's own mode is open to all and says nothing; its owner does.
+    const bool umLink = link && item.tipo == Tipo::Link;
+    if (umLink ? item.dono != ::geteuid() : !item.soDe(::geteuid()))
+        estranho(caminho, QStringLiteral("que é de outro usuário ou pode ser mudado por outros"));
+    if (item.tipo != esperado && !umLink)
+        estranho(caminho, QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+    return *reconhecido;
+}
+
+ItemReconhecido confereItem(const PastaAberta& oculta, const QByteArray& nome)
+{
+    const std::optional<ItemReconhecido> r = reconheceItem(nome);
+    const bool pasta = r && r->item == ItemOculta::Anteriores;
+    return confereItem(oculta, nome, r, pasta ? Tipo::Pasta : Tipo::Arquivo);
+}
+
+// The old files set aside, numbered below total (any number when total is none).
+void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome,
+                       std::optional<qsizetype> total)
+{
+    const PastaAberta aParte = oculta.abreDentro(nome);
+    for (const QByteArray& anterior : aParte.lista()) {
+        const std::optional<qsizetype> i = numeroAnterior(anterior);
+        if (!total && !i)
+            estranho(aParte.caminho(anterior), QStringLiteral("que nenhuma geração põe nela"));
+        if (total && (!i || *i >= *total))
+            estranho(aParte.caminho(anterior),
+                     QStringLiteral("que não é nenhum dos %1 arquivos anteriores que o "
+                                    "diário lista")
+                         .arg(*total));
+        confereItem(aParte, anterior, ItemReconhecido{ItemOculta::Anteriores, *i}, Tipo::Arquivo,
+                    true);
+    }
+}
+
 // The items a hidden folder of the phase may hold, each of its own kind and this user's: anything
 // else is no run's, and the recovery would move or keep what it cannot account for.
 void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProvisoria>& diario)
 {
     const qsizetype total = diario ? diario->arquivos.size() : 0;
     const bool gravando = diario && diario->fase == Fase::Gravando;
-    const uid_t eu = ::geteuid();
-    const auto estranho = [&](const QString& caminho, const QString& porque) {
-        throw ErroPasta(QStringLiteral("a pasta provisória tem %1, %2").arg(caminho, porque),
-                        EINVAL);
-    };
     for (const QByteArray& nome : oculta.lista()) {
-        const std::optional<ItemReconhecido> r = reconheceItem(nome);
-        const PastaAberta::Item item = oculta.item(nome);
+        const ItemReconhecido r = confereItem(oculta, nome);
         const QString caminho = oculta.caminho(nome);
-        if (!r)
-            estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
-        if (!item.soDe(eu))
-            estranho(caminho,
-                     QStringLiteral("que é de outro usuário ou pode ser mudado por outros"));
-        const Tipo esperado = r->item == ItemOculta::Anteriores ? Tipo::Pasta : Tipo::Arquivo;
-        if (item.tipo != esperado)
-            estranho(caminho, QStringLiteral("que é %1").arg(descricaoDoItem(item)));
-        switch (r->item) {
+        switch (r.item) {
         case ItemOculta::Diario:
         case ItemOculta::DiarioNovo:
             break;
         case ItemOculta::Esperando:
-            if (!diario || (!gravando && r->numero >= total))
+            if (!diario || (!gravando && r.numero >= total))
                 estranho(caminho,
                          QStringLiteral("além dos %1 arquivos que o diário lista").arg(total));
             break;
         case ItemOculta::Anteriores:
             if (!diario || gravando)
                 estranho(caminho, QStringLiteral("antes de a substituição começar"));
-            {
-                const PastaAberta aParte = oculta.abreDentro(nome);
-                for (const QByteArray& anterior : aParte.lista()) {
-                    const std::optional<qsizetype> i = numeroAnterior(anterior);
-                    if (!i || *i >= total)
-                        estranho(aParte.caminho(anterior),
-                                 QStringLiteral("que não é nenhum dos %1 arquivos anteriores que o "
-                                                "diário lista")
-                                     .arg(total));
-                }
-            }
+            confereAnteriores(oculta, nome, total);
             break;
         }
     }
+}
+
+// A hidden folder renamed to be removed holds only what a run left in it, whatever its journal
+// said: anything else (a folder of the user's that took its name, say) is kept.
+void confereSobra(const PastaAberta& sobra)
+{
+    for (const QByteArray& nome : sobra.lista())
+        if (confereItem(sobra, nome).item == ItemOculta::Anteriores)
+            confereAnteriores(sobra, nome, std::nullopt);
 }
 
 // Completes (or, failing that, undoes) a replacement the journal says was under way, once every
@@ -205,6 +240,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         if (oculta->estado().abertoAOutros())
             throw ErroPasta(QStringLiteral("outros usuários podem mudar o que ela guarda"), EPERM);
         if (descarte) {
+            confereSobra(*oculta);
             r.desfecho = Desfecho::Sobra;
         } else {
             const std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::le(*oculta);

@@ -1,6 +1,7 @@
 // What the recovery of an output folder tells, from what it found alone: no disk is looked at
 // here.
 
+#include "vizid/NomesPastaSaida.h"
 #include "vizid/RecuperacaoPastaSaida.h"
 
 #include <QFile>
@@ -213,6 +214,11 @@ QString RecuperacaoPastaSaida::recusa() const
                   .arg(nomes.join(QStringLiteral(", ")));
     QStringList saidas{QStringLiteral("escolha outra pasta de saída")};
     bool renomeaveis = true;
+    // A folder renamed to be removed is no run's under the other prefix either.
+    QString prefixos = QStringLiteral("\".vizid-geracao-\"");
+    for (const PastaRecuperada& p : pendentes)
+        if (p.nome.startsWith(nomes_pasta_saida::kPrefixoDescarte))
+            prefixos = QStringLiteral("\".vizid-geracao-\" nem com \".vizid-descarte-\"");
     for (const PastaRecuperada& p : pendentes) {
         const QString caminho = saida + QLatin1Char('/') + nomeDe(p);
         if (p.desfecho == Desfecho::Falhou)
@@ -228,10 +234,11 @@ QString RecuperacaoPastaSaida::recusa() const
     if (renomeaveis)
         saidas << (varias ? QStringLiteral("ou, depois de conferir o conteúdo das pastas "
                                            "provisórias, renomeie-as aqui mesmo, com nomes que "
-                                           "não comecem com \".vizid-geracao-\"")
+                                           "não comecem com %1")
                           : QStringLiteral("ou, depois de conferir o conteúdo da pasta "
                                            "provisória, renomeie-a aqui mesmo, com um nome que "
-                                           "não comece com \".vizid-geracao-\""));
+                                           "não comece com %1"))
+                      .arg(prefixos);
     else
         saidas << QStringLiteral("ou peça a quem pode mudar esta pasta de saída que as confira e "
                                  "retire");
