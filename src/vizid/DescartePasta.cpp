@@ -13,6 +13,12 @@ bool paraSempre(int erro)
     return erro == EBUSY || erro == EXDEV || erro == EPERM || erro == EACCES || erro == EROFS;
 }
 
+ErroPasta trocada(const PastaAberta& saida, const QByteArray& nome)
+{
+    return ErroPasta(
+        QStringLiteral("%1 foi trocada antes de ser removida").arg(saida.caminho(nome)), ESTALE);
+}
+
 } // namespace
 
 Descarte descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& nome,
@@ -25,20 +31,28 @@ Descarte descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, cons
         for (int tentativa = 0; !jaDescartada; ++tentativa) {
             const QByteArray novo =
                 nomes_pasta_saida::nomeNovo(nomes_pasta_saida::kPrefixoDescarte);
+            // Another user of a group folder may have put a folder of theirs at the name: it is
+            // never renamed, and one that took the name between the look and the rename goes
+            // back.
+            if (saida.item(atual).identidade != identidade)
+                throw trocada(saida, atual);
             try {
                 saida.renomeia(atual, saida, novo, true);
-                atual = novo;
-                saida.sincroniza();
-                break;
             } catch (const ErroPasta& e) {
                 if (e.erro() != EEXIST || tentativa >= 100)
                     throw;
+                continue;
             }
+            if (saida.item(novo).identidade != identidade) {
+                saida.renomeia(novo, saida, atual, true);
+                throw trocada(saida, atual);
+            }
+            atual = novo;
+            saida.sincroniza();
+            break;
         }
         if (saida.item(atual).identidade != identidade)
-            throw ErroPasta(
-                QStringLiteral("%1 foi trocada antes de ser removida").arg(saida.caminho(atual)),
-                ESTALE);
+            throw trocada(saida, atual);
         saida.removePasta(atual);
         saida.sincroniza();
         d.removida = true;

@@ -348,6 +348,126 @@ INSTANTIATE_TEST_SUITE_P(
             true)),
     [](const testing::TestParamInfo<CasoItem>& info) { return info.param.nome; });
 
+// A folder named like a hidden folder renamed to be removed goes only when it holds what a run
+// leaves there (its numbered files, the old files set aside, the journal); a folder of the
+// user's that took such a name (another user of a group folder may rename it) is kept, named,
+// and refuses the run, with nothing of it moved or removed.
+TEST(PastaSaidaCompartilhada, AFolderRenamedToBeRemovedGoesOnlyWhenItHoldsWhatARunLeft)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::vector<const char*> itens; // a trailing '/' makes a folder
+        const char* estranho;           // the item the refusal names; none: the folder goes
+    };
+    const Caso casos[] = {
+        {"what a run left", {"anteriores/", "anteriores/0", "0.IMPT", "diario"}, nullptr},
+        {"nothing", {}, nullptr},
+        {"the user's files", {"contrato.txt", "sub/", "sub/y.txt"}, "contrato.txt"},
+        {"a folder among the old files",
+         {"anteriores/", "anteriores/0/", "anteriores/0/y.txt"},
+         "anteriores/0"},
+        {"an old file of no number",
+         {"anteriores/", "anteriores/planilha.xlsx"},
+         "anteriores/planilha.xlsx"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path() + QStringLiteral("/saida");
+        const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
+        ASSERT_TRUE(QDir().mkpath(sobra));
+        preparaAnterior(saida, kAnterior);
+        chmod(sobra, 0755);
+        for (const char* item : c.itens) {
+            const QString path = sobra + QLatin1Char('/') + QLatin1String(item);
+            if (path.endsWith(QLatin1Char('/'))) {
+                ASSERT_TRUE(QDir().mkpath(path));
+                chmod(path, 0755);
+            } else {
+                grava(path, "do usuário");
+                chmod(path, 0644);
+            }
+        }
+        const Conteudo guardado = arvore(sobra);
+
+        const Tentativa t = tenta(saida);
+        SCOPED_TRACE(t.mensagem.toStdString() + " | " + t.erro.toStdString());
+        if (!c.estranho) {
+            EXPECT_TRUE(t.publicou);
+            EXPECT_EQ(t.pastas, QStringLiteral(".vizid-descarte-x Sobra"));
+            EXPECT_FALSE(QFileInfo::exists(sobra));
+            continue;
+        }
+        EXPECT_TRUE(t.recusada);
+        EXPECT_FALSE(t.publicou);
+        EXPECT_TRUE(t.mensagem.contains(sobra + QLatin1Char('/') + QLatin1String(c.estranho)))
+            << t.mensagem;
+        // Renamed under either prefix it would still be taken for a run's.
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral(
+            "com um nome que não comece com \".vizid-geracao-\" nem com \".vizid-descarte-\"")))
+            << t.mensagem;
+        EXPECT_EQ(arvore(sobra), guardado);
+        Conteudo esperado = kAnterior;
+        esperado[QStringLiteral(".vizid-descarte-x")] = "<pasta>";
+        EXPECT_EQ(conteudo(saida), esperado);
+    }
+}
+
+// Another user of a group folder gives the run's hidden folder another name and puts a folder of
+// theirs at its name before the run removes it: after the replacement, or between the run's look
+// at the name and its rename. That folder is neither renamed nor removed; the run's own stays,
+// under the name it was given, for a later run.
+TEST(PastaSaidaCompartilhada, AFolderPutAtTheHiddenFolderNameIsNeverTakenForIt)
+{
+    for (const bool entreOlharERenomear : {false, true}) {
+        SCOPED_TRACE(entreOlharERenomear ? "between the look and the rename"
+                                         : "after the replacement");
+        QTemporaryDir dir;
+        const QString saida = dir.path() + QStringLiteral("/saida");
+        ASSERT_TRUE(QDir().mkpath(saida));
+        preparaAnterior(saida, kAnterior);
+        const QString movida = saida + QStringLiteral("/.vizid-geracao-movida");
+        QString oculta;
+        bool trocou = false;
+        const auto troca = [&] {
+            trocou = true;
+            ASSERT_EQ(::rename(QFile::encodeName(oculta).constData(),
+                               QFile::encodeName(movida).constData()),
+                      0);
+            ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/do-outro")));
+            grava(oculta + QStringLiteral("/do-outro/x.txt"), "do outro");
+        };
+        const ObservaPasta observa = [&](const PassoPasta& passo) {
+            // The rename to a name out of the hidden folders' pattern, asked before it is made.
+            if (entreOlharERenomear && !trocou && passo.operacao == OperacaoPasta::Renomeia &&
+                passo.item.startsWith(saida + QStringLiteral("/.vizid-descarte-")))
+                troca();
+            return 0;
+        };
+        {
+            ConjuntoArquivosVIZID run(saida, {}, observa);
+            oculta = run.pasta();
+            for (const char* nome : kNomes)
+                grava(run, saida + QLatin1Char('/') + QLatin1String(nome),
+                      kNovo.at(QLatin1String(nome)));
+            run.publica();
+            if (!entreOlharERenomear)
+                troca();
+        }
+        ASSERT_TRUE(trocou);
+
+        const Conteudo doOutro = {{"do-outro", "<pasta>"}, {"do-outro/x.txt", "do outro"}};
+        EXPECT_EQ(arvore(oculta), doOutro);
+        Conteudo esperado = kNovo;
+        esperado[QFileInfo(oculta).fileName()] = "<pasta>";
+        esperado[QStringLiteral(".vizid-geracao-movida")] = "<pasta>";
+        EXPECT_EQ(conteudo(saida), esperado);
+        recuperaPastaSaida(saida);
+        EXPECT_EQ(arvore(oculta), doOutro);
+    }
+}
+
 // A lock file that cannot be used (a link, a folder, another user's file this one may neither
 // write nor read) refuses the run, naming the file and when it may be removed; the start's
 // recovery says so too instead of saying nothing.
