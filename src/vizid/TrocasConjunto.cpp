@@ -20,9 +20,12 @@ bool e(const Item& item, const Identidade& identidade)
 }
 
 // An item of a hidden folder that another user than the folder's owns, or that others may
-// change, is no run's.
+// change, is no run's. A link's own mode is open to all and says nothing (no one writes through
+// it here); its owner does.
 bool alheio(const Item& item, uid_t dono)
 {
+    if (item.tipo == Tipo::Link)
+        return item.dono != dono;
     return item.tipo != Tipo::Nenhum && !item.soDe(dono);
 }
 

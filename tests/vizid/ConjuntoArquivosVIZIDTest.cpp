@@ -85,6 +85,32 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoMorte{"DepoisDeDesfazer", 6, true, Desfecho::Restaurada}),
     [](const testing::TestParamInfo<CasoMorte>& info) { return info.param.nome; });
 
+// A run killed once it set aside a link that held a final name (a link of the user's, to a file
+// elsewhere): the next recovery takes the link for the old file it recorded and completes the
+// set; the link's file is never touched.
+TEST(ConjuntoArquivosVIZID, ALinkSetAsideIsTheOldFileTheRecoveryTakesItFor)
+{
+    for (const int morteApos : {1, 2}) {
+        SCOPED_TRACE(morteApos);
+        QTemporaryDir dir;
+        const QString saida = dir.path() + QStringLiteral("/saida");
+        const QString alvo = dir.path() + QStringLiteral("/alvo.txt");
+        ASSERT_TRUE(QDir().mkpath(saida));
+        grava(alvo, "do link");
+        Conteudo anterior = kAnterior;
+        anterior.erase(QStringLiteral("A.IMPT"));
+        preparaAnterior(saida, anterior);
+        ASSERT_TRUE(QFile::link(alvo, saida + QStringLiteral("/A.IMPT")));
+
+        EXPECT_EXIT(rodaEMorre(saida, morteApos), testing::ExitedWithCode(9), "");
+        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
+        ASSERT_EQ(recuperacao.pastas.size(), 1u);
+        EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Concluida) << recuperacao.mensagem();
+        EXPECT_EQ(conteudo(saida), kNovo);
+        EXPECT_EQ(conteudo(dir.path()).at(QStringLiteral("alvo.txt")), "do link");
+    }
+}
+
 // A killed run where a folder took the name of a file that had none since: nothing the journal
 // accounts for stands there, so the recovery moves nothing and keeps the hidden folder, naming
 // the item. Once the folder is gone, the next recovery completes the set.
