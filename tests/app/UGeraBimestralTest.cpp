@@ -107,6 +107,25 @@ protected:
         tela->btnGeraArq->click();
     }
 
+    // The main window of the installed exercise, whose generation button opens the screen (tela);
+    // avisadas: what the start told. The fixture keeps an expense code outside its code table on
+    // purpose; the main window's relation check needs it related to a listed one.
+    std::unique_ptr<TfrmPrincipalVIZID2025> abrePeloPrincipal(AvisosRecuperacao* avisadas = nullptr)
+    {
+        vizidtest::useLaunchSettings(root);
+        TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
+        auto principal = std::make_unique<TfrmPrincipalVIZID2025>(
+            QStringList{QStringLiteral("vizid"), QStringLiteral("xy")}, nullptr, avisadas);
+        principal->show();
+        QCoreApplication::processEvents();
+        vizidtest::execute(exercisePath(), {"UPDATE TABCATEC SET CONTA_VIZID_2016 = '3390390000'"
+                                            " WHERE CONTA_VIZID_2016 = '3390360000'"});
+        principal->spGeraBimClick();
+        TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
+        tela = frmGerarBimestral;
+        return principal;
+    }
+
     QPointer<TfrmGerarBimestral> tela;
 };
 
@@ -303,21 +322,9 @@ void escape(QWidget& tela)
 TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
 {
     instala();
-    vizidtest::useLaunchSettings(root);
-    TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
-    auto principal = std::make_unique<TfrmPrincipalVIZID2025>(
-        QStringList{QStringLiteral("vizid"), QStringLiteral("xy")});
-    principal->show();
-    QCoreApplication::processEvents();
-    // The fixture keeps an expense code outside its code table on purpose; the main window's
-    // relation check needs it related to a listed one.
-    vizidtest::execute(exercisePath(), {"UPDATE TABCATEC SET CONTA_VIZID_2016 = '3390390000'"
-                                        " WHERE CONTA_VIZID_2016 = '3390360000'"});
-    principal->spGeraBimClick();
-    TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
+    auto principal = abrePeloPrincipal();
     ASSERT_TRUE(textos(dialogs->messages).isEmpty()) << textos(dialogs->messages).join(u'|');
     ASSERT_NE(frmGerarBimestral, nullptr);
-    tela = frmGerarBimestral;
     EXPECT_EQ(principal->activeChild(), tela.data());
     EXPECT_TRUE(tela->isVisible());
 
@@ -446,18 +453,7 @@ TEST_P(ScreenOfTheStart, DoesNotTellAgainARecoveryTheStartTold)
         tela = new TfrmGerarBimestral(nullptr, nullptr, &avisadas);
         tela->show();
     } else {
-        vizidtest::useLaunchSettings(root);
-        TfrmPrincipalVIZID2025::setAutorizacao([] { return true; });
-        principal = std::make_unique<TfrmPrincipalVIZID2025>(
-            QStringList{QStringLiteral("vizid"), QStringLiteral("xy")}, nullptr, &avisadas);
-        principal->show();
-        QCoreApplication::processEvents();
-        // The main window's relation check needs the fixture's unlisted expense code related.
-        vizidtest::execute(exercisePath(), {"UPDATE TABCATEC SET CONTA_VIZID_2016 = '3390390000'"
-                                            " WHERE CONTA_VIZID_2016 = '3390360000'"});
-        principal->spGeraBimClick();
-        TfrmPrincipalVIZID2025::setAutorizacao(nullptr);
-        tela = frmGerarBimestral;
+        principal = abrePeloPrincipal(&avisadas);
     }
     QCoreApplication::processEvents();
     ASSERT_FALSE(tela.isNull());
