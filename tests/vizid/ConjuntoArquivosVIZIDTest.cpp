@@ -130,11 +130,7 @@ TEST(ConjuntoArquivosVIZID, AnItemTheJournalDoesNotAccountForStopsTheRecovery)
         QStringLiteral("em %1/B.IMPT há uma pasta que não é nem o arquivo anterior nem o novo")
             .arg(saida)))
         << recuperacao.mensagem();
-    Conteudo semTrava = conteudo(saida);
-    semTrava.erase(QStringLiteral(".vizid-geracao.trava"));
-    Conteudo antesSemTrava = antes;
-    antesSemTrava.erase(QStringLiteral(".vizid-geracao.trava"));
-    EXPECT_EQ(semTrava, antesSemTrava);
+    EXPECT_EQ(semTrava(conteudo(saida)), semTrava(antes));
 
     ASSERT_TRUE(QDir(saida + QStringLiteral("/B.IMPT")).removeRecursively());
     const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
@@ -621,10 +617,7 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
             QStringLiteral("a pasta provisória tem %1/fixo, que nenhuma geração põe nela")
                 .arg(oculta)))
             << recuperacao.mensagem();
-        Conteudo depoisDaRecuperacao = conteudo(saida);
-        depoisDaRecuperacao.erase(QStringLiteral(".vizid-geracao.trava"));
-        antes.erase(QStringLiteral(".vizid-geracao.trava"));
-        EXPECT_EQ(depoisDaRecuperacao, antes);
+        EXPECT_EQ(semTrava(conteudo(saida)), semTrava(antes));
 
         // Once the item is gone, the next recovery finishes the folder and removes it.
         fixo.libera();

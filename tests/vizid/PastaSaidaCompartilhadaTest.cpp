@@ -747,8 +747,7 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
             ASSERT_TRUE(QFile::remove(oculta + QLatin1Char('/') + item));
     }
     // The killed run's lock file goes with the next run that holds the lock.
-    Conteudo antes = conteudo(saida);
-    antes.erase(QStringLiteral(".vizid-geracao.trava"));
+    const Conteudo antes = semTrava(conteudo(saida));
 
     const Tentativa t = tentaComoOutro(saida);
     Conteudo esperado;
@@ -773,9 +772,7 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
         EXPECT_TRUE(t.mensagem.contains(QStringLiteral(
             "A próxima geração ou abertura do programa dele nesta pasta tenta recuperá-la.")))
             << t.mensagem;
-        Conteudo depois = conteudo(saida);
-        depois.erase(QStringLiteral(".vizid-geracao.trava"));
-        EXPECT_EQ(depois, antes);
+        EXPECT_EQ(semTrava(conteudo(saida)), antes);
         esperado = caso.morteApos == 2 ? kNovo : anterior;
     }
 

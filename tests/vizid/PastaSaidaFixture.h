@@ -38,6 +38,13 @@ inline Conteudo conteudo(const QString& pasta)
     return c;
 }
 
+// The same without the lock file, which a run may leave or take away.
+inline Conteudo semTrava(Conteudo c)
+{
+    c.erase(QStringLiteral(".vizid-geracao.trava"));
+    return c;
+}
+
 inline void grava(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
