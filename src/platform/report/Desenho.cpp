@@ -35,24 +35,16 @@ Layout paginacao(const Relatorio& r, QPagedPaintDevice& dispositivo)
     return detail::pagina(r, dispositivo, areaDaPagina(dispositivo));
 }
 
-// Left edge and width of each column, in pixels.
-struct Faixas
+// Left edge and width of each column, in pixels (x and width only).
+std::vector<QRectF> faixasDasColunas(const Relatorio& r, const Medidas& m)
 {
-    std::vector<QRectF> colunas; // x and width only
-    double inicioValores = -1;   // left edge of the first amount column
-};
-
-Faixas faixasDasColunas(const Relatorio& r, const Medidas& m)
-{
-    Faixas f;
+    std::vector<QRectF> colunas;
     double x = 0;
     for (size_t i = 0; i < r.colunas.size(); ++i) {
-        f.colunas.emplace_back(x, 0, m.larguras[i], 0);
-        if (r.colunas[i].valor && f.inicioValores < 0)
-            f.inicioValores = x;
+        colunas.emplace_back(x, 0, m.larguras[i], 0);
         x += m.larguras[i];
     }
-    return f;
+    return colunas;
 }
 
 Qt::Alignment alinhamento(const Coluna& c)
@@ -68,7 +60,7 @@ class Pintor
 {
 public:
     Pintor(const Relatorio& r, const Layout& layout, QPainter& p)
-        : r_(r), m_(layout.medidas), p_(p), faixas_(faixasDasColunas(r, layout.medidas)),
+        : r_(r), m_(layout.medidas), p_(p), colunas_(faixasDasColunas(r, layout.medidas)),
           total_(static_cast<int>(layout.paginas.size())), logo_(QImage::fromData(r.cabecalho.logo))
     {
     }
@@ -83,7 +75,8 @@ public:
     }
 
 private:
-    double folga() const { return 0.6 * m_.mm; }
+    double folga() const { return detail::kFolgaMm * m_.mm; }
+    double espaco(const QFont& f) const { return QFontMetricsF(f, p_.device()).lineSpacing(); }
 
     void texto(const QFont& f, const QRectF& area, Qt::Alignment a, const QString& t)
     {
@@ -92,6 +85,18 @@ private:
         const QString cabe =
             QFontMetricsF(f, p_.device()).elidedText(t, Qt::ElideRight, dentro.width());
         p_.drawText(dentro, static_cast<int>(a) | Qt::TextSingleLine, cabe);
+    }
+
+    // Lines already wrapped to the width, one under the other from `topo`: drawn whole.
+    void linhas(const QFont& f, double esquerda, double largura, double topo,
+                const QStringList& partes, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
+    {
+        p_.setFont(f);
+        const double altura = espaco(f);
+        for (qsizetype l = 0; l < partes.size(); ++l)
+            p_.drawText(QRectF(esquerda + folga(), topo + static_cast<double>(l) * altura,
+                               largura - 2 * folga(), altura),
+                        static_cast<int>(a) | Qt::TextSingleLine, partes[l]);
     }
 
     void cabecalho(int numero)
@@ -136,22 +141,14 @@ private:
             // Headings sit on the bottom lines, so one-line and two-line headings share a base.
             const qsizetype desce = m_.linhasColunas - partes.size();
             for (qsizetype l = 0; l < partes.size(); ++l) {
-                QRectF area = faixas_.colunas[i];
-                area.setTop(topo + (desce + l) * linha);
+                QRectF area = colunas_[i];
+                area.setTop(topo + static_cast<double>(desce + l) * linha);
                 area.setHeight(linha);
                 texto(m_.fontes.colunas, area, alinhamento(r_.colunas[i]), partes[l]);
             }
         }
         const double traco = topo + m_.alturaColunas - 0.5 * m_.mm;
         p_.drawLine(QPointF(0, traco), QPointF(m_.pagina.width(), traco));
-    }
-
-    QRectF emColuna(size_t i, const Banda& b) const
-    {
-        QRectF area = faixas_.colunas[i];
-        area.setTop(m_.corpoTopo + b.y);
-        area.setHeight(b.altura);
-        return area;
     }
 
     void banda(const Banda& b)
@@ -164,52 +161,51 @@ private:
             p_.drawText(QRectF(0, topo, m_.pagina.width(), b.altura),
                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, b.texto);
             break;
-        case Faixa::Detalhe:
+        case Faixa::Detalhe: {
+            // Texts over their lines, amounts on the first.
+            const double primeira = espaco(m_.fontes.detalhe);
             for (size_t i = 0; i < r_.colunas.size(); ++i) {
                 const Coluna& c = r_.colunas[i];
-                const QVariant v = r_.dados.valor(b.linha, c.campo);
-                texto(m_.fontes.detalhe, emColuna(i, b), alinhamento(c),
-                      c.valor ? formataValor(v) : v.toString());
+                if (!c.valor) {
+                    linhas(m_.fontes.detalhe, colunas_[i].left(), colunas_[i].width(), topo,
+                           b.linhas[i], alinhamento(c));
+                    continue;
+                }
+                QRectF area = colunas_[i];
+                area.setTop(topo);
+                area.setHeight(primeira);
+                texto(m_.fontes.detalhe, area, alinhamento(c),
+                      formataValor(r_.dados.valor(b.linha, c.campo)));
             }
             break;
+        }
         case Faixa::CabecalhoGrupo: {
-            const Grupo& g = r_.grupos[b.nivel];
-            QString t = r_.dados.valor(b.linha, g.campo).toString();
-            if (!g.campoNome.isEmpty())
-                t += QStringLiteral(" - ") + r_.dados.valor(b.linha, g.campoNome).toString();
             const double recuo = static_cast<double>(b.nivel) * 3 * m_.mm;
-            texto(m_.fontes.total,
-                  QRectF(recuo, topo, m_.pagina.width() - recuo, b.altura - 0.8 * m_.mm),
-                  Qt::AlignLeft | Qt::AlignBottom, t);
+            linhas(m_.fontes.total, recuo, m_.pagina.width() - recuo, topo + b.antes, b.linhas[0]);
             break;
         }
         case Faixa::RodapeGrupo:
-            somas(b, r_.grupos[b.nivel].rotuloRodape);
-            break;
         case Faixa::Sumario:
-            somas(b, r_.rotuloSumario);
+            somas(b);
             break;
         }
     }
 
-    // A label before the amount columns and the sum of each amount column under it.
-    void somas(const Banda& b, const QString& rotulo)
+    // The label before the amount columns and the sum of each amount column on its first line.
+    void somas(const Banda& b)
     {
         const double topo = m_.corpoTopo + b.y;
-        const double fimRotulo =
-            faixas_.inicioValores > 0 ? faixas_.inicioValores : m_.pagina.width();
         const double traco = topo + 0.4 * m_.mm;
         p_.drawLine(QPointF(0, traco), QPointF(m_.pagina.width(), traco));
-        const QRectF linha(
-            0, topo + b.altura - QFontMetricsF(m_.fontes.total, p_.device()).lineSpacing(),
-            fimRotulo, QFontMetricsF(m_.fontes.total, p_.device()).lineSpacing());
-        texto(m_.fontes.total, linha, Qt::AlignLeft | Qt::AlignVCenter, rotulo);
+        const double linha = espaco(m_.fontes.total);
+        const double primeira = topo + b.altura - static_cast<double>(b.linhas[0].size()) * linha;
+        linhas(m_.fontes.total, 0, m_.inicioValores, primeira, b.linhas[0]);
         for (size_t i = 0; i < r_.colunas.size(); ++i) {
             if (!r_.colunas[i].valor)
                 continue;
-            QRectF area = faixas_.colunas[i];
-            area.setTop(linha.top());
-            area.setHeight(linha.height());
+            QRectF area = colunas_[i];
+            area.setTop(primeira);
+            area.setHeight(linha);
             texto(m_.fontes.total, area, Qt::AlignRight | Qt::AlignVCenter,
                   formataValor(soma(r_.dados, r_.colunas[i].campo, b.linha, b.fim)));
         }
@@ -218,7 +214,7 @@ private:
     const Relatorio& r_;
     const Medidas& m_;
     QPainter& p_;
-    Faixas faixas_;
+    std::vector<QRectF> colunas_;
     int total_;
     QImage logo_;
 };

@@ -47,18 +47,25 @@ size_t nivelQueMuda(const Relatorio& r, size_t linha)
     return r.grupos.size();
 }
 
-// The bands of a report of columns, in print order.
-std::vector<Banda> bandasDeColunas(const Relatorio& r, const Medidas& m, QPaintDevice& d)
+// The bands of a report of columns, in print order; what they print and their heights come
+// once the columns have their widths (mede).
+std::vector<Banda> bandasDeColunas(const Relatorio& r)
 {
-    const double detalhe = espaco(m.fontes.detalhe, d);
-    const double total = espaco(m.fontes.total, d) + 0.8 * m.mm;
     const size_t linhas = r.dados.linhas.size();
     std::vector<Banda> bandas;
     std::vector<size_t> inicio(r.grupos.size(), 0);
+    const auto poe = [&](Faixa tipo, size_t linha, size_t fim, size_t nivel) {
+        Banda b;
+        b.tipo = tipo;
+        b.linha = linha;
+        b.fim = fim;
+        b.nivel = nivel;
+        bandas.push_back(std::move(b));
+    };
 
     const auto fechaAte = [&](size_t nivel, size_t fim) {
         for (size_t n = r.grupos.size(); n-- > nivel;)
-            bandas.push_back({Faixa::RodapeGrupo, inicio[n], fim, n, {}, 0, total});
+            poe(Faixa::RodapeGrupo, inicio[n], fim, n);
     };
     for (size_t linha = 0; linha < linhas; ++linha) {
         const size_t muda = nivelQueMuda(r, linha);
@@ -66,14 +73,14 @@ std::vector<Banda> bandasDeColunas(const Relatorio& r, const Medidas& m, QPaintD
             fechaAte(muda, linha);
         for (size_t n = muda; n < r.grupos.size(); ++n) {
             inicio[n] = linha;
-            bandas.push_back({Faixa::CabecalhoGrupo, linha, linha, n, {}, 0, total});
+            poe(Faixa::CabecalhoGrupo, linha, linha, n);
         }
-        bandas.push_back({Faixa::Detalhe, linha, linha + 1, 0, {}, 0, detalhe});
+        poe(Faixa::Detalhe, linha, linha + 1, 0);
     }
     if (linhas > 0)
         fechaAte(0, linhas);
     if (r.sumario)
-        bandas.push_back({Faixa::Sumario, 0, linhas, 0, {}, 0, total + 0.8 * m.mm});
+        poe(Faixa::Sumario, 0, linhas, 0);
     return bandas;
 }
 
@@ -84,6 +91,13 @@ std::vector<Banda> bandasDeTexto(const Relatorio& r, const Medidas& m, QPaintDev
     std::vector<Banda> bandas;
     if (r.texto.isEmpty())
         return bandas;
+    const auto linha = [&](const QString& t) {
+        Banda b;
+        b.tipo = Faixa::Texto;
+        b.texto = t;
+        b.altura = altura;
+        bandas.push_back(std::move(b));
+    };
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::WrapAnywhere);
     QString texto = r.texto;
@@ -95,19 +109,16 @@ std::vector<Banda> bandasDeTexto(const Relatorio& r, const Medidas& m, QPaintDev
         bool algum = false;
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
             l.setLineWidth(m.pagina.width());
-            bandas.push_back(
-                {Faixa::Texto, 0, 0, 0, paragrafo.mid(l.textStart(), l.textLength()), 0, altura});
+            linha(paragrafo.mid(l.textStart(), l.textLength()));
             algum = true;
         }
         layout.endLayout();
         if (!algum)
-            bandas.push_back({Faixa::Texto, 0, 0, 0, {}, 0, altura});
+            linha(QString());
     }
     return bandas;
 }
 
-// The room left on each side of a cell's text; the painter leaves the same.
-constexpr double kFolgaMm = 0.6;
 // The narrowest a text column (the description) gets when amounts take its room.
 constexpr double kMinimoTextoMm = 20;
 // Sizes of the headings, details and sums tried, largest first, until every amount fits the
@@ -122,10 +133,10 @@ struct TextosDaColuna
     QStringList somas;
 };
 
-std::vector<TextosDaColuna> textosDosValores(const Relatorio& r, const Medidas& m, QPaintDevice& d)
+std::vector<TextosDaColuna> textosDosValores(const Relatorio& r)
 {
     std::vector<TextosDaColuna> textos(r.colunas.size());
-    const std::vector<Banda> bandas = bandasDeColunas(r, m, d);
+    const std::vector<Banda> bandas = bandasDeColunas(r);
     for (size_t i = 0; i < r.colunas.size(); ++i) {
         const Coluna& c = r.colunas[i];
         if (!c.valor)
@@ -153,14 +164,14 @@ QStringList palavras(const QString& titulo)
     return titulo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-// The heading over lines of the width: its own line breaks kept, each line wrapped at blanks
-// (inside a word only when the word alone is wider).
-QStringList quebraTitulo(const QString& titulo, const QFont& f, double largura, QPaintDevice& d)
+// The text over lines of the width: its own line breaks kept, each line wrapped at blanks (inside
+// a word only when the word alone is wider).
+QStringList quebra(const QString& texto, const QFont& f, double largura, QPaintDevice& d)
 {
     QStringList linhas;
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    for (const QString& paragrafo : titulo.split(QLatin1Char('\n'))) {
+    for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragrafo, f, &d);
         layout.setTextOption(opcao);
         layout.beginLayout();
@@ -180,7 +191,7 @@ QStringList quebraTitulo(const QString& titulo, const QFont& f, double largura, 
 // columns, widest first, down to their own needs. False when the page is still too narrow.
 bool larguras(const Relatorio& r, Medidas& m, QPaintDevice& d)
 {
-    const std::vector<TextosDaColuna> textos = textosDosValores(r, m, d);
+    const std::vector<TextosDaColuna> textos = textosDosValores(r);
     // Over the measure: the preview and the printer measure on their own resolutions, and
     // neighbouring amounts keep a gap between them.
     const double folgas = 2 * kFolgaMm * m.mm + 1.0 * m.mm;
@@ -227,8 +238,83 @@ void dimensionaColunas(const Relatorio& r, Medidas& m, QPaintDevice& d)
     }
     m.titulos.clear();
     for (size_t i = 0; i < r.colunas.size(); ++i)
-        m.titulos.push_back(quebraTitulo(r.colunas[i].titulo, m.fontes.colunas,
-                                         m.larguras[i] - 2 * kFolgaMm * m.mm, d));
+        m.titulos.push_back(
+            quebra(r.colunas[i].titulo, m.fontes.colunas, m.larguras[i] - 2 * kFolgaMm * m.mm, d));
+    m.inicioValores = m.pagina.width();
+    double x = 0;
+    for (size_t i = 0; i < r.colunas.size(); ++i) {
+        if (r.colunas[i].valor) {
+            if (x > 0)
+                m.inicioValores = x;
+            break;
+        }
+        x += m.larguras[i];
+    }
+}
+
+// A group's heading: its value, then its name.
+QString tituloDoGrupo(const Relatorio& r, const Banda& b)
+{
+    const Grupo& g = r.grupos[b.nivel];
+    QString t = valorDoGrupo(r.dados, b.linha, g);
+    if (!g.campoNome.isEmpty())
+        t += QStringLiteral(" - ") + r.dados.valor(b.linha, g.campoNome).toString();
+    return t;
+}
+
+// A group's total says which group it closes: its label, then the value its heading shows.
+QString rotuloDoRodape(const Relatorio& r, const Banda& b)
+{
+    const Grupo& g = r.grupos[b.nivel];
+    const QString valor = valorDoGrupo(r.dados, b.linha, g);
+    return valor.isEmpty() ? g.rotuloRodape : g.rotuloRodape + QLatin1Char(' ') + valor;
+}
+
+// What each band prints, wrapped to its room, and its height: a detail as many lines as its
+// longest text, a heading or a total as many as its text (amounts take the first line).
+void mede(std::vector<Banda>& bandas, const Relatorio& r, const Medidas& m, QPaintDevice& d)
+{
+    const double detalhe = espaco(m.fontes.detalhe, d);
+    const double total = espaco(m.fontes.total, d);
+    const double folgas = 2 * kFolgaMm * m.mm;
+    const auto linhasDe = [](const QStringList& l) { return static_cast<double>(l.size()); };
+    for (size_t i = 0; i < bandas.size(); ++i) {
+        Banda& b = bandas[i];
+        switch (b.tipo) {
+        case Faixa::Detalhe: {
+            double altas = 1;
+            for (size_t c = 0; c < r.colunas.size(); ++c) {
+                const Coluna& coluna = r.colunas[c];
+                b.linhas.push_back(coluna.valor
+                                       ? QStringList()
+                                       : quebra(r.dados.valor(b.linha, coluna.campo).toString(),
+                                                m.fontes.detalhe, m.larguras[c] - folgas, d));
+                altas = std::max(altas, linhasDe(b.linhas.back()));
+            }
+            b.altura = altas * detalhe;
+            break;
+        }
+        case Faixa::CabecalhoGrupo: {
+            const double recuo = static_cast<double>(b.nivel) * 3 * m.mm;
+            b.linhas = {
+                quebra(tituloDoGrupo(r, b), m.fontes.total, m.pagina.width() - recuo - folgas, d)};
+            if (i > 0 && bandas[i - 1].tipo == Faixa::RodapeGrupo)
+                b.antes = m.espacoEntreGrupos;
+            b.altura = b.antes + linhasDe(b.linhas[0]) * total + 0.8 * m.mm;
+            break;
+        }
+        case Faixa::RodapeGrupo:
+            b.linhas = {quebra(rotuloDoRodape(r, b), m.fontes.total, m.inicioValores - folgas, d)};
+            b.altura = linhasDe(b.linhas[0]) * total + 0.8 * m.mm;
+            break;
+        case Faixa::Sumario:
+            b.linhas = {quebra(r.rotuloSumario, m.fontes.total, m.inicioValores - folgas, d)};
+            b.altura = linhasDe(b.linhas[0]) * total + 1.6 * m.mm;
+            break;
+        case Faixa::Texto:
+            break;
+        }
+    }
 }
 
 // For each band, the headings of the groups open before it, outermost first: what a page that
@@ -303,17 +389,28 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
         m.alturaColunas = m.linhasColunas * espaco(m.fontes.colunas, d) + 1.5 * m.mm;
     }
     m.corpoTopo = m.alturaCabecalho + m.alturaColunas + m.mm;
+    m.espacoEntreGrupos = espaco(m.fontes.detalhe, d);
 
     if (!temPaginas(r))
         return layout;
 
-    const std::vector<Banda> bandas =
-        ehTexto(r) ? bandasDeTexto(r, m, d) : bandasDeColunas(r, m, d);
+    std::vector<Banda> bandas;
+    if (ehTexto(r)) {
+        bandas = bandasDeTexto(r, m, d);
+    } else {
+        bandas = bandasDeColunas(r);
+        mede(bandas, r, m, d);
+    }
     const std::vector<std::vector<Banda>> abertos = abertosAntes(bandas);
     const double corpo = area.height() - m.corpoTopo;
     double y = 0;
     size_t proprias = 0; // bands of the page that are not repeated headings
-    const auto poe = [&](Banda b) {
+    // What opens a page, repeated headings and the first band of its own, keeps no room above.
+    const auto poe = [&](Banda b, bool abrePagina) {
+        if (abrePagina) {
+            b.altura -= b.antes;
+            b.antes = 0;
+        }
         b.y = y;
         y += b.altura;
         layout.paginas.back().push_back(std::move(b));
@@ -324,7 +421,7 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
         y = 0;
         proprias = 0;
         for (const Banda& cabecalho : abertos[i])
-            poe(cabecalho);
+            poe(cabecalho, true);
     };
     layout.paginas.emplace_back();
     for (size_t i = 0; i < bandas.size();) {
@@ -337,7 +434,7 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
             }
             abre(i);
         }
-        poe(bandas[i]);
+        poe(bandas[i], proprias == 0);
         ++proprias;
         ++i;
     }

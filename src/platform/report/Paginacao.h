@@ -24,6 +24,11 @@ struct Banda
     size_t fim = 0;   // footer and summary: one past the last row summed
     size_t nivel = 0; // group level
     QString texto;    // a line of a text report
+    // What the band prints, wrapped to its width: a detail has one list per column (empty for
+    // the amounts, which take one line); a group header its heading, a footer and the summary
+    // their label, in the first list.
+    std::vector<QStringList> linhas;
+    double antes = 0; // room above the band, within its height: a total's heading keeps it
     double y = 0;     // top, from the top of the page's body
     double altura = 0;
 };
@@ -51,7 +56,9 @@ struct Medidas
     // each word of its heading, and the heading's lines wrapped to that width.
     std::vector<double> larguras;
     std::vector<QStringList> titulos;
-    double corpoTopo = 0; // where the bands start
+    double corpoTopo = 0;         // where the bands start
+    double inicioValores = 0;     // left edge of the first amount column (the page's width: none)
+    double espacoEntreGrupos = 0; // the line left between a total and the next group's heading
     Fontes fontes;
 };
 
@@ -60,6 +67,9 @@ struct Layout
     Medidas medidas;
     std::vector<std::vector<Banda>> paginas;
 };
+
+// The room left on each side of a cell's text; the painter leaves the same.
+constexpr double kFolgaMm = 0.6;
 
 // The fonts of a report; the column headings, details and sums at `pontos` points.
 Fontes fontesDoRelatorio(double pontos = 7.5);
@@ -72,10 +82,13 @@ bool ehTexto(const Relatorio& relatorio);
 bool temPaginas(const Relatorio& relatorio);
 
 // The pages of the report on a device whose page layout is already set; none when the report
-// has no rows and is not printed blank. A page breaks where the next band does not fit; a group's
-// heading goes to the next page with the first line under it, and a page that opens inside groups
-// repeats their headings, outermost first. The summary does not open a page alone: the band before
-// it goes along.
+// has no rows and is not printed blank. Every text is printed whole: a description, a group's
+// heading or a total's label longer than its room wraps at blanks onto more lines and its band
+// grows. A group's total names the group ("Total" and the value its heading shows), and the next
+// group's heading keeps a line's room above it, except at the top of a page. A page breaks where
+// the next band does not fit; a group's heading goes to the next page with the first line under
+// it, and a page that opens inside groups repeats their headings, outermost first. The summary
+// does not open a page alone: the band before it goes along.
 Layout pagina(const Relatorio& relatorio, QPaintDevice& dispositivo, const QRectF& area);
 
 } // namespace rpt::detail

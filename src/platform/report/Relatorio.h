@@ -27,13 +27,14 @@ struct Coluna
 };
 
 // A group: a header band with the group's value and name, a footer band with the sums of the
-// amount columns over its rows. Groups nest in the order given; a change of an outer group's
-// value closes the inner groups too. The rows are expected to be sorted by the group fields.
+// amount columns over its rows, labelled with rotuloRodape and the group's value. Groups nest in
+// the order given; a change of an outer group's value closes the inner groups too. The rows are
+// expected to be sorted by the group fields.
 struct Grupo
 {
     QString campo;     // the value that starts a new group when it changes
     QString campoNome; // printed after the value, " - " between them; empty: the value alone
-    QString rotuloRodape = QStringLiteral("Total");
+    QString rotuloRodape = QStringLiteral("Total"); // the footer reads "<rotulo> <value>"
 };
 
 // The entity's region at the top of every page.

@@ -23,7 +23,8 @@ using rpt::detail::Faixa;
 using rpt::detail::Layout;
 
 // Sources of three subfunctions of `porSubfuncao` lines each, as the expense report groups them;
-// `linhas` rows in all.
+// `linhas` rows in all. Every fifth line's description and every fourth subfunction's name are
+// long enough to take two or three lines.
 rpt::Relatorio relatorioAgrupado(int linhas, rpt::Orientacao orientacao, int porSubfuncao = 7)
 {
     rpt::Relatorio r;
@@ -39,14 +40,19 @@ rpt::Relatorio relatorioAgrupado(int linhas, rpt::Orientacao orientacao, int por
                       QStringLiteral("SUBFUNCAO"), QStringLiteral("NOME_SUBFUNCAO"),
                       QStringLiteral("CODIGO"),    QStringLiteral("DESCRICAO"),
                       QStringLiteral("VALOR")};
+    const QString longa = QStringLiteral(" de Manutenção das Ações e Serviços Públicos de Saúde");
     for (int i = 0; i < linhas; ++i) {
         const int sub = i / porSubfuncao;
         const int fonte = sub / 3;
-        r.dados.linhas.push_back(
-            {QStringLiteral("1.%1").arg(500 + fonte), QStringLiteral("Fonte %1").arg(fonte),
-             QStringLiteral("%1").arg(300 + sub), QStringLiteral("Subfunção %1").arg(sub),
-             QStringLiteral("3.3.90.%1").arg(i, 3, 10, QLatin1Char('0')),
-             QStringLiteral("Linha %1").arg(i), 1000 + i});
+        r.dados.linhas.push_back({QStringLiteral("1.%1").arg(500 + fonte),
+                                  QStringLiteral("Fonte %1").arg(fonte),
+                                  QStringLiteral("%1").arg(300 + sub),
+                                  QStringLiteral("Subfunção %1").arg(sub) +
+                                      (sub % 4 == 3 ? longa.repeated(4) : QString()),
+                                  QStringLiteral("3.3.90.%1").arg(i, 3, 10, QLatin1Char('0')),
+                                  QStringLiteral("Linha %1").arg(i) +
+                                      (i % 5 == 4 ? longa.repeated(1 + i % 2) : QString()),
+                                  1000 + i});
     }
     return r;
 }
@@ -118,6 +124,16 @@ Quebras confere(const rpt::Relatorio& r, const Paginado& p)
         while (repetidos < pagina.size() && pagina[repetidos].tipo == Faixa::CabecalhoGrupo &&
                cabecalhos.count({pagina[repetidos].nivel, pagina[repetidos].linha}))
             ++repetidos;
+        // The bands follow each other; a heading keeps a line's room above it after a total on
+        // its page, and nothing opens a page with room above it.
+        for (size_t i = 0; i < pagina.size(); ++i) {
+            const Banda& b = pagina[i];
+            EXPECT_NEAR(b.y, i == 0 ? 0.0 : pagina[i - 1].y + pagina[i - 1].altura, 0.01);
+            const bool aposTotal = i > 0 && b.tipo == Faixa::CabecalhoGrupo &&
+                                   pagina[i - 1].tipo == Faixa::RodapeGrupo;
+            EXPECT_DOUBLE_EQ(b.antes, aposTotal ? p.layout.medidas.espacoEntreGrupos : 0.0)
+                << "band " << i;
+        }
         // Then the page's own bands.
         for (size_t i = repetidos; i < pagina.size(); ++i) {
             const Banda& b = pagina[i];
@@ -169,7 +185,10 @@ Quebras confere(const rpt::Relatorio& r, const Paginado& p)
         }
         // What opens the page did not fit on the page before: a band, a run of headings with the
         // line under them, or the band before the grand total with it.
-        double leva = 0;
+        // A heading that follows a total needed a line's room above it there.
+        const bool aposTotal = primeira.tipo == Faixa::CabecalhoGrupo &&
+                               paginas[n - 1].back().tipo == Faixa::RodapeGrupo;
+        double leva = aposTotal ? p.layout.medidas.espacoEntreGrupos : 0;
         size_t i = repetidos;
         for (; i < pagina.size(); ++i) {
             leva += pagina[i].altura;
@@ -256,12 +275,15 @@ TEST(PaginacaoPdf, TheTotalOpeningThePageComesUnderItsGroupsHeadings)
             break;
     }
     QStringList titulos;
+    QStringList totais; // the totals that close them, the subfunction's first
     for (const Banda& b : p.layout.paginas.back()) {
         if (b.tipo != Faixa::CabecalhoGrupo)
             break;
         const rpt::Grupo& grupo = r.grupos[b.nivel];
-        titulos << r.dados.valor(b.linha, grupo.campo).toString() + QStringLiteral(" - ") +
+        const QString valor = r.dados.valor(b.linha, grupo.campo).toString();
+        titulos << valor + QStringLiteral(" - ") +
                        r.dados.valor(b.linha, grupo.campoNome).toString();
+        totais.prepend(QStringLiteral("Total ") + valor + QLatin1Char(' '));
     }
     ASSERT_EQ(titulos.size(), 2);
 
@@ -275,13 +297,18 @@ TEST(PaginacaoPdf, TheTotalOpeningThePageComesUnderItsGroupsHeadings)
     const QStringList paginas = QString::fromUtf8(pdftotext.readAllStandardOutput())
                                     .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(paginas.size(), static_cast<qsizetype>(p.layout.paginas.size()));
-    const QString& ultima = paginas.back();
-    const QString& anterior = paginas[paginas.size() - 2];
+    // Read with the lines of a wrapped heading joined.
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    const QString ultima = QString(paginas.back()).replace(brancos, QStringLiteral(" "));
+    const QString anterior =
+        QString(paginas[paginas.size() - 2]).replace(brancos, QStringLiteral(" "));
     const qsizetype fonte = ultima.indexOf(titulos[0]);
     const qsizetype subfuncao = ultima.indexOf(titulos[1]);
     ASSERT_GE(fonte, 0) << titulos[0].toStdString() << "\n" << ultima.toStdString();
     EXPECT_LT(fonte, subfuncao) << ultima.toStdString();
-    EXPECT_LT(subfuncao, ultima.indexOf(QStringLiteral("Total"))) << ultima.toStdString();
+    const qsizetype totalSubfuncao = ultima.indexOf(totais[0]);
+    EXPECT_LT(subfuncao, totalSubfuncao) << ultima.toStdString();
+    EXPECT_LT(totalSubfuncao, ultima.indexOf(totais[1])) << ultima.toStdString();
     EXPECT_TRUE(anterior.contains(titulos[1])); // where the group started
     const QRegularExpression ultimaLinha(QStringLiteral("Linha %1\\b").arg(linhas - 1));
     EXPECT_TRUE(anterior.contains(ultimaLinha)) << anterior.toStdString();
