@@ -340,6 +340,140 @@ INSTANTIATE_TEST_SUITE_P(
                     LarguraCase{"SemDescricaoQueCeda", 21, 9876543210987.65, 9, 21}),
     [](const testing::TestParamInfo<LarguraCase>& info) { return std::string(info.param.nome); });
 
+// An expense report of long texts: a source with a long name, subfunctions, descriptions that
+// read alike up to their last words.
+rpt::Relatorio relatorioDeTextosLongos(rpt::Orientacao orientacao)
+{
+    rpt::Relatorio r;
+    r.nome = QStringLiteral("RelLongo");
+    r.titulo = QStringLiteral("Despesas");
+    r.orientacao = orientacao;
+    r.colunas = {{QStringLiteral("Código - Catec"), QStringLiteral("CODIGO"), 25},
+                 {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 60}};
+    r.dados.campos = {QStringLiteral("FONTE"),     QStringLiteral("NOME_FONTE"),
+                      QStringLiteral("SUBFUNCAO"), QStringLiteral("NOME_SUBFUNCAO"),
+                      QStringLiteral("CODIGO"),    QStringLiteral("DESCRICAO")};
+    for (const char* titulo : {"Dotação\nInicial", "Dotação\nAtualizada", "Despesas\nEmpenhadas",
+                               "Despesas\nLiquidadas", "Despesas\nPagas"}) {
+        const QString campo = QStringLiteral("V%1").arg(r.dados.campos.size());
+        r.colunas.push_back({QString::fromUtf8(titulo), campo, 21, true});
+        r.dados.campos << campo;
+    }
+    r.grupos = {{QStringLiteral("FONTE"), QStringLiteral("NOME_FONTE")},
+                {QStringLiteral("SUBFUNCAO"), QStringLiteral("NOME_SUBFUNCAO")}};
+    const QString bloco = QStringLiteral(
+        "Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco "
+        "de Manutenção das Ações e Serviços Públicos de Saúde - Atenção Primária, Especializada, "
+        "Vigilância em Saúde e Assistência Farmacêutica");
+    const struct
+    {
+        const char* fonte;
+        QString nomeFonte;
+        const char* subfuncao;
+        const char* codigo;
+        const char* descricao;
+        double valor;
+    } linhas[] = {
+        {"1.600", bloco, "301", "3.3.35.41.00.00",
+         "Contribuições - Restos a Pagar Inscritos com Disponibilidade de Caixa - Consórcio "
+         "Intermunicipal de Saúde",
+         1000},
+        {"1.600", bloco, "301", "3.3.45.41.00.00",
+         "Contribuições - Restos a Pagar Inscritos com Disponibilidade de Caixa - Consórcio "
+         "Estadual de Saúde",
+         2000},
+        {"1.600", bloco, "302", "3.3.90.39.00.00", "Outros Serviços", 4000},
+        {"1.621", QStringLiteral("Transferências do SUS"), "302", "3.3.71.70.00.00",
+         "Rateio pela Participação em Consórcio Público - Contribuições de Consorciados para "
+         "Despesas de Custeio",
+         8000},
+    };
+    for (const auto& l : linhas) {
+        QVariantList linha{QString::fromLatin1(l.fonte),
+                           l.nomeFonte,
+                           QString::fromLatin1(l.subfuncao),
+                           QStringLiteral("Subfunção %1").arg(QString::fromLatin1(l.subfuncao)),
+                           QString::fromLatin1(l.codigo),
+                           QString::fromUtf8(l.descricao)};
+        for (int c = 0; c < 5; ++c)
+            linha << l.valor * (c + 1);
+        r.dados.linhas.push_back(linha);
+    }
+    return r;
+}
+
+class TextosLongos : public RelatorioPdf, public testing::WithParamInterface<rpt::Orientacao>
+{
+};
+
+// Portrait and landscape: every description and heading prints whole, wrapped over the lines it
+// needs (none cut), the line's amounts beside its first words; every total names its group as
+// the heading above it does, the subfunction's before the source's, and the next source's
+// heading stands a line below the totals.
+TEST_P(TextosLongos, DescriptionsAndHeadingsWrapWholeAndTotalsNameTheirGroups)
+{
+    const rpt::Relatorio r = relatorioDeTextosLongos(GetParam());
+    const QString arquivo = caminho(QStringLiteral("longo.pdf"));
+    rpt::exportaPdf(r, arquivo);
+    const QString texto = textoDoPdf(arquivo);
+    EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto;
+
+    const QString desenhado = textoBruto(arquivo);
+    for (size_t i = 0; i < r.dados.linhas.size(); ++i) {
+        const QString descricao = r.dados.valor(i, QStringLiteral("DESCRICAO")).toString();
+        EXPECT_TRUE(desenhado.contains(descricao)) << descricao << "\n" << desenhado;
+        const QString heading = r.dados.valor(i, QStringLiteral("FONTE")).toString() +
+                                QStringLiteral(" - ") +
+                                r.dados.valor(i, QStringLiteral("NOME_FONTE")).toString();
+        EXPECT_TRUE(desenhado.contains(heading)) << heading;
+        // The line of the code holds the first words and every amount of the row.
+        const QString primeira =
+            linhaCom(texto, r.dados.valor(i, QStringLiteral("CODIGO")).toString());
+        EXPECT_TRUE(primeira.contains(descricao.section(QLatin1Char(' '), 0, 1))) << primeira;
+        for (int c = 0; c < 5; ++c) {
+            const QString valor = rpt::formataValor(r.dados.linhas[i][6 + c]);
+            EXPECT_TRUE(primeira.contains(QLatin1Char(' ') + valor)) << valor << ": " << primeira;
+        }
+    }
+    // The long descriptions and the long heading took more than one line.
+    EXPECT_FALSE(texto.contains(r.dados.valor(0, QStringLiteral("DESCRICAO")).toString()));
+    EXPECT_FALSE(texto.contains(r.dados.valor(0, QStringLiteral("NOME_FONTE")).toString()));
+
+    const struct
+    {
+        const char* rotulo;
+        QStringList somas;
+    } totais[] = {
+        {"Total 301", {"3.000,00", "15.000,00"}},   {"Total 302", {"4.000,00", "20.000,00"}},
+        {"Total 1.600", {"7.000,00", "35.000,00"}}, {"Total 302", {"8.000,00", "40.000,00"}},
+        {"Total 1.621", {"8.000,00", "40.000,00"}}, {"TOTAL GERAL", {"15.000,00", "75.000,00"}},
+    };
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    qsizetype desde = 0;
+    for (const auto& t : totais) {
+        const QString rotulo = QString::fromLatin1(t.rotulo);
+        qsizetype n = desde;
+        while (n < linhas.size() && !linhas[n].trimmed().startsWith(rotulo + QLatin1Char(' ')))
+            ++n;
+        ASSERT_LT(n, linhas.size()) << rotulo << "\n" << texto;
+        for (const QString& soma : t.somas)
+            EXPECT_TRUE(linhas[n].contains(QLatin1Char(' ') + soma)) << linhas[n];
+        desde = n + 1;
+    }
+    // A line's room between the source's total and the next source's heading.
+    const qsizetype total = linhas.indexOf(linhaCom(texto, QStringLiteral("Total 1.600 ")));
+    ASSERT_GE(total, 0);
+    ASSERT_LT(total + 2, linhas.size());
+    EXPECT_TRUE(linhas[total + 1].trimmed().isEmpty()) << linhas[total + 1];
+    EXPECT_TRUE(linhas[total + 2].trimmed().startsWith(QStringLiteral("1.621 - "))) << texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(A4, TextosLongos,
+                         testing::Values(rpt::Orientacao::Retrato, rpt::Orientacao::Paisagem),
+                         [](const testing::TestParamInfo<rpt::Orientacao>& info) {
+                             return info.param == rpt::Orientacao::Retrato ? "Retrato" : "Paisagem";
+                         });
+
 // The folder a PDF is offered in exists and takes files: a missing one is made, a path that is a
 // file is passed over, and with none left the temporary folder stands in.
 TEST_F(RelatorioPdf, TheFolderOfThePdfsExistsAndIsWritable)
