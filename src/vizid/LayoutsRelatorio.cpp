@@ -96,12 +96,16 @@ rpt::Relatorio layoutConferencia(const QString& nome)
             relatorio.colunas.push_back(coluna);
         }
         if (layout.agrupaPorFonte) {
+            // Each total names what it closes, so a subfunction's and its source's totals, one
+            // above the other, read apart: "Total da Subfunção 301", "Total da Fonte 1.500".
             rpt::Grupo fonte;
             fonte.campo = QStringLiteral("FONTE_RECURSO_STN");
             fonte.campoNome = QStringLiteral("NOME_FONTE_STN");
+            fonte.rotuloRodape = QStringLiteral("Total da Fonte");
             rpt::Grupo subfuncao;
             subfuncao.campo = QStringLiteral("SUBFUNCAO");
             subfuncao.campoNome = QStringLiteral("NOME_SUBFUNCAO");
+            subfuncao.rotuloRodape = QStringLiteral("Total da Subfunção");
             relatorio.grupos = {fonte, subfuncao};
         }
         return relatorio;

@@ -184,15 +184,25 @@ TEST_F(Relatorios, TheExpenseReportGroupsBySourceAndSubfunctionWithTheDeclaredAm
         for (size_t k = 0; k < 5; ++k)
             soma[k] += valores[k];
     }
-    // A line of its own under source 1.500, subfunction 301, its group footer, and the summary
-    // with the sums of every line.
+    // A line of its own under source 1.500, subfunction 301, its description's last word on a
+    // line of its own under its amounts; the subfunction's total and the source's, each naming
+    // its group; a line's room, then the next source; and the summary with the sums of every
+    // line.
     EXPECT_TRUE(texto.contains(QRegularExpression(
         QStringLiteral("1\\.500 - Recursos não Vinculados de Impostos[^\\n]*\\n +301 -"))))
         << texto;
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(
-        "3\\.1\\.90\\.11\\.00\\.00 .* +100\\.000,00 +110\\.000,00 +90\\.000,00 +60\\.000,00 "
-        "+45\\.000,00\\n"
-        "Total +100\\.000,00 +110\\.000,00 +90\\.000,00 +60\\.000,00 +45\\.000,00"))))
+        "3\\.1\\.90\\.11\\.00\\.00 Vencimentos e Vantagens Fixas - Pessoal +100\\.000,00 "
+        "+110\\.000,00 +90\\.000,00 +60\\.000,00 +45\\.000,00\\n"
+        " +Civil\\n"
+        "Total da Subfunção 301 +100\\.000,00 +110\\.000,00 +90\\.000,00 +60\\.000,00 "
+        "+45\\.000,00\\n"))))
+        << texto;
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(
+        "\\nTotal da Subfunção 302 [^\\n]*\\n"
+        "Total da Fonte 1\\.500 +130\\.000,00 +135\\.000,00 +115\\.000,00 +85\\.000,00 "
+        "+45\\.000,00\\n\\n"
+        "1\\.501 - Outros Recursos não Vinculados"))))
         << texto;
     QString total = QStringLiteral("TOTAL GERAL");
     for (double valor : soma)
@@ -395,11 +405,35 @@ void confereQuebras(const rpt::Relatorio& r, const QString& texto)
     }
 }
 
-// The reports of the sample exercise, whose amounts reach hundreds of millions: on paper every
-// heading reads whole (drawn line after line, as pdftotext -raw gives them back), and every
-// amount, group sum and total too; an expense report's pages never end with a heading and open
+// The totals of a grouped report as they must read, in print order: each names its group with
+// the value its heading shows, the subfunction's before its source's.
+QStringList totaisEsperados(const rpt::Relatorio& r)
+{
+    const auto valor = [&](size_t linha, size_t nivel) {
+        return r.dados.valor(linha, r.grupos[nivel].campo).toString();
+    };
+    const auto rotulo = [&](size_t linha, size_t nivel) {
+        return r.grupos[nivel].rotuloRodape + QLatin1Char(' ') + valor(linha, nivel);
+    };
+    QStringList totais;
+    const size_t linhas = r.dados.linhas.size();
+    for (size_t i = 1; i <= linhas; ++i) {
+        const bool fonte = i == linhas || valor(i, 0) != valor(i - 1, 0);
+        if (fonte || valor(i, 1) != valor(i - 1, 1))
+            totais << rotulo(i - 1, 1);
+        if (fonte)
+            totais << rotulo(i - 1, 0);
+    }
+    return totais;
+}
+
+// The reports of the sample exercise of every bimester, portrait (1 to 5) and landscape (6),
+// whose amounts reach hundreds of millions: on paper nothing is cut; every description, code,
+// group heading and column heading reads whole (drawn line after line, as pdftotext -raw gives
+// them back), and every amount, group sum and total too; every total of an expense report says
+// which group it closes, in order; an expense report's pages never end with a heading and open
 // under their fonte's.
-TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
+TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryDescriptionHeadingAndAmountWhole)
 {
     amostra::instalaAmostra(root, 1);
     start();
@@ -409,12 +443,8 @@ TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
     const QString pasta = root + QStringLiteral("/pdf");
     ASSERT_TRUE(QDir().mkpath(pasta));
     static const QRegularExpression valor(QStringLiteral("-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d"));
-    // An amount cut short: digits with a separator, then the ellipsis (a description may end in a
-    // number and be cut).
-    static const QRegularExpression cortado(
-        QStringLiteral("(?:^|\\s)-?\\d[\\d.]*[.,][\\d.,]*\u2026"));
-    static const QRegularExpression rodape(QStringLiteral("^\\s*Total\\s"));
-    for (int bimestre : {2, 4, 6}) {
+    static const QRegularExpression rodape(QStringLiteral("^\\s*(Total\\b.*?\\S)\\s{2,}"));
+    for (int bimestre = 1; bimestre <= 6; ++bimestre) {
         for (const char* tipo : {"Receita", "Despesa"}) {
             SCOPED_TRACE(std::string(tipo) + " " + std::to_string(bimestre));
             DestinoPdfRegistrado destino(pasta);
@@ -429,21 +459,41 @@ TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
             const rpt::Relatorio& r = destino.registro.relatorios.at(0);
             EXPECT_EQ(r.orientacao,
                       bimestre == 6 ? rpt::Orientacao::Paisagem : rpt::Orientacao::Retrato);
+            const size_t linhas = r.dados.linhas.size();
+            ASSERT_GT(linhas, 0u);
 
-            const QString desenhado = umaLinha(pdfTexto(destino.pdf.arquivos[0], "-raw"));
+            // The text as drawn, its ligatures (the font draws "fi" as one glyph) read apart, as
+            // compatibility forms compared.
+            const QString desenhado = umaLinha(pdfTexto(destino.pdf.arquivos[0], "-raw"))
+                                          .normalized(QString::NormalizationForm_KC);
             const auto layout = std::find_if(
                 std::begin(kTitulos), std::end(kTitulos),
                 [&](const TitulosDoLayout& t) { return r.nome == QLatin1String(t.nome); });
             ASSERT_NE(layout, std::end(kTitulos)) << r.nome;
             for (const char* titulo : layout->titulos)
                 EXPECT_TRUE(desenhado.contains(QString::fromUtf8(titulo))) << titulo;
+            int cortadas = 0;
+            const auto inteiro = [&](const QString& t) {
+                const QString procurado =
+                    umaLinha(t).trimmed().normalized(QString::NormalizationForm_KC);
+                if (desenhado.contains(procurado))
+                    return;
+                ADD_FAILURE() << "cut: " << procurado.toStdString();
+                ++cortadas;
+            };
+            for (size_t i = 0; i < linhas && cortadas < 5; ++i) {
+                for (const rpt::Coluna& c : r.colunas)
+                    if (!c.valor)
+                        inteiro(r.dados.valor(i, c.campo).toString());
+                for (const rpt::Grupo& g : r.grupos)
+                    inteiro(r.dados.valor(i, g.campo).toString() + QStringLiteral(" - ") +
+                            r.dados.valor(i, g.campoNome).toString());
+            }
 
             const QString texto = pdfTexto(destino.pdf.arquivos[0]);
-            EXPECT_FALSE(texto.contains(cortado)) << texto;
+            EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto;
             if (!r.grupos.empty())
                 confereQuebras(r, texto);
-            const size_t linhas = r.dados.linhas.size();
-            ASSERT_GT(linhas, 0u);
             int colunasDeValor = 0;
             QString sumario;
             for (const QString& l : texto.split(QLatin1Char('\n')))
@@ -463,11 +513,15 @@ TEST_F(Relatorios, TheSampleExercisesReportsPrintEveryHeadingAndAmountWhole)
                 }
             }
             EXPECT_EQ(ocorrencias(sumario, valor), colunasDeValor) << sumario;
+            QStringList totais;
             for (const QString& l : texto.split(QLatin1Char('\n'))) {
-                if (l.contains(rodape)) {
-                    EXPECT_EQ(ocorrencias(l, valor), colunasDeValor) << l;
-                }
+                const QRegularExpressionMatch m = rodape.match(l);
+                if (!m.hasMatch())
+                    continue;
+                totais << m.captured(1);
+                EXPECT_EQ(ocorrencias(l, valor), colunasDeValor) << l;
             }
+            EXPECT_EQ(totais, r.grupos.empty() ? QStringList() : totaisEsperados(r));
         }
     }
 }
