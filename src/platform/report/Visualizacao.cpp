@@ -4,6 +4,7 @@
 #include "platform/report/Destinos.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,11 +23,16 @@ namespace rpt {
 
 namespace {
 
-QAction* acao(QWidget* dono, const char* nome, const QString& texto, const QKeySequence& tecla)
+// `outra`: a second key for the action, not shown in its tip.
+QAction* acao(QWidget* dono, const char* nome, const QString& texto, const QKeySequence& tecla,
+              const QKeySequence& outra = QKeySequence())
 {
     auto* a = new QAction(texto, dono);
     a->setObjectName(QString::fromLatin1(nome));
-    a->setShortcut(tecla);
+    if (outra.isEmpty())
+        a->setShortcut(tecla);
+    else
+        a->setShortcuts({tecla, outra});
     if (!tecla.isEmpty())
         a->setToolTip(texto + QStringLiteral(" (") + tecla.toString(QKeySequence::NativeText) +
                       u')');
@@ -51,14 +57,16 @@ JanelaVisualizacao::JanelaVisualizacao(const Relatorio& relatorio, QString pasta
 
     acaoImprimir = acao(this, "acaoImprimir", QStringLiteral("&Imprimir"), QKeySequence::Print);
     acaoSalvarPdf = acao(this, "acaoSalvarPdf", QStringLiteral("&Salvar PDF"), QKeySequence::Save);
+    // The pages turn with PgDn, PgUp, Home and End wherever the focus is (but for Home and End
+    // in the page box, which move its cursor), with Ctrl too.
     acaoPrimeira = acao(this, "acaoPrimeira", QStringLiteral("Primeira"),
-                        QKeySequence(Qt::CTRL | Qt::Key_Home));
+                        QKeySequence(Qt::CTRL | Qt::Key_Home), QKeySequence(Qt::Key_Home));
     acaoAnterior = acao(this, "acaoAnterior", QStringLiteral("Anterior"),
-                        QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+                        QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::Key_PageUp));
     acaoProxima = acao(this, "acaoProxima", QStringLiteral("Próxima"),
-                       QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    acaoUltima =
-        acao(this, "acaoUltima", QStringLiteral("Última"), QKeySequence(Qt::CTRL | Qt::Key_End));
+                       QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::Key_PageDown));
+    acaoUltima = acao(this, "acaoUltima", QStringLiteral("Última"),
+                      QKeySequence(Qt::CTRL | Qt::Key_End), QKeySequence(Qt::Key_End));
     acaoReduzir = acao(this, "acaoReduzir", QStringLiteral("Reduzir"), QKeySequence::ZoomOut);
     acaoAmpliar = acao(this, "acaoAmpliar", QStringLiteral("Ampliar"), QKeySequence::ZoomIn);
     acaoLargura = acao(this, "acaoLargura", QStringLiteral("Largura da página"),
@@ -139,6 +147,10 @@ JanelaVisualizacao::JanelaVisualizacao(const Relatorio& relatorio, QString pasta
         resize(std::max(livre.width() * 9 / 10, std::min(livre.width(), 640)),
                std::max(livre.height() * 9 / 10, std::min(livre.height(), 480)));
     }
+    // The page opens with the focus, so the arrows scroll it at once; the preview widget itself
+    // takes none.
+    if (auto* pagina = vista->findChild<QGraphicsView*>())
+        vista->setFocusProxy(pagina);
     vista->setFocus();
 }
 

@@ -116,6 +116,60 @@ TEST(Visualizacao, ThePageBoxFollowsEveryMove)
     }
 }
 
+// As soon as the preview is up, before any click, PgDn, PgUp, Home and End page through it
+// from wherever the focus is, as Ctrl with them does; the page view has the focus; in the page
+// box Home and End stay the box's own.
+TEST(Visualizacao, ThePageKeysWorkAsSoonAsItOpens)
+{
+    const rpt::Relatorio r = relatorioDeCincoPaginas();
+    rpt::JanelaVisualizacao previa(r, {});
+    previa.resize(1024 * 9 / 10, 640 * 9 / 10);
+    previa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
+    ASSERT_EQ(previa.vista->pageCount(), 5);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_EQ(foco, previa.vista->findChild<QGraphicsView*>());
+    EXPECT_TRUE(foco->isVisible());
+
+    const struct
+    {
+        const char* nome;
+        Qt::Key tecla;
+        int pagina;
+    } passos[] = {
+        {"PgDn", Qt::Key_PageDown, 2},
+        {"PgDn again", Qt::Key_PageDown, 3},
+        {"PgUp", Qt::Key_PageUp, 2},
+        {"End", Qt::Key_End, 5},
+        {"PgDn on the last", Qt::Key_PageDown, 5},
+        {"Home", Qt::Key_Home, 1},
+        {"PgUp on the first", Qt::Key_PageUp, 1},
+    };
+    for (const auto& passo : passos) {
+        SCOPED_TRACE(passo.nome);
+        QTest::keyClick(QApplication::focusWidget(), passo.tecla);
+        QApplication::processEvents();
+        EXPECT_EQ(previa.vista->currentPage(), passo.pagina);
+        EXPECT_EQ(previa.edPagina->value(), passo.pagina);
+    }
+
+    // Typing a page: End moves the box's cursor, the page stays.
+    previa.edPagina->setFocus();
+    QTest::keyClick(previa.edPagina, Qt::Key_Home);
+    QTest::keyClick(previa.edPagina, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(previa.vista->currentPage(), 1);
+    // From a button of the bar, the keys still page.
+    QToolButton* proxima =
+        qobject_cast<QToolButton*>(previa.barra->widgetForAction(previa.acaoProxima));
+    ASSERT_TRUE(proxima);
+    proxima->setFocus();
+    QTest::keyClick(proxima, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(previa.vista->currentPage(), 5);
+}
+
 // The window's button that shows `acao` on the screen; none when it is hidden or folded away.
 QToolButton* botaoVisivel(rpt::JanelaVisualizacao& previa, QAction* acao)
 {
