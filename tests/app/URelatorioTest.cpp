@@ -1,7 +1,7 @@
 // The conference reports on paper: rendered to PDF from the generation fixture, read back with
-// pdftotext and held against the declaration files of the same bimester; every heading and
-// amount of the sample exercise's reports printed whole; the report choice, its PDF button and
-// the main window's report entry.
+// pdftotext and held against the declaration files of the same bimester; every description,
+// heading and amount of the sample exercise's reports printed whole, every total naming its
+// group; the report choice, its PDF button and the main window's report entry.
 
 #include "vizid/GeracaoFixture.h"
 
