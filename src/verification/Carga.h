@@ -69,8 +69,9 @@ struct Bloco
     QString recarga{};
     // Index field names set after each open ("VINGRUPO;VINCODIGO" for a pair).
     QString indice{};
-    // The list's row that the probe looks for (its first text): written after the others, so
-    // that a load that stops halfway runs again.
+    // The list's row that the probe looks for (its first text): written after the others, and
+    // only when none of them failed, so that a load that stops halfway or has a refused row
+    // runs again.
     QString sentinela{};
     // Statements taken as they stand, without the entity filter.
     bool semFiltro = false;

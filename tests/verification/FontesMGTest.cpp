@@ -385,9 +385,9 @@ TEST_F(FontesMG, GruposGuardadosGanhamDoisDigitos)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO"), 17);
 }
 
-// A group code that is no number ends the section with its box. The branch is one
-// transaction: the purges and the identifiers of use done before are undone with it, so the
-// next load starts the branch again.
+// A group code that is no number ends the section with its box. The purges and the identifiers
+// of use done before stay; group 062, which the probe counts, is not written, so the next load
+// starts the branch again.
 TEST_F(FontesMG, GrupoQueNaoENumeroEncerraASecao)
 {
     esvaziaTabelas();
