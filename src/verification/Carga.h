@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <vector>
 
 class TClientDataSet;
 class TFDQuery;
@@ -68,8 +69,9 @@ struct Bloco
     QString recarga{};
     // Index field names set after each open ("VINGRUPO;VINCODIGO" for a pair).
     QString indice{};
-    // The list's row that the probe looks for (its first text): written after the others, so
-    // that a load that stops halfway runs again.
+    // The list's row that the probe looks for (its first text): written after the others, and
+    // only when none of them failed, so that a load that stops halfway or has a refused row
+    // runs again.
     QString sentinela{};
     // Statements taken as they stand, without the entity filter.
     bool semFiltro = false;
@@ -91,7 +93,7 @@ public:
 
     // The row writers. Each writes one row of the table the work dataset is open on (Vinculo
     // loads it itself) and saves it at once. A failure, or a row the database refuses, sets the
-    // error text to "Erro :" and the message and the load goes on.
+    // error text to "Erro :", the message and the row's code, and the load goes on.
     void UpsertFonIduso(const QString& codigo, const QString& descricao);
     void UpsertFonGrupo(const QString& codigo, const QString& tipo, const QString& descricao);
     void UpsertFonCodigo(const QString& codigo, const QString& tipo, const QString& descricao,
@@ -104,22 +106,27 @@ public:
 
     // Writes one row through the writer.
     void escreve(Escritor escritor, const Linha& linha);
-    // Writes the rows that hold for the exercise, in order; the row whose first text is
-    // `ultimo` (when given) after all others.
-    void escreve(Escritor escritor, const Lista& lista, const QString& ultimo = {});
-    // Runs a block; true when its rows were written and stored. The rows are stored whole or
-    // not at all: one failing or refused row rolls the block back, and the error text says so.
+    // Writes the rows that hold for the exercise, in order, each stored on its own. The rows
+    // whose first text is `sentinela` (when given) mark the list as loaded: they come after all
+    // others and only when none of those failed; under a probe (sobSonda) they wait for the end
+    // of everything the probe guards.
+    void escreve(Escritor escritor, const Lista& lista, const QString& sentinela = {});
+    // Runs a block; true when it ran and none of its rows failed. Each row is stored on its own:
+    // a refused row is left out and named in the error text, the others are stored.
     // A block that writes into its probe's empty result offers only the rows of ausentes.
     bool bloco(const Bloco& bloco, const Lista& lista);
     // The rows of the list whose code (for VinGrupoVinCodigo the group/code pair) the writer's
     // table does not hold, counted with the entity filter unless semFiltro. Rows appended
     // without looking at the table go through it: a code the table holds keeps its row as it
-    // is, instead of coming a second time, which a table that keeps its codes unique refuses,
-    // and with it the whole block on every load. Vinculo rows look themselves up: all stay.
+    // is, instead of coming a second time, which a table that keeps its codes unique refuses
+    // on every load, and with it the sentinel that marks the list as loaded. Vinculo rows look
+    // themselves up: all stay.
     Lista ausentes(Escritor escritor, const Lista& lista, bool semFiltro = false);
-    // Runs the writes in one transaction of the work connection, as a block does; false when
-    // they were rolled back. Nested inside another, the outer one decides.
-    bool emBloco(const std::function<void()>& escritas);
+    // Runs the work that one probe guards. Every row is stored on its own; the sentinel rows
+    // of its blocks are written at its end, and only when no row before them failed, so that a
+    // load with a refused row finds its probe empty next time and writes the missing rows.
+    // True when no row failed. Nested inside another, the outer one decides.
+    bool sobSonda(const std::function<void()>& trabalho);
 
     // The work dataset: closed, given the statement (followed by the entity filter unless
     // semFiltro) and opened, then indexed on `indice`.
@@ -153,15 +160,19 @@ public:
     void comTratamento(const QString& mensagem, const std::function<void()>& trabalho);
     // A box of the given type with one OK button.
     void avisa(const QString& texto, TipoDialogo tipo);
-    // Records a failure of a row: "Erro :" and the message.
-    void registraErro(const QString& mensagem);
+    // Records a failure of a row: "Erro :", the message and, when given, the row's code.
+    void registraErro(const QString& mensagem, const QString& linha = {});
 
     // Appends a row to the work dataset and gives its key field a provisional negative key
     // (-1 to -10000) that no other row of the dataset and no earlier row of this load holds.
     void acrescentaComChave(ds::DataSet& dados, const QString& campoChave);
-    // Saves the work dataset's pending row; a refusal cancels the pending changes and is
-    // recorded as a failure.
-    void salva(ds::ClientDataSet& dados);
+    // Saves the work dataset's pending rows; a refusal cancels the pending changes and is
+    // recorded as a failure of the row named.
+    void salva(ds::ClientDataSet& dados, const QString& linha = {});
+    // Saves a pass over the stored codes (a normalisation) as salva does, but its refusal keeps
+    // no sentinel back: the pass is no row of a list, and a conflict among the stored codes
+    // would otherwise keep the list from ever being marked as loaded.
+    void salvaPassagem(ds::ClientDataSet& dados);
 
     // The entity filter after a statement: WHERE when the statement has no WHERE clause of its
     // own, AND otherwise; empty without an entity number.
@@ -174,13 +185,30 @@ public:
                const std::function<void(ds::DataSet&)>& preenche);
 
 private:
+    // Sentinel rows kept back until the end of the work under a probe, with the statement and
+    // index of the work dataset they are written into (none for Vinculo, which loads its own).
+    struct Sentinelas
+    {
+        Escritor escritor;
+        Lista linhas;
+        QString sql;
+        QString indice;
+        bool fecha = false; // closes the work dataset after them
+    };
+
     int chaveProvisoria(ds::DataSet& dados, const QString& campoChave);
+    void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
+    // Writes the sentinel rows when no row failed since `falhasAntes`, else says in the error
+    // text that they were kept back.
+    void escreveSentinelas(const Sentinelas& sentinelas, int falhasAntes, bool reabre);
 
     Ambiente& a_;
     std::set<int> chavesDadas_;
-    // Failures of rows inside the running block (emBloco).
-    int falhasNoBloco_ = 0;
-    bool emBloco_ = false;
+    // Rows of this load that failed or were refused.
+    int falhas_ = 0;
+    // The work under a probe that is running: the failures before it and its sentinel rows.
+    bool sobSonda_ = false;
+    std::vector<Sentinelas> adiadas_;
 };
 
 // Closes the work dataset and clears its index when the scope ends, also after a failure.

@@ -16,9 +16,6 @@ namespace carga {
 
 namespace {
 
-// Added to the error text when a block is rolled back.
-const QString kBlocoNaoGravado = QStringLiteral("\rNenhuma linha deste bloco foi gravada.");
-
 // The table of a writer and the columns that make a row's code, in the row's order.
 struct ChaveDoEscritor
 {
@@ -96,39 +93,72 @@ void Carga::escreve(Escritor escritor, const Linha& l)
     }
 }
 
-void Carga::escreve(Escritor escritor, const Lista& lista, const QString& ultimo)
+void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentinela)
 {
-    for (const Linha* l : ordemDeEscrita(lista, exercicio(), ultimo))
-        escreve(escritor, *l);
+    escreve(escritor, lista, sentinela, false);
 }
 
-bool Carga::emBloco(const std::function<void()>& escritas)
+void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha)
 {
-    if (emBloco_) {
-        const int antes = falhasNoBloco_;
-        escritas();
-        return falhasNoBloco_ == antes;
+    const int falhasAntes = falhas_;
+    Sentinelas marcam{.escritor = escritor, .linhas = {}, .sql = {}, .indice = {}, .fecha = fecha};
+    for (const Linha* l : ordemDeEscrita(lista, exercicio(), sentinela)) {
+        if (!sentinela.isEmpty() && l->campo(0) == sentinela)
+            marcam.linhas.push_back(*l);
+        else
+            escreve(escritor, *l);
     }
-    fb::Connection& conexao = a_.conexao();
-    conexao.startTransaction();
-    emBloco_ = true;
-    falhasNoBloco_ = 0;
+    if (marcam.linhas.empty())
+        return;
+    if (!sobSonda_) {
+        escreveSentinelas(marcam, falhasAntes, false);
+        return;
+    }
+    if (escritor != Escritor::Vinculo && a_.cdsAux.active()) {
+        marcam.sql = a_.cdsAux.commandText();
+        marcam.indice = a_.cdsAux.indexFieldNames();
+    }
+    adiadas_.push_back(std::move(marcam));
+}
+
+void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
+{
+    if (falhas_ != falhasAntes) {
+        a_.erros += QStringLiteral("\rO código %1 não foi gravado: a próxima carga grava as "
+                                   "linhas que faltam.")
+                        .arg(s.linhas.front().campo(0));
+        return;
+    }
+    if (reabre && !s.sql.isEmpty())
+        abre(s.sql, s.indice, true);
+    for (const Linha& l : s.linhas)
+        escreve(s.escritor, l);
+    if (reabre && s.fecha)
+        fecha();
+}
+
+bool Carga::sobSonda(const std::function<void()>& trabalho)
+{
+    const int falhasAntes = falhas_;
+    if (sobSonda_) {
+        trabalho();
+        return falhas_ == falhasAntes;
+    }
+    sobSonda_ = true;
+    adiadas_.clear();
     try {
-        escritas();
+        trabalho();
     } catch (...) {
-        emBloco_ = false;
-        if (conexao.inTransaction())
-            conexao.rollback();
+        sobSonda_ = false;
+        adiadas_.clear();
         throw;
     }
-    emBloco_ = false;
-    if (falhasNoBloco_ > 0) {
-        conexao.rollback();
-        a_.erros += kBlocoNaoGravado;
-        return false;
-    }
-    conexao.commit();
-    return true;
+    sobSonda_ = false;
+    const std::vector<Sentinelas> adiadas = std::move(adiadas_);
+    adiadas_.clear();
+    for (const Sentinelas& s : adiadas)
+        escreveSentinelas(s, falhasAntes, true);
+    return falhas_ == falhasAntes;
 }
 
 Lista Carga::ausentes(Escritor escritor, const Lista& lista, bool semFiltro)
@@ -175,8 +205,10 @@ bool Carga::bloco(const Bloco& b, const Lista& lista)
             abre(b.recarga, b.indice, b.semFiltro);
         // Into the probe's empty result every row is appended: only the codes the table lacks.
         const bool acrescenta = !b.sonda.isEmpty() && b.recarga.isEmpty();
-        const Lista faltam = acrescenta ? ausentes(b.escritor, lista, b.semFiltro) : Lista();
-        return emBloco([&] { escreve(b.escritor, acrescenta ? faltam : lista, b.sentinela); });
+        const int falhasAntes = falhas_;
+        escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.semFiltro) : lista,
+                b.sentinela, b.fechaAoFim);
+        return falhas_ == falhasAntes;
     };
     if (!b.fechaAoFim)
         return corpo();

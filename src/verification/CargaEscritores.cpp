@@ -4,6 +4,7 @@
 #include "platform/text/Convert.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 
 // The six row writers of the resource-source and application code tables. Each writes one row
 // into the work dataset and saves it at once.
@@ -28,6 +29,17 @@ void poeTexto(ds::DataSet& dados, const QString& campo, const QString& texto)
 
 namespace {
 
+// The code of a row as the error text names it: "FONCODIGO = 030", "VINGRUPO = 116, VINCODIGO =
+// 040".
+QString nomeDaLinha(const QString& campos, const QVariantList& valores)
+{
+    QStringList partes;
+    const QStringList nomes = campos.split(QLatin1Char(';'));
+    for (qsizetype i = 0; i < nomes.size() && i < valores.size(); ++i)
+        partes << nomes[i] + QStringLiteral(" = ") + valores[i].toString();
+    return partes.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString tresDigitos(const QString& codigo)
@@ -40,11 +52,12 @@ int Carga::exercicio() const
     return text::toInt32(a_.mexer);
 }
 
-void Carga::registraErro(const QString& mensagem)
+void Carga::registraErro(const QString& mensagem, const QString& linha)
 {
     a_.erros = QStringLiteral("Erro :") + mensagem;
-    if (emBloco_)
-        ++falhasNoBloco_;
+    if (!linha.isEmpty())
+        a_.erros += QStringLiteral("\rLinha não gravada: ") + linha;
+    ++falhas_;
 }
 
 int Carga::chaveProvisoria(ds::DataSet& dados, const QString& campoChave)
@@ -84,19 +97,27 @@ void Carga::acrescentaComChave(ds::DataSet& dados, const QString& campoChave)
     dados.setValue(campoChave, chaveProvisoria(dados, campoChave));
 }
 
-void Carga::salva(ds::ClientDataSet& dados)
+void Carga::salva(ds::ClientDataSet& dados, const QString& linha)
 {
     if (dados.applyUpdates(-1) > 0) {
         const QString mensagem = dados.updateErrors().front().message;
         dados.cancelUpdates();
-        registraErro(mensagem);
+        registraErro(mensagem, linha);
     }
+}
+
+void Carga::salvaPassagem(ds::ClientDataSet& dados)
+{
+    const int falhas = falhas_;
+    salva(dados);
+    falhas_ = falhas;
 }
 
 void Carga::grava(const QString& campos, const QVariantList& valores, const QString& campoChave,
                   const std::function<void(ds::DataSet&)>& preenche)
 {
     TClientDataSet& dados = a_.cdsAux;
+    const QString linha = nomeDaLinha(campos, valores);
     try {
         if (dados.locate(campos, valores))
             dados.edit();
@@ -106,12 +127,12 @@ void Carga::grava(const QString& campos, const QVariantList& valores, const QStr
             acrescentaComChave(dados, campoChave);
         preenche(dados);
         dados.post();
-        salva(dados);
+        salva(dados, linha);
     } catch (const std::exception& e) {
         // The row is dropped, so the next one starts from the dataset's saved state.
         if (dados.active() && dados.state() != ds::DataSetState::Browse)
             dados.cancel();
-        registraErro(QString::fromUtf8(e.what()));
+        registraErro(QString::fromUtf8(e.what()), linha);
     }
 }
 
@@ -151,7 +172,7 @@ void Carga::UpsertFonRo(const QString& codigo, const QString& descricao)
     try {
         valor = text::toInt64(codigo);
     } catch (const std::exception& e) {
-        registraErro(QString::fromUtf8(e.what()));
+        registraErro(QString::fromUtf8(e.what()), QStringLiteral("FONRO = ") + codigo);
         return;
     }
     grava(QStringLiteral("FONRO"), {QVariant::fromValue(valor)}, QStringLiteral("PK_FONRO"),
@@ -192,19 +213,20 @@ void Carga::UpsertVinculo(const QString& grupo, const QString& nomeGrupo, const 
             acrescentaComChave(dados, campoChave);
         }
     };
-    const auto passo = [&](const std::function<void()>& trabalho) {
+    const auto passo = [&](const QString& linha, const std::function<void()>& trabalho) {
         try {
             trabalho();
             dados.post();
-            salva(dados);
+            salva(dados, linha);
         } catch (const std::exception& e) {
             if (dados.active() && dados.state() != ds::DataSetState::Browse)
                 dados.cancel();
-            registraErro(QString::fromUtf8(e.what()));
+            registraErro(QString::fromUtf8(e.what()), linha);
         }
     };
+    const QString codigoDoPasso = codigo.trimmed().isEmpty() ? QStringLiteral("000") : codigo;
 
-    passo([&] {
+    passo(QStringLiteral("VINGRUPO = ") + grupo, [&] {
         const QString g = tresDigitos(grupo);
         carrega(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO= '") + g +
                     QStringLiteral("'  "),
@@ -212,7 +234,7 @@ void Carga::UpsertVinculo(const QString& grupo, const QString& nomeGrupo, const 
         dados.setValue(QStringLiteral("VINGRUPO"), g);
         poeTexto(dados, QStringLiteral("VINGRUPONOME"), nomeGrupo);
     });
-    passo([&] {
+    passo(QStringLiteral("VINGRUPO = %1, VINCODIGO = %2").arg(grupo, codigoDoPasso), [&] {
         const QString g = tresDigitos(grupo);
         const bool padrao = codigo.trimmed().isEmpty();
         const QString c = padrao ? QStringLiteral("000") : tresDigitos(codigo);

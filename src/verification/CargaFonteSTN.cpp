@@ -74,6 +74,16 @@ QString purga(bool porChave)
            condicoes.join(QStringLiteral(" AND "));
 }
 
+// Appends ".0000" to every code shorter than ten characters ("1.001" becomes "1.001.0000",
+// which the rows then rewrite). A short code whose long form the table holds already stays as
+// it is: where the table keeps its codes unique, the database would refuse the whole statement
+// for that one code, no short code would ever be repaired, and the refusal would end every
+// later load before the state tables.
+const QString kReparaCurtos = QStringLiteral(
+    "UPDATE FONTE_STN A SET FONTE_STN = FONTE_STN||'.0000' "
+    "where substring(fonte_stn from 10 for 1) = '' "
+    "AND NOT EXISTS (SELECT 1 FROM FONTE_STN B WHERE B.FONTE_STN = A.FONTE_STN||'.0000')");
+
 // The fonte STN rows of one run, cached in QrxGrava until the block is saved.
 class Escrita
 {
@@ -94,40 +104,8 @@ public:
         return !a_.qrxGrava.isEmpty();
     }
 
-    // On the whole table: drops every row of the code. Saved with the block's rows, so that
-    // a block the database refuses leaves the code, and its guard, for the next load.
-    void apaga(const QString& codigo)
-    {
-        TFDQuery& q = a_.qrxGrava;
-        while (q.locate(QStringLiteral("FONTE_STN"), {codigo}))
-            q.deleteRecord();
-    }
-
-    // On the whole table: appends ".0000" to every code shorter than ten characters ("1.001"
-    // becomes "1.001.0000", which the rows then rewrite). A code whose long form the table
-    // holds already stays as it is: a second row of that code would be refused by a table that
-    // keeps its codes unique, and the whole block with it on every load. Saved with the
-    // block's rows, like the deletion.
-    void reparaCurtos()
-    {
-        TFDQuery& q = a_.qrxGrava;
-        const QString campo = QStringLiteral("FONTE_STN");
-        QStringList curtos;
-        for (q.first(); !q.eof(); q.next()) {
-            const QString codigo = q.value(campo).toString();
-            if (codigo.size() < 10)
-                curtos << codigo;
-        }
-        // Once one row of a short code has its long form, the others of that code stay.
-        for (const QString& curto : curtos) {
-            const QString longo = curto + QStringLiteral(".0000");
-            if (!q.locate(campo, {longo}) && q.locate(campo, {curto})) {
-                q.edit();
-                q.setValue(campo, longo);
-                q.post();
-            }
-        }
-    }
+    // A statement run at once on the connection, committed by itself, outside the save.
+    void executa(const QString& sql) { carga_.executa(sql); }
 
     void UpsertFonteStn(const QString& codigo, const QString& nome, const QString& funcao)
     {
@@ -147,32 +125,38 @@ public:
             // The failed row is dropped so that the next one can be written.
             if (q.active() && q.state() != ds::DataSetState::Browse)
                 q.cancel();
-            a_.erros = QStringLiteral("Erro :") + QString::fromUtf8(e.what());
+            carga_.registraErro(QString::fromUtf8(e.what()),
+                                QStringLiteral("FONTE_STN = ") + codigo);
             ++falhas_;
         }
     }
 
-    // The block's rows in one transaction. A failed row, or a save the database refuses,
-    // stores none of them and says so.
-    void salva()
+    // The probe's code marks the block as loaded: written only when no row before it failed,
+    // so that the next load writes the missing rows.
+    void UpsertSonda(const Linha& linha)
     {
-        TFDQuery& q = a_.qrxGrava;
-        if (falhas_ > 0) {
-            if (q.active())
-                q.cancelUpdates();
-            a_.erros += kNadaGravado;
+        if (falhas_ == 0) {
+            UpsertFonteStn(linha.campo(0), linha.campo(1), linha.campo(2));
             return;
         }
+        a_.erros += QStringLiteral("\rO código %1 não foi gravado: a próxima carga grava as "
+                                   "linhas que faltam.")
+                        .arg(linha.campo(0));
+    }
+
+    // The block's rows in one transaction; a save the database refuses stores none of them, and
+    // the error text says so.
+    void salva()
+    {
         try {
-            TTALVCommit::New()->SalvarQuery({&q}, false);
+            TTALVCommit::New()->SalvarQuery({&a_.qrxGrava}, false);
         } catch (const std::exception& e) {
-            a_.erros = QStringLiteral("Erro :") + QString::fromUtf8(e.what()) + kNadaGravado;
+            a_.erros = QStringLiteral("Erro :") + QString::fromUtf8(e.what()) +
+                       QStringLiteral("\rNenhuma linha da tabela FONTE_STN foi gravada.");
         }
     }
 
 private:
-    static inline const QString kNadaGravado =
-        QStringLiteral("\rNenhuma linha da tabela FONTE_STN foi gravada.");
     Ambiente& a_;
     Carga carga_;
     int falhas_ = 0;
@@ -203,6 +187,11 @@ void ATUALIZA_FONTE_STN(Ambiente& ambiente)
             if (!corre)
                 corre = escrita.encontra(sonda) == bloco->correSePresente;
             if (corre) {
+                if (bloco->curtos && escrita.encontra(kCurtos))
+                    escrita.executa(kReparaCurtos);
+                if (bloco->correSePresente)
+                    escrita.executa(QStringLiteral("DELETE FROM FONTE_STN WHERE FONTE_STN = '%1'")
+                                        .arg(QLatin1String(bloco->sonda)));
                 if (bloco->purga) {
                     ambiente.qrx.close();
                     ambiente.qrx.setSql(purga(bloco->purgaPorChave));
@@ -211,17 +200,16 @@ void ATUALIZA_FONTE_STN(Ambiente& ambiente)
                 }
                 escrita.abre(kTabela);
                 q.setIndexFieldNames(QStringLiteral("FONTE_STN"));
-                if (bloco->curtos)
-                    escrita.reparaCurtos();
-                if (bloco->correSePresente)
-                    escrita.apaga(QLatin1String(bloco->sonda));
-                // The probe's row goes last, so a block that stops halfway runs again.
                 const Lista& lista =
                     listas(QStringLiteral("fonte_stn"))[QLatin1String(bloco->lista)];
-                const QString ultimo =
+                const QString codigoSonda =
                     bloco->correSePresente ? QString() : QLatin1String(bloco->sonda);
-                for (const Linha* l : ordemDeEscrita(lista, ano, ultimo))
-                    escrita.UpsertFonteStn(l->campo(0), l->campo(1), l->campo(2));
+                for (const Linha* l : ordemDeEscrita(lista, ano, codigoSonda)) {
+                    if (!codigoSonda.isEmpty() && l->campo(0) == codigoSonda)
+                        escrita.UpsertSonda(*l);
+                    else
+                        escrita.UpsertFonteStn(l->campo(0), l->campo(1), l->campo(2));
+                }
             }
             escrita.salva();
             q.close();

@@ -46,7 +46,7 @@ inline void normalizaGrupos(Carga& c, int digitos)
         grupos.cancelUpdates();
         throw;
     }
-    c.salva(grupos);
+    c.salvaPassagem(grupos);
 }
 
 } // namespace carga

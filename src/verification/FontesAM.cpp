@@ -25,16 +25,18 @@ void secaoAM(Carga& c)
     const Listas& l = listas(QStringLiteral("fontes_am"));
     FechaAoSair fecha(c);
 
-    // A block runs only when the one before it under the same probe was stored, so that a
-    // refused block leaves the probe's code for the next load.
+    // The probe's code comes last, and only when no row before it failed, so that a refused
+    // row leaves the probe empty for the next load.
     if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
-        c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2025+.FONINDUSO"]) &&
+        c.sobSonda([&] {
+            c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2025+.FONINDUSO"]);
             c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO", "804"), l["2025+.FONGRUPO"]);
-    // Code 3130 comes before the detail: the detail waits until the codes were stored, and a
-    // refused detail runs with the codes again on the next load.
+        });
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
-        c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2025+.FONRO"]) &&
+        c.sobSonda([&] {
+            c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2025+.FONRO"]);
             c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", "3130"), l["2025+.FONCODIGO"]);
+        });
 }
 
 } // namespace carga

@@ -18,12 +18,15 @@ Bloco recarga(Escritor escritor, const char* sql)
                  .fechaAoFim = false};
 }
 
-void escreveTudo(Carga& c, const Listas& l, const char* codigos, const char* grupos)
+// `sentinela`: the source code the probe looks for, written last.
+void escreveTudo(Carga& c, const Listas& l, const char* codigos, const char* grupos,
+                 const char* sentinela = "")
 {
     c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO"),
             l[QStringLiteral("2021+.FONGRUPO")]);
-    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO"),
-            l[QString::fromLatin1(codigos)]);
+    Bloco fontes = recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO");
+    fontes.sentinela = QLatin1String(sentinela);
+    c.bloco(fontes, l[QString::fromLatin1(codigos)]);
     c.bloco(recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO"), l[QString::fromLatin1(grupos)]);
 }
 
@@ -42,8 +45,10 @@ void secaoGO(Carga& c)
                              c, {QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '95'")});
         if (carregado)
             return;
-        // One transaction: the probed code is stored only together with the groups after it.
-        c.emBloco([&] { escreveTudo(c, l, "2022+.FONCODIGO", "2022+.VINGRUPO"); });
+        // The probed code comes after the groups, and only when no row before it failed.
+        c.sobSonda([&] {
+            escreveTudo(c, l, "2022+.FONCODIGO", "2022+.VINGRUPO", ano > 2022 ? "87" : "95");
+        });
     } else if (ano == 2021) {
         escreveTudo(c, l, "2021.FONCODIGO", "2021.VINGRUPO");
     }

@@ -118,21 +118,21 @@ void escreve(Carga& c, const Exercicio& e)
     const Listas& l = listas(QStringLiteral("fontes_ma"));
     if (c.conta(QString::fromUtf8(e.sonda)) != 0)
         return;
-    if (e.de == 2018) {
-        reparaContas(c);
-        purgaSemUso(c);
-        normalizaGrupos(c, 1);
-    }
-    // A refused table ends the list, so the probe's code does not come without it.
-    for (const Tabela& t : e.tabelas) {
-        if (!c.bloco(Bloco{.escritor = t.escritor,
-                           .recarga = QLatin1String(t.recarga),
-                           .sentinela = QLatin1String(t.sentinela),
-                           .semFiltro = true,
-                           .fechaAoFim = false},
-                     l[QLatin1String(t.lista)]))
-            break;
-    }
+    // The probe's code comes after every table, and only when no row before it failed.
+    c.sobSonda([&] {
+        if (e.de == 2018) {
+            reparaContas(c);
+            purgaSemUso(c);
+            normalizaGrupos(c, 1);
+        }
+        for (const Tabela& t : e.tabelas)
+            c.bloco(Bloco{.escritor = t.escritor,
+                          .recarga = QLatin1String(t.recarga),
+                          .sentinela = QLatin1String(t.sentinela),
+                          .semFiltro = true,
+                          .fechaAoFim = false},
+                    l[QLatin1String(t.lista)]);
+    });
 }
 
 } // namespace

@@ -15,24 +15,26 @@ namespace carga {
 
 namespace {
 
-// A year branch up to 2022: the count probe that ends the section when its code exists, and
-// the application groups of the year.
+// A year branch up to 2022: the count probe that ends the section when its code exists, the
+// application groups of the year, and the probe's code, a source group or an application group.
 struct RamoAntigo
 {
     int ano; // 2019 stands for every exercise up to 2019
     const char* sonda;
     const char* grupos;
+    const char* grupoFonte;
+    const char* grupoAplicacao;
 };
 
 const RamoAntigo kRamosAntigos[] = {
     {2019, "SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='23' ",
-     "2019.VINGRUPO"},
+     "2019.VINGRUPO", "23", ""},
     {2020, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='062' ",
-     "2020.VINGRUPO"},
+     "2020.VINGRUPO", "", "062"},
     {2021, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='030' ",
-     "2021.VINGRUPO"},
+     "2021.VINGRUPO", "", "030"},
     {2022, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='034' ",
-     "2022.VINGRUPO"},
+     "2022.VINGRUPO", "", "034"},
 };
 
 // Deletes every application code that no extra, bank, revenue or expense record uses.
@@ -47,18 +49,19 @@ const char kPurgaAplicacoesCompleta[] =
 const char kPurgaAplicacoesPadrao[] = "DELETE FROM VINCODIGO WHERE VINGRUPO||VINCODIGO NOT IN "
                                       "(SELECT VINGRUPO||VINCODIGO FROM EXTRA) AND PADRAO='S' ";
 
-Bloco recarga(Escritor escritor, const char* sql)
+Bloco recarga(Escritor escritor, const char* sql, const QString& sentinela = {})
 {
     return Bloco{.escritor = escritor,
                  .recarga = QString::fromLatin1(sql),
+                 .sentinela = sentinela,
                  .semFiltro = true,
                  .fechaAoFim = false};
 }
 
 // UpsertVinculo loads the work dataset itself for every row.
-Bloco vinculos()
+Bloco vinculos(const char* sentinela = "")
 {
-    return recarga(Escritor::Vinculo, "");
+    return recarga(Escritor::Vinculo, "", QLatin1String(sentinela));
 }
 
 void purgaCodigosSemUso(Carga& c)
@@ -75,16 +78,14 @@ void normalizaGrupos(Carga& c)
 {
     c.abre(QStringLiteral("select * from fongrupo"), QString(), true);
     TClientDataSet& dados = c.trabalho();
-    c.emBloco([&] {
-        for (dados.first(); !dados.eof(); dados.next()) {
-            const int valor = text::toInt32(dados.value(QStringLiteral("FONGRUPO")).toString());
-            dados.edit();
-            dados.setValue(QStringLiteral("FONGRUPO"),
-                           QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')));
-            dados.post();
-        }
-        c.salva(dados);
-    });
+    for (dados.first(); !dados.eof(); dados.next()) {
+        const int valor = text::toInt32(dados.value(QStringLiteral("FONGRUPO")).toString());
+        dados.edit();
+        dados.setValue(QStringLiteral("FONGRUPO"),
+                       QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')));
+        dados.post();
+    }
+    c.salvaPassagem(dados);
 }
 
 // With codes in group 088 every unused application code goes, else only the court's unused
@@ -109,18 +110,19 @@ void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
         c.bloco(vinculos(), l[QStringLiteral("2019.VINGRUPO.SEMPRE")]);
     if (c.conta(QString::fromLatin1(ramo.sonda)) != 0)
         return;
-    // One transaction: the probe's code is stored only together with everything else.
-    c.emBloco([&] {
+    // The probe's code comes after everything else, and only when no row before it failed.
+    c.sobSonda([&] {
         purgaCodigosSemUso(c);
         c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"),
                 l[QStringLiteral("2019-2022.FONINDUSO")]);
         normalizaGrupos(c);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo"),
-                l[QStringLiteral("2019-2022.FONGRUPO")]);
+        c.bloco(
+            recarga(Escritor::FonGrupo, "select * from fongrupo", QLatin1String(ramo.grupoFonte)),
+            l[QStringLiteral("2019-2022.FONGRUPO")]);
         c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo"),
                 l[QStringLiteral("2019-2022.FONCODIGO")]);
         purgaAplicacoes(c);
-        c.bloco(vinculos(), l[QString::fromLatin1(ramo.grupos)]);
+        c.bloco(vinculos(ramo.grupoAplicacao), l[QString::fromLatin1(ramo.grupos)]);
     });
 }
 
@@ -132,15 +134,17 @@ void composicaoDesde2023(Carga& c, const Listas& l)
                            QStringLiteral("select * from FONCODIGO where FONCODIGO = '030' "),
                            QStringLiteral("select * from FONCODIGO where FONCODIGO = '059' ")}))
         return;
-    // One transaction: the four codes are stored only together with everything else.
-    c.emBloco([&] {
+    // The detail the probe looks for first comes after everything else, and only when no row
+    // before it failed.
+    c.sobSonda([&] {
         c.bloco(recarga(Escritor::FonIduso, "select * from foninduso "),
                 l[QStringLiteral("2023+.FONINDUSO")]);
         c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo "),
                 l[QStringLiteral("2023+.FONGRUPO")]);
         c.bloco(recarga(Escritor::FonCodigo, "select * from FONCODIGO"),
                 l[QStringLiteral("2023+.FONCODIGO")]);
-        c.bloco(recarga(Escritor::FonRo, "select * from FONRO "), l[QStringLiteral("2023+.FONRO")]);
+        c.bloco(recarga(Escritor::FonRo, "select * from FONRO ", detalhe),
+                l[QStringLiteral("2023+.FONRO")]);
         c.bloco(vinculos(), l[QStringLiteral("2023+.VINGRUPO")]);
     });
 }

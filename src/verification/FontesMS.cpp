@@ -66,8 +66,8 @@ Bloco recarga(Escritor escritor, const char* sql, const char* indice, const char
                  .semFiltro = true};
 }
 
-// Each part reloads its table, so that a part whose block was rolled back leaves none of its
-// rows in the work dataset for the parts after it.
+// Each part reloads its table, so that a part whose refused rows were dropped leaves none of
+// them in the work dataset for the parts after it.
 void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, const Bloco& modelo)
 {
     for (const Parte& p : lista) {
@@ -92,8 +92,11 @@ void desde2023(Carga& c, const Listas& l, int ano)
         usos.fechaAoFim = false;
         Bloco grupos = recarga(Escritor::FonGrupo, "select * from fongrupo ", "", grupo);
         grupos.fechaAoFim = false;
-        // The groups, whose code the probe looks for, only once the identifiers were stored.
-        c.bloco(usos, l["2023+.FONINDUSO"]) && c.bloco(grupos, l["2023+.FONGRUPO"]);
+        // The group the probe looks for comes last, and only when no row before it failed.
+        c.sobSonda([&] {
+            c.bloco(usos, l["2023+.FONINDUSO"]);
+            c.bloco(grupos, l["2023+.FONGRUPO"]);
+        });
     }
     c.fecha();
     c.abre(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' "));

@@ -62,7 +62,7 @@ const std::vector<Exercicio>& exercicios()
           "'OUTROS RECURSOS N%'"},
          {{Escritor::FonIduso, "FONINDUSO", "2023.FONINDUSO", ""},
           {Escritor::FonGrupo, "FONGRUPO", "2023.FONGRUPO", ""},
-          {Escritor::FonCodigo, "FONCODIGO", "2023.FONCODIGO", ""},
+          {Escritor::FonCodigo, "FONCODIGO", "2023.FONCODIGO", "502"},
           {Escritor::FonRo, "FONRO", "2023.FONRO", ""}}},
         // Detail 702 is written only from 2025: a 2024 load runs again until it exists.
         {2024,
@@ -89,13 +89,13 @@ void ate2018(Carga& c, const Listas& l)
         return;
     for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
         c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
-    // A refused table ends the list: the details, which the count looks at, come last.
-    if (!c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]))
-        return;
+    // Any detail marks the tables as loaded, so no single row does: the details come last, and
+    // a row refused before them is not written again by a later load.
+    c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]);
     normalizaGrupos(c, 3);
-    c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]) &&
-        c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]) &&
-        c.bloco(semIndice(Escritor::FonRo, "select * from FONRO"), l["<=2018.FONRO"]);
+    c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]);
+    c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]);
+    c.bloco(semIndice(Escritor::FonRo, "select * from FONRO"), l["<=2018.FONRO"]);
 }
 
 void escreve(Carga& c, const Listas& l, const Exercicio& e)
@@ -107,17 +107,17 @@ void escreve(Carga& c, const Listas& l, const Exercicio& e)
     if (todas)
         return;
     c.fecha();
-    // A refused table ends the list, so the probes' codes do not come without it.
-    for (const Tabela& t : e.tabelas) {
-        if (!c.bloco(
+    // The probe's code comes after every table, and only when no row before it failed.
+    c.sobSonda([&] {
+        for (const Tabela& t : e.tabelas)
+            c.bloco(
                 Bloco{.escritor = t.escritor,
                       .recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
                       .indice = QLatin1String(t.tabela),
                       .sentinela = QLatin1String(t.sentinela),
                       .semFiltro = true},
-                l[QLatin1String(t.lista)]))
-            break;
-    }
+                l[QLatin1String(t.lista)]);
+    });
 }
 
 } // namespace

@@ -47,15 +47,16 @@ void secaoPA(Carga& c)
         if (c.conta(sonda) != 0)
             continue;
         // No index; the work dataset stays open on the table afterwards.
-        c.bloco(Bloco{.escritor = Escritor::FonRo,
-                      .recarga = QStringLiteral("select * from FONRO"),
-                      .sentinela = QString::fromLatin1(p.sentinela),
-                      .semFiltro = true,
-                      .fechaAoFim = false},
-                listas(QStringLiteral("fontes_pa"))[QString::fromLatin1(p.lista)]);
+        const bool semFalhas =
+            c.bloco(Bloco{.escritor = Escritor::FonRo,
+                          .recarga = QStringLiteral("select * from FONRO"),
+                          .sentinela = QString::fromLatin1(p.sentinela),
+                          .semFiltro = true,
+                          .fechaAoFim = false},
+                    listas(QStringLiteral("fontes_pa"))[QString::fromLatin1(p.lista)]);
         c.salva(c.trabalho());
-        // Said only when the rows are stored: a block that was rolled back leaves the count at 0.
-        if (p.avisa && c.conta(sonda) != 0)
+        // Said only when every row was stored.
+        if (p.avisa && semFalhas && c.conta(sonda) != 0)
             c.avisa(QStringLiteral(
                         "TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"),
                     TipoDialogo::Informacao);

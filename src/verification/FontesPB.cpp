@@ -42,13 +42,13 @@ void de2022(Carga& c, const Listas& l)
     vinculos(c, l);
 }
 
-// Group 605 stands for the whole branch, so the branch is stored in one transaction: a load
-// that stops halfway leaves no 605 behind and runs again.
+// Group 605 stands for the whole branch: it is written after everything else, and only when no
+// row before it failed, so that a load that stops halfway or has a refused row runs again.
 void de2023(Carga& c, const Listas& l)
 {
     if (c.encontra(QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")))
         return;
-    c.emBloco([&] {
+    c.sobSonda([&] {
         c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2022+.FONINDUSO"]);
         c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO", QStringLiteral("605")),
                 l["2023+.FONGRUPO"]);
@@ -59,18 +59,19 @@ void de2023(Carga& c, const Listas& l)
 }
 
 // Two guards: group 721 for the identifiers and groups, code 3130 (written from 2025) for the
-// codes, the detail and the application groups; each guarded part is stored whole.
+// codes, the detail and the application groups; each probe's code comes after the rest of its
+// part.
 void desde2024(Carga& c, const Listas& l)
 {
     if (!c.encontra(
             QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")))
-        c.emBloco([&] {
+        c.sobSonda([&] {
             c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2022+.FONINDUSO"]);
             c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO", QStringLiteral("721")),
                     l["2023+.FONGRUPO"]);
         });
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
-        c.emBloco([&] {
+        c.sobSonda([&] {
             c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", QStringLiteral("3130")),
                     l["2023+.FONCODIGO"]);
             c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2022+.FONRO"]);

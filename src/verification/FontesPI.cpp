@@ -27,9 +27,9 @@ QString atualizados(int ano)
         .arg(ano);
 }
 
-// Runs the writes and tells whether they recorded no failure. A failed row leaves its block
-// unwritten and the error text says so; the box that reports the tables as updated is then
-// left out. The error text of earlier work stays when nothing failed.
+// Runs the writes and tells whether they recorded no failure. A failed row is left out and the
+// error text names it; the box that reports the tables as updated is then left out. The error text
+// of earlier work stays when nothing failed.
 bool semFalhas(Carga& c, const std::function<void()>& escritas)
 {
     QString& erros = c.ambiente().erros;
@@ -59,7 +59,7 @@ void normalizaGrupos(Carga& c)
         dados.post();
         dados.next();
     }
-    c.salva(dados);
+    c.salvaPassagem(dados);
     c.abre(sql, QString(), true);
     dados.first();
 }
@@ -85,8 +85,8 @@ Bloco aplicacoes()
 }
 
 // Runs while no application code is a default one, that is, before the 2014 table was loaded.
-// The group and application blocks are stored together, so that the default codes that mark the
-// load are never there without the groups.
+// Every application row writes a default code, so no single row marks the load: a group row
+// refused before them is not written again by a later load.
 void sagres2014(Carga& c)
 {
     if (c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
@@ -99,17 +99,15 @@ void sagres2014(Carga& c)
         // left without codes.
         c.purgaAplicacoes(false);
         normalizaGrupos(c);
-        c.emBloco([&] {
-            c.bloco(grupos(), l[QStringLiteral("2014.FONGRUPO")]);
-            c.bloco(aplicacoes(), l[QStringLiteral("2014.VINGRUPO")]);
-        });
+        c.bloco(grupos(), l[QStringLiteral("2014.FONGRUPO")]);
+        c.bloco(aplicacoes(), l[QStringLiteral("2014.VINGRUPO")]);
     });
     if (gravou)
         c.avisa(atualizados(2014), TipoDialogo::Informacao);
 }
 
-// Runs while group 960 is absent. The group and application blocks are stored together, as in
-// 2014, so that group 960, which marks the load, is never there without the application groups.
+// Runs while group 960 is absent. Group 960, which marks the load, is written after the
+// application groups, and only when no row before it failed.
 void sagres2018(Carga& c)
 {
     if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO "
@@ -128,8 +126,8 @@ void sagres2018(Carga& c)
         } catch (const std::exception&) {
         }
         c.purgaGruposSemCodigo();
-        normalizaGrupos(c);
-        c.emBloco([&] {
+        c.sobSonda([&] {
+            normalizaGrupos(c);
             c.bloco(grupos(QStringLiteral("960")), l[QStringLiteral("2018.FONGRUPO")]);
             c.bloco(aplicacoes(), l[QStringLiteral("2018.VINGRUPO")]);
         });
@@ -216,10 +214,8 @@ void grupos2021(Carga& c, const Lista& lista)
         if (!c.trabalho().isEmpty())
             c.abre(vaat.arg(QStringLiteral("129")), QString(), true);
         if (c.trabalho().isEmpty())
-            c.emBloco([&] {
-                c.escreve(Escritor::FonGrupo, c.ausentes(Escritor::FonGrupo, lista, true),
-                          QStringLiteral("129"));
-            });
+            c.escreve(Escritor::FonGrupo, c.ausentes(Escritor::FonGrupo, lista, true),
+                      QStringLiteral("129"));
     } catch (...) {
         c.fecha();
         throw;

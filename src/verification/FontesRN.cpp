@@ -4,9 +4,9 @@
 // the application groups and codes; from 2021 the identifier of use, the source groups and the
 // source codes. Exactly one year branch runs; an exercise before 2019 writes nothing.
 //
-// Where one probe guards several blocks, the block that writes the probe's code runs last, and
-// only when the blocks before it were stored, so that a load that stops halfway, or whose block
-// was refused, runs again.
+// Where one probe guards several blocks, the probe's code is written after all of them, and
+// only when no row before it failed, so that a load that stops halfway, or whose row was
+// refused, runs again and writes the missing rows.
 
 namespace carga {
 
@@ -81,20 +81,24 @@ void de2023(Carga& c, const Listas& l)
 {
     if (c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
         return;
-    c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]) &&
+    c.sobSonda([&] {
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
         c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-                l["2023-2024.FONCODIGO"]) &&
+                l["2023-2024.FONCODIGO"]);
         c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "605"),
                 l["2023.FONGRUPO"]);
+    });
 }
 
 void de2024(Carga& c, const Listas& l)
 {
     if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' ")))
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
-                l["2022+.FONINDUSO"]) &&
+        c.sobSonda([&] {
+            c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
+                    l["2022+.FONINDUSO"]);
             c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "721"),
                     l["2024.FONGRUPO"]);
+        });
     // Code 3130 is none of the list's codes: the codes are written again on every load of a
     // database without it, each row updated in place.
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
@@ -105,10 +109,12 @@ void de2024(Carga& c, const Listas& l)
 void desde2025(Carga& c, const Listas& l)
 {
     if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
-                l["2022+.FONINDUSO"]) &&
+        c.sobSonda([&] {
+            c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
+                    l["2022+.FONINDUSO"]);
             c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "804"),
                     l["2025+.FONGRUPO"]);
+        });
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '2211' ")))
         c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO", "2211"),
                 l["2025+.FONCODIGO"]);

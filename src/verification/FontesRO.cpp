@@ -64,15 +64,16 @@ void carregaRamo(Carga& c, const Listas& l, const Ramo& ramo)
 {
     if (ocorrencias(c, QString::fromLatin1(ramo.codigo)) != 0)
         return;
-    // One transaction: the probed code is stored only together with the rest of the branch.
-    c.emBloco([&] {
+    // The probed code comes after the rest of the branch, and only when no row before it failed.
+    c.sobSonda([&] {
         ramo.purga(c);
         c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"),
                 l[QString::fromLatin1(ramo.usos)]);
         c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo"),
                 l[QStringLiteral("2022+.FONGRUPO")]);
-        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo"),
-                l[QString::fromLatin1(ramo.codigos)]);
+        Bloco codigos = recarga(Escritor::FonCodigo, "select * from foncodigo");
+        codigos.sentinela = QString::fromLatin1(ramo.codigo);
+        c.bloco(codigos, l[QString::fromLatin1(ramo.codigos)]);
         if (*ramo.detalhes)
             c.bloco(recarga(Escritor::FonRo, "select * from FONRO"),
                     l[QString::fromLatin1(ramo.detalhes)]);

@@ -4,9 +4,9 @@
 // identifier of use, the details and the source groups; from 2022 all six tables. Exactly one
 // year branch runs; an exercise before 2018 writes nothing.
 //
-// Where one probe guards several blocks, the block that writes the probe's code runs last, and
-// only when the blocks before it were stored, so that a load that stops halfway, or whose block
-// was refused, runs again.
+// Where one probe guards several blocks, the probe's code is written after all of them, and
+// only when no row before it failed, so that a load that stops halfway, or whose row was
+// refused, runs again and writes the missing rows.
 
 namespace carga {
 
@@ -24,16 +24,16 @@ Bloco recarga(Escritor escritor, const char* sql, const char* indice, const QStr
 
 // The application groups, each with its code 000. The application codes are loaded into the
 // verification dataset first, which stays open on them.
-bool grupos(Carga& c, const Listas& l)
+void grupos(Carga& c, const Listas& l)
 {
     c.abreVerifica(QStringLiteral("SELECT * FROM VINCODIGO "),
                    QStringLiteral("VINGRUPO;VINCODIGO"));
-    return c.bloco(Bloco{.escritor = Escritor::Vinculo}, l["2022+.VINGRUPO"]);
+    c.bloco(Bloco{.escritor = Escritor::Vinculo}, l["2022+.VINGRUPO"]);
 }
 
-bool detalhes(Carga& c, const Listas& l)
+void detalhes(Carga& c, const Listas& l)
 {
-    return c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
+    c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
 }
 
 // The detail of the current exercise and one for each of the five exercises before it.
@@ -55,18 +55,23 @@ void desde2023(Carga& c, const Listas& l, int exercicio)
     if (!c.encontra(de2025
                         ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '747' ")
                         : QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
-        c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-                l["2022+.FONINDUSO"]) &&
+        c.sobSonda([&] {
+            c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+                    l["2022+.FONINDUSO"]);
             c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
                             de2025 ? QStringLiteral("747") : QStringLiteral("605")),
                     l["2023+.FONGRUPO"]);
+        });
     // Code 3140 is listed only from 2025: before, these blocks run on every load, each row
     // updated in place.
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3140' ")))
-        detalhes(c, l) && grupos(c, l) &&
+        c.sobSonda([&] {
+            detalhes(c, l);
+            grupos(c, l);
             c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO",
                             QStringLiteral("3140")),
                     l["2023+.FONCODIGO"]);
+        });
 }
 
 void de2022(Carga& c, const Listas& l)
@@ -74,14 +79,17 @@ void de2022(Carga& c, const Listas& l)
     if (c.encontra(QStringLiteral("SELECT FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '715' ")))
         return;
     // Code 2124 comes twice: the second description stays.
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-            l["2022+.FONINDUSO"]) &&
+    c.sobSonda([&] {
+        c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+                l["2022+.FONINDUSO"]);
         c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-                l["2022.FONCODIGO"]) &&
-        detalhes(c, l) && grupos(c, l) &&
+                l["2022.FONCODIGO"]);
+        detalhes(c, l);
+        grupos(c, l);
         c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
                         QStringLiteral("715")),
                 l["2022.FONGRUPO"]);
+    });
 }
 
 // 2019 to 2021: every list on every load.

@@ -11,11 +11,12 @@ namespace carga {
 
 namespace {
 
-Bloco recarga(Escritor escritor, const char* tabela)
+Bloco recarga(Escritor escritor, const char* tabela, const char* sentinela = "")
 {
     return Bloco{.escritor = escritor,
                  .recarga = QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(tabela)),
                  .indice = QString::fromLatin1(tabela),
+                 .sentinela = QString::fromLatin1(sentinela),
                  .semFiltro = true};
 }
 
@@ -31,20 +32,22 @@ void carrega(Carga& c, const Listas& l, int ano)
     if (ano == 2023) {
         if (todasPresentes(c, {sondaCodigo("0502"), sondaCodigo("0605")}))
             return;
-        // One transaction: the probed codes are stored only together with the details.
-        c.emBloco([&] {
+        // Code 0605 comes after the details, and only when no row before it failed.
+        c.sobSonda([&] {
             c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO"),
                     l[QStringLiteral("2023-2024.FONGRUPO")]);
-            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO"), l[QStringLiteral("2023.FONCODIGO")]);
+            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", "0605"),
+                    l[QStringLiteral("2023.FONCODIGO")]);
             c.bloco(recarga(Escritor::FonRo, "FONRO"), l[QStringLiteral("2023.FONRO")]);
         });
         return;
     }
     if (!todasPresentes(c, {sondaCodigo("0503"), sondaCodigo("0999")}))
-        c.emBloco([&] {
+        c.sobSonda([&] {
             c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO"),
                     l[QStringLiteral("2023-2024.FONGRUPO")]);
-            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO"), l[QStringLiteral("2024.FONCODIGO")]);
+            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", "0503"),
+                    l[QStringLiteral("2024.FONCODIGO")]);
         });
     // The details have a probe of their own, which runs whatever the first one found.
     c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));

@@ -74,17 +74,18 @@ void desde2023(Carga& c)
             c, {sondaGrupo(desde2025 ? "113" : "690"), sondaGrupo(desde2025 ? "803" : "601")}))
         return;
     const Listas& l = listasSP();
-    // The probes look at the application codes: they wait until the groups were stored.
-    if (!c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
-                 l[QStringLiteral("2023+.FONGRUPO")]))
-        return;
-    guardaNomesAnteriores(c);
-    const Lista& fundeb = fundebComQuatroDigitos(c) ? l[QStringLiteral("2023+.VINCULO.260.7001")]
-                                                    : l[QStringLiteral("2023+.VINCULO.260.701")];
-    c.emBloco([&] {
+    // The group the second probe looks for comes last, and only when no row before it failed.
+    c.sobSonda([&] {
+        c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
+                l[QStringLiteral("2023+.FONGRUPO")]);
+        guardaNomesAnteriores(c);
+        const Lista& fundeb = fundebComQuatroDigitos(c)
+                                  ? l[QStringLiteral("2023+.VINCULO.260.7001")]
+                                  : l[QStringLiteral("2023+.VINCULO.260.701")];
         c.escreve(Escritor::Vinculo, l[QStringLiteral("2023+.VINCULO.ATE260")]);
         c.escreve(Escritor::Vinculo, fundeb);
-        c.escreve(Escritor::Vinculo, l[QStringLiteral("2023+.VINCULO.DE261")]);
+        c.escreve(Escritor::Vinculo, l[QStringLiteral("2023+.VINCULO.DE261")],
+                  desde2025 ? QStringLiteral("803") : QStringLiteral("601"));
     });
 }
 
@@ -98,12 +99,15 @@ void de2021a2022(Carga& c)
                                        "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")}))
         return;
     const Listas& l = listasSP();
-    // As from 2023, the application list waits until the groups were stored.
-    if (!c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
-                 gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")])))
-        return;
-    guardaNomesAnteriores(c);
-    c.bloco(blocoAberto(Escritor::Vinculo), l[QStringLiteral("2021-2022.VINCULO")]);
+    // As from 2023, the group the second probe looks for comes last.
+    c.sobSonda([&] {
+        c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
+                gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")]));
+        guardaNomesAnteriores(c);
+        Bloco vinculos = blocoAberto(Escritor::Vinculo);
+        vinculos.sentinela = QStringLiteral("800");
+        c.bloco(vinculos, l[QStringLiteral("2021-2022.VINCULO")]);
+    });
 }
 
 } // namespace

@@ -158,23 +158,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '001'"}),
     cargateste::NomeDoCaso{});
 
-// A block the database refuses for another reason, where one probe guards several blocks: none
-// of them is stored, so once the cause is gone the next load stores every code, as a load on
-// empty tables does.
+// A row that a trigger refuses, in a state section whose probe guards one block or several: the
+// row is left out and named, every other row of the section is stored but the code that the
+// probe looks for, and once the trigger is gone the next load writes what was missing, so the
+// tables end as a load on empty tables leaves them.
 struct Recusa
 {
     const char* nome;
     const char* uf;
     int ano;
     const char* tabela;
-    const char* condicao; // what the refusing constraint admits
+    const char* recusada; // the condition on NEW that the trigger refuses
+    const char* linha;    // the refused row as the error text names it
+    int faltam;           // rows missing after the refused load: it and the probe's code
 };
 
 class CargaEstadosRecusa : public CargaTest, public testing::WithParamInterface<Recusa>
 {
 };
 
-TEST_P(CargaEstadosRecusa, NextLoadStoresEveryCode)
+int soma(const cargateste::Tabelas& t)
+{
+    return t.foninduso + t.fongrupo + t.foncodigo + t.fonro + t.vingrupo + t.vincodigo;
+}
+
+TEST_P(CargaEstadosRecusa, OtherRowsStoredAndTheNextLoadStoresTheMissingOne)
 {
     const Recusa& r = GetParam();
     esvaziaTabelas();
@@ -182,32 +190,42 @@ TEST_P(CargaEstadosRecusa, NextLoadStoresEveryCode)
     const cargateste::Tabelas limpa = tabelas();
 
     esvaziaTabelas();
-    const std::string tabela = r.tabela;
-    const std::string recusa =
-        "ALTER TABLE " + tabela + " ADD CONSTRAINT CK_RECUSA CHECK (" + r.condicao + ")";
-    const std::string aceita = "ALTER TABLE " + tabela + " DROP CONSTRAINT CK_RECUSA";
-    executa({recusa.c_str()});
+    const std::string gatilho = std::string("CREATE TRIGGER TG_RECUSA FOR ") + r.tabela +
+                                " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" +
+                                r.recusada + ") THEN EXCEPTION E_RECUSA; END";
+    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilho.c_str()});
     TVerificacoesCadastro& v = entidade(r.uf, r.ano);
     v.ATUALIZA_FONTES();
-    EXPECT_TRUE(v.Erros().startsWith(QStringLiteral("Erro :"))) << v.Erros().toStdString();
-    EXPECT_NE(tabelas(), limpa);
+    const QString erros = v.Erros();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("linha recusada"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: ") + cargateste::u(r.linha)))
+        << erros.toStdString();
+    EXPECT_EQ(soma(limpa) - soma(tabelas()), r.faltam) << ::testing::PrintToString(tabelas());
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
 
-    executa({aceita.c_str()});
+    executa({"DROP TRIGGER TG_RECUSA"});
     carregaSemAvisos(r.uf, r.ano);
     EXPECT_EQ(tabelas(), limpa);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CargaEstados, CargaEstadosRecusa,
-    testing::Values(Recusa{"RN2023", "RN", 2023, "FONINDUSO", "FONINDUSO <> '9'"},
-                    Recusa{"RN2025", "RN", 2025, "FONINDUSO", "FONINDUSO <> '9'"},
-                    Recusa{"RR2022", "RR", 2022, "FONINDUSO", "FONINDUSO <> '9'"},
-                    Recusa{"RR2023", "RR", 2023, "FONINDUSO", "FONINDUSO <> '9'"},
-                    Recusa{"AM2025", "AM", 2025, "FONRO", "FONRO <> 0"},
-                    Recusa{"MA2023", "MA", 2023, "FONINDUSO", "FONINDUSO <> '1'"},
-                    Recusa{"MT2019", "MT", 2019, "FONINDUSO", "FONINDUSO <> '1'"},
-                    Recusa{"MS2023", "MS", 2023, "FONINDUSO", "FONINDUSO <> '1'"},
-                    Recusa{"SP2023", "SP", 2023, "FONGRUPO", "FONGRUPO <> '01'"}),
+    testing::Values(
+        Recusa{"RN2023", "RN", 2023, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
+        Recusa{"RN2025", "RN", 2025, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
+        Recusa{"RR2022", "RR", 2022, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
+        Recusa{"RR2023", "RR", 2023, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
+        Recusa{"AM2025", "AM", 2025, "FONRO", "NEW.FONRO = 0", "FONRO = 0", 2},
+        Recusa{"MA2023", "MA", 2023, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
+        Recusa{"MT2019", "MT", 2019, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
+        Recusa{"MS2023", "MS", 2023, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
+        Recusa{"SP2023", "SP", 2023, "FONGRUPO", "NEW.FONGRUPO = '01'", "FONGRUPO = 01", 3},
+        // A block of its own under its probe, which appends into the probe's empty result.
+        Recusa{"CE2022", "CE", 2022, "FONRO", "NEW.FONRO = 2899000002", "FONRO = 2899000002", 2},
+        // Reloaded tables under one probe of four codes, the application groups after them.
+        Recusa{"MG2025", "MG", 2025, "FONCODIGO", "NEW.FONCODIGO = '030'", "FONCODIGO = 030", 2},
+        Recusa{"PB2023", "PB", 2023, "FONCODIGO", "NEW.FONCODIGO = '3210'", "FONCODIGO = 3210", 2}),
     cargateste::NomeDoCaso{});
 
 } // namespace

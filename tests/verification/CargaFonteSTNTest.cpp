@@ -826,9 +826,10 @@ TEST_P(CargaFonteSTNSegunda, SecondRunWritesNothingNew)
 INSTANTIATE_TEST_SUITE_P(CargaFonteSTNAnos, CargaFonteSTNSegunda,
                          testing::Values(2019, 2020, 2021, 2022, 2023, 2024, 2025, 2031));
 
-// A block that cannot be stored whole stores no row, says so, and runs again on the next load:
-// in 2019 the deletion of "1.941.0000" and the short-code repair go with the rows, so the code
-// that makes the year run is still there.
+// A save the database refuses stores none of the block's rows and says so, while the short-code
+// repair, the deletion of "1.941.0000" and the purge, run and committed before it, stay. From
+// 2020 the probe's code was not stored, so the next load writes the block; in 2019 the deletion
+// took the code that makes the year run, and a repaired table gives the guard nothing either.
 struct Falha
 {
     const char* caso;
@@ -836,29 +837,30 @@ struct Falha
     std::vector<const char*> existentes;
     std::vector<const char*> prepara;
     std::vector<const char*> desfaz;
-    int total; // rows after the second load
+    QStringList depois; // the codes left by the refused save
+    int total;          // rows after the next load
 };
 
 class CargaFonteSTNFalha : public CargaFonteSTN, public testing::WithParamInterface<Falha>
 {
 };
 
-TEST_P(CargaFonteSTNFalha, BlockStoredWholeOrNotAtAll)
+TEST_P(CargaFonteSTNFalha, RefusedSaveKeepsTheStatementsBeforeIt)
 {
     const Falha& f = GetParam();
     esvazia();
     for (const char* codigo : f.existentes)
         insere(QString::fromUtf8(codigo));
-    const QStringList antes = tabela();
     for (const char* s : f.prepara)
         sql(QString::fromUtf8(s));
 
     roda(f.ano);
 
-    EXPECT_EQ(tabela(), antes);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT FONTE_STN FROM FONTE_STN ORDER BY FONTE_STN")),
+              f.depois);
     const QString erros = verificacao->Erros();
     EXPECT_TRUE(erros.startsWith(QLatin1String("Erro :"))) << erros.toStdString();
-    EXPECT_TRUE(erros.endsWith(QLatin1String("Nenhuma linha da tabela FONTE_STN foi gravada.")))
+    EXPECT_TRUE(erros.endsWith(QLatin1String("\rNenhuma linha da tabela FONTE_STN foi gravada.")))
         << erros.toStdString();
     EXPECT_EQ(outrasConexoes(), 0);
 
@@ -866,11 +868,6 @@ TEST_P(CargaFonteSTNFalha, BlockStoredWholeOrNotAtAll)
         sql(QString::fromUtf8(s));
     roda(f.ano);
     EXPECT_EQ(linhas(), f.total);
-    if (f.ano <= 2021) {
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN = "
-                                       "'1.941.0000' OR CHAR_LENGTH(FONTE_STN) < 10")),
-                  0);
-    }
 }
 
 const char kRecusa[] =
@@ -881,20 +878,55 @@ const char kAceita[] = "ALTER TABLE FONTE_STN DROP CONSTRAINT CK_FONTE_STN_RECUS
 INSTANTIATE_TEST_SUITE_P(
     CargaFonteSTNCasos, CargaFonteSTNFalha,
     testing::Values(
-        // The database refuses one row when the block is saved.
-        Falha{"Recusada", 2024, {}, {kRecusa}, {kAceita}, 267},
-        // A name that the column cannot take: the row fails as it is written.
-        Falha{"NomeNumerico",
-              2024,
-              {},
-              {"ALTER TABLE FONTE_STN DROP NOME", "ALTER TABLE FONTE_STN ADD NOME INTEGER"},
-              {"ALTER TABLE FONTE_STN DROP NOME", "ALTER TABLE FONTE_STN ADD NOME VARCHAR(250)"},
-              267},
-        // 2019 runs because of "1.941.0000", or because of a short code.
-        Falha{"Recusada2019Pelo941", 2019, {"1.941.0000"}, {kRecusa}, {kAceita}, 186},
-        Falha{"Recusada2019PeloCurto", 2019, {"1.001"}, {kRecusa}, {kAceita}, 186},
-        Falha{"Recusada2020PeloCurto", 2020, {"1.001", "1.214.2100"}, {kRecusa}, {kAceita}, 130}),
+        // "1.777" is used by no record: the purge took it.
+        Falha{"Recusada", 2024, {"1.777"}, {kRecusa}, {kAceita}, {}, 267},
+        Falha{"Recusada2019Pelo941", 2019, {"1.941.0000"}, {kRecusa}, {kAceita}, {}, 0},
+        Falha{"Recusada2019PeloCurto", 2019, {"1.001"}, {kRecusa}, {kAceita}, {"1.001.0000"}, 1},
+        Falha{"Recusada2020PeloCurto",
+              2020,
+              {"1.001", "1.214.2100"},
+              {kRecusa},
+              {kAceita},
+              {"1.001.0000", "1.214.2100"},
+              2}),
     [](const testing::TestParamInfo<Falha>& info) { return std::string(info.param.caso); });
+
+// A row that fails as it is written is left out and named; the other rows are saved, and the
+// probe's code waits, so the next load writes the missing row. A column that the load does not
+// fill and that takes no Null makes every new row fail; the codes already stored take their
+// names.
+TEST_F(CargaFonteSTN, AFailingRowLeavesTheOtherRowsSavedAndTheProbeForTheNextLoad)
+{
+    esvazia();
+    roda(2022);
+    ASSERT_EQ(linhas(), 237);
+    sql(QStringLiteral("DELETE FROM FONTE_STN WHERE FONTE_STN IN ('1.501', '9.715')"));
+    sql(QStringLiteral("UPDATE FONTE_STN SET NOME = NULL"));
+    sql(QStringLiteral("ALTER TABLE FONTE_STN ADD OBRIGATORIA INTEGER DEFAULT 1 NOT NULL"));
+
+    roda(2022);
+    EXPECT_EQ(linhas(), 235);
+    // The stored rows were saved: each takes its name again where the list gives one.
+    int nomeados = 0;
+    for (const Linha& l : stn()[QStringLiteral("2022")])
+        if (!l.campo(1).isEmpty() && l.campo(0) != QLatin1String("1.501") &&
+            l.campo(0) != QLatin1String("9.715"))
+            ++nomeados;
+    EXPECT_GT(nomeados, 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FONTE_STN WHERE NOME IS NOT NULL")),
+              nomeados);
+    const QString erros = verificacao->Erros();
+    EXPECT_TRUE(erros.startsWith(QLatin1String("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: FONTE_STN = 1.501")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rO código 9.715 não foi gravado")))
+        << erros.toStdString();
+
+    sql(QStringLiteral("ALTER TABLE FONTE_STN DROP OBRIGATORIA"));
+    roda(2022);
+    EXPECT_EQ(linhas(), 237);
+    confereBloco(QStringLiteral("2022"), 2022);
+}
 
 // A short code whose long form the table holds already stays as it is, so a table that keeps
 // its codes unique takes the block; the long code takes the year's name.

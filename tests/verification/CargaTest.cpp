@@ -139,26 +139,72 @@ TEST_F(CargaEscritaTest, ProbeGuardedBlockWritesOnceWithTheSentinelLast)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO"), 3);
 }
 
-TEST_F(CargaEscritaTest, OneRefusedRowStoresNoRowOfTheBlockAndSaysSo)
+// A refused row is left out and named; the rows around it are stored, and the sentinel, which
+// would mark the block as loaded, waits, so the next load writes the missing row.
+TEST_F(CargaEscritaTest, ARefusedRowIsLeftOutAndTheSentinelWaitsForTheNextLoad)
 {
     liga();
-    executa({"ALTER TABLE FONINDUSO ADD CONSTRAINT CK_FONINDUSO_TESTE CHECK (FONINDUSO <> '3')"});
+    executa({"ALTER TABLE FONINDUSO ADD CONSTRAINT CK_FONINDUSO_TESTE CHECK (FONINDUSO <> '2')"});
     carga::Carga c(*ambiente);
     const Bloco b{.escritor = Escritor::FonIduso,
                   .sonda = QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'"),
                   .sentinela = QStringLiteral("9")};
     const Lista l = linhas({{"1", "um"}, {"9", "nove"}, {"2", "dois"}, {"3", "três"}});
     EXPECT_FALSE(c.bloco(b, l));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO"), 0);
+    EXPECT_EQ(coluna("SELECT FONINDUSO FROM FONINDUSO ORDER BY FONINDUSO"),
+              (QStringList{"1", "3"}));
     EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
-    EXPECT_TRUE(erros.endsWith(QStringLiteral("\rNenhuma linha deste bloco foi gravada.")));
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: FONINDUSO = 2")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("O código 9 não foi gravado")))
+        << erros.toStdString();
     EXPECT_TRUE(caixas.isEmpty());
-    // So the next load tries the block again.
+
     erros.clear();
     executa({"ALTER TABLE FONINDUSO DROP CONSTRAINT CK_FONINDUSO_TESTE"});
     EXPECT_TRUE(c.bloco(b, l));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONINDUSO"), 4);
-    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_EQ(coluna("SELECT FONINDUSO FROM FONINDUSO ORDER BY FONINDUSO"),
+              (QStringList{"1", "2", "3", "9"}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+}
+
+// Under one probe the sentinel of an earlier block waits for the end of the later blocks: a
+// row refused after it keeps it back, every other row is stored, and the sentinel is written
+// into its own table once nothing fails.
+TEST_F(CargaEscritaTest, UnderOneProbeTheSentinelWaitsForEveryBlock)
+{
+    liga();
+    executa({"ALTER TABLE FONRO ADD CONSTRAINT CK_FONRO_TESTE CHECK (FONRO <> 20)"});
+    carga::Carga c(*ambiente);
+    const auto carrega = [&] {
+        return c.sobSonda([&] {
+            c.bloco({.escritor = Escritor::FonGrupo,
+                     .recarga = QStringLiteral("SELECT * FROM FONGRUPO "),
+                     .indice = QStringLiteral("FONGRUPO"),
+                     .sentinela = QStringLiteral("605")},
+                    linhas({{"605", "", "marca"}, {"500", "", "quinhentos"}}));
+            c.bloco({.escritor = Escritor::FonRo,
+                     .recarga = QStringLiteral("SELECT * FROM FONRO "),
+                     .indice = QStringLiteral("FONRO")},
+                    linhas({{"10", "dez"}, {"20", "vinte"}, {"30", "trinta"}}));
+        });
+    };
+    EXPECT_FALSE(carrega());
+    EXPECT_EQ(coluna("SELECT FONGRUPO FROM FONGRUPO"), (QStringList{"500"}));
+    EXPECT_EQ(coluna("SELECT FONRO FROM FONRO ORDER BY FONRO"), (QStringList{"10", "30"}));
+    EXPECT_TRUE(erros.contains(QStringLiteral("Linha não gravada: FONRO = 20")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("O código 605 não foi gravado")))
+        << erros.toStdString();
+
+    erros.clear();
+    executa({"ALTER TABLE FONRO DROP CONSTRAINT CK_FONRO_TESTE"});
+    EXPECT_TRUE(carrega());
+    EXPECT_EQ(coluna("SELECT FONGRUPO || ' ' || FONGRUPODESC FROM FONGRUPO ORDER BY FONGRUPO"),
+              (QStringList{"500 quinhentos", "605 marca"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO"), 3);
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+    EXPECT_FALSE(cdsAux.active());
 }
 
 // Into the probe's empty result only the codes the table lacks go: a table that keeps its codes
@@ -195,21 +241,19 @@ TEST_F(CargaEscritaTest, ProvisionalKeysOfOneLoadAreDistinct)
     sorteios = {7, 7, 7, 7, 7, 7, 8};
     carga::Carga c(*ambiente);
     c.abre(QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = 'x'"));
-    c.emBloco([&] {
-        // Rows cached together, as the fonte STN rows are, before one save.
-        for (const char* codigo : {"01", "02"}) {
-            c.acrescentaComChave(cdsAux, QStringLiteral("PK_FONCODIGO"));
-            cdsAux.setValue(QStringLiteral("FONCODIGO"), QString::fromLatin1(codigo));
-            cdsAux.post();
-        }
-        EXPECT_EQ(cdsAux.recordCount(), 2);
-        cdsAux.first();
-        const int primeira = cdsAux.value(QStringLiteral("PK_FONCODIGO")).toInt();
-        cdsAux.next();
-        EXPECT_EQ(primeira, -8);
-        EXPECT_NE(cdsAux.value(QStringLiteral("PK_FONCODIGO")).toInt(), primeira);
-        c.salva(cdsAux);
-    });
+    // Rows cached together, as the fonte STN rows are, before one save.
+    for (const char* codigo : {"01", "02"}) {
+        c.acrescentaComChave(cdsAux, QStringLiteral("PK_FONCODIGO"));
+        cdsAux.setValue(QStringLiteral("FONCODIGO"), QString::fromLatin1(codigo));
+        cdsAux.post();
+    }
+    EXPECT_EQ(cdsAux.recordCount(), 2);
+    cdsAux.first();
+    const int primeira = cdsAux.value(QStringLiteral("PK_FONCODIGO")).toInt();
+    cdsAux.next();
+    EXPECT_EQ(primeira, -8);
+    EXPECT_NE(cdsAux.value(QStringLiteral("PK_FONCODIGO")).toInt(), primeira);
+    c.salva(cdsAux);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE PK_FONCODIGO > 0"), 2);
 }
 

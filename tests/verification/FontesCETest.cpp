@@ -545,17 +545,19 @@ TEST_F(FontesCE, GruposDe2023AtualizamOsExistentes)
               "Outros Recursos Não Vinculados");
 }
 
-// A detail the database refuses: its block is stored not at all, the error text says so, the
-// next block still runs; once the cause is gone the next load writes the whole block.
+// A detail the database refuses is left out and named; the rest of its block is stored but the
+// probed detail, so once the cause is gone the next load writes the missing rows.
 TEST_F(FontesCE, DetalheRecusadoNaoGravaOBloco)
 {
     esvaziaTabelas();
     executa({"ALTER TABLE FONRO ADD CONSTRAINT CK_FONRO_TESTE CHECK (FONRO <> 2899000002)"});
     TVerificacoesCadastro& v = entidade("CE", 2022);
     v.ATUALIZA_FONTES();
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 0, 71}));
+    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 180 - 2, 71}));
     EXPECT_TRUE(v.Erros().startsWith("Erro :")) << v.Erros().toStdString();
-    EXPECT_TRUE(v.Erros().contains("Nenhuma linha deste bloco foi gravada."));
+    EXPECT_TRUE(v.Erros().contains("Linha não gravada: FONRO = 2899000002"))
+        << v.Erros().toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO WHERE FONRO = 1500000000"), 0);
     EXPECT_TRUE(mensagens().isEmpty());
 
     executa({"ALTER TABLE FONRO DROP CONSTRAINT CK_FONRO_TESTE"});

@@ -170,8 +170,9 @@ TEST_F(FontesGO, GruposComTipoECodigosPadrao)
               u("Piso de Atenção Primária em Saúde "));
 }
 
-// GO has no handler of its own: a failing reload ends the load with its box. The branch is one
-// transaction, so the probed code 95 is not left behind to stop the next load.
+// A refused group is left out and the probed code 95 waits for the next load. GO has no handler
+// of its own: a failing reload ends the load with its box, the rows written before it stay and
+// 95 is not written, so the next load runs again.
 TEST_F(FontesGO, FalhaEncerraACargaSemMeiaGravacao)
 {
     esvaziaTabelas();
@@ -180,7 +181,8 @@ TEST_F(FontesGO, FalhaEncerraACargaSemMeiaGravacao)
     v.ATUALIZA_FONTES();
     EXPECT_TRUE(v.Erros().startsWith(u("Erro :"))) << v.Erros().toStdString();
     EXPECT_TRUE(mensagens().isEmpty());
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 0}));
+    EXPECT_EQ(tabelas(), (Tabelas{2, 69 - 1, 71 - 1, 71}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '95'"), 0);
     executa({"ALTER TABLE VINGRUPO DROP CONSTRAINT CK_SEM_097"});
     v.ATUALIZA_FONTES();
     EXPECT_EQ(tabelas(), (Tabelas{2, 69, 71, 71}));
@@ -191,7 +193,9 @@ TEST_F(FontesGO, FalhaEncerraACargaSemMeiaGravacao)
     ASSERT_EQ(mensagens().size(), 1);
     EXPECT_TRUE(mensagens().front().startsWith(u("Atualizando Fontes \rErro: ")))
         << mensagens().front().toStdString();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO") + conta("SELECT COUNT(*) FROM FONCODIGO"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO") + conta("SELECT COUNT(*) FROM FONCODIGO"),
+              2 + 69 - 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '95'"), 0);
     EXPECT_EQ(outrasConexoes(), 0);
 }
 

@@ -385,9 +385,9 @@ TEST_F(FontesMG, GruposGuardadosGanhamDoisDigitos)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO"), 17);
 }
 
-// A group code that is no number ends the section with its box. The branch is one
-// transaction: the purges and the identifiers of use done before are undone with it, so the
-// next load starts the branch again.
+// A group code that is no number ends the section with its box. The purges and the identifiers
+// of use done before stay; group 062, which the probe counts, is not written, so the next load
+// starts the branch again.
 TEST_F(FontesMG, GrupoQueNaoENumeroEncerraASecao)
 {
     esvaziaTabelas();
@@ -403,8 +403,9 @@ TEST_F(FontesMG, GrupoQueNaoENumeroEncerraASecao)
     EXPECT_GT(mensagens().front().size(), u(kMensagemSICOM).size());
     EXPECT_EQ(dialogos->messages.front().icon, ui::Icon::Error);
     EXPECT_EQ(v.Erros(), mensagens().front());
-    EXPECT_EQ(tabelas(), (Tabelas{1, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(texto("SELECT DESCRICAO FROM FONINDUSO"), u("sem uso"));
+    // The identifiers written before the failure stay.
+    EXPECT_EQ(tabelas(), (Tabelas{5, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(texto("SELECT FONGRUPODESC FROM FONGRUPO"), u("letras"));
     EXPECT_EQ(outrasConexoes(), 0);
 
     executa({"UPDATE FONGRUPO SET FONGRUPO = '99'", "UPDATE PPA_ACOES SET FONGRUPO = '99'"});
@@ -413,20 +414,29 @@ TEST_F(FontesMG, GrupoQueNaoENumeroEncerraASecao)
     EXPECT_EQ(tabelas(), (Tabelas{5, 17, 2, 0, 40, 40}));
 }
 
-// A row that the database refuses undoes the whole branch, its probe's code with it, so the
-// next load writes the branch again instead of taking it for done.
-TEST_F(FontesMG, LinhaRecusadaDesfazORamoInteiro)
+// A row that the database refuses is left out and named; the rest of the branch is stored but
+// group 23, which the probe looks for, so the next load writes the branch again instead of
+// taking it for done.
+TEST_F(FontesMG, LinhaRecusadaDeixaARamoParaAProximaCarga)
 {
     esvaziaTabelas();
     executa({"ALTER TABLE VINGRUPO ADD CONSTRAINT CK_SEM_093 CHECK (VINGRUPO <> '093')"});
     TVerificacoesCadastro& v = entidade("MG", 2019);
     v.ATUALIZA_FONTES();
     EXPECT_TRUE(v.Erros().startsWith(u("Erro :"))) << v.Erros().toStdString();
+    EXPECT_TRUE(v.Erros().contains(u("Linha não gravada: VINGRUPO = 093")))
+        << v.Erros().toStdString();
     EXPECT_TRUE(mensagens().isEmpty());
-    EXPECT_EQ(tabelas(), (Tabelas{0, 0, 0, 0, 1, 1})); // only group 060, before the probe
+    // 060 purged as on any first load; 093's own code is written by its second step.
+    EXPECT_EQ(tabelas(), (Tabelas{5, 16 - 1, 2, 0, 37 - 1, 37}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '23'"), 0);
     executa({"ALTER TABLE VINGRUPO DROP CONSTRAINT CK_SEM_093"});
     v.ATUALIZA_FONTES();
-    EXPECT_EQ(tabelas(), (Tabelas{5, 16, 2, 0, 37, 37})); // 060 purged, as on any first load
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '093'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '23'"), 1);
+    // With the codes of group 088 now stored, the second run purges every unused application
+    // code instead of the default ones only, and group 060, which a record uses, stays.
+    EXPECT_EQ(tabelas(), (Tabelas{5, 16, 2, 0, 37 + 1, 37 + 1}));
 }
 
 // From 2023 nothing is purged: the older composition stays and identifiers 1 and 2 take their

@@ -250,15 +250,18 @@ TEST_F(FontesPATest, AFailingCountShowsTheEcontasBox)
     EXPECT_EQ(v.Erros(), mensagens().front());
 }
 
-// A refused row keeps the whole list out, and the box does not claim the table was updated.
-TEST_F(FontesPATest, ARefusedRowLeavesTheTableEmptyAndSaysNothingUpdated)
+// A refused row is left out and named, the others are stored, and the box does not claim the
+// table was updated.
+TEST_F(FontesPATest, ARefusedRowIsLeftOutAndNothingIsSaidUpdated)
 {
     esvaziaTabelas();
     executa({"ALTER TABLE FONRO ADD CONSTRAINT FONRO_SEM_1990 CHECK (FONRO <> 1990)"});
     TVerificacoesCadastro& v = carrega(2018);
-    EXPECT_EQ(fonros(), 0);
+    EXPECT_EQ(fonros(), 86 - 1);
     EXPECT_TRUE(mensagens().isEmpty());
     EXPECT_TRUE(v.Erros().startsWith(QStringLiteral("Erro :")));
+    EXPECT_TRUE(v.Erros().contains(QStringLiteral("Linha não gravada: FONRO = 1990")))
+        << v.Erros().toStdString();
 }
 
 } // namespace

@@ -90,8 +90,8 @@ TEST_F(FontesPBTest, In2023Group605StopsTheWholeBranch)
     EXPECT_EQ(tabelas(), (Contagem{0, 1, 0, 0, 0, 0}));
 }
 
-// Group 605 stands for the whole branch: one refused row keeps every table of the branch out,
-// so the next load tries it all again.
+// Group 605 stands for the whole branch: a refused row is left out, every other row stored, and
+// 605 waits, so the next load writes the missing row.
 TEST_F(FontesPBTest, In2023ARefusedRowLeavesTheBranchToTheNextLoad)
 {
     esvaziaTabelas();
@@ -99,9 +99,10 @@ TEST_F(FontesPBTest, In2023ARefusedRowLeavesTheBranchToTheNextLoad)
              "'3210')"});
     TVerificacoesCadastro& v = entidade("PB", 2023);
     v.ATUALIZA_FONTES();
-    EXPECT_EQ(tabelas(), (Contagem{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tabelas(), (Contagem{3, 86 - 1, 28 - 1, 1, 42, 42}));
     EXPECT_TRUE(v.Erros().startsWith(QStringLiteral("Erro :"))) << v.Erros().toStdString();
-    EXPECT_TRUE(v.Erros().endsWith(QStringLiteral("\rNenhuma linha deste bloco foi gravada.")));
+    EXPECT_TRUE(v.Erros().contains(QStringLiteral("\rLinha não gravada: FONCODIGO = 3210")))
+        << v.Erros().toStdString();
     EXPECT_TRUE(mensagens().isEmpty());
 
     executa({"ALTER TABLE FONCODIGO DROP CONSTRAINT CK_FONCODIGO_RECUSADO"});

@@ -642,34 +642,48 @@ INSTANTIATE_TEST_SUITE_P(FontesPI, FontesPIPurga2018,
                                          // The failure is ignored: nothing is purged.
                                          Purga{true, true, "101/000 541/001 540/001", "x"}));
 
-// A row the database refuses: its block is not stored, the box that reports the tables as
-// updated is not shown, and a load that marks its tables as loaded runs again.
-class FontesPIRecusa : public FontesPI, public testing::WithParamInterface<int>
+// A row the database refuses is left out and named, the other rows are stored, and the box that
+// reports the tables as updated is not shown. A load with a sentinel (960 in 2018) or none
+// (2019) writes the missing row next time; in 2014 every application row marks the load, so
+// the next load finds it done.
+struct RecusaPI
+{
+    int ano;
+    int grupos;     // source groups after the refused load
+    int aplicacoes; // application groups after it
+    bool repete;    // the next load writes group 400
+};
+
+class FontesPIRecusa : public FontesPI, public testing::WithParamInterface<RecusaPI>
 {
 };
 
-TEST_P(FontesPIRecusa, LeavesTheBranchToRunAgain)
+TEST_P(FontesPIRecusa, LeavesTheRowOutAndTheBranchToRunAgain)
 {
-    const int ano = GetParam();
+    const RecusaPI& r = GetParam();
     esvaziaTabelas();
     executa({"ALTER TABLE VINGRUPO ADD CONSTRAINT CK_PI_TESTE CHECK (VINGRUPO <> '400')"});
-    TVerificacoesCadastro& v = carrega(ano);
+    TVerificacoesCadastro& v = carrega(r.ano);
     EXPECT_TRUE(v.Erros().startsWith(QStringLiteral("Erro :"))) << v.Erros().toStdString();
-    EXPECT_TRUE(v.Erros().endsWith(QStringLiteral("\rNenhuma linha deste bloco foi gravada.")))
+    EXPECT_TRUE(v.Erros().contains(QStringLiteral("\rLinha não gravada: VINGRUPO = 400")))
         << v.Erros().toStdString();
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCODIGO")), 0);
-    // The group list of 2014 and 2018 went with the application groups.
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FONGRUPO")), ano == 2019 ? 44 : 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO")), r.aplicacoes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '400'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FONGRUPO")), r.grupos);
 
     executa({"ALTER TABLE VINGRUPO DROP CONSTRAINT CK_PI_TESTE"});
-    carrega(ano);
-    EXPECT_EQ(mensagens(), QStringList{atualizados(ano)});
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '400'")), 1);
+    carrega(r.ano);
+    EXPECT_EQ(mensagens(), r.repete ? QStringList{atualizados(r.ano)} : QStringList());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '400'")),
+              r.repete ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FontesPI, FontesPIRecusa, testing::Values(2014, 2018, 2019));
+INSTANTIATE_TEST_SUITE_P(FontesPI, FontesPIRecusa,
+                         testing::Values(RecusaPI{2014, 22, 25, false},
+                                         // Group 960 waits for the next load.
+                                         RecusaPI{2018, 34 - 1, 21, true},
+                                         RecusaPI{2019, 44, 27, true}));
 
 // The groups of 2021 are skipped only when both VAAT groups are there.
 struct Vaat

@@ -428,8 +428,8 @@ TEST_F(FontesRN, De2020SobreOsGruposDe2019)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE VINCODIGONOME <> 'x'"), 0);
 }
 
-// A code the database refuses: the codes of 2020 are stored not at all and the error text says
-// so; the groups are stored, and the codes are tried again on the next load.
+// A code the database refuses is left out and named; the other codes are stored but for those
+// of group 214, which the probe looks for, so the next load writes the missing code.
 TEST_F(FontesRN, CodigoRecusadoNaoGravaOBloco)
 {
     esvaziaTabelas();
@@ -437,9 +437,10 @@ TEST_F(FontesRN, CodigoRecusadoNaoGravaOBloco)
     executa({"ALTER TABLE VINCODIGO ADD CONSTRAINT CK_VINCODIGO_TESTE CHECK (VINCODIGO <> '210')"});
     TVerificacoesCadastro& v = entidade("RN", 2020);
     v.ATUALIZA_FONTES();
-    EXPECT_EQ(tabelas(), (Tabelas{2, 0, 0, 57, 57}));
+    EXPECT_EQ(tabelas(), (Tabelas{2, 0, 0, 57, 61}));
     EXPECT_TRUE(v.Erros().startsWith("Erro :")) << v.Erros().toStdString();
-    EXPECT_TRUE(v.Erros().endsWith("\rNenhuma linha deste bloco foi gravada."));
+    EXPECT_TRUE(v.Erros().contains("\rLinha não gravada: VINGRUPO = 215, VINCODIGO = 210"))
+        << v.Erros().toStdString();
     EXPECT_TRUE(mensagens().isEmpty());
 
     executa({"ALTER TABLE VINCODIGO DROP CONSTRAINT CK_VINCODIGO_TESTE"});

@@ -171,8 +171,8 @@ TEST_F(FontesRS, Sonda2023PedeOsDoisCodigos)
     }
 }
 
-// The branch is one transaction: a refused detail leaves none of its rows, and a failing
-// reload ends the load with its box, again leaving nothing half written.
+// A refused detail is left out and the probed code 0605 waits; a failing reload ends the load
+// with its box, the rows written before it stay and 0605 is still not written.
 TEST_F(FontesRS, FalhaEncerraACargaSemMeiaGravacao)
 {
     esvaziaTabelas();
@@ -181,14 +181,16 @@ TEST_F(FontesRS, FalhaEncerraACargaSemMeiaGravacao)
     v.ATUALIZA_FONTES();
     EXPECT_TRUE(v.Erros().startsWith(u("Erro :"))) << v.Erros().toStdString();
     EXPECT_TRUE(mensagens().isEmpty());
-    EXPECT_EQ(tabelasFonte(), (Tabelas{0, 0, 0, 0}));
+    EXPECT_EQ(tabelasFonte(), (Tabelas{0, 3, 86 - 1, 28 - 1}));
     executa({"ALTER TABLE FONRO DROP CONSTRAINT CK_SEM_1002", "DROP TABLE FONRO"});
     v.ATUALIZA_FONTES();
     ASSERT_EQ(mensagens().size(), 1);
     EXPECT_TRUE(mensagens().front().startsWith(u("Atualizando Fontes \rErro: ")))
         << mensagens().front().toStdString();
     EXPECT_EQ(dialogos->messages.front().icon, ui::Icon::Error);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO") + conta("SELECT COUNT(*) FROM FONCODIGO"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO") + conta("SELECT COUNT(*) FROM FONCODIGO"),
+              3 + 86 - 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '0605'"), 0);
     EXPECT_EQ(outrasConexoes(), 0);
 }
 

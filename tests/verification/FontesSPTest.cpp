@@ -286,6 +286,33 @@ TEST_F(FontesSPTest, From2025TheWholeTableOnceAndEarlierNamesKept)
               QStringLiteral("TESOURO"));
 }
 
+// A row put in by hand under a key that the generator gives later: the application code that
+// draws that key is refused and named, the others are stored, group 803 waits, and the next
+// load, whose codes draw later keys, writes the missing code.
+TEST_F(FontesSPTest, ACodeRefusedForItsKeyIsWrittenByTheNextLoad)
+{
+    const int chave = conta("SELECT GEN_ID(GEN_VINCODIGO, 0) FROM RDB$DATABASE") + 3;
+    executa({QStringLiteral("INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, "
+                            "VINCODIGONOME) VALUES (%1, '998', '998', 'à mão')")
+                 .arg(chave)
+                 .toUtf8()
+                 .constData()});
+    TVerificacoesCadastro& v = carrega(2025);
+    EXPECT_TRUE(v.Erros().startsWith(QStringLiteral("Erro :"))) << v.Erros().toStdString();
+    EXPECT_TRUE(v.Erros().contains(QStringLiteral("\rLinha não gravada: VINGRUPO = ")))
+        << v.Erros().toStdString();
+    EXPECT_TRUE(v.Erros().contains(QStringLiteral("O código 803 não foi gravado")))
+        << v.Erros().toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '803'"), 0);
+    EXPECT_EQ(codigos(), 1 + 140 - 1 - 1);
+    EXPECT_TRUE(mensagens().isEmpty());
+
+    TVerificacoesCadastro& segunda = carrega(2025);
+    EXPECT_TRUE(segunda.Erros().isEmpty()) << segunda.Erros().toStdString();
+    EXPECT_EQ(grupos(), 116);
+    EXPECT_EQ(codigos(), 1 + 140);
+}
+
 TEST_F(FontesSPTest, In2024FourDigitFundebCodesAreKept)
 {
     executa({"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('260', "
