@@ -1,7 +1,7 @@
 // The conference reports on the generation fixture: their rows against the declaration files of
-// the same bimester, the sixth bimester's next-exercise and payables columns, the relation
-// check, the source condition of the expense query, the report screen's request and the
-// printing after a generation.
+// the same bimester, the sixth bimester's next-exercise and payables columns, the entity's
+// header, the relation check, the source condition of the expense query, the report screen's
+// request and the printing after a generation.
 
 #include "GeracaoFixture.h"
 
@@ -419,6 +419,32 @@ TEST_F(RelatorioConferenciaTest, SixthBimesterWithoutTheNextExerciseSaysSoAndPri
         comRestos = comRestos || numero(despesa.dados, i, "RESTOS") != 0;
     }
     EXPECT_TRUE(comRestos) << "the payables do not need the next exercise";
+}
+
+// An entity's name and address as wide as CADCLI holds them reach the header of the portrait
+// and the landscape reports whole, accents and all (the drawing wraps them within the header).
+TEST_F(RelatorioConferenciaTest, TheHeaderCarriesTheWholeNameAndAddress)
+{
+    instala();
+    const QString nome = QStringLiteral(
+        "Consórcio Intermunicipal de Saúde das Microrregiões do Alto Vale do Rio Pardo/RS");
+    const QString endereco =
+        QStringLiteral("Avenida Governador Francisco de Assis Rosa e Silva, nº 12.34");
+    ASSERT_EQ(nome.size(), 80);
+    ASSERT_EQ(endereco.size(), 60);
+    const QByteArray sql = QStringLiteral("UPDATE CADCLI SET CLNT1 = '%1', ENDERE = '%2'")
+                               .arg(nome, endereco)
+                               .toUtf8();
+    vizidtest::execute(exercisePath(), {sql.constData()});
+    for (const auto& [relatorio, bimestre] : {std::pair{"Receita", 2}, std::pair{"Despesa", 6}})
+        ASSERT_EQ(pede(relatorio, bimestre).desfecho, DesfechoRelatorio::Impresso) << relatorio;
+    ASSERT_EQ(registro.relatorios.size(), 2u);
+    EXPECT_EQ(registro.relatorios[0].orientacao, rpt::Orientacao::Retrato);
+    EXPECT_EQ(registro.relatorios[1].orientacao, rpt::Orientacao::Paisagem);
+    for (const rpt::Relatorio& r : registro.relatorios) {
+        EXPECT_EQ(r.cabecalho.entidade, nome) << r.nome.toStdString();
+        EXPECT_EQ(r.cabecalho.endereco, endereco) << r.nome.toStdString();
+    }
 }
 
 // Records without a VIZID code stop the report with a message; an empty code counts as

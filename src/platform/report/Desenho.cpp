@@ -99,37 +99,30 @@ private:
                         static_cast<int>(a) | Qt::TextSingleLine, partes[l]);
     }
 
+    // The logo at the top left, the texts beside it over their lines, "Página n de m" at the
+    // right of the title's first line.
     void cabecalho(int numero)
     {
-        const Cabecalho& c = r_.cabecalho;
-        const QRectF& pagina = m_.pagina;
-        const double linhaEntidade = QFontMetricsF(m_.fontes.entidade, p_.device()).lineSpacing();
-        const double linhaTitulo = QFontMetricsF(m_.fontes.titulo, p_.device()).lineSpacing();
-        const double alturaTexto = m_.alturaCabecalho - 2 * m_.mm;
-        double x = 0;
-        if (!logo_.isNull()) {
-            const QSizeF caixa(alturaTexto * 1.5, alturaTexto);
-            const QSizeF tamanho = QSizeF(logo_.size()).scaled(caixa, Qt::KeepAspectRatio);
-            p_.drawImage(QRectF(QPointF(0, 0), tamanho), logo_);
-            x = caixa.width() + 2 * m_.mm;
-        }
-        const double largura = pagina.width() - x;
+        const detail::TextosDoCabecalho& c = m_.cabecalho;
+        if (!logo_.isNull())
+            p_.drawImage(
+                QRectF(QPointF(0, 0), QSizeF(logo_.size()).scaled(c.logo, Qt::KeepAspectRatio)),
+                logo_);
+        const double largura = m_.pagina.width() - c.esquerda;
         double y = 0;
-        const auto linha = [&](const QFont& f, double altura, const QString& t) {
-            texto(f, QRectF(x, y, largura, altura), Qt::AlignLeft | Qt::AlignVCenter, t);
-            y += altura;
+        const auto bloco = [&](const QFont& f, const QStringList& partes) {
+            linhas(f, c.esquerda, largura, y, partes);
+            y += static_cast<double>(partes.size()) * espaco(f);
         };
-        linha(m_.fontes.entidade, linhaEntidade, c.entidade);
-        linha(m_.fontes.cabecalho, m_.linhaCabecalho, c.endereco);
-        linha(m_.fontes.cabecalho, m_.linhaCabecalho, c.cnpj);
-        linha(m_.fontes.cabecalho, m_.linhaCabecalho, QStringLiteral("Exercício: ") + c.exercicio);
-        const double yTitulo = y;
-        linha(m_.fontes.titulo, linhaTitulo, r_.titulo);
-        texto(m_.fontes.cabecalho, QRectF(x, yTitulo, largura, linhaTitulo),
-              Qt::AlignRight | Qt::AlignVCenter,
-              QStringLiteral("Página %1 de %2").arg(numero).arg(total_));
+        bloco(m_.fontes.entidade, c.entidade);
+        bloco(m_.fontes.cabecalho, c.endereco);
+        bloco(m_.fontes.cabecalho, c.cnpj);
+        bloco(m_.fontes.cabecalho, c.exercicio);
+        texto(m_.fontes.cabecalho, QRectF(c.esquerda, y, largura, espaco(m_.fontes.titulo)),
+              Qt::AlignRight | Qt::AlignVCenter, detail::rotuloDaPagina(numero, total_));
+        bloco(m_.fontes.titulo, c.titulo);
         const double traco = m_.alturaCabecalho - m_.mm;
-        p_.drawLine(QPointF(0, traco), QPointF(pagina.width(), traco));
+        p_.drawLine(QPointF(0, traco), QPointF(m_.pagina.width(), traco));
     }
 
     void titulosDasColunas()

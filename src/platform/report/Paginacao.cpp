@@ -1,6 +1,7 @@
 #include "platform/report/Paginacao.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -48,7 +49,7 @@ size_t nivelQueMuda(const Relatorio& r, size_t linha)
 }
 
 // The bands of a report of columns, in print order; what they print and their heights come
-// once the columns have their widths (mede).
+// once the columns have their widths (medeBandas).
 std::vector<Banda> bandasDeColunas(const Relatorio& r)
 {
     const size_t linhas = r.dados.linhas.size();
@@ -272,7 +273,7 @@ QString rotuloDoRodape(const Relatorio& r, const Banda& b)
 
 // What each band prints, wrapped to its room, and its height: a detail as many lines as its
 // longest text, a heading or a total as many as its text (amounts take the first line).
-void mede(std::vector<Banda>& bandas, const Relatorio& r, const Medidas& m, QPaintDevice& d)
+void medeBandas(std::vector<Banda>& bandas, const Relatorio& r, const Medidas& m, QPaintDevice& d)
 {
     const double detalhe = espaco(m.fontes.detalhe, d);
     const double total = espaco(m.fontes.total, d);
@@ -349,6 +350,85 @@ double juntas(const std::vector<Banda>& bandas, size_t i)
     return altura;
 }
 
+// The bands over pages whose body is `corpo` high. A page breaks where the next band does not fit
+// (a run of headings with the line under them); a page that opens inside groups repeats their
+// headings first; the summary does not open the last page alone.
+std::vector<std::vector<Banda>> distribui(const std::vector<Banda>& bandas,
+                                          const std::vector<std::vector<Banda>>& abertos,
+                                          double corpo)
+{
+    std::vector<std::vector<Banda>> paginas;
+    double y = 0;
+    size_t proprias = 0; // bands of the page that are not repeated headings
+    // What opens a page, repeated headings and the first band of its own, keeps no room above.
+    const auto poe = [&](Banda b, bool abrePagina) {
+        if (abrePagina) {
+            b.altura -= b.antes;
+            b.antes = 0;
+        }
+        b.y = y;
+        y += b.altura;
+        paginas.back().push_back(std::move(b));
+    };
+    const auto abre = [&](size_t i) {
+        paginas.emplace_back();
+        y = 0;
+        proprias = 0;
+        for (const Banda& cabecalho : abertos[i])
+            poe(cabecalho, true);
+    };
+    paginas.emplace_back();
+    for (size_t i = 0; i < bandas.size();) {
+        if (proprias > 0 && y + juntas(bandas, i) > corpo) {
+            // The summary does not open the last page alone: the line or total before it goes
+            // along, under the headings of its groups, when the page keeps something of its own.
+            if (bandas[i].tipo == Faixa::Sumario && proprias > 1) {
+                paginas.back().pop_back();
+                --i;
+            }
+            abre(i);
+        }
+        poe(bandas[i], proprias == 0);
+        ++proprias;
+        ++i;
+    }
+    return paginas;
+}
+
+// The header's texts wrapped beside the logo, the title short of "Página n de m" as wide as it
+// gets for `paginas` pages, and the header's height.
+void medeCabecalho(const Relatorio& r, Medidas& m, int paginas, QPaintDevice& d)
+{
+    const Fontes& f = m.fontes;
+    TextosDoCabecalho& c = m.cabecalho;
+    c = {};
+    // The logo's box keeps the height of a header of one line each.
+    const double umaLinha =
+        espaco(f.entidade, d) + 3 * espaco(f.cabecalho, d) + espaco(f.titulo, d);
+    if (!QImage::fromData(r.cabecalho.logo).isNull()) {
+        c.logo = QSizeF(umaLinha * 1.5, umaLinha);
+        c.esquerda = c.logo.width() + 2 * m.mm;
+    }
+    const double largura = m.pagina.width() - c.esquerda - 2 * kFolgaMm * m.mm;
+    const double numero =
+        QFontMetricsF(f.cabecalho, &d).horizontalAdvance(rotuloDaPagina(paginas, paginas)) +
+        2 * m.mm;
+    c.entidade = quebra(r.cabecalho.entidade, f.entidade, largura, d);
+    c.endereco = quebra(r.cabecalho.endereco, f.cabecalho, largura, d);
+    c.cnpj = quebra(r.cabecalho.cnpj, f.cabecalho, largura, d);
+    c.exercicio =
+        quebra(QStringLiteral("Exercício: ") + r.cabecalho.exercicio, f.cabecalho, largura, d);
+    c.titulo = quebra(r.titulo, f.titulo, largura - numero, d);
+    const auto altura = [&](const QStringList& linhas, const QFont& fonte) {
+        return static_cast<double>(linhas.size()) * espaco(fonte, d);
+    };
+    const double textos = altura(c.entidade, f.entidade) + altura(c.endereco, f.cabecalho) +
+                          altura(c.cnpj, f.cabecalho) + altura(c.exercicio, f.cabecalho) +
+                          altura(c.titulo, f.titulo);
+    // Then the rule under them.
+    m.alturaCabecalho = std::max(textos, umaLinha) + 2 * m.mm;
+}
+
 } // namespace
 
 Fontes fontesDoRelatorio(double pontos)
@@ -370,6 +450,11 @@ bool temPaginas(const Relatorio& r)
     return r.apresentacao.imprimeEmBranco || !vazio;
 }
 
+QString rotuloDaPagina(int numero, int total)
+{
+    return QStringLiteral("Página %1 de %2").arg(numero).arg(total);
+}
+
 Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
 {
     Layout layout;
@@ -377,10 +462,6 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
     m.pagina = area;
     m.mm = d.logicalDpiY() / 25.4;
     m.fontes = fontesDoRelatorio();
-    m.linhaCabecalho = espaco(m.fontes.cabecalho, d);
-    // Entity, address, tax number, exercise and title, then the rule under them.
-    m.alturaCabecalho =
-        espaco(m.fontes.entidade, d) + 3 * m.linhaCabecalho + espaco(m.fontes.titulo, d) + 2 * m.mm;
     if (!ehTexto(r)) {
         dimensionaColunas(r, m, d);
         m.linhasColunas = 1;
@@ -388,9 +469,12 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
             m.linhasColunas = std::max(m.linhasColunas, static_cast<int>(titulo.size()));
         m.alturaColunas = m.linhasColunas * espaco(m.fontes.colunas, d) + 1.5 * m.mm;
     }
-    m.corpoTopo = m.alturaCabecalho + m.alturaColunas + m.mm;
     m.espacoEntreGrupos = espaco(m.fontes.detalhe, d);
-
+    const auto mede = [&](int paginas) {
+        medeCabecalho(r, m, paginas, d);
+        m.corpoTopo = m.alturaCabecalho + m.alturaColunas + m.mm;
+    };
+    mede(1);
     if (!temPaginas(r))
         return layout;
 
@@ -399,44 +483,16 @@ Layout pagina(const Relatorio& r, QPaintDevice& d, const QRectF& area)
         bandas = bandasDeTexto(r, m, d);
     } else {
         bandas = bandasDeColunas(r);
-        mede(bandas, r, m, d);
+        medeBandas(bandas, r, m, d);
     }
     const std::vector<std::vector<Banda>> abertos = abertosAntes(bandas);
-    const double corpo = area.height() - m.corpoTopo;
-    double y = 0;
-    size_t proprias = 0; // bands of the page that are not repeated headings
-    // What opens a page, repeated headings and the first band of its own, keeps no room above.
-    const auto poe = [&](Banda b, bool abrePagina) {
-        if (abrePagina) {
-            b.altura -= b.antes;
-            b.antes = 0;
-        }
-        b.y = y;
-        y += b.altura;
-        layout.paginas.back().push_back(std::move(b));
-    };
-    // A page that opens inside groups repeats their headings first.
-    const auto abre = [&](size_t i) {
-        layout.paginas.emplace_back();
-        y = 0;
-        proprias = 0;
-        for (const Banda& cabecalho : abertos[i])
-            poe(cabecalho, true);
-    };
-    layout.paginas.emplace_back();
-    for (size_t i = 0; i < bandas.size();) {
-        if (proprias > 0 && y + juntas(bandas, i) > corpo) {
-            // The summary does not open the last page alone: the line or total before it goes
-            // along, under the headings of its groups, when the page keeps something of its own.
-            if (bandas[i].tipo == Faixa::Sumario && proprias > 1) {
-                layout.paginas.back().pop_back();
-                --i;
-            }
-            abre(i);
-        }
-        poe(bandas[i], proprias == 0);
-        ++proprias;
-        ++i;
+    // The title's room depends on how wide "Página n de m" gets, so on the page count, which the
+    // header's height decides: laid out again while the count has more digits than measured for.
+    for (int medido = 9;; medido = medido * 10 + 9) {
+        mede(medido);
+        layout.paginas = distribui(bandas, abertos, area.height() - m.corpoTopo);
+        if (static_cast<int>(layout.paginas.size()) <= medido)
+            break;
     }
     return layout;
 }

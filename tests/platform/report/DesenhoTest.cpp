@@ -11,8 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -268,11 +270,21 @@ TEST_F(RelatorioPdf, AFailedExportLeavesNoFileBehind)
     EXPECT_EQ(antigo.readAll(), QByteArray("antigo"));
 }
 
-QString textoBruto(const QString& arquivo)
+// Each page's text in the order it was drawn, every run of blanks and line breaks one blank.
+QStringList paginasBrutas(const QString& arquivo)
 {
     static const QRegularExpression brancos(QStringLiteral("\\s+"));
-    return roda(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), arquivo, QStringLiteral("-")})
-        .replace(brancos, QStringLiteral(" "));
+    QStringList paginas =
+        roda(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), arquivo, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
+    for (QString& pagina : paginas)
+        pagina.replace(brancos, QStringLiteral(" "));
+    return paginas;
+}
+
+QString textoBruto(const QString& arquivo)
+{
+    return paginasBrutas(arquivo).join(QLatin1Char(' '));
 }
 
 struct LarguraCase
@@ -474,6 +486,160 @@ INSTANTIATE_TEST_SUITE_P(A4, TextosLongos,
                              return info.param == rpt::Orientacao::Retrato ? "Retrato" : "Paisagem";
                          });
 
+// A word of a PDF page and its box, in points, as pdftotext -bbox reads it.
+struct Palavra
+{
+    QString texto;
+    QRectF caixa;
+};
+
+struct PaginaLida
+{
+    QSizeF tamanho;
+    std::vector<Palavra> palavras;
+};
+
+std::vector<PaginaLida> palavrasDoPdf(const QString& arquivo)
+{
+    const QString html =
+        roda(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    static const QRegularExpression marca(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
+        R"re(xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PaginaLida> paginas;
+    for (const QRegularExpressionMatch& m : marca.globalMatch(html)) {
+        if (!m.captured(1).isEmpty()) {
+            paginas.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+            continue;
+        }
+        if (paginas.empty())
+            continue;
+        const QPointF de(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF ate(m.captured(5).toDouble(), m.captured(6).toDouble());
+        paginas.back().palavras.push_back({m.captured(7), QRectF(de, ate)});
+    }
+    return paginas;
+}
+
+// A PNG of a few pixels for the header's logo.
+QByteArray logoDeTeste()
+{
+    QImage imagem(60, 40, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer saida(&bytes);
+    saida.open(QIODevice::WriteOnly);
+    imagem.save(&saida, "PNG");
+    return bytes;
+}
+
+struct CabecalhoCase
+{
+    const char* nome;
+    rpt::Orientacao orientacao;
+    bool texto; // a text report (the error list) instead of one of columns
+    bool logo;
+};
+
+class CabecalhoLongo : public RelatorioPdf, public testing::WithParamInterface<CabecalhoCase>
+{
+};
+
+// An entity name, an address, a tax number, an exercise and a title longer than a line print
+// whole on every page: wrapped within the header beside the logo, no word over another, none
+// past the page's edge, the header taller and the page's body below it; "Página n de m" stays
+// on the title's line, clear of it, and counts the pages the taller header makes.
+TEST_P(CabecalhoLongo, EveryTextOfTheHeaderPrintsWholeOnEveryPage)
+{
+    const CabecalhoCase& caso = GetParam();
+    rpt::Relatorio r = relatorioDeReceitas();
+    r.orientacao = caso.orientacao;
+    const QString palavras = QStringLiteral(
+        "Consórcio Intermunicipal de Saúde das Microrregiões do Alto Vale do Rio Grande e dos "
+        "Municípios Associados da Serra Geral para a Gestão Compartilhada da Atenção "
+        "Especializada");
+    r.cabecalho.entidade = QStringLiteral("Prefeitura Municipal e ") + palavras;
+    r.cabecalho.endereco = QStringLiteral(
+        "Avenida Governador Doutor Francisco de Assis Rosa e Silva Filho, número 12.345, Bloco "
+        "Administrativo B, Sala 1.203, Centro Cívico Administrativo, Bairro Jardim das "
+        "Palmeiras, Caixa Postal 9.876, CEP 12.345-678, Cidade de Exemplo do Norte - UF");
+    r.cabecalho.cnpj = QStringLiteral("12.345.678/0001-90 ") + palavras;
+    r.cabecalho.exercicio = QStringLiteral("2025 ") + palavras;
+    r.titulo = QStringLiteral("Despesas de 01/01/2025 a 30/04/2025 por ") + palavras;
+    if (caso.logo)
+        r.cabecalho.logo = logoDeTeste();
+    QStringList proprios; // what the body prints, each once
+    if (caso.texto) {
+        r.colunas.clear();
+        QStringList linhas;
+        for (int i = 0; i < 120; ++i)
+            linhas << QStringLiteral("Linha%1 do problema").arg(i, 3, 10, QLatin1Char('0'));
+        r.texto = linhas.join(QLatin1Char('\n'));
+        proprios = linhas;
+    } else {
+        const QVariantList modelo = r.dados.linhas[0];
+        r.dados.linhas.clear();
+        for (int i = 0; i < 80; ++i) {
+            QVariantList linha = modelo;
+            linha[2] = QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
+            r.dados.linhas.push_back(linha);
+            proprios << linha[2].toString();
+        }
+    }
+    const int paginas = rpt::contaPaginas(r);
+    ASSERT_GE(paginas, 2);
+    const QString arquivo = caminho(QStringLiteral("cabecalho.pdf"));
+    rpt::exportaPdf(r, arquivo);
+
+    const QString info = roda(QStringLiteral("pdfinfo"), {arquivo});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paginas))))
+        << info;
+    EXPECT_FALSE(textoDoPdf(arquivo).contains(QChar(0x2026)));
+    const QStringList desenhadas = paginasBrutas(arquivo);
+    ASSERT_GE(desenhadas.size(), paginas);
+    const QStringList cabecalho = {r.cabecalho.entidade, r.cabecalho.endereco, r.cabecalho.cnpj,
+                                   QStringLiteral("Exercício: ") + r.cabecalho.exercicio, r.titulo};
+    QString corpo;
+    for (int p = 0; p < paginas; ++p) {
+        for (const QString& t : cabecalho)
+            EXPECT_TRUE(desenhadas[p].contains(t)) << "page " << p + 1 << ": " << t << "\n"
+                                                   << desenhadas[p];
+        EXPECT_TRUE(
+            desenhadas[p].contains(QStringLiteral("Página %1 de %2").arg(p + 1).arg(paginas)))
+            << desenhadas[p];
+        corpo += desenhadas[p];
+    }
+    for (const QString& t : proprios) // every row once, none lost under the header
+        EXPECT_EQ(corpo.count(t), 1) << t;
+
+    const std::vector<PaginaLida> lidas = palavrasDoPdf(arquivo);
+    ASSERT_EQ(lidas.size(), static_cast<size_t>(paginas));
+    const double margem = r.margem * 72 / 25.4;
+    for (int p = 0; p < paginas; ++p) {
+        const PaginaLida& pagina = lidas[p];
+        const QRectF area =
+            QRectF(QPointF(0, 0), pagina.tamanho).adjusted(margem, margem, -margem, -margem);
+        const std::vector<Palavra>& w = pagina.palavras;
+        for (size_t i = 0; i < w.size(); ++i) {
+            EXPECT_TRUE(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w[i].caixa))
+                << "page " << p + 1 << ": '" << w[i].texto << "' past the page's edge";
+            // Boxes of neighbouring lines may touch; text over text overlaps more.
+            for (size_t j = i + 1; j < w.size(); ++j) {
+                const QRectF junto = w[i].caixa.intersected(w[j].caixa);
+                EXPECT_FALSE(junto.width() > 0.5 && junto.height() > 1.0)
+                    << "page " << p + 1 << ": '" << w[i].texto << "' over '" << w[j].texto << "'";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    A4, CabecalhoLongo,
+    testing::Values(CabecalhoCase{"RetratoColunas", rpt::Orientacao::Retrato, false, true},
+                    CabecalhoCase{"PaisagemColunas", rpt::Orientacao::Paisagem, false, true},
+                    CabecalhoCase{"RetratoTexto", rpt::Orientacao::Retrato, true, false},
+                    CabecalhoCase{"PaisagemTexto", rpt::Orientacao::Paisagem, true, true}),
+    [](const testing::TestParamInfo<CabecalhoCase>& info) { return std::string(info.param.nome); });
 // The folder a PDF is offered in exists and takes files: a missing one is made, a path that is a
 // file is passed over, and with none left the temporary folder stands in.
 TEST_F(RelatorioPdf, TheFolderOfThePdfsExistsAndIsWritable)

@@ -1,10 +1,11 @@
 // Where the pages of a grouped report break: only where the page is full; a heading never ends a
 // page, a page that opens inside groups repeats their headings, and the grand total never opens
-// the last page alone.
+// the last page alone. The header's title keeps clear of the page's number, whatever the count.
 
 #include "platform/report/Paginacao.h"
 #include "platform/report/Desenho.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -316,3 +317,39 @@ TEST(PaginacaoPdf, TheTotalOpeningThePageComesUnderItsGroupsHeadings)
 }
 
 } // namespace
+
+// A title of one word longer than its line fills the line up to "Página n de m": on reports of
+// one to nine pages and of ten and more, its first line ends before the page's number at its
+// widest begins.
+TEST(PaginacaoCabecalho, TheTitleEndsBeforeThePagesNumberOfAnyCount)
+{
+    const struct
+    {
+        int linhas;
+        int minimo; // pages at least
+        int maximo; // pages at most
+    } casos[] = {{60, 2, 9}, {700, 10, 99}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.linhas) + " rows");
+        rpt::Relatorio r = relatorioAgrupado(caso.linhas, rpt::Orientacao::Retrato);
+        r.titulo = QStringLiteral("DespesasdaSaúde").repeated(12);
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        rpt::preparaPagina(r, impressora);
+        const Paginado p = paginado(r);
+        const int paginas = static_cast<int>(p.layout.paginas.size());
+        ASSERT_GE(paginas, caso.minimo);
+        ASSERT_LE(paginas, caso.maximo);
+        const rpt::detail::Medidas& m = p.layout.medidas;
+        ASSERT_GE(m.cabecalho.titulo.size(), 2);
+        const double folga = rpt::detail::kFolgaMm * m.mm;
+        const double fimDoTitulo =
+            m.cabecalho.esquerda + folga +
+            QFontMetricsF(m.fontes.titulo, &impressora).horizontalAdvance(m.cabecalho.titulo[0]);
+        const double inicioDoNumero =
+            m.pagina.width() - folga -
+            QFontMetricsF(m.fontes.cabecalho, &impressora)
+                .horizontalAdvance(rpt::detail::rotuloDaPagina(paginas, paginas));
+        EXPECT_LT(fimDoTitulo, inicioDoNumero);
+    }
+}
