@@ -407,6 +407,15 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
     EXPECT_EQ(textos(dialogs->messages), QStringList{kSucesso});
     EXPECT_EQ(lista.topLevelItemCount(), linhas);
 
+    // A run refused at once leaves nothing of the earlier one in sight.
+    dialogs->messages.clear();
+    pede(2, root + QStringLiteral("/nao-existe/"));
+    EXPECT_EQ(textos(dialogs->messages), QStringList{kPastaInvalida});
+    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    EXPECT_EQ(tela->GTodos->Progress(), 0);
+    EXPECT_EQ(tela->GParte->Progress(), 0);
+    EXPECT_TRUE(tela->lblStatus->text().isEmpty());
+
     // Escape closes the screen once no run goes, as Sair does.
     escape(*tela);
     QCoreApplication::processEvents();
