@@ -117,6 +117,8 @@ QTableView* novaGrade(QWidget* parent, const char* nome)
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*grade);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside it.
+    grade->setTabKeyNavigation(false);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSortingEnabled(true);
     grade->horizontalHeader()->setStretchLastSection(true);
@@ -191,6 +193,9 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
 
     RzPageControlTipo = new QTabWidget(conteudo);
     RzPageControlTipo->setObjectName(QStringLiteral("RzPageControlTipo"));
+    // The opener chooses the mode's page and hides these tabs: a hidden tab bar taking Tab would
+    // hold the focus where it is.
+    RzPageControlTipo->tabBar()->setFocusPolicy(Qt::NoFocus);
     TabSheetReceita = pagina(RzPageControlTipo, "TabSheetReceita", QStringLiteral("Receita"),
                              "RzPageControlR", RzPageControlR, DBGridR_BIM, "DBGridR_BIM",
                              "TabSheetR_BIM", DBGrid1, "DBGrid1", "TabSheetR_ANU");

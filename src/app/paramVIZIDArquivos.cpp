@@ -42,7 +42,8 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     setModal(true);
     core_ = std::make_unique<ParamVIZIDArquivosDados>(dm->Conexao);
 
-    auto* conteudo = new QWidget;
+    // The content belongs to the dialog from the start, so "OK" is the dialog's default button.
+    auto* conteudo = new QWidget(this);
     lblTitulo = new QLabel(QStringLiteral("Para os Arquivos ..."), conteudo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont titulo = lblTitulo->font();
