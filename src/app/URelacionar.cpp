@@ -3,6 +3,7 @@
 #include "app/UFLista.h"
 #include "app/frame/ColunasGrade.h"
 #include "app/frame/CoresDoModelo.h"
+#include "app/frame/DialogoArquivos.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/ConfigPaths.h"
@@ -13,7 +14,6 @@
 #include "vizid/ContextoExercicio.h"
 
 #include <QColor>
-#include <QFileDialog>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -258,12 +258,14 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
 
     const QString filtro = QStringLiteral("Arquivos de Exportação (*.xml)");
     arquivoExportar = [this, filtro] {
-        return QFileDialog::getSaveFileName(
-            this, QStringLiteral("Exportar Arquivos de Relacionamento"), QString(), filtro);
+        return escolheArquivo(this, EscolhaArquivo::Gravar,
+                              QStringLiteral("Exportar Arquivos de Relacionamento"), QString(),
+                              filtro);
     };
     arquivoImportar = [this, filtro] {
-        return QFileDialog::getOpenFileName(
-            this, QStringLiteral("Importar Arquivos de Relacionamento"), QString(), filtro);
+        return escolheArquivo(this, EscolhaArquivo::Abrir,
+                              QStringLiteral("Importar Arquivos de Relacionamento"), QString(),
+                              filtro);
     };
 }
 

@@ -42,10 +42,14 @@ VizidApplication::VizidApplication(int& argc, char** argv) : QApplication(argc, 
 {
     setStyle(estiloMenuPorTeclado());
     setExceptionHandlerInstaller(&instalaTratamentoExcecao);
-    // Qt's own dialogs (print preview, printer setup, file chooser) speak Portuguese.
+    // Qt's own dialogs (print preview, printer setup, file chooser) speak Portuguese, and what Qt
+    // formats or names by the default locale (the kinds of files among them) is Brazilian,
+    // whatever the process's locale.
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
     auto* traducao = new QTranslator(this);
-    if (traducao->load(QLocale(QStringLiteral("pt_BR")), QStringLiteral("qtbase"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(traducao);
 }
 
