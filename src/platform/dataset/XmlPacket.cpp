@@ -2,8 +2,8 @@
 
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Values.h"
+#include "platform/os/ArquivoInteiro.h"
 #include "platform/os/ErroSistema.h"
-#include "platform/os/SubstituiArquivo.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Win1252.h"

@@ -1,8 +1,8 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/ini/IniDocument.h"
+#include "platform/os/ArquivoInteiro.h"
 #include "platform/os/ErroSistema.h"
-#include "platform/os/SubstituiArquivo.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Win1252.h"
 

@@ -1,5 +1,5 @@
 #include "platform/os/ErroSistema.h"
-#include "platform/os/SubstituiArquivo.h"
+#include "platform/os/ArquivoInteiro.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/os/SubstituiArquivo.h"
+#include "platform/os/ArquivoInteiro.h"
 
 #include "platform/os/UniqueFd.h"
 
