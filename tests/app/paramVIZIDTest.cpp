@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -198,7 +197,7 @@ TEST_F(ParamDialogos, EnterPressesOkWhereverTheFocusIsButOnAnotherButton)
     }
 }
 
-TEST_F(ParamDialogos, ArrowsChooseNaoAndEnterSavesIt)
+TEST_F(ParamDialogos, EnterOnTheLookupOpensItAndArrowsThenEnterSaveNao)
 {
     TFrmParamVIZIDArquivos janela;
     mostraAtiva(janela);
@@ -207,6 +206,16 @@ TEST_F(ParamDialogos, ArrowsChooseNaoAndEnterSavesIt)
     confereRodadas(janela, &paradas);
     EXPECT_EQ(paradas, (std::vector<QWidget*>{janela.rbSim, janela.editempresa, janela.SpeedButton4,
                                               janela.BitBtn1, janela.BitBtn2}));
+    // Enter on the lookup button opens the lookup, not "OK".
+    int pesquisas = 0;
+    TFrmParamVIZIDArquivos::setExecucaoModal([&](QDialog&) {
+        ++pesquisas;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    janela.SpeedButton4->setFocus();
+    QTest::keyClick(janela.SpeedButton4, Qt::Key_Return);
+    EXPECT_EQ(pesquisas, 1);
+    EXPECT_TRUE(janela.isVisible());
     // Round the dialog once more, over "Cancela", back to the choice.
     while (tab(janela) != janela.rbSim) {
     }
