@@ -151,6 +151,8 @@ TFLista::TFLista(QWidget* parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside it.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setItemDelegate(new CoresLista(cdsDados, DBGrid1));
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);

@@ -454,7 +454,11 @@ ResultadoGeracao TfrmGerarBimestral::gera(const PedidoGeracao& pedido)
 {
     const BloqueioDaExecucao bloqueio(this);
     const MarcaDaExecucao marca(btnGeraArq, emExecucao_);
-    ilst = nullptr;
+    // Nothing of an earlier run stays in sight, also when this one is refused at once: full
+    // gauges and the old list would read as a run that went well.
+    limpaStatus();
+    for (TEvGauge* gauge : {GParte, GTodos})
+        gauge->setProgress(0);
     // The relation checks are the start-up module's; a screen opened without it uses its own.
     TdmVIZID& vizid = dmVIZID ? *dmVIZID : *FDmVIZID;
     ResultadoGeracao resultado = GeracaoBimestral(vizid, *_dmGera).gera(pedido, this);

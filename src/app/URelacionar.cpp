@@ -3,6 +3,7 @@
 #include "app/UFLista.h"
 #include "app/frame/ColunasGrade.h"
 #include "app/frame/CoresDoModelo.h"
+#include "app/frame/DialogoArquivos.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/ConfigPaths.h"
@@ -13,7 +14,6 @@
 #include "vizid/ContextoExercicio.h"
 
 #include <QColor>
-#include <QFileDialog>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -117,6 +117,8 @@ QTableView* novaGrade(QWidget* parent, const char* nome)
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*grade);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside it.
+    grade->setTabKeyNavigation(false);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSortingEnabled(true);
     grade->horizontalHeader()->setStretchLastSection(true);
@@ -191,6 +193,9 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
 
     RzPageControlTipo = new QTabWidget(conteudo);
     RzPageControlTipo->setObjectName(QStringLiteral("RzPageControlTipo"));
+    // The opener chooses the mode's page and hides these tabs: a hidden tab bar taking Tab would
+    // hold the focus where it is.
+    RzPageControlTipo->tabBar()->setFocusPolicy(Qt::NoFocus);
     TabSheetReceita = pagina(RzPageControlTipo, "TabSheetReceita", QStringLiteral("Receita"),
                              "RzPageControlR", RzPageControlR, DBGridR_BIM, "DBGridR_BIM",
                              "TabSheetR_BIM", DBGrid1, "DBGrid1", "TabSheetR_ANU");
@@ -253,12 +258,14 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
 
     const QString filtro = QStringLiteral("Arquivos de Exportação (*.xml)");
     arquivoExportar = [this, filtro] {
-        return QFileDialog::getSaveFileName(
-            this, QStringLiteral("Exportar Arquivos de Relacionamento"), QString(), filtro);
+        return escolheArquivo(this, EscolhaArquivo::Gravar,
+                              QStringLiteral("Exportar Arquivos de Relacionamento"), QString(),
+                              filtro);
     };
     arquivoImportar = [this, filtro] {
-        return QFileDialog::getOpenFileName(
-            this, QStringLiteral("Importar Arquivos de Relacionamento"), QString(), filtro);
+        return escolheArquivo(this, EscolhaArquivo::Abrir,
+                              QStringLiteral("Importar Arquivos de Relacionamento"), QString(),
+                              filtro);
     };
 }
 

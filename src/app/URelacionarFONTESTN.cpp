@@ -179,6 +179,8 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(const QString& filtro, QWidget* p
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*DBGrid1);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside it.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->installEventFilter(this);

@@ -37,7 +37,8 @@ TFrmParamVIZID::TFrmParamVIZID(QWidget* parent)
     setModal(true);
     core_ = std::make_unique<ParamVIZIDDados>(dm->Conexao, *dm->qrAtu.connection());
 
-    auto* conteudo = new QWidget;
+    // The content belongs to the dialog from the start, so "OK" is the dialog's default button.
+    auto* conteudo = new QWidget(this);
     lblTitulo = new QLabel(QStringLiteral("Nos Relatórios ..."), conteudo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont titulo = lblTitulo->font();

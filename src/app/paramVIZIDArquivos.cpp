@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,7 +41,8 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     setModal(true);
     core_ = std::make_unique<ParamVIZIDArquivosDados>(dm->Conexao);
 
-    auto* conteudo = new QWidget;
+    // The content belongs to the dialog from the start, so "OK" is the dialog's default button.
+    auto* conteudo = new QWidget(this);
     lblTitulo = new QLabel(QStringLiteral("Para os Arquivos ..."), conteudo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont titulo = lblTitulo->font();
@@ -75,11 +75,12 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     editempresa->setMaximumWidth(90);
     connect(editempresa, &QLineEdit::editingFinished, this,
             &TFrmParamVIZIDArquivos::editempresaExit);
-    SpeedButton4 = new QToolButton(PAINELEMPRESA);
+    // A push button: Enter on it opens the lookup, as on any button of the dialog.
+    SpeedButton4 = new QPushButton(QStringLiteral("..."), PAINELEMPRESA);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton4->setText(QStringLiteral("..."));
+    SpeedButton4->setMaximumWidth(SpeedButton4->fontMetrics().horizontalAdvance(u'M') * 3);
     SpeedButton4->setToolTip(QStringLiteral("Consulta tabela de Entidades"));
-    connect(SpeedButton4, &QToolButton::clicked, this, &TFrmParamVIZIDArquivos::SpeedButton4Click);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TFrmParamVIZIDArquivos::SpeedButton4Click);
     LABELEMPRESA = new QLabel(PAINELEMPRESA);
     LABELEMPRESA->setObjectName(QStringLiteral("LABELEMPRESA"));
     LABELEMPRESA->setMinimumWidth(220);

@@ -13,7 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QShowEvent;
-class QToolButton;
 class QWidget;
 
 // The files' configuration dialog "Na Geração..": whether the entity has a separate health
@@ -51,7 +50,7 @@ public:
     QWidget* PAINELEMPRESA;
     QLabel* lblEntidade;
     QLineEdit* editempresa;
-    QToolButton* SpeedButton4;
+    QPushButton* SpeedButton4;
     QLabel* LABELEMPRESA;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;

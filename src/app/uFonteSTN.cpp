@@ -2,6 +2,7 @@
 
 #include "app/frame/CoresDoModelo.h"
 #include "app/frame/FormasPrincipais.h"
+#include "app/frame/Rolagem.h"
 #include "platform/dataset/TableModel.h"
 #include "platform/text/EditMask.h"
 
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -161,6 +161,8 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*gridpesquisa);
     gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside it.
+    gridpesquisa->setTabKeyNavigation(false);
     gridpesquisa->verticalHeader()->hide();
     gridpesquisa->horizontalHeader()->setStretchLastSection(true);
     auto* cores = new CoresFonteSTN(lista_, *gridpesquisa, gridpesquisa);
@@ -210,13 +212,7 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     layout->addLayout(botoes);
 
     // A small window scrolls instead of clipping the list and the buttons.
-    auto* rolagem = new QScrollArea(this);
-    rolagem->setWidgetResizable(true);
-    rolagem->setWidget(conteudo);
-    conteudo->setMinimumSize(600, 380);
-    auto* externo = new QVBoxLayout(this);
-    externo->setContentsMargins(0, 0, 0, 0);
-    externo->addWidget(rolagem);
+    colocaEmRolagem(*this, conteudo, QSize(600, 380));
     resize(760, 520);
 
     connect(Btnlocaliza, &QPushButton::clicked, this, &TFrmFonteSTN::BtnlocalizaClick);

@@ -3,6 +3,7 @@
 #include "data/InstallationSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/text/Convert.h"
 
 #include <QCoreApplication>
@@ -438,6 +439,10 @@ QString causeOf(const fb::Error& error)
     const QString text = causeText(fb::openFailure(error));
     if (!text.isEmpty())
         return text;
+    // A system error the engine met on the file, in Portuguese.
+    if (const auto& sistema = error.osError(); sistema && !sistema->windows && sistema->code != 0)
+        return QStringLiteral("não foi possível abrir (%1)")
+            .arg(os::textoErroSistema(static_cast<int>(sistema->code)));
     // Anything else (the network, the login) in the engine's own first line.
     return QStringLiteral("não foi possível abrir (%1)")
         .arg(error.message().section(QLatin1Char('\n'), 0, 0).trimmed());

@@ -1,5 +1,6 @@
 #include "vizid/ArquivoVIZID.h"
 
+#include "platform/os/ErroSistema.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Win1252.h"
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -32,8 +32,7 @@ QByteArray campo(const QString& text, const char* nome)
 
 QString textoErroArquivo(int erro)
 {
-    return erro == ENOSPC ? QStringLiteral("disco cheio")
-                          : QString::fromLocal8Bit(std::strerror(erro));
+    return os::textoErroSistema(erro);
 }
 
 QString formataValorVIZID(const QVariant& valor)

@@ -61,8 +61,8 @@ QString nomeArquivoVIZID(const QString& caminho, const QString& bimestreRef, con
 // Refuses a path longer than a declaration file's path may be (ArquivoVIZIDError).
 void confereNomeArquivoVIZID(const QString& path);
 
-// The cause of a failed file operation as the messages give it: "disco cheio" for a full disk,
-// else the system's text of the error number.
+// The cause of a failed file operation as the messages give it, in Portuguese whatever the
+// locale: "disco cheio" for a full disk, "permissão negada", ...
 QString textoErroArquivo(int erro);
 
 // The operations of a section file's descriptor.

@@ -4,6 +4,7 @@
 #include "vizid/GeracaoFixture.h"
 
 #include "app/UFLista.h"
+#include "app/frame/Teclado.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/ui/Dialogs.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolTip>
 
@@ -161,6 +163,32 @@ TEST(ListaDeCodigos, EnterPesquisaNasEdicoesEFechaComOkNaGrade)
     EXPECT_EQ(lista.form.result(), QDialog::Accepted);
     EXPECT_EQ(lista.form.cdsDados.value(QStringLiteral("LINHA")).toString(), QStringLiteral("N"));
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// Tab and Shift+Tab go round the search edits, the grid and the buttons; the grid keeps only the
+// arrows, and Enter in it still closes the list with OK.
+TEST(ListaDeCodigos, TabSaiDaGradeEAsSetasAndamNela)
+{
+    ui::ScopedRecordingDialogs dialogs;
+    Lista lista("3");
+    mostraAtiva(lista.form);
+    std::vector<QWidget*> paradas;
+    confereRodadas(lista.form, &paradas);
+    const std::vector<QWidget*> esperadas{lista.form.edCodigo,     lista.form.edPesquisa,
+                                          lista.form.BitPesquisar, lista.grid,
+                                          lista.form.btnOK,        lista.form.btncancelar};
+    EXPECT_EQ(paradas, esperadas);
+    lista.grid->setFocus();
+    EXPECT_EQ(tab(lista.form), lista.form.btnOK);
+    lista.grid->setFocus();
+    EXPECT_EQ(tab(lista.form, true), lista.form.BitPesquisar);
+    lista.grid->setFocus();
+    QTest::keyClick(lista.grid, Qt::Key_PageDown);
+    EXPECT_GT(lista.grid->currentIndex().row(), 0);
+    QTest::keyClick(lista.grid, Qt::Key_PageUp);
+    EXPECT_EQ(lista.grid->currentIndex().row(), 0);
+    press(lista.grid, Qt::Key_Return);
+    EXPECT_EQ(lista.form.result(), QDialog::Accepted);
 }
 
 TEST(ListaDeCodigos, UmArquivoIlegivelFalhaNaPesquisaENaExibicao)

@@ -9,6 +9,7 @@
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/PageViewRecorder.h"
+#include "app/frame/Teclado.h"
 #include "components/EGauge.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Settings.h"
@@ -407,6 +408,15 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
     EXPECT_EQ(textos(dialogs->messages), QStringList{kSucesso});
     EXPECT_EQ(lista.topLevelItemCount(), linhas);
 
+    // A run refused at once leaves nothing of the earlier one in sight.
+    dialogs->messages.clear();
+    pede(2, root + QStringLiteral("/nao-existe/"));
+    EXPECT_EQ(textos(dialogs->messages), QStringList{kPastaInvalida});
+    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    EXPECT_EQ(tela->GTodos->Progress(), 0);
+    EXPECT_EQ(tela->GParte->Progress(), 0);
+    EXPECT_TRUE(tela->lblStatus->text().isEmpty());
+
     // Escape closes the screen once no run goes, as Sair does.
     escape(*tela);
     QCoreApplication::processEvents();
@@ -518,6 +528,22 @@ TEST_F(GenerationScreen, StatusLinesFollowTheirCondition)
         (QStringList{QStringLiteral("A"), QStringLiteral("12"), hoje(), QStringLiteral("3")}));
     EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(*lista.topLevelItem(1)), 3);
     EXPECT_EQ(tela->ilst, lista.topLevelItem(1));
+}
+
+// Tab goes round the screen's controls and leaves the file list; the arrows move in the list.
+TEST_F(GenerationScreen, TabLeavesTheFileList)
+{
+    abre();
+    for (const char* arquivo : {"A", "B", "C"})
+        tela->ESCREVE_ESTATUS(QString::fromLatin1(arquivo), QStringLiteral("2"), 0, 0);
+    mostraAtiva(*tela);
+    std::vector<QWidget*> paradas;
+    confereRodadas(*tela, &paradas);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{tela->cboReferencia, tela->edCaminho, tela->CheckRel,
+                                         tela->lstStatus, tela->btnGeraArq})
+        EXPECT_EQ(std::count(paradas.begin(), paradas.end(), w), 1)
+            << w->objectName().toStdString();
 }
 
 // On a narrow screen the file name gives way: the date of every line stays whole within the

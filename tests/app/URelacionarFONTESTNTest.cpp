@@ -10,6 +10,7 @@
 #include "app/URelacionar.h"
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
+#include "app/frame/Teclado.h"
 #include "app/uFonteSTN.h"
 #include "platform/db/Statement.h"
 #include "platform/ini/Settings.h"
@@ -196,6 +197,32 @@ TEST_F(FonteSTNTelas, ThePickerListsSearchesAndPaints)
     picker.BtnlocalizaClick();
     EXPECT_EQ(codigosDaGrade(grade), QStringList{QStringLiteral("1.540")});
     EXPECT_EQ(picker.lista().escolhida(), QStringLiteral("1.540"));
+}
+
+// Tab and Shift+Tab leave the picker's grid and the screen's grid for their other controls; the
+// picker opens with the keys in its list.
+TEST_F(FonteSTNTelas, TabAndShiftTabLeaveBothGrids)
+{
+    inicia();
+    {
+        TFrmFonteSTN picker;
+        mostraAtiva(picker);
+        std::vector<QWidget*> paradas;
+        confereRodadas(picker, &paradas);
+        const std::vector<QWidget*> esperadas{
+            picker.gridpesquisa, picker.MemoFonteSTN, picker.BtnOk,       picker.btncancel,
+            picker.editcodigo,   picker.Editnome,     picker.Btnlocaliza, picker.ckValido};
+        EXPECT_EQ(paradas, esperadas);
+    }
+    TfrmRelacionarFONTESTN* tela = abrePeloMenu();
+    ASSERT_NE(tela, nullptr);
+    tela->DBGrid1->setFocus();
+    std::vector<QWidget*> paradas;
+    confereRodadas(*tela, &paradas);
+    EXPECT_EQ(std::count(paradas.begin(), paradas.end(), tela->DBGrid1), 1);
+    EXPECT_EQ(std::count(paradas.begin(), paradas.end(), tela->btnOK), 1);
+    tela->DBGrid1->setFocus();
+    EXPECT_EQ(tab(*tela), tela->btnOK);
 }
 
 // F2 opens the picker only for a record without a fonte; the code chosen is saved to DESDIS.

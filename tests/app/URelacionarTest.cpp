@@ -11,6 +11,7 @@
 #include "app/UPrincipalVIZID.h"
 #include "app/URelacionar.h"
 #include "app/frame/AtivacaoDaJanela.h"
+#include "app/frame/Teclado.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "platform/db/Statement.h"
 #include "vizid/ListaCodigos.h"
@@ -588,6 +589,38 @@ TEST_F(Relacionar, TheGridTakesTheKeysAndEnterRunsNoButton)
         }
         EXPECT_EQ(dialogos->messages.size(), mostradas);
         EXPECT_TRUE(tela->isVisible());
+        dialogos->answers = {ui::No};
+        tela->close();
+    }
+}
+
+// Tab and Shift+Tab leave the grid of each exercise for the screen's other controls; F2 and
+// Enter keep what they do there (the test above).
+TEST_F(Relacionar, TabAndShiftTabLeaveEveryGrid)
+{
+    prepara();
+    for (ModoRelacionamento modo : {ModoRelacionamento::Receita, ModoRelacionamento::Despesa}) {
+        SCOPED_TRACE(static_cast<int>(modo));
+        ui::ScopedRecordingDialogs dialogos;
+        auto tela = visivel(modo);
+        for (Ex exercicio : {Ex::Atual, Ex::Seguinte}) {
+            QTabWidget& abas =
+                modo == ModoRelacionamento::Receita ? *tela->RzPageControlR : *tela->RzPageControlD;
+            const int aba = exercicio == Ex::Seguinte ? 1 : 0;
+            if (!abas.isTabVisible(aba))
+                continue;
+            abas.setCurrentIndex(aba);
+            QTableView& grade = *tela->grade(exercicio);
+            grade.setFocus();
+            std::vector<QWidget*> paradas;
+            confereRodadas(*tela, &paradas);
+            EXPECT_EQ(std::count(paradas.begin(), paradas.end(), &grade), 1);
+            EXPECT_EQ(std::count(paradas.begin(), paradas.end(), tela->btnOK), 1);
+            grade.setFocus();
+            EXPECT_NE(tab(*tela), &grade);
+            grade.setFocus();
+            EXPECT_NE(tab(*tela, true), &grade);
+        }
         dialogos->answers = {ui::No};
         tela->close();
     }

@@ -3,6 +3,7 @@
 
 #include "vizid/VizidFixture.h"
 
+#include "app/frame/Teclado.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
 #include "app/paramVIZID.h"
 #include "app/paramVIZIDArquivos.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -172,6 +172,62 @@ TEST_F(ParamDialogos, TheFirstChoiceOnAnEmptyTableCreatesTheRow)
     EXPECT_EQ(valor(QStringLiteral("select CODIGO || '|' || CODIGO_EMPRESA || '|' || USA_FUNDO"
                                    " from PARAMVIZID")),
               QStringLiteral("1|1|S"));
+}
+
+// Enter presses "OK" wherever the focus is but on another button, also after the focus has gone
+// round the dialog over "Cancela"; Enter on "Cancela" cancels. Both dialogs open with the focus
+// on their first choice.
+TEST_F(ParamDialogos, EnterPressesOkWhereverTheFocusIsButOnAnotherButton)
+{
+    fb::Statement(dm->Conexao, QStringLiteral("update CADCLI set VIZID_FONTE = 'N'")).execute();
+    for (int parada = 0; parada < 3; ++parada) {
+        SCOPED_TRACE(parada);
+        TFrmParamVIZID janela;
+        mostraAtiva(janela);
+        EXPECT_EQ(foco(janela), janela.chVIZID_FONTE);
+        std::vector<QWidget*> paradas;
+        confereRodadas(janela, &paradas);
+        EXPECT_EQ(paradas,
+                  (std::vector<QWidget*>{janela.chVIZID_FONTE, janela.BitBtn1, janela.BitBtn2}));
+        for (int i = 0; i < parada; ++i)
+            tab(janela);
+        QTest::keyClick(foco(janela), Qt::Key_Return);
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(janela.result(), parada == 2 ? QDialog::Rejected : QDialog::Accepted);
+    }
+}
+
+TEST_F(ParamDialogos, EnterOnTheLookupOpensItAndArrowsThenEnterSaveNao)
+{
+    TFrmParamVIZIDArquivos janela;
+    mostraAtiva(janela);
+    EXPECT_EQ(foco(janela), janela.rbSim);
+    std::vector<QWidget*> paradas;
+    confereRodadas(janela, &paradas);
+    EXPECT_EQ(paradas, (std::vector<QWidget*>{janela.rbSim, janela.editempresa, janela.SpeedButton4,
+                                              janela.BitBtn1, janela.BitBtn2}));
+    // Enter on the lookup button opens the lookup, not "OK".
+    int pesquisas = 0;
+    TFrmParamVIZIDArquivos::setExecucaoModal([&](QDialog&) {
+        ++pesquisas;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    janela.SpeedButton4->setFocus();
+    QTest::keyClick(janela.SpeedButton4, Qt::Key_Return);
+    EXPECT_EQ(pesquisas, 1);
+    EXPECT_TRUE(janela.isVisible());
+    // Round the dialog once more, over "Cancela", back to the choice.
+    while (tab(janela) != janela.rbSim) {
+    }
+    QTest::keyClick(janela.rbSim, Qt::Key_Right);
+    ASSERT_EQ(foco(janela), janela.rbNao);
+    EXPECT_TRUE(janela.rbNao->isChecked());
+    EXPECT_FALSE(janela.PAINELEMPRESA->isVisible());
+    QTest::keyClick(janela.rbNao, Qt::Key_Return);
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->messages.back().text, QStringLiteral("Salvo com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("select USA_FUNDO from PARAMVIZID")), QStringLiteral("N"));
 }
 
 } // namespace

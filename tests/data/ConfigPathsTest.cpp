@@ -1,12 +1,18 @@
 #include "StartupFixture.h"
 
 #include "data/ConfigPaths.h"
+#include "platform/os/UniqueFd.h"
 #include "platform/text/Convert.h"
 #include "support/QtPrinters.h"
 
 #include <QFileInfo>
 
 #include <ibase.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
 
 namespace {
 
@@ -209,7 +215,7 @@ TEST_F(PathCodes, DatabaseTestPassesOnAPathItCannotBuild)
 // The database test names the file it opened and what kept it from opening.
 TEST_F(PathCodes, DatabaseCheckNamesTheFileAndTheCause)
 {
-    enum class Made { Nothing, Database, ZeroBytes, Text };
+    enum class Made { Nothing, Database, ZeroBytes, Text, Socket };
     const struct
     {
         const char* name;
@@ -222,6 +228,8 @@ TEST_F(PathCodes, DatabaseCheckNamesTheFileAndTheCause)
         {"missing", "", Made::Nothing, "não encontrado", isc_io_error},
         {"zero bytes", "", Made::ZeroBytes, "danificado", isc_io_error},
         {"not a database", "", Made::Text, "danificado", isc_bad_db_format},
+        {"a socket", "", Made::Socket,
+         "não foi possível abrir (dispositivo ou endereço inexistente)", isc_io_error},
         {"no server there", "127.0.0.1/1", Made::Database, nullptr, isc_network_error},
     };
     const QString file = QStringLiteral("TALV2024.FDB");
@@ -236,6 +244,18 @@ TEST_F(PathCodes, DatabaseCheckNamesTheFileAndTheCause)
         QDir().mkpath(folderOfYear);
         if (c.made == Made::Database)
             testsupport::createEmptyDatabase(folderOfYear, file);
+        // A socket where the file should be: the system refuses to open it (ENXIO).
+        os::UniqueFd soquete;
+        if (c.made == Made::Socket) {
+            soquete = os::UniqueFd(::socket(AF_UNIX, SOCK_STREAM, 0));
+            sockaddr_un endereco{};
+            endereco.sun_family = AF_UNIX;
+            const QByteArray caminho = QFile::encodeName(folderOfYear + QLatin1Char('/') + file);
+            ASSERT_LT(caminho.size(), qsizetype(sizeof endereco.sun_path));
+            std::memcpy(endereco.sun_path, caminho.constData(), size_t(caminho.size()));
+            ASSERT_EQ(
+                ::bind(soquete.get(), reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+        }
         QFile made(folderOfYear + QLatin1Char('/') + file);
         if (c.made == Made::ZeroBytes || c.made == Made::Text) {
             ASSERT_TRUE(made.open(QIODevice::WriteOnly));

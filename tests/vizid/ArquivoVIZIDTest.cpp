@@ -171,7 +171,7 @@ TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
     };
     const Caso casos[] = {
         {"write, disk full", Operacao::Grava, ENOSPC, "disco cheio"},
-        {"flush, I/O error", Operacao::Sincroniza, EIO, nullptr},
+        {"flush, I/O error", Operacao::Sincroniza, EIO, "erro de entrada/saída"},
         {"close, disk full at close (a network share)", Operacao::Fecha, ENOSPC, "disco cheio"},
     };
     for (const Caso& caso : casos) {
@@ -188,8 +188,7 @@ TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
             return falha ? caso.erro : 0;
         });
         const QString esperado = QStringLiteral("Não foi possível gravar o arquivo final.IMPT: ") +
-                                 (caso.causa ? QString::fromUtf8(caso.causa)
-                                             : QString::fromLocal8Bit(std::strerror(caso.erro)));
+                                 QString::fromUtf8(caso.causa);
         try {
             file.escreve(linhaDeCaixa());
             file.escreve(linhaDeCaixa());

@@ -567,7 +567,7 @@ TEST(PastaSaidaCompartilhada, AFolderThatCannotBeListedRefusesTheRun)
     EXPECT_TRUE(t.recusada);
     EXPECT_FALSE(t.publicou);
     const QString causa = QStringLiteral("não foi possível ler a pasta %1 (%2)")
-                              .arg(cenario.saida, QString::fromLocal8Bit(std::strerror(EACCES)));
+                              .arg(cenario.saida, QStringLiteral("permissão negada"));
     EXPECT_TRUE(t.mensagem.contains(causa)) << t.mensagem;
     EXPECT_TRUE(t.mensagem.contains(QStringLiteral("escolha outra pasta de saída"))) << t.mensagem;
     EXPECT_TRUE(t.partida.contains(causa)) << t.partida;

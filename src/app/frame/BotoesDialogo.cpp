@@ -1,10 +1,12 @@
 #include "app/frame/BotoesDialogo.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 QHBoxLayout* botoesOkCancela(QWidget* conteudo, QPushButton*& ok, QPushButton*& cancela)
 {
+    Q_ASSERT(qobject_cast<QDialog*>(conteudo->window()));
     ok = new QPushButton(QStringLiteral("OK"), conteudo);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setDefault(true);

@@ -1,8 +1,9 @@
 #include "app/frame/QtDialogs.h"
 
+#include "app/frame/DialogoArquivos.h"
+
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -136,14 +137,14 @@ Button QtDialogs::message(const Message& message)
 
 QString QtDialogs::chooseFolder(const FolderRequest& request)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
-                                             request.start);
+    return escolheArquivo(QApplication::activeWindow(), EscolhaArquivo::Pasta, request.title,
+                          request.start);
 }
 
 QString QtDialogs::chooseSaveFile(const SaveFileRequest& request)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, request.file,
-                                        request.filter);
+    return escolheArquivo(QApplication::activeWindow(), EscolhaArquivo::Gravar, request.title,
+                          request.file, request.filter);
 }
 
 bool QtDialogs::setupPrinter(const PrintRequest& request)

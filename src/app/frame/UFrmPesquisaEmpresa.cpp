@@ -69,6 +69,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
     gridpesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside it.
+    gridpesquisa->setTabKeyNavigation(false);
     gridpesquisa->setItemDelegate(new ZebraDelegate(gridpesquisa));
     gridpesquisa->verticalHeader()->hide();
     gridpesquisa->horizontalHeader()->setStretchLastSection(true);

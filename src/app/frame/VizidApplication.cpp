@@ -42,10 +42,16 @@ VizidApplication::VizidApplication(int& argc, char** argv) : QApplication(argc, 
 {
     setStyle(estiloMenuPorTeclado());
     setExceptionHandlerInstaller(&instalaTratamentoExcecao);
-    // Qt's own dialogs (print preview, printer setup, file chooser) speak Portuguese.
+    // Qt's own dialogs (print preview, printer setup, file chooser) speak Portuguese, and what Qt
+    // formats or names by the default locale (the kinds of files among them) is Brazilian,
+    // whatever the process's locale.
+    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    // Number fields take digits alone, as before: "1.000" is no entity number.
+    brasil.setNumberOptions(QLocale::RejectGroupSeparator);
+    QLocale::setDefault(brasil);
     auto* traducao = new QTranslator(this);
-    if (traducao->load(QLocale(QStringLiteral("pt_BR")), QStringLiteral("qtbase"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(traducao);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Values.h"
+#include "platform/os/ArquivoInteiro.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Win1252.h"
@@ -11,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTime>
 #include <QXmlStreamReader>
@@ -458,13 +459,13 @@ DataPacket parsePacket(const QByteArray& bytes, const QString& source)
 
 DataPacket readPacketFile(const QString& path)
 {
-    QFile file(path);
     if (!QFileInfo::exists(path))
         throw DatabaseError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(
-            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString()));
-    return parsePacket(file.readAll(), path);
+    QByteArray bytes;
+    if (const int erro = os::leArquivo(path, bytes))
+        throw DatabaseError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                                .arg(path, os::textoErroSistema(erro)));
+    return parsePacket(bytes, path);
 }
 
 QByteArray serializePacket(const DataPacket& packet)
@@ -536,11 +537,9 @@ QByteArray serializePacket(const DataPacket& packet)
 
 void writePacketFile(const DataPacket& packet, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serializePacket(packet)) < 0 ||
-        !file.commit())
+    if (const int erro = os::substituiArquivo(path, serializePacket(packet)))
         throw DatabaseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                .arg(path, file.errorString()));
+                                .arg(path, os::textoErroSistema(erro)));
 }
 
 } // namespace ds

@@ -3,13 +3,13 @@
 #include <ibase.h>
 
 #include "platform/db/Engine.h"
+#include "platform/os/ErroSistema.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -19,12 +19,6 @@
 namespace fb {
 
 namespace {
-
-QString reason(int error)
-{
-    return error == ENOSPC ? QStringLiteral("disco cheio")
-                           : QString::fromLocal8Bit(std::strerror(error));
-}
 
 // A file descriptor closed with its scope.
 struct Descriptor
@@ -69,8 +63,8 @@ void copyDatabaseFile(const QString& from, const QString& to)
     Descriptor in{::open(source.constData(), O_RDONLY | O_CLOEXEC)};
     struct stat mode = {};
     if (in.fd < 0 || ::fstat(in.fd, &mode) != 0)
-        throw Error(
-            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(from, reason(errno)));
+        throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                        .arg(from, os::textoErroSistema(errno)));
 
     // The copy is written beside the target and renamed over it, so a copy that fails (a full
     // disk among others) leaves the old target as it was.
@@ -81,13 +75,13 @@ void copyDatabaseFile(const QString& from, const QString& to)
             target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         out.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (out.fd < 0 && errno != EEXIST)
-            throw Error(
-                QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(to, reason(errno)));
+            throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                            .arg(to, os::textoErroSistema(errno)));
     }
     const auto failed = [&](int error) {
         ::unlink(temporary.constData());
-        return Error(
-            QStringLiteral("Não foi possível copiar %1 para %2: %3").arg(from, to, reason(error)));
+        return Error(QStringLiteral("Não foi possível copiar %1 para %2: %3")
+                         .arg(from, to, os::textoErroSistema(error)));
     };
     // The source's permissions, and always the owner's reading and writing.
     if (::fchmod(out.fd, (mode.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0)

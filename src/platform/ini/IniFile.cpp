@@ -1,22 +1,17 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/ini/IniDocument.h"
+#include "platform/os/ArquivoInteiro.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ini {
 
@@ -39,95 +34,23 @@ IniDocument readQuietly(const QString& path)
 // Before a write, an existing file that cannot be read must not be replaced by a shorter one.
 IniDocument readForUpdate(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    QByteArray bytes;
+    const int error = os::leArquivo(path, bytes);
+    if (error == ENOENT)
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    if (error != 0)
         throw IniError(QStringLiteral("Não foi possível ler o arquivo de configuração \"%1\": %2")
-                           .arg(shown(path), file.errorString()));
-    return IniDocument::parse(file.readAll());
+                           .arg(shown(path), os::textoErroSistema(error)));
+    return IniDocument::parse(bytes);
 }
 
-[[noreturn]] void writeFailed(const QString& path, int error)
-{
-    const QString reason = error == ENOSPC ? QStringLiteral("disco cheio")
-                                           : QString::fromLocal8Bit(std::strerror(error));
-    throw IniError(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
-                       .arg(shown(path), reason));
-}
-
-// The new text of a file, written beside it and removed again unless it was renamed into place.
-class Replacement
-{
-public:
-    Replacement(const QString& path, const QByteArray& target) : path_(path)
-    {
-        while (fd_ < 0) {
-            name_ = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
-                    ".tmp";
-            fd_ = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST)
-                writeFailed(path_, errno);
-        }
-    }
-    ~Replacement()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!renamed_)
-            ::unlink(name_.constData());
-    }
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-
-    void check(bool ok) const
-    {
-        if (!ok)
-            writeFailed(path_, errno);
-    }
-    void write(const QByteArray& bytes) const
-    {
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
-            check(n >= 0 || errno == EINTR);
-            done += std::max<ssize_t>(n, 0);
-        }
-    }
-    // A full disk may only show when the data reaches it.
-    void finish()
-    {
-        check(::fsync(fd_) == 0);
-        const int fd = std::exchange(fd_, -1);
-        check(::close(fd) == 0);
-    }
-    void renameTo(const QByteArray& target)
-    {
-        check(::rename(name_.constData(), target.constData()) == 0);
-        renamed_ = true;
-    }
-    int fd() const { return fd_; }
-
-private:
-    QString path_;
-    QByteArray name_;
-    int fd_ = -1;
-    bool renamed_ = false;
-};
-
-// Writes the whole text to a new file beside the old one and renames it into place, so a write
-// that fails (a full disk among others) leaves the old file whole. The new file keeps the old
-// one's permissions; a link is written through to the file it names.
+// The old file stays whole when the new text cannot be written.
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
-    Replacement replacement(path, target);
-    struct stat old = {};
-    if (::stat(target.constData(), &old) == 0)
-        replacement.check(::fchmod(replacement.fd(), old.st_mode & 07777) == 0);
-    replacement.write(bytes);
-    replacement.finish();
-    replacement.renameTo(target);
+    if (const int error = os::substituiArquivo(path, bytes))
+        throw IniError(
+            QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
+                .arg(shown(path), os::textoErroSistema(error)));
 }
 
 bool breaksLine(const QString& s)

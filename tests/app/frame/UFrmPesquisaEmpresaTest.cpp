@@ -1,5 +1,6 @@
 #include "data/StartupFixture.h"
 
+#include "Teclado.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,24 @@ TEST_F(EntityLookup, ListsTheEntitiesByNameAndADoubleClickActsAsOk)
     EXPECT_EQ(form.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toInt(), 2);
     EXPECT_EQ(form.cdsLocEmpresa.value(QStringLiteral("NOME")).toString(),
               QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"));
+}
+
+// Tab leaves the grid for the buttons; the arrows move in it, and Enter there answers "&Ok", also
+// after the focus went round over "&Cancela".
+TEST_F(EntityLookup, TabLeavesTheGridAndEnterInItActsAsOk)
+{
+    install({});
+    start();
+    TFrmPesquisaEmpresa form;
+    mostraAtiva(form);
+    std::vector<QWidget*> paradas;
+    confereRodadas(form, &paradas);
+    EXPECT_EQ(paradas, (std::vector<QWidget*>{form.gridpesquisa, form.btnOk, form.BitBtn1}));
+    form.gridpesquisa->setFocus();
+    QTest::keyClick(form.gridpesquisa, Qt::Key_Down);
+    QTest::keyClick(form.gridpesquisa, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toInt(), 2);
 }
 
 } // namespace

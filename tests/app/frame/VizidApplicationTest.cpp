@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -124,6 +125,13 @@ TEST(VizidApplicationTexts, QtsOwnDialogsArePortuguese)
     EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"),
               QStringLiteral("Print Preview"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    // What Qt formats by the default locale is Brazilian; number fields still take digits alone.
+    EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
+    EXPECT_EQ(QLocale().formattedDataSize(1500), QStringLiteral("1,46 KiB"));
+    QIntValidator numero(0, 999999999);
+    QString agrupado = QStringLiteral("1.000");
+    int posicao = 0;
+    EXPECT_NE(numero.validate(agrupado, posicao), QValidator::Acceptable);
 }
 
 // A desktop style whose menu bar ignores the Alt key, as some do.

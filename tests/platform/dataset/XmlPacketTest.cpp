@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 using ds::FieldType;
@@ -182,6 +185,37 @@ TEST_F(Packets, ADeclaredEncodingIsHonoured)
     ds::ClientDataSet table;
     table.loadFromFile(path);
     EXPECT_EQ(table.value("NOME").toString(), QStringLiteral("Ação € 中"));
+}
+
+// A file that cannot be read or written is refused with the system's reason in Portuguese, also
+// under a locale whose own texts are English.
+TEST_F(Packets, AFileTheSystemRefusesIsSaidInPortuguese)
+{
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    writeFile(folder.file(QStringLiteral("ARQUIVO")), kCodeTable);
+    const QString dentroDeArquivo = folder.file(QStringLiteral("ARQUIVO/EXPORTA.XML"));
+    ds::ClientDataSet table;
+    declareCodeTable(table);
+    table.loadFromFile(folder.file(QStringLiteral("ARQUIVO")));
+    try {
+        table.saveToFile(dentroDeArquivo);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const ds::DatabaseError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Não foi possível gravar o arquivo %1: não é uma pasta")
+                      .arg(dentroDeArquivo));
+    }
+    try {
+        table.loadFromFile(folder.path());
+        ADD_FAILURE() << "a folder was read";
+    } catch (const ds::DatabaseError& e) {
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("Não foi possível ler o arquivo %1: é uma pasta").arg(folder.path()));
+    }
+    std::setlocale(LC_ALL, locale.c_str());
+    EXPECT_EQ(table.recordCount(), 2);
 }
 
 struct BadFile

@@ -351,7 +351,7 @@ TEST(IniFileWrite, AnyFailedWriteLeavesTheOldFile)
     small.rlim_cur = 1024;
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    expectFailedWrite(dir.path(), std::strerror(EFBIG));
+    expectFailedWrite(dir.path(), "arquivo grande demais");
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace os {
+
+// The system's error number in Portuguese, whatever the process's locale, as the messages put it
+// after a colon or between parentheses: "permissão negada", "disco cheio". A number the table
+// does not know reads "erro do sistema N".
+QString textoErroSistema(int erro);
+
+} // namespace os

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QScrollArea>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// The window shown and active, as a user gets it: the keys go where its focus is.
+inline void mostraAtiva(QWidget& janela)
+{
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QCoreApplication::processEvents();
+}
+
+// Where the keys go in the window that holds the screen (a screen may be a child window of the
+// main window).
+inline QWidget* foco(QWidget& tela)
+{
+    return tela.window()->focusWidget();
+}
+
+// Tab (or Shift+Tab) pressed where the window's focus is; the control that has it afterwards.
+inline QWidget* tab(QWidget& tela, bool paraTras = false)
+{
+    QWidget* atual = foco(tela);
+    if (!atual)
+        return nullptr;
+    QTest::keyClick(atual, paraTras ? Qt::Key_Backtab : Qt::Key_Tab,
+                    paraTras ? Qt::ShiftModifier : Qt::NoModifier);
+    return foco(tela);
+}
+
+// The controls a round of Tab (or Shift+Tab) visits from the window's focus until the focus comes
+// back to it; the round is cut after 80 stops, so a grid that keeps Tab to itself shows as a
+// round that never comes back.
+inline std::vector<QWidget*> rodadaDeTab(QWidget& janela, bool paraTras = false)
+{
+    std::vector<QWidget*> paradas;
+    QWidget* inicio = foco(janela);
+    if (!inicio)
+        return paradas;
+    paradas.push_back(inicio);
+    for (int i = 0; i < 80; ++i) {
+        QWidget* proximo = tab(janela, paraTras);
+        if (!proximo || proximo == inicio)
+            return paradas;
+        paradas.push_back(proximo);
+    }
+    std::string visitadas;
+    for (size_t i = 0; i < paradas.size() && i < 12; ++i)
+        visitadas += ' ' + paradas[i]->objectName().toStdString() + '(' +
+                     paradas[i]->metaObject()->className() + ')';
+    ADD_FAILURE() << "Tab never comes back to " << inicio->objectName().toStdString() << ":"
+                  << visitadas;
+    return paradas;
+}
+
+// A stop the user cannot see: a hidden control, or the frameless scroll area that holds a
+// window's content (or its viewport).
+inline bool paradaInvisivel(const QWidget* w)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return !w->isVisible() || qobject_cast<const QScrollArea*>(w) ||
+           (area && w == area->viewport() && qobject_cast<const QScrollArea*>(area));
+}
+
+// The keyboard of a window as a user goes round it: it opens with the focus on a control the user
+// sees; Tab and Shift+Tab visit the same visible controls, each once, in opposite orders, each
+// grid among them once (Tab leaves it); and the arrows move inside the grids.
+inline void confereRodadas(QWidget& janela, std::vector<QWidget*>* paradas = nullptr)
+{
+    QWidget* inicio = foco(janela);
+    ASSERT_NE(inicio, nullptr) << "the window opens with no focus";
+    EXPECT_FALSE(paradaInvisivel(inicio)) << inicio->metaObject()->className();
+    const std::vector<QWidget*> frente = rodadaDeTab(janela);
+    ASSERT_EQ(foco(janela), inicio);
+    std::vector<QWidget*> tras = rodadaDeTab(janela, true);
+    ASSERT_FALSE(tras.empty());
+    std::reverse(tras.begin() + 1, tras.end());
+    EXPECT_EQ(frente, tras) << "Shift+Tab goes back the way Tab came";
+    if (paradas)
+        *paradas = frente;
+    for (QWidget* w : frente) {
+        SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
+        EXPECT_FALSE(paradaInvisivel(w));
+        EXPECT_EQ(std::count(frente.begin(), frente.end(), w), 1);
+        auto* grade = qobject_cast<QAbstractItemView*>(w);
+        if (!grade || !grade->model() || grade->model()->rowCount() < 2)
+            continue;
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 0));
+        QTest::keyClick(grade, Qt::Key_Down);
+        EXPECT_EQ(grade->currentIndex().row(), 1) << "Down moves to the next row";
+        QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(grade->currentIndex().row(), grade->model()->rowCount() - 1);
+        QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(grade->currentIndex().row(), 0);
+        EXPECT_EQ(foco(janela), grade);
+    }
+    inicio->setFocus();
+}
