@@ -143,6 +143,9 @@ QList<QByteArray> PastaAberta::lista() const
             // A listing cut short by a read error is no shorter folder.
             if (errno != 0)
                 falha(QStringLiteral("ler a pasta"), QByteArray(), errno);
+            // In byte order, whatever order the file system keeps: what is told of a folder,
+            // and which item is named first, is the same on every disk.
+            std::sort(nomes.begin(), nomes.end());
             return nomes;
         }
         const QByteArray nome(entrada->d_name);

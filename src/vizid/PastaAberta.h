@@ -90,7 +90,7 @@ public:
     Tipo tipo(const QByteArray& nome) const { return item(nome).tipo; }
     // A link's target is a folder (or a link that leads to one).
     bool levaAPasta(const QByteArray& nome) const;
-    // The names of the folder's items, "." and ".." left out.
+    // The names of the folder's items in byte order, "." and ".." left out.
     QList<QByteArray> lista() const;
     // The open folder itself.
     Item estado() const;

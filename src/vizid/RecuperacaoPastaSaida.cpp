@@ -289,7 +289,6 @@ RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
         resultado.erro = e.message();
         return resultado;
     }
-    std::sort(nomes.begin(), nomes.end());
     for (const QByteArray& nome : nomes)
         if (nome.startsWith(kPrefixoOculta) || nome.startsWith(kPrefixoDescarte))
             resultado.pastas.push_back(recupera(saida, nome));
