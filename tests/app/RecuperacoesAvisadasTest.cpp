@@ -4,8 +4,8 @@
 #include "vizid/GeracaoFixture.h"
 
 #include "app/RecuperacoesAvisadas.h"
+#include "pastasaida/PastaSaida.h"
 #include "support/TestDatabases.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/GeracaoBimestral.h"
 
 #include <QDir>
@@ -96,8 +96,7 @@ TEST(RecuperacoesAvisadas, AHiddenFolderIsToldOnceUnlessItsRecoveryMovesFilesOrR
     for (const auto& p : passos) {
         RecuperacaoPastaSaida r;
         r.saida = QStringLiteral("/saida");
-        r.dispositivo = 1;
-        r.inode = 2;
+        r.identidade = {1, 2};
         r.pastas = p.pastas;
         const QString aviso = avisadas.aviso(r);
         if (!p.nomeia) {

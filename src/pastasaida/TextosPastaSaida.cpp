@@ -1,15 +1,39 @@
-// What the recovery of an output folder tells, from what it found alone: no disk is looked at
-// here.
+// What the module tells: the causes of the system's failures, the kinds of items, and what the
+// recovery of an output folder found (from what it found alone: no disk is looked at here).
 
-#include "vizid/NomesPastaSaida.h"
-#include "vizid/RecuperacaoPastaSaida.h"
+#include "pastasaida/TextosPastaSaida.h"
+
+#include "pastasaida/NomesPastaSaida.h"
 
 #include <QFile>
 #include <QStringList>
 
-#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-#include <map>
+QString textoErro(int erro)
+{
+    return erro == ENOSPC ? QStringLiteral("disco cheio")
+                          : QString::fromLocal8Bit(std::strerror(erro));
+}
+
+QString descricaoDoItem(const PastaAberta::Item& item)
+{
+    switch (item.tipo) {
+    case PastaAberta::Tipo::Nenhum:
+        return QStringLiteral("nada");
+    case PastaAberta::Tipo::Arquivo:
+        return QStringLiteral("um arquivo");
+    case PastaAberta::Tipo::Pasta:
+        return QStringLiteral("uma pasta");
+    case PastaAberta::Tipo::Link:
+        return QStringLiteral("um link simbólico");
+    case PastaAberta::Tipo::Outro:
+        break;
+    }
+    return QStringLiteral("um item que não é arquivo nem pasta");
+}
 
 namespace {
 
@@ -215,10 +239,14 @@ QString RecuperacaoPastaSaida::recusa() const
     QStringList saidas{QStringLiteral("escolha outra pasta de saída")};
     bool renomeaveis = true;
     // A folder renamed to be removed is no run's under the other prefix either.
-    QString prefixos = QStringLiteral("\".vizid-geracao-\"");
+    const auto entreAspas = [](const QByteArray& prefixo) {
+        return QLatin1Char('"') + QString::fromLatin1(prefixo) + QLatin1Char('"');
+    };
+    QString prefixos = entreAspas(nomes_pasta_saida::kPrefixoOculta);
     for (const PastaRecuperada& p : pendentes)
         if (p.nome.startsWith(nomes_pasta_saida::kPrefixoDescarte))
-            prefixos = QStringLiteral("\".vizid-geracao-\" nem com \".vizid-descarte-\"");
+            prefixos = entreAspas(nomes_pasta_saida::kPrefixoOculta) + QStringLiteral(" nem com ") +
+                       entreAspas(nomes_pasta_saida::kPrefixoDescarte);
     for (const PastaRecuperada& p : pendentes) {
         const QString caminho = saida + QLatin1Char('/') + nomeDe(p);
         if (p.desfecho == Desfecho::Falhou)

@@ -1,6 +1,6 @@
-#include "vizid/DiarioPastaProvisoria.h"
+#include "pastasaida/DiarioPastaProvisoria.h"
 
-#include "vizid/NomesPastaSaida.h"
+#include "pastasaida/NomesPastaSaida.h"
 
 #include <QSet>
 
@@ -147,44 +147,55 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta
 
 std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta& pasta, uid_t dono)
 {
-    const auto naoLido = [](const ArquivoVIZIDError& e, int erro) {
-        return ErroPasta(QStringLiteral("o diário não pôde ser lido (%1)").arg(e.message()), erro);
+    const QString path = pasta.caminho(kDiario);
+    const auto naoLido = [&path](const ErroPastaSaida& e) {
+        return ErroPastaSaida(QStringLiteral("o diário não pôde ser lido (%1)").arg(e.message()),
+                              e.causa(), e.erro(), path);
     };
     PastaAberta::Item item;
     try {
         item = pasta.item(kDiario);
-    } catch (const ErroPasta& e) {
-        throw naoLido(e, e.erro());
+    } catch (const ErroPastaSaida& e) {
+        throw naoLido(e);
     }
     if (item.tipo == PastaAberta::Tipo::Nenhum)
         return std::nullopt;
     if (item.tipo != PastaAberta::Tipo::Arquivo)
-        throw ErroPasta(QStringLiteral("o diário não é um arquivo"), EINVAL);
+        throw ErroPastaSaida(QStringLiteral("o diário não é um arquivo"),
+                             ErroPastaSaida::Causa::Inesperado, 0, path);
     QByteArray conteudo;
-    struct stat aberto = {};
     try {
         const os::UniqueFd fd = pasta.abreArquivo(kDiario);
-        if (::fstat(fd.get(), &aberto) != 0)
-            throw ErroPasta(textoErroArquivo(errno), errno);
         // Another user's journal, or one others may write, is no record of the folder's run.
-        if (aberto.st_uid != dono || (aberto.st_mode & (S_IWGRP | S_IWOTH)))
-            throw ErroPasta(QStringLiteral("o diário %1 pode ter sido mudado por outro usuário")
-                                .arg(pasta.caminho(kDiario)),
-                            EPERM);
-        conteudo = leArquivo(fd.get(), pasta.caminho(kDiario), kTamanhoMaximo + 1);
-    } catch (const ErroPasta& e) {
-        throw naoLido(e, e.erro());
+        if (!itemDoDescritor(fd.get(), path).soDe(dono))
+            throw ErroPastaSaida(
+                QStringLiteral("o diário %1 pode ter sido mudado por outro usuário").arg(path),
+                ErroPastaSaida::Causa::Alheio, 0, path);
+        conteudo = leArquivo(fd.get(), path, kTamanhoMaximo + 1);
+    } catch (const ErroPastaSaida& e) {
+        throw naoLido(e);
     }
     std::optional<DiarioPastaProvisoria> diario =
         conteudo.size() > kTamanhoMaximo ? std::nullopt : doTexto(conteudo);
     if (!diario)
-        throw ErroPasta(QStringLiteral("o diário está danificado"), EINVAL);
+        throw ErroPastaSaida(QStringLiteral("o diário está danificado"),
+                             ErroPastaSaida::Causa::Inesperado, 0, path);
     return diario;
+}
+
+std::optional<DiarioPastaProvisoria::Fase>
+DiarioPastaProvisoria::faseGravada(const PastaAberta& pasta)
+{
+    try {
+        if (const std::optional<DiarioPastaProvisoria> diario = le(pasta))
+            return diario->fase;
+    } catch (const ErroPastaSaida&) {
+    }
+    return std::nullopt;
 }
 
 void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
 {
-    bool trocado = false;
     try {
         // A journal left aside by a run stopped while writing it is replaced: it is this
         // user's file of this folder, which no other user may change.
@@ -193,12 +204,11 @@ void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
             pasta.removeArquivo(kDiarioNovo, aParte.identidade);
         pasta.gravaArquivo(kDiarioNovo, texto());
         pasta.renomeia(kDiarioNovo, pasta, kDiario, false);
-        trocado = true;
         pasta.sincroniza();
-    } catch (const ArquivoVIZIDError& e) {
-        throw ErroDiario(
+    } catch (const ErroPastaSaida& e) {
+        throw ErroPastaSaida(
             QStringLiteral("Não foi possível gravar o diário da pasta provisória %1: %2")
                 .arg(pasta.path(), e.message()),
-            trocado);
+            e.causa(), e.erro(), e.path());
     }
 }

@@ -1,7 +1,7 @@
 // What the recovery of an output folder tells and how it refuses, from what it found alone.
 
+#include "pastasaida/PastaSaida.h"
 #include "support/QtPrinters.h"
-#include "vizid/RecuperacaoPastaSaida.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vizid/ConjuntoArquivosVIZID.h"
-#include "vizid/DiarioPastaProvisoria.h"
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaSaida.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 #include <map>
@@ -83,9 +84,9 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
 // Writes a file of the run's set as the run does: made in the hidden folder, written, closed.
 inline void grava(ConjuntoArquivosVIZID& conjunto, const QString& final, const QByteArray& bytes)
 {
-    const std::unique_ptr<ArquivoVIZID> arquivo = conjunto.criaArquivo(final);
-    grava(arquivo->path(), bytes);
-    arquivo->fecha();
+    ArquivoNovo arquivo = conjunto.criaArquivo(final);
+    arquivo.escreve(bytes);
+    arquivo.fecha();
 }
 
 // The previous set: A and C had files, B had none; the run writes A, B and C anew.
@@ -115,19 +116,34 @@ inline int falhaAoPorCAParte(const PassoPasta& passo)
                : 0;
 }
 
+// The seam of a run that calls aposMovimento after each move of the replacement and answers every
+// other operation as falha does (none: as the system did).
+inline ObservaPasta aposCadaMovimento(std::function<void()> aposMovimento,
+                                      std::function<int(const PassoPasta&)> falha = {})
+{
+    return [aposMovimento, falha](const PassoPasta& passo) {
+        if (passo.operacao == OperacaoPasta::Movido) {
+            aposMovimento();
+            return 0;
+        }
+        return falha ? falha(passo) : 0;
+    };
+}
+
 // A run that the system ends after its n-th move (none: before the replacement starts), as
 // SIGKILL or a power loss would: no destructor, no undo. falhaC: C cannot be set aside (a disk
 // error), so the replacement fails there and undoes: B out (4), A out (5), old A back (6).
 [[noreturn]] inline void rodaEMorre(const QString& saida, int morteApos, bool falhaC = false)
 {
     int movimentos = 0;
-    ConjuntoArquivosVIZID conjunto(
-        saida,
-        [&] {
-            if (++movimentos == morteApos)
-                ::_exit(9);
-        },
-        [falhaC](const PassoPasta& passo) { return falhaC ? falhaAoPorCAParte(passo) : 0; });
+    ConjuntoArquivosVIZID conjunto(saida, aposCadaMovimento(
+                                              [&] {
+                                                  if (++movimentos == morteApos)
+                                                      ::_exit(9);
+                                              },
+                                              [falhaC](const PassoPasta& passo) {
+                                                  return falhaC ? falhaAoPorCAParte(passo) : 0;
+                                              }));
     for (const char* nome : kNomes)
         grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
               kNovo.at(QLatin1String(nome)));
@@ -148,7 +164,7 @@ inline QString gravaEPublica(ConjuntoArquivosVIZID& conjunto, const QString& sai
               kNovo.at(QLatin1String(nome)));
     try {
         conjunto.publica();
-    } catch (const ArquivoVIZIDError& e) {
+    } catch (const ErroPastaSaida& e) {
         return e.message();
     }
     return QString();

@@ -1,8 +1,8 @@
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
-#include "vizid/DiarioPastaProvisoria.h"
-#include "vizid/PastaSaidaFixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -139,7 +139,7 @@ Tentativa tenta(const QString& saida, const Conteudo& conjunto = kDoOutro)
         t.recusada = true;
         t.mensagem = e.message();
         t.pastas = descreve(e.recuperacao());
-    } catch (const ArquivoVIZIDError& e) {
+    } catch (const ErroPastaSaida& e) {
         t.erro = e.message();
     }
     t.partida = recuperaPastaSaida(saida).mensagem();
@@ -446,7 +446,7 @@ TEST(PastaSaidaCompartilhada, AFolderPutAtTheHiddenFolderNameIsNeverTakenForIt)
             return 0;
         };
         {
-            ConjuntoArquivosVIZID run(saida, {}, observa);
+            ConjuntoArquivosVIZID run(saida, observa);
             oculta = run.pasta();
             for (const char* nome : kNomes)
                 grava(run, saida + QLatin1Char('/') + QLatin1String(nome),
@@ -603,22 +603,23 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
         {
             int movimentos = 0;
             QString oculta;
-            ConjuntoArquivosVIZID conjunto(saida, [&] {
-                if (++movimentos != caso.apos)
-                    return;
-                switch (caso.acao) {
-                case Acao::Remove:
-                    QDir(saida).removeRecursively();
-                    break;
-                case Acao::Troca:
-                    QFile::rename(saida, movida);
-                    QDir().mkpath(saida);
-                    break;
-                case Acao::TiraProvisorio:
-                    QFile::remove(oculta + QStringLiteral("/1.IMPT"));
-                    break;
-                }
-            });
+            ConjuntoArquivosVIZID conjunto(saida, aposCadaMovimento([&] {
+                                               if (++movimentos != caso.apos)
+                                                   return;
+                                               switch (caso.acao) {
+                                               case Acao::Remove:
+                                                   QDir(saida).removeRecursively();
+                                                   break;
+                                               case Acao::Troca:
+                                                   QFile::rename(saida, movida);
+                                                   QDir().mkpath(saida);
+                                                   break;
+                                               case Acao::TiraProvisorio:
+                                                   QFile::remove(oculta +
+                                                                 QStringLiteral("/1.IMPT"));
+                                                   break;
+                                               }
+                                           }));
             oculta = conjunto.pasta();
             erro = gravaEPublica(conjunto, saida);
         }
@@ -822,12 +823,12 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
         // aside: the replacement fails, and its undo cannot be recorded.
         int movimentos = 0;
         ConjuntoArquivosVIZID conjunto(
-            saida,
-            [&] {
-                if (++movimentos == 3)
-                    QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
-            },
-            falhaAoPorCAParte);
+            saida, aposCadaMovimento(
+                       [&] {
+                           if (++movimentos == 3)
+                               QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
+                       },
+                       falhaAoPorCAParte));
         oculta = conjunto.pasta();
         erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(conjunto.anterioresPendentes());

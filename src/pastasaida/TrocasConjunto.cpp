@@ -1,6 +1,7 @@
-#include "vizid/TrocasConjunto.h"
+#include "pastasaida/TrocasConjunto.h"
 
-#include "vizid/NomesPastaSaida.h"
+#include "pastasaida/NomesPastaSaida.h"
+#include "pastasaida/TextosPastaSaida.h"
 
 #include <unistd.h>
 
@@ -19,40 +20,19 @@ bool e(const Item& item, const Identidade& identidade)
     return (item.tipo == Tipo::Arquivo || item.tipo == Tipo::Link) && item.identidade == identidade;
 }
 
-// An item of a hidden folder that another user than the folder's owns, or that others may
-// change, is no run's. A link's own mode is open to all and says nothing (no one writes through
-// it here); its owner does.
+// An item of a hidden folder that is not the folder owner's alone is no run's.
 bool alheio(const Item& item, uid_t dono)
 {
-    if (item.tipo == Tipo::Link)
-        return item.dono != dono;
     return item.tipo != Tipo::Nenhum && !item.soDe(dono);
 }
 
+using Causa = ErroPastaSaida::Causa;
+
 } // namespace
 
-QString descricaoDoItem(const Item& item)
-{
-    switch (item.tipo) {
-    case Tipo::Nenhum:
-        return QStringLiteral("nada");
-    case Tipo::Arquivo:
-        return QStringLiteral("um arquivo");
-    case Tipo::Pasta:
-        return QStringLiteral("uma pasta");
-    case Tipo::Link:
-        return QStringLiteral("um link simbólico");
-    case Tipo::Outro:
-        break;
-    }
-    return QStringLiteral("um item que não é arquivo nem pasta");
-}
-
 TrocasConjunto::TrocasConjunto(const PastaAberta& saida, const PastaAberta& oculta,
-                               QList<DiarioPastaProvisoria::Arquivo> arquivos,
-                               AposMovimento aposMovimento, uid_t dono)
-    : saida_(saida), oculta_(oculta), arquivos_(std::move(arquivos)),
-      aposMovimento_(std::move(aposMovimento)), dono_(dono)
+                               QList<DiarioPastaProvisoria::Arquivo> arquivos, uid_t dono)
+    : saida_(saida), oculta_(oculta), arquivos_(std::move(arquivos)), dono_(dono)
 {
 }
 
@@ -71,33 +51,36 @@ const PastaAberta* TrocasConjunto::anteriores(bool cria) const
     const Item estado = aberta.estado();
     // The old files set aside must stay on the hidden folder's disk, in a folder of this user.
     if (estado.identidade.dispositivo != oculta_.estado().identidade.dispositivo)
-        throw ErroPasta(QStringLiteral("%1 está em outro disco").arg(aberta.path()), EXDEV);
+        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(aberta.path()),
+                             Causa::OutroDisco, 0, aberta.path());
     if (alheio(estado, dono_))
-        throw ErroPasta(QStringLiteral("%1 é de outro usuário ou pode ser mudada por outros")
-                            .arg(aberta.path()),
-                        EPERM);
+        throw ErroPastaSaida(QStringLiteral("%1 é de outro usuário ou pode ser mudada por outros")
+                                 .arg(aberta.path()),
+                             Causa::Alheio, 0, aberta.path());
     anteriores_.emplace(std::move(aberta));
     return &*anteriores_;
 }
 
-std::optional<EstadoArquivo> TrocasConjunto::estado(qsizetype i, QString& motivo) const
+EstadoArquivo TrocasConjunto::estado(qsizetype i) const
 {
     const DiarioPastaProvisoria::Arquivo& a = arquivos_[i];
     const Item esperando = oculta_.item(nomeEsperando(i));
     const Item noNome = saida_.item(a.nome);
     const PastaAberta* aParte = anteriores(false);
     const Item anterior = aParte ? aParte->item(nomeAnterior(i)) : Item{};
+    const auto fora = [&](const QString& motivo) {
+        return ErroPastaSaida(motivo, Causa::Inesperado, 0, final(i));
+    };
     const auto ha = [&](const QString& onde, const Item& item, const QString& deveria) {
-        motivo = QStringLiteral("em %1 há %2 que %3").arg(onde, descricaoDoItem(item), deveria);
-        return std::nullopt;
+        return fora(QStringLiteral("em %1 há %2 que %3").arg(onde, descricaoDoItem(item), deveria));
     };
     if (esperando.tipo != Tipo::Nenhum && (!e(esperando, a.novo) || alheio(esperando, dono_)))
-        return ha(oculta_.caminho(nomeEsperando(i)), esperando,
-                  QStringLiteral("não é o arquivo novo desta geração"));
+        throw ha(oculta_.caminho(nomeEsperando(i)), esperando,
+                 QStringLiteral("não é o arquivo novo desta geração"));
     if (anterior.tipo != Tipo::Nenhum &&
         (!a.anterior || !e(anterior, *a.anterior) || alheio(anterior, dono_)))
-        return ha(aParte->caminho(nomeAnterior(i)), anterior,
-                  QStringLiteral("não é o arquivo anterior que a geração pôs à parte"));
+        throw ha(aParte->caminho(nomeAnterior(i)), anterior,
+                 QStringLiteral("não é o arquivo anterior que a geração pôs à parte"));
     const bool novoEsperando = esperando.tipo != Tipo::Nenhum;
     const bool novoNoLugar = e(noNome, a.novo);
     const bool anteriorNoLugar = a.anterior && e(noNome, *a.anterior);
@@ -110,49 +93,71 @@ std::optional<EstadoArquivo> TrocasConjunto::estado(qsizetype i, QString& motivo
         if (noNome.tipo == Tipo::Nenhum && anteriorAParte)
             return EstadoArquivo::AParte;
         if (noNome.tipo == Tipo::Nenhum) {
-            motivo = QStringLiteral("o arquivo anterior %1, que a geração pôs à parte, não está "
-                                    "em lugar nenhum")
-                         .arg(final(i));
-            return std::nullopt;
+            throw fora(QStringLiteral("o arquivo anterior %1, que a geração pôs à parte, não está "
+                                      "em lugar nenhum")
+                           .arg(final(i)));
         }
-        return ha(final(i), noNome,
-                  QStringLiteral("não é nem o arquivo anterior nem o novo desta geração"));
+        throw ha(final(i), noNome,
+                 QStringLiteral("não é nem o arquivo anterior nem o novo desta geração"));
     }
     if (novoNoLugar && !novoEsperando) {
         if (!a.anterior || anteriorAParte)
             return EstadoArquivo::NoLugar;
-        motivo = QStringLiteral("o arquivo anterior %1, que a geração pôs à parte, não está em "
-                                "\"%2\"")
-                     .arg(final(i), QString::fromLatin1(kAnteriores));
-        return std::nullopt;
+        throw fora(QStringLiteral("o arquivo anterior %1, que a geração pôs à parte, não está em "
+                                  "\"%2\"")
+                       .arg(final(i), QString::fromLatin1(kAnteriores)));
     }
-    motivo = QStringLiteral("o arquivo novo de %1 não está nem na pasta provisória nem no seu "
-                            "lugar")
-                 .arg(final(i));
-    return std::nullopt;
+    throw fora(QStringLiteral("o arquivo novo de %1 não está nem na pasta provisória nem no seu "
+                              "lugar")
+                   .arg(final(i)));
 }
 
 void TrocasConjunto::move(const PastaAberta& de, const QByteArray& nomeDe, const PastaAberta& para,
                           const QByteArray& nomePara, const Identidade& esperado) const
 {
     if (!e(de.item(nomeDe), esperado))
-        throw ErroPasta(QStringLiteral("%1 não é mais o arquivo que a geração registrou")
-                            .arg(de.caminho(nomeDe)),
-                        ESTALE);
+        throw ErroPastaSaida(QStringLiteral("%1 não é mais o arquivo que a geração registrou")
+                                 .arg(de.caminho(nomeDe)),
+                             Causa::Trocado, 0, de.caminho(nomeDe));
     de.renomeia(nomeDe, para, nomePara, true);
     // Someone may have put another item at the name between the look and the move: it goes
     // back, and the step fails.
     if (!e(para.item(nomePara), esperado)) {
+        QString texto =
+            QStringLiteral("%1 foi trocado durante a substituição").arg(de.caminho(nomeDe));
         try {
             para.renomeia(nomePara, de, nomeDe, true);
-        } catch (const ArquivoVIZIDError&) {
+        } catch (const ErroPastaSaida& volta) {
+            texto += QStringLiteral(", e o item que tomou o seu lugar ficou em %1 (%2)")
+                         .arg(para.caminho(nomePara), volta.message());
         }
-        throw ErroPasta(
-            QStringLiteral("%1 foi trocado durante a substituição").arg(de.caminho(nomeDe)),
-            ESTALE);
+        throw ErroPastaSaida(texto, Causa::Trocado, 0, de.caminho(nomeDe));
     }
-    if (aposMovimento_)
-        aposMovimento_();
+    saida_.observa(OperacaoPasta::Movido, para.caminho(nomePara));
+}
+
+std::vector<EstadoArquivo> TrocasConjunto::estados() const
+{
+    std::vector<EstadoArquivo> lista;
+    for (qsizetype i = 0; i < tamanho(); ++i)
+        lista.push_back(estado(i));
+    return lista;
+}
+
+void TrocasConjunto::leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const
+{
+    const bool avante = fim == EstadoArquivo::NoLugar;
+    for (qsizetype n = 0; n < tamanho(); ++n) {
+        const qsizetype i = avante ? n : tamanho() - 1 - n;
+        try {
+            while (estados[static_cast<size_t>(i)] != fim)
+                estados[static_cast<size_t>(i)] = avante
+                                                      ? avanca(i, estados[static_cast<size_t>(i)])
+                                                      : recua(i, estados[static_cast<size_t>(i)]);
+        } catch (const ErroPastaSaida& e) {
+            throw ErroPastaSaida(e.message(), e.causa(), e.erro(), final(i));
+        }
+    }
 }
 
 EstadoArquivo TrocasConjunto::avanca(qsizetype i, EstadoArquivo atual) const
@@ -184,9 +189,10 @@ EstadoArquivo TrocasConjunto::recua(qsizetype i, EstadoArquivo atual) const
     case EstadoArquivo::AParte: {
         const PastaAberta* aParte = anteriores(false);
         if (!aParte || !a.anterior)
-            throw ErroPasta(QStringLiteral("a pasta \"%1\" não está mais na pasta provisória %2")
-                                .arg(QString::fromLatin1(kAnteriores), oculta_.path()),
-                            ENOENT);
+            throw ErroPastaSaida(
+                QStringLiteral("a pasta \"%1\" não está mais na pasta provisória %2")
+                    .arg(QString::fromLatin1(kAnteriores), oculta_.path()),
+                Causa::Trocado, 0, oculta_.caminho(kAnteriores));
         move(*aParte, nomeAnterior(i), saida_, a.nome, *a.anterior);
         return EstadoArquivo::Esperando;
     }
