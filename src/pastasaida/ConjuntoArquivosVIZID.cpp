@@ -263,13 +263,17 @@ void ConjuntoArquivosVIZID::publica()
     // A file of the set is the one the run made (and put on disk through the descriptor that
     // wrote it), every one of them; what it holds is read from it now, for the listing of the
     // files written, which no name given to another item later can change.
+    // Each is recorded as the open file shows it once on disk: a later change of its content
+    // shows.
     QList<DiarioPastaProvisoria::Arquivo> arquivos;
     d.conteudos.clear();
     for (qsizetype i = 0; i < d.finais.size(); ++i) {
         const Identidade escrito = d.escritos[static_cast<size_t>(i)];
+        Registro registro;
         try {
             os::UniqueFd lido = d.oculta->abreArquivo(nomeEsperando(i));
-            if (itemDoDescritor(lido.get(), d.finais[i]).identidade != escrito)
+            registro = itemDoDescritor(lido.get(), d.finais[i]).registro();
+            if (registro.identidade != escrito)
                 throw gravacao(i, QStringLiteral("o arquivo foi trocado na pasta provisória"),
                                Causa::Trocado);
             d.conteudos << leArquivo(lido.get(), d.finais[i], kTamanhoMaximoArquivo);
@@ -278,7 +282,7 @@ void ConjuntoArquivosVIZID::publica()
                 throw;
             throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e.causa());
         }
-        arquivos.push_back({d.nomes[i], escrito, std::nullopt});
+        arquivos.push_back({d.nomes[i], registro, std::nullopt});
     }
     const auto falhou = [&d](const QString& texto) {
         return ErroPastaSaida(texto, Causa::Trocado, 0, d.saida.path());
@@ -312,7 +316,7 @@ void ConjuntoArquivosVIZID::publica()
                     .arg(d.finais[i]),
                 Causa::Inesperado, 0, d.finais[i]);
         if (item.tipo != Tipo::Nenhum)
-            arquivos[i].anterior = item.identidade;
+            arquivos[i].anterior = item.registro();
     }
     // From here on the set is whole on disk and every file of it recorded: a program stopped
     // later completes it. A journal that could not be written moved nothing.
@@ -342,7 +346,7 @@ void ConjuntoArquivosVIZID::publica()
     if (const QString saida = confereSaida(); !saida.isEmpty())
         texto = texto.isEmpty() ? saida : saida + QLatin1Char('\r') + texto;
     for (qsizetype i = 0; texto.isEmpty() && i < arquivos.size(); ++i)
-        if (d.saida.item(arquivos[i].nome).identidade != arquivos[i].novo)
+        if (d.saida.item(arquivos[i].nome).registro() != arquivos[i].novo)
             texto = QStringLiteral("Não foi possível substituir o arquivo %1: outro item tomou o "
                                    "seu lugar durante a substituição")
                         .arg(d.finais[i]);

@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace {
 
 using Fase = DiarioPastaProvisoria::Fase;
 using namespace nomes_pasta_saida;
 
-const QByteArray kCabecalho = "VIZID diario 3";
+const QByteArray kCabecalho = "VIZID diario 4";
 const QByteArray kFim = "fim";
 
 struct NomeFase
@@ -67,27 +68,35 @@ std::optional<qulonglong> numero(const QByteArray& texto)
     return ok ? std::optional<qulonglong>(n) : std::nullopt;
 }
 
-QByteArray textoIdentidade(const std::optional<Identidade>& id)
+QByteArray textoRegistro(const std::optional<Registro>& r)
 {
-    if (!id)
+    if (!r)
         return "-";
-    return QByteArray::number(static_cast<qulonglong>(id->dispositivo)) + ':' +
-           QByteArray::number(static_cast<qulonglong>(id->inode));
+    return QByteArray::number(static_cast<qulonglong>(r->identidade.dispositivo)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(r->identidade.inode)) + ':' +
+           QByteArray::number(r->tamanho) + ':' + QByteArray::number(r->modificado);
 }
 
-// "<dispositivo>:<inode>", or "-" for none (anterior); no value when the text is neither.
-std::optional<std::optional<Identidade>> identidadeDoTexto(const QByteArray& texto, bool podeFaltar)
+// "<dispositivo>:<inode>:<tamanho>:<modificado>", or "-" for none (anterior); no value when the
+// text is neither.
+std::optional<std::optional<Registro>> registroDoTexto(const QByteArray& texto, bool podeFaltar)
 {
     if (texto == "-")
-        return podeFaltar ? std::optional<std::optional<Identidade>>(std::optional<Identidade>())
+        return podeFaltar ? std::optional<std::optional<Registro>>(std::optional<Registro>())
                           : std::nullopt;
-    const qsizetype dois = texto.indexOf(':');
-    const std::optional<qulonglong> dispositivo = numero(texto.left(dois));
-    const std::optional<qulonglong> inode = dois < 0 ? std::nullopt : numero(texto.mid(dois + 1));
-    if (!dispositivo || !inode)
+    const QList<QByteArray> campos = texto.split(':');
+    if (campos.size() != 4)
         return std::nullopt;
-    return std::optional<Identidade>(
-        Identidade{static_cast<dev_t>(*dispositivo), static_cast<ino_t>(*inode)});
+    std::optional<qulonglong> n[4];
+    for (int i = 0; i < 4; ++i)
+        if (!(n[i] = numero(campos[i])))
+            return std::nullopt;
+    if (*n[2] > qulonglong(std::numeric_limits<qint64>::max()) ||
+        *n[3] > qulonglong(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return std::optional<Registro>(Registro{{static_cast<dev_t>(*n[0]), static_cast<ino_t>(*n[1])},
+                                            static_cast<qint64>(*n[2]),
+                                            static_cast<qint64>(*n[3])});
 }
 
 } // namespace
@@ -97,8 +106,8 @@ QByteArray DiarioPastaProvisoria::texto() const
     QByteArray t = kCabecalho + "\nfase=" + nomeDaFase(fase) +
                    "\narquivos=" + QByteArray::number(arquivos.size()) + '\n';
     for (qsizetype i = 0; i < arquivos.size(); ++i)
-        t += QByteArray::number(i) + '=' + textoIdentidade(arquivos[i].novo) + ' ' +
-             textoIdentidade(arquivos[i].anterior) + ' ' + arquivos[i].nome + '\n';
+        t += QByteArray::number(i) + '=' + textoRegistro(arquivos[i].novo) + ' ' +
+             textoRegistro(arquivos[i].anterior) + ' ' + arquivos[i].nome + '\n';
     return t + kFim + '\n';
 }
 
@@ -128,9 +137,9 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::doTexto(const QByteA
         const qsizetype segundo = primeiro < 0 ? -1 : campos->indexOf(' ', primeiro + 1);
         if (segundo < 0)
             return std::nullopt;
-        const auto novo = identidadeDoTexto(campos->left(primeiro), false);
+        const auto novo = registroDoTexto(campos->left(primeiro), false);
         const auto anterior =
-            identidadeDoTexto(campos->mid(primeiro + 1, segundo - primeiro - 1), true);
+            registroDoTexto(campos->mid(primeiro + 1, segundo - primeiro - 1), true);
         const QByteArray nome = campos->mid(segundo + 1);
         if (!novo || !anterior || !nomeDeDeclaracao(nome) || vistos.contains(nome))
             return std::nullopt;

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The journal of a run's hidden folder: what the run is doing and, once the set is whole, every
-// file of it known by its identity, with the old file it replaces.
+// file of it as recorded (identity, size, modification time), with the old file it replaces.
 struct DiarioPastaProvisoria
 {
     enum class Fase {
@@ -18,9 +18,9 @@ struct DiarioPastaProvisoria
     };
     struct Arquivo
     {
-        QByteArray nome;                    // its final name in the output folder
-        Identidade novo;                    // the run's file
-        std::optional<Identidade> anterior; // the item the name held before, set aside
+        QByteArray nome;                  // its final name in the output folder
+        Registro novo;                    // the run's file, once on disk
+        std::optional<Registro> anterior; // the item the name held before, set aside
         bool operator==(const Arquivo&) const = default;
     };
     Fase fase = Fase::Gravando;

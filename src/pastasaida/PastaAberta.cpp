@@ -34,7 +34,12 @@ PastaAberta::Tipo tipoDoModo(mode_t modo)
 
 PastaAberta::Item itemDe(const struct stat& info)
 {
-    return {tipoDoModo(info.st_mode), {info.st_dev, info.st_ino}, info.st_uid, info.st_mode};
+    return {tipoDoModo(info.st_mode),
+            {info.st_dev, info.st_ino},
+            info.st_uid,
+            info.st_mode,
+            static_cast<qint64>(info.st_size),
+            static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 QString nomeLegivel(const QByteArray& nome)

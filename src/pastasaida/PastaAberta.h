@@ -14,6 +14,17 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+// A file as a run recorded it: its identity, and what shows a change of its content, which the
+// identity alone does not (a file edited in place keeps it, and so does a new file at a freed
+// number): its size and its modification time to the nanosecond.
+struct Registro
+{
+    Identidade identidade;
+    qint64 tamanho = 0;
+    qint64 modificado = 0; // nanoseconds since the epoch
+    bool operator==(const Registro&) const = default;
+};
+
 // A folder opened once, whose items are named relative to it and never followed: another user of
 // a shared output folder, or a damaged disk, may have put anything there. Every answer the
 // system does not give as asked is an ErroPastaSaida naming the item, never taken for an item
@@ -29,6 +40,9 @@ public:
         Identidade identidade;
         uid_t dono = 0;
         mode_t modo = 0;
+        qint64 tamanho = 0;
+        qint64 modificado = 0; // nanoseconds since the epoch
+        Registro registro() const { return {identidade, tamanho, modificado}; }
         // It is there and the user's alone: theirs, and no other user may change it. A link's
         // own mode is open to all and says nothing (no one writes through it here); its owner
         // does.

@@ -17,8 +17,8 @@
 // |                     |                                 |                     | touched         |
 // |                     |                                 |                     | (Descartada)    |
 // | replacing           | "substituindo" and every file   | publica(), before   | moves every     |
-// | ("substituindo")    | by name and identity, with the  | its first move      | file forward    |
-// |                     | old file its                    |                     | (Concluida); if |
+// | ("substituindo")    | by name, identity, size and     | its first move      | file forward    |
+// |                     | time, with the old file its     |                     | (Concluida); if |
 // |                     | name held; the old ones set     |                     | one cannot go,  |
 // |                     | aside in "anteriores"           |                     | writes          |
 // |                     |                                 |                     | "desfazendo"    |
@@ -36,8 +36,9 @@
 //
 // In any state a hidden folder that a live run holds is left alone (EmUso), another user's is
 // read and never changed (Alheia), an item of another kind is no hidden folder (NaoPasta), and one
-// holding anything a run does not put there, or whose files the journal does not account for, is
-// kept and refuses new runs (Falhou) until someone looks at it.
+// holding anything a run does not put there, or whose files the journal does not account for (a
+// file changed since the run recorded it is not the run's), is kept and refuses new runs
+// (Falhou) until someone looks at it.
 //
 // Calling order: a start calls recuperaPastaSaida(); a run makes a ConjuntoArquivosVIZID (which
 // locks the folder, recovers it and makes its hidden folder), asks criaArquivo() for each file,

@@ -13,11 +13,11 @@ using namespace nomes_pasta_saida;
 using Tipo = PastaAberta::Tipo;
 using Item = PastaAberta::Item;
 
-// The item is the recorded file: the runs' files and the old ones they set aside are files or
-// links, never folders.
-bool e(const Item& item, const Identidade& identidade)
+// The item is the recorded file, unchanged since: the runs' files and the old ones they set
+// aside are files or links, never folders.
+bool e(const Item& item, const Registro& registro)
 {
-    return (item.tipo == Tipo::Arquivo || item.tipo == Tipo::Link) && item.identidade == identidade;
+    return (item.tipo == Tipo::Arquivo || item.tipo == Tipo::Link) && item.registro() == registro;
 }
 
 // An item of a hidden folder that is not the folder owner's alone is no run's.
@@ -107,13 +107,19 @@ EstadoArquivo TrocasConjunto::estado(qsizetype i) const
                                   "\"%2\"")
                        .arg(final(i), QString::fromLatin1(kAnteriores)));
     }
+    // The run's file at its name, changed since the run recorded it (edited in place, or a new
+    // file at its freed number): it is the user's now.
+    if (!novoEsperando && noNome.identidade == a.novo.identidade)
+        throw ha(final(i), noNome,
+                 QStringLiteral("foi mudado depois que a geração o gravou: não é mais o arquivo "
+                                "novo desta geração"));
     throw fora(QStringLiteral("o arquivo novo de %1 não está nem na pasta provisória nem no seu "
                               "lugar")
                    .arg(final(i)));
 }
 
 void TrocasConjunto::move(const PastaAberta& de, const QByteArray& nomeDe, const PastaAberta& para,
-                          const QByteArray& nomePara, const Identidade& esperado) const
+                          const QByteArray& nomePara, const Registro& esperado) const
 {
     if (!e(de.item(nomeDe), esperado))
         throw ErroPastaSaida(QStringLiteral("%1 não é mais o arquivo que a geração registrou")

@@ -55,7 +55,7 @@ private:
     EstadoArquivo recua(qsizetype i, EstadoArquivo atual) const;
     const PastaAberta* anteriores(bool cria) const;
     void move(const PastaAberta& de, const QByteArray& nomeDe, const PastaAberta& para,
-              const QByteArray& nomePara, const Identidade& esperado) const;
+              const QByteArray& nomePara, const Registro& esperado) const;
 
     const PastaAberta& saida_;
     const PastaAberta& oculta_;

@@ -106,6 +106,14 @@ const Mudanca kMudancas[] = {
          return false;
      }},
     {"outro arquivo", [](const QString& item, const QString&) { return poe(item, "intruso"); }},
+    {"editado no lugar",
+     [](const QString& item, const QString&) {
+         // The same file, a line longer: its device and number stay, its size and time change.
+         const QFileInfo info(item);
+         QFile f(item);
+         return info.isFile() && !info.isSymLink() && f.open(QIODevice::Append) &&
+                f.write("mais uma linha\r\n") > 0;
+     }},
     {"pasta",
      [](const QString& item, const QString&) {
          remove(item);

@@ -646,20 +646,20 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
 }
 
 // A journal cut anywhere (after its phase, among its names, in the middle of a name, before its
-// last line ends), whose count does not match its names, that names a run's own item (the lock
-// file, a hidden folder) or that is far larger than a journal, is damaged: the run is refused and
-// nothing moves.
+// last line ends), whose count does not match its names, whose record of a file is not whole, that
+// names a run's own item (the lock file, a hidden folder) or that is far larger than a journal, is
+// damaged: the run is refused and nothing moves.
 TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
 {
     const QByteArray nome = "2\xc2\xba_Bimestre_B.IMPT";
     const DiarioPastaProvisoria inteiro{Fase::Substituindo,
-                                        {{"A.IMPT", {1, 11}, Identidade{1, 21}},
-                                         {nome, {1, 12}, std::nullopt},
-                                         {"C.IMPT", {1, 13}, Identidade{1, 23}}}};
+                                        {{"A.IMPT", {{1, 11}, 5, 7}, Registro{{1, 21}, 6, 8}},
+                                         {nome, {{1, 12}, 5, 7}, std::nullopt},
+                                         {"C.IMPT", {{1, 13}, 5, 7}, Registro{{1, 23}, 6, 8}}}};
     const QByteArray texto = inteiro.texto();
     ASSERT_TRUE(DiarioPastaProvisoria::doTexto(texto).has_value());
     EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->arquivos, inteiro.arquivos);
-    const QByteArray linhaB = "1=1:12 - " + nome;
+    const QByteArray linhaB = "1=1:12:5:7 - " + nome;
     ASSERT_TRUE(texto.contains(linhaB));
     QList<QByteArray> danificados;
     for (qsizetype corte = 0; corte < texto.size(); ++corte)
@@ -676,14 +676,16 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
                                      QByteArray("B\0.IMPT", 7),
                                      ".IMPT"};
     for (const QByteArray& ruim : nomesRuins)
-        danificados << QByteArray(texto).replace(linhaB, "1=1:12 - " + ruim);
+        danificados << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + ruim);
     danificados << QByteArray(texto).replace("arquivos=3", "arquivos=2")
                 << QByteArray(texto).replace("arquivos=3", "arquivos=4")
-                << texto + "3=1:14 - D.IMPT\n"
+                << texto + "3=1:14:5:7 - D.IMPT\n"
                 << texto + "fim\n"
-                << QByteArray(texto).replace(linhaB, "1=1:x - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:x:5:7 - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12 - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7:9 - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=- - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12 " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 " + nome)
                 << QByteArray(2 << 20, '\n') + texto;
     for (const QByteArray& danificado : danificados) {
         SCOPED_TRACE(danificado.left(200).toStdString());

@@ -53,13 +53,15 @@ inline void grava(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// How the system tells the item at path (not followed) from others; none when nothing is there.
-inline std::optional<Identidade> identidadeDe(const QString& path)
+// The item at path (not followed) as a run records it; none when nothing is there.
+inline std::optional<Registro> registroDe(const QString& path)
 {
     struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return Identidade{info.st_dev, info.st_ino};
+    return Registro{{info.st_dev, info.st_ino},
+                    static_cast<qint64>(info.st_size),
+                    static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 // The journal a run would write for the set of names, its files waiting as "<i>.IMPT" in the
@@ -70,13 +72,12 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
 {
     DiarioPastaProvisoria diario{fase, {}};
     for (qsizetype i = 0; i < nomes.size(); ++i) {
-        const std::optional<Identidade> novo =
-            identidadeDe(oculta + QStringLiteral("/%1.IMPT").arg(i));
-        std::optional<Identidade> anterior = identidadeDe(saida + QLatin1Char('/') + nomes[i]);
+        const std::optional<Registro> novo = registroDe(oculta + QStringLiteral("/%1.IMPT").arg(i));
+        std::optional<Registro> anterior = registroDe(saida + QLatin1Char('/') + nomes[i]);
         if (!anterior)
-            anterior = identidadeDe(oculta + QStringLiteral("/anteriores/%1").arg(i));
+            anterior = registroDe(oculta + QStringLiteral("/anteriores/%1").arg(i));
         diario.arquivos.push_back(
-            {QFile::encodeName(nomes[i]), novo.value_or(Identidade{1, 1}), anterior});
+            {QFile::encodeName(nomes[i]), novo.value_or(Registro{{1, 1}}), anterior});
     }
     return diario;
 }
