@@ -228,6 +228,36 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
     }
     EXPECT_GT(ultimaTroca, 0u);
     EXPECT_GT(sincronizaSaida, ultimaTroca) << "the output folder is not synced after the moves";
+    // The hidden folder's name is on disk before anything is written in it; the old files set
+    // aside are on disk before the success; the rename that takes a hidden folder out of the
+    // pattern is on disk before its removal, which is on disk again after it.
+    const QString saida = contagem.path();
+    const auto daSaida = [&](size_t i) {
+        return passos[i].operacao == OperacaoPasta::SincronizaPasta && passos[i].item == saida;
+    };
+    size_t criada = passos.size(), sincronizada = passos.size(), primeiraGravacao = passos.size();
+    size_t anteriores = passos.size(), descarte = passos.size();
+    int sincronizacoesAposDescarte = 0;
+    for (size_t i = 0; i < passos.size(); ++i) {
+        if (criada == passos.size() && passos[i].operacao == OperacaoPasta::CriaPasta &&
+            passos[i].item.startsWith(saida + QStringLiteral("/.vizid-geracao-")))
+            criada = i;
+        if (criada < i && sincronizada == passos.size() && daSaida(i))
+            sincronizada = i;
+        if (primeiraGravacao == passos.size() && passos[i].operacao == OperacaoPasta::Grava)
+            primeiraGravacao = i;
+        if (i < aoPublicar && e(i, OperacaoPasta::SincronizaPasta, "/anteriores"))
+            anteriores = i;
+        if (e(i, OperacaoPasta::Renomeia, "") &&
+            passos[i].item.startsWith(saida + QStringLiteral("/.vizid-descarte-")))
+            descarte = i;
+        if (descarte < i && daSaida(i))
+            ++sincronizacoesAposDescarte;
+    }
+    EXPECT_LT(sincronizada, primeiraGravacao) << "the new hidden folder is not on disk";
+    EXPECT_LT(anteriores, sincronizaSaida) << "the old files set aside are not on disk";
+    EXPECT_LT(descarte, passos.size());
+    EXPECT_EQ(sincronizacoesAposDescarte, 2) << "the removal is not on disk in its two steps";
 
     for (size_t k = 0; k < passos.size(); ++k) {
         if (passos[k].operacao != OperacaoPasta::SincronizaArquivo &&
