@@ -225,6 +225,22 @@ bool PastaAberta::aindaEm(const QString& path) const
     return estado().identidade == Identidade{atual.st_dev, atual.st_ino};
 }
 
+bool PastaAberta::podeRemover(const Item& item) const
+{
+    const Item pasta = estado();
+    const uid_t eu = ::geteuid();
+    if (::faccessat(fd_.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    return !(pasta.modo & S_ISVTX) || eu == 0 || item.dono == eu || pasta.dono == eu;
+}
+
+bool PastaAberta::podeMudar(const QByteArray& nome, const Item& item) const
+{
+    return podeRemover(item) &&
+           (item.tipo != Tipo::Pasta ||
+            ::faccessat(fd_.get(), nome.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0);
+}
+
 bool PastaAberta::criaPasta(const QByteArray& nome) const
 {
     if (::mkdirat(fd_.get(), nome.constData(), kModoPasta) != 0) {

@@ -76,6 +76,12 @@ public:
     QList<QByteArray> lista() const;
     // The open folder itself.
     Item estado() const;
+    // Whether this user may remove the item here: the folder is writable and its sticky bit (a
+    // shared folder) leaves the item to its owner and the folder's.
+    bool podeRemover(const Item& item) const;
+    // Whether this user may give the item another name here: as podeRemover, and a folder's own
+    // entry ".." must change with it.
+    bool podeMudar(const QByteArray& nome, const Item& item) const;
     // Whether the folder at path is still this one (false when nothing has the path any more).
     bool aindaEm(const QString& path) const;
 

@@ -154,11 +154,17 @@ struct PastaRecuperada
     QString erro;
     QString tipo; // what a NaoPasta is
     QString dono; // the user who owns it
+    // It holds a folder "anteriores" (the old files a replacement set aside).
+    bool comAnteriores = false;
+    // EmUso: another user's process holds it (who, as the system tells it), so it is no live run
+    // of this user's; it is not recovered while that process holds it.
+    QString reservadaPor;
 
     // Its recovery could still move files of the output folder: no new run goes in.
     bool impede() const
     {
-        return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente);
+        return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente) ||
+               (desfecho == Desfecho::EmUso && !reservadaPor.isEmpty());
     }
 };
 
@@ -177,7 +183,8 @@ struct RecuperacaoPastaSaida
     // What earlier runs left could not be looked at, or some hidden folder could still move
     // files: no new run goes into the folder.
     bool falhou() const;
-    // A live run holds one of its hidden folders.
+    // A live run (a process of this user's, or one the system does not name) holds one of its
+    // hidden folders.
     bool emUsoPorOutra() const;
     // The message that tells the user what was found; empty when nothing was.
     QString mensagem() const;

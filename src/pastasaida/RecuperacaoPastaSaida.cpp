@@ -38,21 +38,6 @@ Etapa etapaDa(Fase fase)
     return Etapa::Desconhecida;
 }
 
-// Whether this user may give the item another name here: the output folder is writable, its
-// sticky bit (a shared folder) leaves the item to its owner and the folder's, and a folder's own
-// entry ".." must change with it.
-bool podeRenomear(const PastaAberta& saida, const QByteArray& nome, const PastaAberta::Item& item)
-{
-    const PastaAberta::Item pasta = saida.estado();
-    const uid_t eu = ::geteuid();
-    if (::faccessat(saida.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-        return false;
-    if ((pasta.modo & S_ISVTX) && eu != 0 && item.dono != eu && pasta.dono != eu)
-        return false;
-    return item.tipo != Tipo::Pasta ||
-           ::faccessat(saida.fd(), nome.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 [[noreturn]] void estranho(const QString& caminho, const QString& porque,
                            Causa causa = Causa::Inesperado)
 {
@@ -207,7 +192,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         const PastaAberta::Item item = saida.item(nome);
         r.dono = nomeDoUsuario(item.dono);
         r.identidade = item.identidade;
-        r.renomeavel = podeRenomear(saida, nome, item);
+        r.renomeavel = saida.podeMudar(nome, item);
         if (item.tipo != Tipo::Pasta) {
             r.desfecho = Desfecho::NaoPasta;
             r.tipo = descricaoDoItem(item);
@@ -215,6 +200,12 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         }
         propria = item.dono == ::geteuid();
         oculta.emplace(saida.abreDentro(nome));
+        try {
+            r.comAnteriores = oculta->tipo(kAnteriores) == Tipo::Pasta;
+        } catch (const ErroPastaSaida&) {
+            // Told by what it may hold, as one that could not be looked at.
+            r.comAnteriores = true;
+        }
         if (oculta->estado().identidade != item.identidade)
             throw ErroPastaSaida(QStringLiteral("a pasta foi trocada enquanto era conferida"),
                                  Causa::Trocado, 0, saida.caminho(nome));
@@ -223,6 +214,11 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         if (::flock(oculta->fd(), (propria ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) {
                 r.desfecho = Desfecho::EmUso;
+                // A live run of this user's holds it as this user: another user's process that
+                // holds it (reading it, say) is none.
+                const std::optional<Reservante> quem = quemReserva(item.identidade);
+                if (propria && quem && quem->usuario && *quem->usuario != ::geteuid())
+                    r.reservadaPor = quem->texto;
                 return r;
             }
             falhaDoSistema(QStringLiteral("reservar a pasta"), saida.caminho(nome), errno);

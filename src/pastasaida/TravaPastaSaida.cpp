@@ -64,8 +64,8 @@ QString lido(const QString& caminho)
                                              : QString();
 }
 
-// The user of a process, from its status ("Uid:\t<real>\t<effective>...").
-QString usuarioDoProcesso(const QString& pid)
+// The effective user of a process, from its status ("Uid:\t<real>\t<effective>...").
+std::optional<uid_t> usuarioDoProcesso(const QString& pid)
 {
     const QString status = lido(QStringLiteral("/proc/%1/status").arg(pid));
     for (const QStringView linha : QStringView(status).split(QLatin1Char('\n'))) {
@@ -74,14 +74,14 @@ QString usuarioDoProcesso(const QString& pid)
         const auto campos = linha.mid(4).trimmed().split(QLatin1Char('\t'), Qt::SkipEmptyParts);
         bool ok = false;
         const uint uid = campos.size() > 1 ? campos[1].toUInt(&ok) : 0;
-        return ok ? nomeDoUsuario(uid) : QString();
+        return ok ? std::optional<uid_t>(uid) : std::nullopt;
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace
 
-QString quemReserva(const Identidade& arquivo)
+std::optional<Reservante> quemReserva(const Identidade& arquivo)
 {
     // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the holder's pid, then the file as
     // major:minor (hex):inode. A process waiting for the lock ("->") holds nothing.
@@ -97,15 +97,15 @@ QString quemReserva(const Identidade& arquivo)
             continue;
         const QString pid = campos[4].toString();
         const QString programa = lido(QStringLiteral("/proc/%1/comm").arg(pid));
-        const QString usuario = usuarioDoProcesso(pid);
+        const std::optional<uid_t> usuario = usuarioDoProcesso(pid);
         QString quem = QStringLiteral("processo %1").arg(pid);
         if (!programa.isEmpty())
             quem += QStringLiteral(" (%1)").arg(programa);
-        if (!usuario.isEmpty())
-            quem += QStringLiteral(", do usuário %1").arg(usuario);
-        return quem;
+        if (usuario)
+            quem += QStringLiteral(", do usuário %1").arg(nomeDoUsuario(*usuario));
+        return Reservante{quem, usuario};
     }
-    return QString();
+    return std::nullopt;
 }
 
 TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
@@ -115,12 +115,29 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
     pasta_ = os::UniqueFd(::fcntl(saida.fd(), F_DUPFD_CLOEXEC, 0));
     if (!pasta_.valid())
         falhaDoSistema(QStringLiteral("usar a pasta"), saida.path(), errno);
+    // Who may take the file away is told to this reader alone: in a shared folder with the
+    // sticky bit only its owner (or the folder's) may.
     const auto naoPodeSerUsado = [&](const QString& causa) {
-        throw ErroPastaSaida(QStringLiteral("o arquivo de trava %1 não pode ser usado (%2); ele "
-                                            "pode ser removido quando nenhuma geração estiver em "
-                                            "andamento nesta pasta")
-                                 .arg(caminho, causa),
-                             Causa::Inesperado, 0, caminho);
+        QString texto =
+            QStringLiteral("o arquivo de trava %1 não pode ser usado (%2)").arg(caminho, causa);
+        try {
+            const PastaAberta::Item item = saida.item(kArquivoTrava);
+            const QString dono = nomeDoUsuario(item.dono);
+            if (saida.podeRemover(item))
+                texto += QStringLiteral("; é do usuário %1, e ele pode ser removido quando nenhuma "
+                                        "geração estiver em andamento nesta pasta")
+                             .arg(dono);
+            else
+                texto += QStringLiteral("; é do usuário %1, e só ele (ou o dono desta pasta) pode "
+                                        "removê-lo, quando nenhuma geração estiver em andamento "
+                                        "nesta pasta: peça-lhe que o remova, ou escolha outra "
+                                        "pasta de saída")
+                             .arg(dono);
+        } catch (const ErroPastaSaida&) {
+            texto += QStringLiteral("; ele pode ser removido por quem pode mudar esta pasta, "
+                                    "quando nenhuma geração estiver em andamento nela");
+        }
+        throw ErroPastaSaida(texto, Causa::Inesperado, 0, caminho);
     };
     const auto doSistema = [&](int erro) {
         falhaDoSistema(QStringLiteral("usar o arquivo de trava"), caminho, erro);
@@ -151,13 +168,13 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
                 identidadeDoNome(pasta_.get()) == aberto.identidade)
                 ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0);
             if (erro == EWOULDBLOCK) {
-                const QString quem = quemReserva(aberto.identidade);
+                const std::optional<Reservante> quem = quemReserva(aberto.identidade);
                 throw ErroPastaSaida(
-                    quem.isEmpty()
+                    !quem
                         ? QStringLiteral("o arquivo de trava %1 está reservado por outro processo")
                               .arg(caminho)
                         : QStringLiteral("o arquivo de trava %1 está reservado pelo %2")
-                              .arg(caminho, quem),
+                              .arg(caminho, quem->texto),
                     Causa::EmUso, erro, caminho);
             }
             // A file system that locks only files open for writing (a network share), and a

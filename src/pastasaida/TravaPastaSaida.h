@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The lock of one output folder: one run, or one recovery, at a time in it, whichever program
 // runs it (the embedded database engine stops no second program on a server database). A hidden
 // lock file of the folder, locked while the object lives and removed before it is unlocked, only
@@ -30,6 +32,11 @@ private:
     Identidade travado_;
 };
 
-// Who holds a lock on the file, as the system tells it ("processo 123 (vizid), do usuário
-// maria"); empty when it does not.
-QString quemReserva(const Identidade& arquivo);
+// Who holds a lock on a file or folder, as the system tells it: "processo 123 (vizid), do usuário
+// maria", and that user's number when the system tells it. None when it tells nobody.
+struct Reservante
+{
+    QString texto;
+    std::optional<uid_t> usuario;
+};
+std::optional<Reservante> quemReserva(const Identidade& item);

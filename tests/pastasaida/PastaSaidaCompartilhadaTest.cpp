@@ -1,4 +1,5 @@
 #include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaAberta.h"
 #include "pastasaida/PastaSaida.h"
 #include "pastasaida/PastaSaidaFixture.h"
 #include "support/OutroUsuario.h"
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -801,7 +806,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOutro{"StoppedWhileWriting", 0, false, false, Desfecho::Descartada, nullptr},
         CasoOutro{"WithoutAJournal", 0, false, true, Desfecho::SemDiario, nullptr},
         CasoOutro{"StoppedWhileReplacing", 2, false, false, std::nullopt,
-                  "guarda uma substituição interrompida: os arquivos novos "
+                  "guarda uma substituição que não terminou: os arquivos novos "
                   "que ainda não tomaram o seu lugar e, em \"anteriores\", os arquivos que os "
                   "novos já substituíram."},
         CasoOutro{"ReplacementFinished", 5, false, false, Desfecho::Concluida, nullptr},
@@ -851,6 +856,85 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
     ASSERT_EQ(recuperacao.pastas.size(), 1u);
     EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Concluida) << recuperacao.mensagem();
     EXPECT_EQ(conteudo(saida), kNovo);
+}
+
+} // namespace
+
+namespace {
+
+// A killed run's hidden folder that another user's process holds a shared lock on (the folder
+// can be opened by others under umask 022): no run of this user's holds it, and the refusal says
+// who does, instead of a live run; once that process lets go, the next run recovers it.
+TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "acting as two users needs root";
+    QTemporaryDir dir;
+    const Cenario cenario(dir.path());
+    int pronto[2], fim[2];
+    ASSERT_EQ(::pipe(pronto), 0);
+    ASSERT_EQ(::pipe(fim), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(pronto[0]);
+        ::close(fim[1]);
+        const uid_t outro = outro_usuario::kNinguem;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
+            ::setresuid(outro, outro, outro) != 0)
+            ::_exit(2);
+        const int fd =
+            ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || ::flock(fd, LOCK_SH) != 0 || ::write(pronto[1], "x", 1) != 1)
+            ::_exit(3);
+        char c = 0;
+        // Held until the test closes its end.
+        (void)!::read(fim[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(pronto[1]);
+    ::close(fim[0]);
+    char c = 0;
+    const bool segura = ::read(pronto[0], &c, 1) == 1;
+    const Conteudo antes = conteudo(cenario.saida);
+    const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
+    ::close(fim[1]);
+    ::waitpid(filho, nullptr, 0);
+    ::close(pronto[0]);
+    ASSERT_TRUE(segura) << "the other user's process could not hold the folder";
+    EXPECT_TRUE(t.recusada);
+    EXPECT_TRUE(t.mensagem.contains(QStringLiteral(", do usuário %1, que não é uma geração")
+                                        .arg(nomeDoUsuario(outro_usuario::kNinguem))))
+        << t.mensagem;
+    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
+    EXPECT_EQ(conteudo(cenario.saida), antes);
+    const Tentativa depois = tenta(cenario.saida);
+    EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
+    EXPECT_TRUE(depois.pastas.startsWith(QStringLiteral(".vizid-geracao-antiga Concluida")))
+        << depois.pastas;
+}
+
+// A killed run's lock file of mode 0600 (its user's umask 077) in a sticky shared folder: another
+// user is told whose it is and that only its owner may take it away, never that they may.
+TEST(PastaSaidaCompartilhada, ALockFileOfAnotherUserTellsTheReaderOnlyWhatTheyMayDo)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "acting as two users needs root";
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("saida"));
+    ASSERT_TRUE(QDir().mkpath(saida));
+    chmod(dir.path(), 0755);
+    chmod(saida, 01777);
+    preparaAnterior(saida, kAnterior);
+    const QString trava = saida + QStringLiteral("/.vizid-geracao.trava");
+    grava(trava, {});
+    chmod(trava, 0600);
+    const Tentativa t = tentaComoOutro(saida);
+    EXPECT_TRUE(t.recusada);
+    EXPECT_TRUE(t.mensagem.contains(
+        QStringLiteral("é do usuário %1, e só ele (ou o dono desta pasta) pode removê-lo")
+            .arg(nomeDoUsuario(::geteuid()))))
+        << t.mensagem;
+    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("ele pode ser removido"))) << t.mensagem;
 }
 
 } // namespace
