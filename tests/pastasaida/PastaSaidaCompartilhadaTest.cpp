@@ -196,13 +196,7 @@ struct Cenario
         preparaAnterior(saida, kAnterior);
         grava(fora + QStringLiteral("/x.txt"), "de fora");
         grava(fora + QStringLiteral("/0"), "de fora 0");
-        QStringList nomes;
-        for (qsizetype i = 0; i < 3; ++i) {
-            nomes << QLatin1String(kNomes[i]);
-            grava(oculta + QStringLiteral("/%1.IMPT").arg(i), kNovo.at(QLatin1String(kNomes[i])));
-        }
-        grava(oculta + QStringLiteral("/diario"),
-              diarioDe(Fase::Substituindo, oculta, saida, nomes).texto());
+        preparaSubstituicao(oculta, saida);
     }
     QString item(const QString& nome) const { return oculta + QLatin1Char('/') + nome; }
 };

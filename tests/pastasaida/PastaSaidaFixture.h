@@ -107,6 +107,19 @@ inline void preparaAnterior(const QString& saida, const Conteudo& anterior)
     }
 }
 
+// A hidden folder oculta of saida as a run killed right after its journal said it was replacing
+// leaves it: the three new files waiting, nothing moved yet.
+inline void preparaSubstituicao(const QString& oculta, const QString& saida)
+{
+    QStringList nomes;
+    for (qsizetype i = 0; i < 3; ++i) {
+        nomes << QLatin1String(kNomes[i]);
+        grava(oculta + QStringLiteral("/%1.IMPT").arg(i), kNovo.at(QLatin1String(kNomes[i])));
+    }
+    grava(oculta + QStringLiteral("/diario"),
+          diarioDe(DiarioPastaProvisoria::Fase::Substituindo, oculta, saida, nomes).texto());
+}
+
 // The operations' seam of a run whose C cannot be set aside (a disk error): the replacement fails
 // there and undoes what it moved.
 inline int falhaAoPorCAParte(const PassoPasta& passo)

@@ -219,13 +219,7 @@ TEST(ProtecoesPastaSaida, AHiddenFolderThatIsNotWhatARunLeavesIsKept)
         preparaAnterior(saida, kAnterior);
         const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
         ASSERT_TRUE(QDir().mkpath(oculta));
-        QStringList nomes;
-        for (qsizetype i = 0; i < 3; ++i) {
-            nomes << QLatin1String(kNomes[i]);
-            grava(oculta + QStringLiteral("/%1.IMPT").arg(i), kNovo.at(QLatin1String(kNomes[i])));
-        }
-        grava(oculta + QStringLiteral("/diario"),
-              diarioDe(Fase::Substituindo, oculta, saida, nomes).texto());
+        preparaSubstituicao(oculta, saida);
         caso.planta(saida, oculta);
         const Conteudo antes = conteudo(saida);
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
@@ -245,13 +239,7 @@ TEST(ProtecoesPastaSaida, ARecoveryWritesItsUndoBeforeItMovesBack)
     preparaAnterior(saida, kAnterior);
     const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
     ASSERT_TRUE(QDir().mkpath(oculta));
-    QStringList nomes;
-    for (qsizetype i = 0; i < 3; ++i) {
-        nomes << QLatin1String(kNomes[i]);
-        grava(oculta + QStringLiteral("/%1.IMPT").arg(i), kNovo.at(QLatin1String(kNomes[i])));
-    }
-    grava(oculta + QStringLiteral("/diario"),
-          diarioDe(Fase::Substituindo, oculta, saida, nomes).texto());
+    preparaSubstituicao(oculta, saida);
     grava(oculta + QStringLiteral("/diario.novo"), "VIZID diario 4\nfase=desf");
     std::vector<PassoPasta> passos;
     bool recusou = false;
