@@ -1,8 +1,8 @@
 #include "app/GeracaoPorComando.h"
 
+#include "pastasaida/PastaSaida.h"
 #include "platform/report/Destinos.h"
 #include "platform/text/Win1252.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
 
@@ -84,10 +84,14 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* 
     const EscolhasGeracao escolhas = leEscolhasGeracao();
     pedido.empresa = escolhas.empresa;
     pedido.nome = escolhas.nome;
-    ConjuntoArquivosVIZID::AposMovimento aposMovimento;
+    ObservaPasta observa;
     if (const int pausa = qEnvironmentVariableIntValue("VIZID_PAUSA_SUBSTITUICAO_MS"); pausa > 0)
-        aposMovimento = [pausa] { QThread::msleep(static_cast<unsigned long>(pausa)); };
-    TdmGeraBimestral gerador(nullptr, TdmGeraBimestral::Carga::Agrupada, aposMovimento);
+        observa = [pausa](const PassoPasta& passo) {
+            if (passo.operacao == OperacaoPasta::Movido)
+                QThread::msleep(static_cast<unsigned long>(pausa));
+            return 0;
+        };
+    TdmGeraBimestral gerador(nullptr, TdmGeraBimestral::Carga::Agrupada, observa);
     gerador.parada = parada;
     gerador.avisadas = avisadas;
     TelaGeracaoRegistro tela;

@@ -1,6 +1,6 @@
 #include "app/RecuperacoesAvisadas.h"
 
-#include "vizid/ConjuntoArquivosVIZID.h"
+#include "pastasaida/PastaSaida.h"
 
 #include <algorithm>
 
@@ -29,8 +29,7 @@ QString RecuperacoesAvisadas::aviso(const RecuperacaoPastaSaida& recuperacao)
 {
     const auto achada = [&](const QByteArray& pasta, const QString& texto) {
         return std::find_if(avisadas_.begin(), avisadas_.end(), [&](const Avisada& a) {
-            return a.dispositivo == recuperacao.dispositivo && a.inode == recuperacao.inode &&
-                   a.pasta == pasta && a.texto == texto;
+            return a.saida == recuperacao.identidade && a.pasta == pasta && a.texto == texto;
         });
     };
     RecuperacaoPastaSaida novo = recuperacao;
@@ -39,7 +38,7 @@ QString RecuperacoesAvisadas::aviso(const RecuperacaoPastaSaida& recuperacao)
         if (texto->isEmpty())
             continue;
         if (achada(QByteArray(), *texto) == avisadas_.end())
-            avisadas_.push_back({recuperacao.dispositivo, recuperacao.inode, {}, *texto});
+            avisadas_.push_back({recuperacao.identidade, {}, *texto});
         else
             (texto == &recuperacao.erro ? novo.erro : novo.emUso).clear();
     }
@@ -48,7 +47,7 @@ QString RecuperacoesAvisadas::aviso(const RecuperacaoPastaSaida& recuperacao)
         if (a != avisadas_.end() && !moveu(p) && a->impede == p.impede())
             continue;
         if (a == avisadas_.end())
-            avisadas_.push_back({recuperacao.dispositivo, recuperacao.inode, chave(p), {}});
+            avisadas_.push_back({recuperacao.identidade, chave(p), {}});
         achada(chave(p), QString())->impede = p.impede();
         novo.pastas.push_back(p);
     }

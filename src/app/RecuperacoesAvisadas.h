@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vizid/AvisosRecuperacao.h"
+#include "pastasaida/PastaSaida.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,8 +21,7 @@ public:
 private:
     struct Avisada
     {
-        dev_t dispositivo; // the output folder's
-        ino_t inode;
+        Identidade saida; // the output folder's
         QByteArray pasta; // the hidden folder (its identity; its name when it has none)
         QString texto;    // what was told of the output folder itself (erro, emUso)
         bool impede = false;

@@ -1,16 +1,10 @@
 #include "vizid/ArquivoVIZID.h"
 
-#include "platform/os/ErroSistema.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Win1252.h"
 
 #include <QDir>
-
-#include <unistd.h>
-
-#include <cerrno>
-#include <utility>
 
 namespace {
 
@@ -29,11 +23,6 @@ QByteArray campo(const QString& text, const char* nome)
 }
 
 } // namespace
-
-QString textoErroArquivo(int erro)
-{
-    return os::textoErroSistema(erro);
-}
 
 QString formataValorVIZID(const QVariant& valor)
 {
@@ -81,62 +70,4 @@ void confereNomeArquivoVIZID(const QString& path)
             QStringLiteral("Nome de arquivo inválido (mais de %1 caracteres): %2")
                 .arg(kMaxPath)
                 .arg(path));
-}
-
-ArquivoVIZID::ArquivoVIZID(os::UniqueFd aberto, const QString& path, const QString& nome,
-                           FalhaArquivoVIZID falha)
-    : path_(path), nome_(nome.isEmpty() ? path : nome), falha_(std::move(falha)),
-      fd_(aberto.release())
-{
-}
-
-ArquivoVIZID::~ArquivoVIZID()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-int ArquivoVIZID::erroDe(OperacaoArquivoVIZID operacao, long retorno) const
-{
-    if (retorno < 0)
-        return errno;
-    return falha_ ? falha_(operacao) : 0;
-}
-
-void ArquivoVIZID::erroGravacao(int erro) const
-{
-    throw ArquivoVIZIDError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                .arg(nome_, textoErroArquivo(erro)));
-}
-
-void ArquivoVIZID::escreve(const LinhaVIZID& linha)
-{
-    if (fd_ < 0)
-        throw std::logic_error("a line written to a closed section file");
-    const QByteArray bytes = linhaVIZID(linha);
-    const char* dados = bytes.constData();
-    qsizetype resta = bytes.size();
-    while (resta > 0) {
-        const ssize_t gravados = ::write(fd_, dados, static_cast<size_t>(resta));
-        if (gravados < 0 && errno == EINTR)
-            continue;
-        if (const int erro = erroDe(OperacaoArquivoVIZID::Grava, gravados))
-            erroGravacao(erro);
-        if (gravados == 0)
-            erroGravacao(ENOSPC);
-        dados += gravados;
-        resta -= gravados;
-    }
-}
-
-void ArquivoVIZID::fecha()
-{
-    if (fd_ < 0)
-        return;
-    if (const int erro = erroDe(OperacaoArquivoVIZID::Sincroniza, ::fsync(fd_)))
-        erroGravacao(erro);
-    // The descriptor is released whatever close answers: trying it again could close another.
-    const int fd = std::exchange(fd_, -1);
-    if (const int erro = erroDe(OperacaoArquivoVIZID::Fecha, ::close(fd)))
-        erroGravacao(erro);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/os/UniqueFd.h"
+#include "pastasaida/PastaSaida.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -61,48 +60,21 @@ QString nomeArquivoVIZID(const QString& caminho, const QString& bimestreRef, con
 // Refuses a path longer than a declaration file's path may be (ArquivoVIZIDError).
 void confereNomeArquivoVIZID(const QString& path);
 
-// The cause of a failed file operation as the messages give it, in Portuguese whatever the
-// locale: "disco cheio" for a full disk, "permissão negada", ...
-QString textoErroArquivo(int erro);
-
-// The operations of a section file's descriptor.
-enum class OperacaoArquivoVIZID { Grava, Sincroniza, Fecha };
-
-// A test seam asked after each write, flush and close of a section file that the system
-// answered without error: an error number (ENOSPC, EIO) stands for the system's answer, 0 keeps
-// it. A failed close has released the descriptor all the same.
-using FalhaArquivoVIZID = std::function<int(OperacaoArquivoVIZID)>;
-
-// A section file, made anew by the run in its hidden folder (never one with old content); each
-// line goes to the system once written, and fecha() puts the whole file on disk through the
-// descriptor that wrote it.
+// A section file of a run, written through the file the output folder's module made for it in
+// the run's hidden folder (never one with old content); each line goes to the system once
+// written, and fecha() puts the whole file on disk through the descriptor that wrote it. A failed
+// write, sync or close is the module's ErroPastaSaida naming the file by its final path.
 class ArquivoVIZID
 {
 public:
-    // A new file already made and open for writing (a run's file in its hidden folder), its path
-    // checked by the caller before it made it. The messages name the file as `nome` (the final
-    // name of a file written aside), or path.
-    ArquivoVIZID(os::UniqueFd aberto, const QString& path, const QString& nome,
-                 FalhaArquivoVIZID falha = {});
-    // Closes a file fecha() did not close (a run that failed while writing it).
-    ~ArquivoVIZID();
-    ArquivoVIZID(const ArquivoVIZID&) = delete;
-    ArquivoVIZID& operator=(const ArquivoVIZID&) = delete;
+    explicit ArquivoVIZID(ArquivoNovo arquivo) : arquivo_(std::move(arquivo)) {}
 
-    void escreve(const LinhaVIZID& linha);
+    void escreve(const LinhaVIZID& linha) { arquivo_.escreve(linhaVIZID(linha)); }
     // Syncs the file to disk and closes it; a failed sync or close (a full disk that a network
     // share reports only then) is an error: the file is not whole.
-    void fecha();
-    const QString& path() const { return path_; }
+    void fecha() { arquivo_.fecha(); }
+    const QString& path() const { return arquivo_.path(); }
 
 private:
-    // The error of an operation the system answered with retorno (negative: errno), or the one
-    // the seam puts in its place; 0 when it went well.
-    int erroDe(OperacaoArquivoVIZID operacao, long retorno) const;
-    [[noreturn]] void erroGravacao(int erro) const;
-
-    QString path_;
-    QString nome_;
-    FalhaArquivoVIZID falha_;
-    int fd_ = -1;
+    ArquivoNovo arquivo_;
 };

@@ -42,9 +42,7 @@ struct SecaoGeracao
 
 } // namespace
 
-TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga,
-                                   ConjuntoArquivosVIZID::AposMovimento aposMovimento,
-                                   FalhaArquivoVIZID falhaArquivo)
+TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga, ObservaPasta observa)
     : receita(&dm->Conexao, QStringLiteral("Receita")),
       receitaSEG(&dm->ConexaoSeg, QStringLiteral("ReceitaSEG")),
       remuneracao(&dm->Conexao, QStringLiteral("Remuneracao")),
@@ -52,7 +50,7 @@ TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga,
       despesaSEG(&dm->ConexaoSeg, QStringLiteral("DespesaSEG")),
       restos(&dm->Conexao, QStringLiteral("Restos")),
       dispCaixa(&dm->Conexao, QStringLiteral("DispCaixa")), relatorios_(relatorios), carga_(carga),
-      aposMovimento_(std::move(aposMovimento)), falhaArquivo_(std::move(falhaArquivo))
+      observa_(std::move(observa))
 {
     FDmVIZID = std::make_unique<TdmVIZID>();
 }
@@ -116,7 +114,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
     try {
         // The folder is the run's until its end; what an earlier run stopped at any moment left
         // in it comes back whole first.
-        conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, aposMovimento_);
+        conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, observa_);
         if (const QString aviso = avisoDe(conjunto_->recuperacao()); !aviso.isEmpty())
             MensagemOK(aviso, TipoDialogo::Aviso);
         confereParada();
@@ -345,11 +343,12 @@ void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabal
     const QString final = nomeArquivoVIZID(CAMINHO_ARQUIVO, BIMESTRE_REF, titulo);
     if (!conjunto_)
         throw std::logic_error("a section file written outside a run");
-    const std::unique_ptr<ArquivoVIZID> arquivo = conjunto_->criaArquivo(final, falhaArquivo_);
+    ArquivoVIZID arquivo(conjunto_->criaArquivo(final));
+    confereNomeArquivoVIZID(arquivo.path());
     arquivos_ << final;
     for (trabalho.first(); !trabalho.eof(); trabalho.next()) {
         confereParada();
-        arquivo->escreve(linha(trabalho));
+        arquivo.escreve(linha(trabalho));
     }
-    arquivo->fecha();
+    arquivo.fecha();
 }

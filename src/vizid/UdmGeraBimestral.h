@@ -1,12 +1,11 @@
 #pragma once
 
 #include "data/TClientDataSet.h"
+#include "pastasaida/PastaSaida.h"
 #include "platform/os/StopRequest.h"
 #include "vizid/ArquivoVIZID.h"
-#include "vizid/AvisosRecuperacao.h"
 #include "vizid/CadeiaConsulta.h"
 #include "vizid/CargaRestosPorFonte.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/FormaCarga.h"
 #include "vizid/GeraBimestralSQL.h"
 #include "vizid/TelaGeracao.h"
@@ -36,12 +35,11 @@ class TdmGeraBimestral
 public:
     using Carga = FormaCarga;
 
-    // Reports printed after a run go to the destination; none: the run prints none. The moves of
-    // the files into their places call aposMovimento after each one, and the section files ask
-    // falhaArquivo before each write, flush and close (test seams).
+    // Reports printed after a run go to the destination; none: the run prints none. observa: the
+    // output folder's test seam, which sees every write, sync and rename of a run's files and the
+    // moment after each move into their places.
     explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr, Carga carga = Carga::Agrupada,
-                              ConjuntoArquivosVIZID::AposMovimento aposMovimento = {},
-                              FalhaArquivoVIZID falhaArquivo = {});
+                              ObservaPasta observa = {});
     ~TdmGeraBimestral();
     TdmGeraBimestral(const TdmGeraBimestral&) = delete;
     TdmGeraBimestral& operator=(const TdmGeraBimestral&) = delete;
@@ -229,8 +227,7 @@ private:
     std::optional<int> codigoEmpresaFundo_; // bound to FILTRO_FUNDO's entity parameter
     QStringList arquivos_;
     QList<QByteArray> conteudos_;
-    ConjuntoArquivosVIZID::AposMovimento aposMovimento_;
-    FalhaArquivoVIZID falhaArquivo_;
+    ObservaPasta observa_;
     std::unique_ptr<ConjuntoArquivosVIZID> conjunto_; // the running run's files
     TelaGeracaoRegistro semTela_;
 };

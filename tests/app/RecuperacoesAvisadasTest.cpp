@@ -4,8 +4,8 @@
 #include "vizid/GeracaoFixture.h"
 
 #include "app/RecuperacoesAvisadas.h"
+#include "pastasaida/PastaSaida.h"
 #include "support/TestDatabases.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
 #include "vizid/GeracaoBimestral.h"
 
 #include <QDir>
@@ -53,8 +53,9 @@ TEST(RecuperacoesAvisadas, TellAgainOnlyARecoveryWithAnotherText)
 }
 
 // Hidden folder by hidden folder, as the recoveries of one output folder find them: a folder once
-// told is told again only when a recovery moved its files or it came to refuse new runs, so one
-// that stays (renamed to be removed, and still not removable) tells one story.
+// told is told again only when a recovery moved its files (one told in use, completed later) or it
+// came to refuse new runs, so one that stays (renamed to be removed, and still not removable) tells
+// one story.
 TEST(RecuperacoesAvisadas, AHiddenFolderIsToldOnceUnlessItsRecoveryMovesFilesOrRefuses)
 {
     using Desfecho = PastaRecuperada::Desfecho;
@@ -91,13 +92,22 @@ TEST(RecuperacoesAvisadas, AHiddenFolderIsToldOnceUnlessItsRecoveryMovesFilesOrR
          {pasta(".vizid-descarte-x", 5, Desfecho::Sobra),
           pasta(".vizid-geracao-b", 6, Desfecho::Falhou)},
          nullptr},
+        {"a third, in use by a live run",
+         {pasta(".vizid-descarte-x", 5, Desfecho::Sobra),
+          pasta(".vizid-geracao-b", 6, Desfecho::Falhou),
+          pasta(".vizid-geracao-c", 7, Desfecho::EmUso)},
+         ".vizid-geracao-c"},
+        {"the third, completed once that run was killed",
+         {pasta(".vizid-descarte-x", 5, Desfecho::Sobra),
+          pasta(".vizid-geracao-b", 6, Desfecho::Falhou),
+          pasta(".vizid-geracao-c", 7, Desfecho::Concluida)},
+         ".vizid-geracao-c"},
     };
     RecuperacoesAvisadas avisadas;
     for (const auto& p : passos) {
         RecuperacaoPastaSaida r;
         r.saida = QStringLiteral("/saida");
-        r.dispositivo = 1;
-        r.inode = 2;
+        r.identidade = {1, 2};
         r.pastas = p.pastas;
         const QString aviso = avisadas.aviso(r);
         if (!p.nomeia) {

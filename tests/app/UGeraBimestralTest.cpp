@@ -14,7 +14,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Settings.h"
 #include "platform/report/Destinos.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
+#include "pastasaida/PastaSaida.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -145,7 +145,7 @@ kill -KILL "$execucao"; termina
 substituindo "$saida" || fail "the run was killed after its replacement"
 timeout 120 "$vizid" xy --relatorio Receita --bimestre 2 --pdf "$work/$caso.pdf" \
   >"$work/out2.txt" 2>"$work/err2.txt" || fail "the report after the kill failed"
-mensagem "$work/err2.txt" "interrompida durante a substituição dos arquivos: a substituição foi concluída"
+mensagem "$work/err2.txt" "não terminou a substituição dos arquivos (foi interrompida, ou falhou sem poder desfazê-la): a substituição foi concluída"
 confere "$saida" "$work/novo.txt"
 resumo "$work/err2.txt"
 
@@ -166,7 +166,7 @@ gera "$saida" 2
 cp "$work/base-antes.fdb" "$base"
 [ "$status" -eq 1 ] || fail "the run stopped at the check ended with $status"
 mensagem "$work/err.txt" "Existem Fichas de Despesa que não possuem a Fonte STN"
-mensagem "$work/err.txt" "interrompida durante a substituição dos arquivos: a substituição foi concluída"
+mensagem "$work/err.txt" "não terminou a substituição dos arquivos (foi interrompida, ou falhou sem poder desfazê-la): a substituição foi concluída"
 vezes=$(grep -oF "Pasta de saída $saida:" "$work/err.txt" | wc -l)
 [ "$vezes" -eq 1 ] || fail "the recovery was told $vezes times"
 confere "$saida" "$work/novo.txt"
@@ -186,7 +186,7 @@ gera "$saida" 2
 mv "$work/base-ausente.fdb" "$base"
 [ "$status" -eq 1 ] || fail "the start without its database ended with $status"
 mensagem "$work/err.txt" "Base de Dados do sistema não encontrada"
-mensagem "$work/err.txt" "interrompida durante a substituição dos arquivos: a substituição foi concluída"
+mensagem "$work/err.txt" "não terminou a substituição dos arquivos (foi interrompida, ou falhou sem poder desfazê-la): a substituição foi concluída"
 vezes=$({ grep -oF "Pasta de saída $saida:" "$work/err.txt" || true; } | wc -l)
 [ "$vezes" -eq 1 ] || fail "the recovery was told $vezes times"
 confere "$saida" "$work/novo.txt"

@@ -36,6 +36,28 @@ done
 # grep reads the whole listing: one that stops at the first match may stop ls with SIGPIPE.
 ls "$work/saida" | grep 'Despesas Orçamentárias_Fonte' >/dev/null
 test "$(ls "$work/saida" | wc -l)" -eq "$(grep -c '\.IMPT (' "$work/out.txt")"
+# Each file of the listing with its own line count and, when it has lines, its own first line.
+listados=0
+while IFS= read -r linha; do
+  case "$linha" in
+    *'.IMPT ('*) ;;
+    *) continue ;;
+  esac
+  nome=${linha% (*}
+  contagem=${linha##* (}
+  contagem=${contagem%% *}
+  arquivo="$work/saida/$nome"
+  [ "$(tr -cd '\n' <"$arquivo" | wc -c)" -eq "$contagem" ] \
+    || { echo "wrong line count: $linha" >&2; exit 1; }
+  if [ "$contagem" -gt 0 ]; then
+    esperado="    $(head -n 1 "$arquivo" | tr -d '\r' | iconv -f WINDOWS-1252 -t UTF-8)"
+    grep -qxF -- "$esperado" "$work/out.txt" || { echo "wrong first line: $linha" >&2; exit 1; }
+    [ "$(grep -A1 -xF -- "$linha" "$work/out.txt" | tail -n 1)" = "$esperado" ] \
+      || { echo "first line of another file: $linha" >&2; exit 1; }
+  fi
+  listados=$((listados + 1))
+done <"$work/out.txt"
+[ "$listados" -gt 1 ]
 
 # The conference reports of the same bimester, written as PDF files without a display.
 for tipo in Receita Despesa; do

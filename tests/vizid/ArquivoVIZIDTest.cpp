@@ -1,7 +1,7 @@
 #include "vizid/ArquivoVIZID.h"
+#include "pastasaida/PastaSaida.h"
 #include "platform/text/Decimal.h"
 #include "support/QtPrinters.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,17 +24,6 @@ void grava(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
     file.write(bytes);
-}
-
-// A section file made anew at path, as the run makes its files in its hidden folder.
-ArquivoVIZID novo(const QString& path, const QString& nome = QString(),
-                  FalhaArquivoVIZID falha = {})
-{
-    os::UniqueFd fd(
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!fd.valid())
-        throw ArquivoVIZIDError(QStringLiteral("could not make ") + path);
-    return ArquivoVIZID(std::move(fd), path, nome, std::move(falha));
 }
 
 QByteArray readAll(const QString& path)
@@ -132,10 +119,10 @@ TEST(ArquivoVIZID, FilesAreReplacedNeverExtended)
     grava(path, "antigo\r\n");
     for (const int linhas : {2, 0}) {
         ConjuntoArquivosVIZID conjunto(dir.path());
-        const std::unique_ptr<ArquivoVIZID> file = conjunto.criaArquivo(path);
+        ArquivoVIZID file(conjunto.criaArquivo(path));
         for (int i = 0; i < linhas; ++i)
-            file->escreve(linhaDeCaixa());
-        file->fecha();
+            file.escreve(linhaDeCaixa());
+        file.fecha();
         conjunto.publica();
         QByteArray esperado;
         for (int i = 0; i < linhas; ++i)
@@ -153,7 +140,17 @@ TEST(ArquivoVIZID, PathsTooLongOrUnwritableAreRefused)
                      longFolder, QStringLiteral("6º_Bimestre_"), QStringLiteral("T"))),
                  ArquivoVIZIDError);
     EXPECT_THROW(ConjuntoArquivosVIZID(dir.filePath(QStringLiteral("nao/existe/x.IMPT"))),
-                 ArquivoVIZIDError);
+                 ErroPastaSaida);
+}
+
+// The operations of a section file in the run's hidden folder that the output folder's seam sees.
+std::vector<OperacaoPasta> doArquivo(const std::vector<PassoPasta>& passos)
+{
+    std::vector<OperacaoPasta> operacoes;
+    for (const PassoPasta& passo : passos)
+        if (passo.item.endsWith(QLatin1String("/0.IMPT")))
+            operacoes.push_back(passo.operacao);
+    return operacoes;
 }
 
 // Each write, flush and close of a section file is checked: a failed one is an error naming the
@@ -161,7 +158,7 @@ TEST(ArquivoVIZID, PathsTooLongOrUnwritableAreRefused)
 // descriptor.
 TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
 {
-    using Operacao = OperacaoArquivoVIZID;
+    using Operacao = OperacaoPasta;
     struct Caso
     {
         const char* nome;
@@ -171,33 +168,37 @@ TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
     };
     const Caso casos[] = {
         {"write, disk full", Operacao::Grava, ENOSPC, "disco cheio"},
-        {"flush, I/O error", Operacao::Sincroniza, EIO, "erro de entrada/saída"},
+        {"flush, I/O error", Operacao::SincronizaArquivo, EIO, "erro de entrada/saída"},
         {"close, disk full at close (a network share)", Operacao::Fecha, ENOSPC, "disco cheio"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("0.IMPT"));
-        std::vector<Operacao> pedidas;
-        ArquivoVIZID file = novo(path, QStringLiteral("final.IMPT"), [&](Operacao operacao) {
-            pedidas.push_back(operacao);
+        const QString final = dir.filePath(QStringLiteral("final.IMPT"));
+        std::vector<PassoPasta> passos;
+        ConjuntoArquivosVIZID conjunto(dir.path(), [&](const PassoPasta& passo) {
+            passos.push_back(passo);
+            const std::vector<Operacao> pedidas = doArquivo(passos);
             // The second write fails: the first line was written.
-            const bool falha = operacao == caso.operacao &&
-                               (operacao != Operacao::Grava ||
+            const bool falha = !pedidas.empty() && pedidas.back() == caso.operacao &&
+                               passo.item.endsWith(QLatin1String("/0.IMPT")) &&
+                               (caso.operacao != Operacao::Grava ||
                                 std::count(pedidas.begin(), pedidas.end(), Operacao::Grava) == 2);
             return falha ? caso.erro : 0;
         });
-        const QString esperado = QStringLiteral("Não foi possível gravar o arquivo final.IMPT: ") +
-                                 QString::fromUtf8(caso.causa);
+        ArquivoVIZID file(conjunto.criaArquivo(final));
+        const QString esperado =
+            QStringLiteral("Não foi possível gravar o arquivo %1: ").arg(final) +
+            QString::fromUtf8(caso.causa);
         try {
             file.escreve(linhaDeCaixa());
             file.escreve(linhaDeCaixa());
             file.fecha();
             ADD_FAILURE() << "the failure went unseen";
-        } catch (const ArquivoVIZIDError& e) {
+        } catch (const ErroPastaSaida& e) {
             EXPECT_EQ(e.message(), esperado);
         }
-        EXPECT_EQ(pedidas.back(), caso.operacao);
+        EXPECT_EQ(doArquivo(passos).back(), caso.operacao);
         if (caso.operacao == Operacao::Fecha) {
             EXPECT_NO_THROW(file.fecha()); // nothing left to close
         }
@@ -207,19 +208,20 @@ TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
 // A file closed whole went to the disk through its own descriptor: written, synced, closed.
 TEST(ArquivoVIZID, AWholeFileIsSyncedAndClosedByItsWriter)
 {
-    using Operacao = OperacaoArquivoVIZID;
+    using Operacao = OperacaoPasta;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("0.IMPT"));
-    std::vector<Operacao> pedidas;
-    ArquivoVIZID file = novo(path, QString(), [&](Operacao operacao) {
-        pedidas.push_back(operacao);
+    std::vector<PassoPasta> passos;
+    ConjuntoArquivosVIZID conjunto(dir.path(), [&](const PassoPasta& passo) {
+        passos.push_back(passo);
         return 0;
     });
+    ArquivoVIZID file(conjunto.criaArquivo(dir.filePath(QStringLiteral("final.IMPT"))));
     file.escreve(linhaDeCaixa());
     file.fecha();
-    EXPECT_EQ(pedidas,
-              (std::vector<Operacao>{Operacao::Grava, Operacao::Sincroniza, Operacao::Fecha}));
-    EXPECT_EQ(readAll(path), linhaVIZID(linhaDeCaixa()));
+    EXPECT_EQ(
+        doArquivo(passos),
+        (std::vector<Operacao>{Operacao::Grava, Operacao::SincronizaArquivo, Operacao::Fecha}));
+    EXPECT_EQ(readAll(file.path()), linhaVIZID(linhaDeCaixa()));
 }
 
 } // namespace

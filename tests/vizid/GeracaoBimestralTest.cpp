@@ -3,7 +3,7 @@
 
 #include "GeracaoFixture.h"
 
-#include "vizid/ConjuntoArquivosVIZID.h"
+#include "pastasaida/PastaSaida.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/FichasSemFonteSTN.h"
 #include "vizid/GeracaoBimestral.h"
@@ -399,11 +399,11 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
     antigo.close();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        std::optional<TravaPastaSaida> outra;
+        std::optional<ConjuntoArquivosVIZID> outra;
         const QString oculta = saida() + QStringLiteral("/.vizid-geracao-antiga");
         switch (caso.causa) {
         case Causa::Ocupada:
-            outra.emplace(PastaAberta::abre(saida()));
+            outra.emplace(saida());
             break;
         case Causa::NomeDaTravaTomado:
             ASSERT_TRUE(QDir().mkpath(saida() + QStringLiteral("/.vizid-geracao.trava")));
@@ -462,7 +462,7 @@ std::map<QString, QByteArray> itensDaPasta(const QString& pasta)
 // report only at close) fails the run before any file is replaced: the previous set stays whole.
 TEST_F(GeracaoBimestralTest, AFailedWriteFlushOrCloseFailsTheRunAndReplacesNothing)
 {
-    using Operacao = OperacaoArquivoVIZID;
+    using Operacao = OperacaoPasta;
     struct Caso
     {
         const char* nome;
@@ -471,7 +471,7 @@ TEST_F(GeracaoBimestralTest, AFailedWriteFlushOrCloseFailsTheRunAndReplacesNothi
     };
     const Caso casos[] = {
         {"write", Operacao::Grava, 40},
-        {"flush", Operacao::Sincroniza, 3},
+        {"flush", Operacao::SincronizaArquivo, 3},
         {"close", Operacao::Fecha, 3},
     };
     prepara();
@@ -481,10 +481,13 @@ TEST_F(GeracaoBimestralTest, AFailedWriteFlushOrCloseFailsTheRunAndReplacesNothi
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         int vezes = 0;
+        // Counted over the section files alone, not the journal.
         gerador = std::make_unique<TdmGeraBimestral>(
-            nullptr, TdmGeraBimestral::Carga::Agrupada, ConjuntoArquivosVIZID::AposMovimento{},
-            [&](Operacao operacao) {
-                return operacao == caso.operacao && ++vezes == caso.vez ? ENOSPC : 0;
+            nullptr, TdmGeraBimestral::Carga::Agrupada, [&](const PassoPasta& passo) {
+                return passo.operacao == caso.operacao &&
+                               passo.item.endsWith(QLatin1String(".IMPT")) && ++vezes == caso.vez
+                           ? ENOSPC
+                           : 0;
             });
         const ResultadoGeracao resultado = pede(2, saida());
         EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);

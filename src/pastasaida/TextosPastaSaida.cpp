@@ -1,15 +1,37 @@
-// What the recovery of an output folder tells, from what it found alone: no disk is looked at
-// here.
+// What the module tells: the causes of the system's failures, the kinds of items, and what the
+// recovery of an output folder found (from what it found alone: no disk is looked at here).
 
-#include "vizid/NomesPastaSaida.h"
-#include "vizid/RecuperacaoPastaSaida.h"
+#include "pastasaida/TextosPastaSaida.h"
+
+#include "pastasaida/NomesPastaSaida.h"
+#include "platform/os/ErroSistema.h"
 
 #include <QFile>
 #include <QStringList>
 
-#include <unistd.h>
+#include <algorithm>
 
-#include <map>
+QString textoErro(int erro)
+{
+    return os::textoErroSistema(erro);
+}
+
+QString descricaoDoItem(const PastaAberta::Item& item)
+{
+    switch (item.tipo) {
+    case PastaAberta::Tipo::Nenhum:
+        return QStringLiteral("nada");
+    case PastaAberta::Tipo::Arquivo:
+        return QStringLiteral("um arquivo");
+    case PastaAberta::Tipo::Pasta:
+        return QStringLiteral("uma pasta");
+    case PastaAberta::Tipo::Link:
+        return QStringLiteral("um link simbólico");
+    case PastaAberta::Tipo::Outro:
+        break;
+    }
+    return QStringLiteral("um item que não é arquivo nem pasta");
+}
 
 namespace {
 
@@ -21,24 +43,36 @@ QString nomeDe(const PastaRecuperada& p)
     return QFile::decodeName(p.nome);
 }
 
-// What a hidden folder that may still move files holds, from where its run stopped.
-QString conteudoDa(Etapa etapa)
+// What a hidden folder that may still move files holds, from where its run stopped and whether
+// it has a folder "anteriores".
+QString conteudoDa(const PastaRecuperada& p)
 {
-    switch (etapa) {
+    const QString anteriores = QString::fromLatin1(nomes_pasta_saida::kAnteriores);
+    switch (p.etapa) {
     case Etapa::Substituindo:
-        return QStringLiteral("guarda uma substituição interrompida: os arquivos novos que ainda "
-                              "não tomaram o seu lugar e, em \"anteriores\", os arquivos que os "
-                              "novos já substituíram.");
+        if (!p.comAnteriores)
+            return QStringLiteral("guarda uma substituição que não terminou: os arquivos novos que "
+                                  "ainda não tomaram o seu lugar (nenhum arquivo anterior foi "
+                                  "posto à parte nela).");
+        return QStringLiteral("guarda uma substituição que não terminou: os arquivos novos que "
+                              "ainda não tomaram o seu lugar e, em \"%1\", os arquivos que os "
+                              "novos já substituíram.")
+            .arg(anteriores);
     case Etapa::Desfazendo:
+        if (!p.comAnteriores)
+            return QStringLiteral("guarda uma substituição que estava sendo desfeita: os arquivos "
+                                  "novos já retirados (nenhum arquivo anterior está nela).");
         return QStringLiteral("guarda uma substituição que estava sendo desfeita: os arquivos "
-                              "novos já retirados e, em \"anteriores\", os arquivos anteriores "
-                              "que ainda não voltaram ao seu lugar.");
+                              "novos já retirados e, em \"%1\", os arquivos anteriores que ainda "
+                              "não voltaram ao seu lugar.")
+            .arg(anteriores);
     case Etapa::Gravando:
     case Etapa::Desconhecida:
         break;
     }
-    return QStringLiteral("não pôde ser conferida: ela pode guardar arquivos novos e, em "
-                          "\"anteriores\", arquivos anteriores desta pasta de saída.");
+    return QStringLiteral("não pôde ser conferida: ela pode guardar arquivos novos e, em \"%1\", "
+                          "arquivos anteriores desta pasta de saída.")
+        .arg(anteriores);
 }
 
 // Why a folder with nothing left to move stays, and who may remove it.
@@ -66,14 +100,15 @@ QString achado(const PastaRecuperada& p)
         return QStringLiteral("uma geração anterior nesta pasta foi interrompida ao começar, antes "
                               "de gravar qualquer arquivo: nenhum arquivo da pasta foi movido");
     case Desfecho::Concluida:
-        return QStringLiteral("uma geração anterior nesta pasta foi interrompida durante a "
-                              "substituição dos arquivos: a substituição foi concluída, a pasta "
-                              "tem os %1 arquivos dessa geração")
+        return QStringLiteral("uma geração anterior nesta pasta não terminou a substituição dos "
+                              "arquivos (foi interrompida, ou falhou sem poder desfazê-la): a "
+                              "substituição foi concluída, a pasta tem os %1 arquivos dessa "
+                              "geração")
             .arg(p.arquivos);
     case Desfecho::Restaurada:
-        return QStringLiteral("uma geração anterior nesta pasta foi interrompida durante a "
-                              "substituição dos arquivos: os arquivos anteriores foram "
-                              "restaurados");
+        return QStringLiteral("uma geração anterior nesta pasta não terminou a substituição dos "
+                              "arquivos (foi interrompida, ou falhou sem poder desfazê-la): os "
+                              "arquivos anteriores foram restaurados");
     case Desfecho::Sobra:
         return QStringLiteral("restos de uma geração anterior já concluída ou desfeita, que não "
                               "guardam nenhum arquivo desta pasta");
@@ -85,12 +120,16 @@ QString achado(const PastaRecuperada& p)
         if (p.pendente)
             return QStringLiteral("é do usuário %1 e %2 Ela não foi mudada: só o seu dono pode "
                                   "recuperá-la.")
-                .arg(p.dono, conteudoDa(p.etapa));
+                .arg(p.dono, conteudoDa(p));
         return QStringLiteral("é do usuário %1 e não guarda nenhuma substituição a completar "
                               "ou desfazer: fica para o seu dono, e nenhuma geração é impedida "
                               "por ela.")
             .arg(p.dono);
     case Desfecho::EmUso:
+        if (!p.reservadaPor.isEmpty())
+            return QStringLiteral("está reservada pelo %1, que não é uma geração deste usuário: "
+                                  "ela não foi recuperada agora.")
+                .arg(p.reservadaPor);
         return QStringLiteral("está em uso por uma geração em andamento.");
     case Desfecho::NaoPasta:
         return QStringLiteral("tem o nome de uma pasta provisória, mas é %1 do usuário %2: não "
@@ -117,15 +156,18 @@ QString desfechoCompleto(const PastaRecuperada& p)
     return texto;
 }
 
-// "A pasta provisória X" or "As N pastas provisórias X, Y".
-QString quais(const QStringList& nomes, const QString& saida)
+// "A pasta provisória X" or "As N pastas provisórias X, Y"; items that are no folder, "O item X"
+// or "Os N itens X, Y".
+QString quais(const QStringList& nomes, const QString& saida, bool pastas)
 {
     QStringList caminhos;
     for (const QString& nome : nomes)
         caminhos << saida + QLatin1Char('/') + nome;
     if (caminhos.size() == 1)
-        return QStringLiteral("A pasta provisória %1").arg(caminhos[0]);
-    return QStringLiteral("As %1 pastas provisórias %2")
+        return (pastas ? QStringLiteral("A pasta provisória %1") : QStringLiteral("O item %1"))
+            .arg(caminhos[0]);
+    return (pastas ? QStringLiteral("As %1 pastas provisórias %2")
+                   : QStringLiteral("Os %1 itens %2"))
         .arg(caminhos.size())
         .arg(caminhos.join(QStringLiteral(", ")));
 }
@@ -135,21 +177,27 @@ QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString&
                       QString (*texto)(const PastaRecuperada&),
                       bool (*inclui)(const PastaRecuperada&))
 {
-    std::vector<std::pair<QString, QStringList>> grupos;
+    struct Grupo
+    {
+        QString texto;
+        QStringList nomes;
+        bool pastas;
+    };
+    std::vector<Grupo> grupos;
     for (const PastaRecuperada& p : pastas) {
         if (!inclui(p))
             continue;
         const QString t = texto(p);
-        auto grupo =
-            std::find_if(grupos.begin(), grupos.end(), [&](const auto& g) { return g.first == t; });
+        auto grupo = std::find_if(grupos.begin(), grupos.end(),
+                                  [&](const Grupo& g) { return g.texto == t; });
         if (grupo == grupos.end())
-            grupos.push_back({t, {nomeDe(p)}});
+            grupos.push_back({t, {nomeDe(p)}, p.desfecho != Desfecho::NaoPasta});
         else
-            grupo->second << nomeDe(p);
+            grupo->nomes << nomeDe(p);
     }
     QStringList linhas;
-    for (const auto& [t, nomes] : grupos)
-        linhas << quais(nomes, saida) + QStringLiteral(": ") + t;
+    for (const auto& [t, nomes, pastas] : grupos)
+        linhas << quais(nomes, saida, pastas) + QStringLiteral(": ") + t;
     return linhas;
 }
 
@@ -165,8 +213,9 @@ bool RecuperacaoPastaSaida::falhou() const
 
 bool RecuperacaoPastaSaida::emUsoPorOutra() const
 {
-    return std::any_of(pastas.begin(), pastas.end(),
-                       [](const PastaRecuperada& p) { return p.desfecho == Desfecho::EmUso; });
+    return std::any_of(pastas.begin(), pastas.end(), [](const PastaRecuperada& p) {
+        return p.desfecho == Desfecho::EmUso && p.reservadaPor.isEmpty();
+    });
 }
 
 QString RecuperacaoPastaSaida::mensagem() const
@@ -215,20 +264,31 @@ QString RecuperacaoPastaSaida::recusa() const
     QStringList saidas{QStringLiteral("escolha outra pasta de saída")};
     bool renomeaveis = true;
     // A folder renamed to be removed is no run's under the other prefix either.
-    QString prefixos = QStringLiteral("\".vizid-geracao-\"");
+    const auto entreAspas = [](const QByteArray& prefixo) {
+        return QLatin1Char('"') + QString::fromLatin1(prefixo) + QLatin1Char('"');
+    };
+    QString prefixos = entreAspas(nomes_pasta_saida::kPrefixoOculta);
     for (const PastaRecuperada& p : pendentes)
         if (p.nome.startsWith(nomes_pasta_saida::kPrefixoDescarte))
-            prefixos = QStringLiteral("\".vizid-geracao-\" nem com \".vizid-descarte-\"");
+            prefixos = entreAspas(nomes_pasta_saida::kPrefixoOculta) + QStringLiteral(" nem com ") +
+                       entreAspas(nomes_pasta_saida::kPrefixoDescarte);
     for (const PastaRecuperada& p : pendentes) {
         const QString caminho = saida + QLatin1Char('/') + nomeDe(p);
         if (p.desfecho == Desfecho::Falhou)
             partes << QStringLiteral("A pasta provisória %1 %2 Ela foi mantida porque %3; confira "
                                      "o que ela guarda antes de retirá-la desta pasta.")
-                          .arg(caminho, conteudoDa(p.etapa), p.erro);
+                          .arg(caminho, conteudoDa(p), p.erro);
+        else if (p.desfecho == Desfecho::EmUso)
+            partes << QStringLiteral("A pasta provisória %1 está reservada pelo %2, que não é uma "
+                                     "geração sua: enquanto esse processo a reservar, ela não pode "
+                                     "ser conferida nem recuperada. Peça a quem o roda que o "
+                                     "encerre; a próxima geração ou abertura do programa nesta "
+                                     "pasta a recupera então.")
+                          .arg(caminho, p.reservadaPor);
         else
             partes << QStringLiteral("A pasta provisória %1, do usuário %2, %3 A próxima geração "
                                      "ou abertura do programa dele nesta pasta tenta recuperá-la.")
-                          .arg(caminho, p.dono, conteudoDa(p.etapa));
+                          .arg(caminho, p.dono, conteudoDa(p));
         renomeaveis = renomeaveis && p.renomeavel;
     }
     if (renomeaveis)

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "vizid/DiarioPastaProvisoria.h"
-#include "vizid/PastaAberta.h"
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaAberta.h"
 
 #include <QString>
 
 #include <unistd.h>
 
-#include <functional>
 #include <optional>
+#include <vector>
 
 // Where one file of a set stands, told from the journal and the disk. A file goes forward
 // Esperando -> AParte -> NoLugar (AParte only when its name held an old file) and back the same
@@ -21,44 +21,45 @@ enum class EstadoArquivo {
 
 // The moves of one set between a hidden folder and the output folder, each on an item proven to
 // be the one the journal records (by its identity), every one relative to the open folders and
-// never replacing a name something else took meanwhile.
+// never replacing a name something else took meanwhile. The output folder's test seam sees the
+// moment after each move (Movido).
 class TrocasConjunto
 {
 public:
-    using AposMovimento = std::function<void()>;
-
     // dono: the user whose run made the set (only a recovery of this user's moves anything).
     TrocasConjunto(const PastaAberta& saida, const PastaAberta& oculta,
-                   QList<DiarioPastaProvisoria::Arquivo> arquivos, AposMovimento aposMovimento = {},
-                   uid_t dono = ::geteuid());
+                   QList<DiarioPastaProvisoria::Arquivo> arquivos, uid_t dono = ::geteuid());
 
     qsizetype tamanho() const { return arquivos_.size(); }
     QString final(qsizetype i) const { return saida_.caminho(arquivos_[i].nome); }
 
-    // Takes stock of file i: its state, or none with what stands where it should not (the item
-    // and what it is) in motivo. Throws ErroPasta when an item cannot be looked at.
-    std::optional<EstadoArquivo> estado(qsizetype i, QString& motivo) const;
+    // Takes stock of file i: its state. A file in none is an ErroPastaSaida (Inesperado) saying
+    // what stands where it should not (the item and what it is).
+    EstadoArquivo estado(qsizetype i) const;
+    // Every file's state.
+    std::vector<EstadoArquivo> estados() const;
 
-    // One move of file i towards NoLugar (avanca) or Esperando (recua), from the state it is in;
-    // its new state. Throws ArquivoVIZIDError, the file then in the state it was.
-    EstadoArquivo avanca(qsizetype i, EstadoArquivo atual) const;
-    EstadoArquivo recua(qsizetype i, EstadoArquivo atual) const;
+    // Drives every file to fim: forward to NoLugar in order, or back to Esperando the last first,
+    // each from the state estados holds (kept up to date). At the first file that cannot move,
+    // throws an ErroPastaSaida whose path is that file's final path; the file is then in the
+    // state it was.
+    void leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
 
     // Puts "anteriores" (once made) and the output folder on disk; throws when it could not.
     void sincroniza() const;
 
 private:
+    // One move of file i towards NoLugar (avanca) or Esperando (recua), from the state it is in;
+    // its new state.
+    EstadoArquivo avanca(qsizetype i, EstadoArquivo atual) const;
+    EstadoArquivo recua(qsizetype i, EstadoArquivo atual) const;
     const PastaAberta* anteriores(bool cria) const;
     void move(const PastaAberta& de, const QByteArray& nomeDe, const PastaAberta& para,
-              const QByteArray& nomePara, const Identidade& esperado) const;
+              const QByteArray& nomePara, const Registro& esperado) const;
 
     const PastaAberta& saida_;
     const PastaAberta& oculta_;
     QList<DiarioPastaProvisoria::Arquivo> arquivos_;
-    AposMovimento aposMovimento_;
     uid_t dono_;
     mutable std::optional<PastaAberta> anteriores_;
 };
-
-// What an item is, for the texts: "um arquivo", "uma pasta", "um link simbólico".
-QString descricaoDoItem(const PastaAberta::Item& item);

@@ -1,10 +1,11 @@
-#include "vizid/ConjuntoArquivosVIZID.h"
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaAberta.h"
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
+#include "pastasaida/TravaPastaSaida.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
 #include "support/TinyDisk.h"
-#include "vizid/ArquivoVIZID.h"
-#include "vizid/DiarioPastaProvisoria.h"
-#include "vizid/PastaSaidaFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,7 +193,7 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
     std::vector<PassoPasta> passos;
     size_t aoPublicar = 0;
     {
-        ConjuntoArquivosVIZID conjunto(contagem.path(), {}, [&](const PassoPasta& passo) {
+        ConjuntoArquivosVIZID conjunto(contagem.path(), [&](const PassoPasta& passo) {
             passos.push_back(passo);
             return 0;
         });
@@ -227,6 +228,36 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
     }
     EXPECT_GT(ultimaTroca, 0u);
     EXPECT_GT(sincronizaSaida, ultimaTroca) << "the output folder is not synced after the moves";
+    // The hidden folder's name is on disk before anything is written in it; the old files set
+    // aside are on disk before the success; the rename that takes a hidden folder out of the
+    // pattern is on disk before its removal, which is on disk again after it.
+    const QString saida = contagem.path();
+    const auto daSaida = [&](size_t i) {
+        return passos[i].operacao == OperacaoPasta::SincronizaPasta && passos[i].item == saida;
+    };
+    size_t criada = passos.size(), sincronizada = passos.size(), primeiraGravacao = passos.size();
+    size_t anteriores = passos.size(), descarte = passos.size();
+    int sincronizacoesAposDescarte = 0;
+    for (size_t i = 0; i < passos.size(); ++i) {
+        if (criada == passos.size() && passos[i].operacao == OperacaoPasta::CriaPasta &&
+            passos[i].item.startsWith(saida + QStringLiteral("/.vizid-geracao-")))
+            criada = i;
+        if (criada < i && sincronizada == passos.size() && daSaida(i))
+            sincronizada = i;
+        if (primeiraGravacao == passos.size() && passos[i].operacao == OperacaoPasta::Grava)
+            primeiraGravacao = i;
+        if (i < aoPublicar && e(i, OperacaoPasta::SincronizaPasta, "/anteriores"))
+            anteriores = i;
+        if (e(i, OperacaoPasta::Renomeia, "") &&
+            passos[i].item.startsWith(saida + QStringLiteral("/.vizid-descarte-")))
+            descarte = i;
+        if (descarte < i && daSaida(i))
+            ++sincronizacoesAposDescarte;
+    }
+    EXPECT_LT(sincronizada, primeiraGravacao) << "the new hidden folder is not on disk";
+    EXPECT_LT(anteriores, sincronizaSaida) << "the old files set aside are not on disk";
+    EXPECT_LT(descarte, passos.size());
+    EXPECT_EQ(sincronizacoesAposDescarte, 2) << "the removal is not on disk in its two steps";
 
     for (size_t k = 0; k < passos.size(); ++k) {
         if (passos[k].operacao != OperacaoPasta::SincronizaArquivo &&
@@ -239,10 +270,10 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
         QString erro = QStringLiteral("not run");
         try {
             size_t n = 0;
-            ConjuntoArquivosVIZID conjunto(saida, {},
+            ConjuntoArquivosVIZID conjunto(saida,
                                            [&](const PassoPasta&) { return n++ == k ? EIO : 0; });
             erro = gravaEPublica(conjunto, saida);
-        } catch (const ArquivoVIZIDError& e) {
+        } catch (const ErroPastaSaida& e) {
             erro = e.message();
         }
         const bool antesDoSucesso = k < aoPublicar;
@@ -266,13 +297,13 @@ TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextReco
         // (4) and A (5) back, and a folder then takes A's name, so the old A cannot return (6).
         int movimentos = 0;
         ConjuntoArquivosVIZID conjunto(
-            saida,
-            [&] {
-                if (++movimentos == 5) {
-                    ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral("A.IMPT")));
-                }
-            },
-            falhaAoPorCAParte);
+            saida, aposCadaMovimento(
+                       [&] {
+                           if (++movimentos == 5) {
+                               ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral("A.IMPT")));
+                           }
+                       },
+                       falhaAoPorCAParte));
         pasta = conjunto.pasta();
         const QString erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(erro.contains(QStringLiteral("C.IMPT"))) << erro;
@@ -297,15 +328,14 @@ TEST(ConjuntoArquivosVIZID, AFileTheRunDidNotWriteFailsThePublish)
         ConjuntoArquivosVIZID conjunto(saida);
         // A is made and then taken away before it is closed: it is not the run's file any more.
         {
-            const std::unique_ptr<ArquivoVIZID> a =
-                conjunto.criaArquivo(saida + QStringLiteral("/A.IMPT"));
-            ASSERT_TRUE(QFile::remove(a->path()));
+            const ArquivoNovo a = conjunto.criaArquivo(saida + QStringLiteral("/A.IMPT"));
+            ASSERT_TRUE(QFile::remove(a.path()));
         }
         grava(conjunto, saida + QStringLiteral("/B.IMPT"), "novo B");
         try {
             conjunto.publica();
             ADD_FAILURE() << "a set with a file never written was published";
-        } catch (const ArquivoVIZIDError& e) {
+        } catch (const ErroPastaSaida& e) {
             EXPECT_TRUE(e.message().contains(saida + QStringLiteral("/A.IMPT"))) << e.message();
         }
         EXPECT_FALSE(QFileInfo::exists(conjunto.pasta() + QStringLiteral("/0.IMPT")));
@@ -319,13 +349,12 @@ QString deixaDesfazimentoPendente(const QString& saida)
 {
     preparaAnterior(saida, kAnterior);
     int movimentos = 0;
-    ConjuntoArquivosVIZID conjunto(
-        saida,
-        [&] {
-            if (++movimentos == 5)
-                QDir(saida).mkpath(QStringLiteral("A.IMPT"));
-        },
-        falhaAoPorCAParte);
+    ConjuntoArquivosVIZID conjunto(saida, aposCadaMovimento(
+                                              [&] {
+                                                  if (++movimentos == 5)
+                                                      QDir(saida).mkpath(QStringLiteral("A.IMPT"));
+                                              },
+                                              falhaAoPorCAParte));
     EXPECT_FALSE(gravaEPublica(conjunto, saida).isEmpty());
     EXPECT_TRUE(conjunto.anterioresPendentes());
     return QFileInfo(conjunto.pasta()).fileName();
@@ -470,8 +499,7 @@ TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
         preparaAnterior(saida, kAnterior);
         std::optional<TravaPastaSaida> outra;
         if (caso.motivo == PastaSaidaRecusada::Motivo::EmUso) {
-            outra.emplace(PastaAberta::abre(saida));
-            ASSERT_EQ(outra->estado(), TravaPastaSaida::Estado::Travada);
+            ASSERT_NO_THROW(outra.emplace(PastaAberta::abre(saida)));
         } else {
             ASSERT_TRUE(QDir(saida).mkpath(QStringLiteral(".vizid-geracao.trava")));
         }
@@ -668,10 +696,12 @@ TEST(TravaPastaSaida, ALockFileTheUserMayNotWriteIsLockedReadOnly)
                                                    QFileDevice::ReadGroup |
                                                    QFileDevice::ReadOther));
     const outro_usuario::Resposta resposta = outro_usuario::roda([&] {
-        const TravaPastaSaida trava(PastaAberta::abre(dir.path()));
-        return trava.estado() == TravaPastaSaida::Estado::Travada
-                   ? std::string("travada")
-                   : "não travada: " + trava.erro().toStdString();
+        try {
+            const TravaPastaSaida trava(PastaAberta::abre(dir.path()));
+            return std::string("travada");
+        } catch (const ErroPastaSaida& e) {
+            return "não travada: " + e.message().toStdString();
+        }
     });
     EXPECT_TRUE(resposta.rodou) << resposta.texto;
     EXPECT_EQ(resposta.texto, "travada");
@@ -686,14 +716,14 @@ TEST(TravaPastaSaida, ALockFileMadeForALockThatFailedIsRemoved)
         const char* nome;
         int erro;     // what the lock answers
         bool existia; // the file was there before
-        TravaPastaSaida::Estado estado;
+        ErroPastaSaida::Causa causa;
         bool fica; // the file is there after
     };
+    using Causa = ErroPastaSaida::Causa;
     const Caso casos[] = {
-        {"made here, lock not supported", ENOLCK, false, TravaPastaSaida::Estado::Falhou, false},
-        {"made here, held by another", EWOULDBLOCK, false, TravaPastaSaida::Estado::EmUso, true},
-        {"made by another, lock not supported", ENOLCK, true, TravaPastaSaida::Estado::Falhou,
-         true},
+        {"made here, lock not supported", ENOLCK, false, Causa::Sistema, false},
+        {"made here, held by another", EWOULDBLOCK, false, Causa::EmUso, true},
+        {"made by another, lock not supported", ENOLCK, true, Causa::Sistema, true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -701,12 +731,17 @@ TEST(TravaPastaSaida, ALockFileMadeForALockThatFailedIsRemoved)
         const QString arquivo = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
         if (caso.existia)
             grava(arquivo, {});
-        const TravaPastaSaida trava(PastaAberta::abre(dir.path()), [&](int) {
-            errno = caso.erro;
-            return -1;
+        // The seam answers for the lock as the system would.
+        const PastaAberta pasta = PastaAberta::abre(dir.path(), [&](const PassoPasta& passo) {
+            return passo.operacao == OperacaoPasta::Trava ? caso.erro : 0;
         });
-        EXPECT_EQ(trava.estado(), caso.estado);
-        EXPECT_FALSE(trava.erro().isEmpty());
+        try {
+            const TravaPastaSaida trava(pasta);
+            ADD_FAILURE() << "locked";
+        } catch (const ErroPastaSaida& e) {
+            EXPECT_EQ(e.causa(), caso.causa);
+            EXPECT_FALSE(e.message().isEmpty());
+        }
         EXPECT_EQ(QFileInfo::exists(arquivo), caso.fica);
     }
 }
@@ -726,11 +761,14 @@ TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
     const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     auto roda = [&] {
         while (!fim && tomadas < kTomadas && std::chrono::steady_clock::now() < ate) {
-            const TravaPastaSaida trava(PastaAberta::abre(saida));
-            if (trava.estado() == TravaPastaSaida::Estado::Falhou)
-                ++falhas;
-            if (trava.estado() != TravaPastaSaida::Estado::Travada)
+            std::optional<TravaPastaSaida> trava;
+            try {
+                trava.emplace(PastaAberta::abre(saida));
+            } catch (const ErroPastaSaida& e) {
+                if (e.causa() != ErroPastaSaida::Causa::EmUso)
+                    ++falhas;
                 continue;
+            }
             const int agora = ++donos;
             int visto = maximo;
             while (agora > visto && !maximo.compare_exchange_weak(visto, agora)) {

@@ -5,10 +5,10 @@
 // file's content lost unless the whole new set is in place, the set whole or the hidden folder
 // kept, and a text true to what is on disk.
 
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
-#include "vizid/PastaSaidaFixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,7 +34,7 @@ int roda(const QString& saida, bool falha, int morte)
 {
     int passos = 0;
     try {
-        ConjuntoArquivosVIZID conjunto(saida, {}, [&](const PassoPasta& passo) {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
             if (++passos == morte)
                 ::_exit(9);
             return falha ? falhaAoPorCAParte(passo) : 0;
@@ -43,7 +43,7 @@ int roda(const QString& saida, bool falha, int morte)
             grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
                   kNovo.at(QLatin1String(nome)));
         conjunto.publica();
-    } catch (const ArquivoVIZIDError&) {
+    } catch (const ErroPastaSaida&) {
     }
     return passos;
 }
@@ -106,6 +106,14 @@ const Mudanca kMudancas[] = {
          return false;
      }},
     {"outro arquivo", [](const QString& item, const QString&) { return poe(item, "intruso"); }},
+    {"editado no lugar",
+     [](const QString& item, const QString&) {
+         // The same file, a line longer: its device and number stay, its size and time change.
+         const QFileInfo info(item);
+         QFile f(item);
+         return info.isFile() && !info.isSymLink() && f.open(QIODevice::Append) &&
+                f.write("mais uma linha\r\n") > 0;
+     }},
     {"pasta",
      [](const QString& item, const QString&) {
          remove(item);

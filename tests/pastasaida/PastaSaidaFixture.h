@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vizid/ConjuntoArquivosVIZID.h"
-#include "vizid/DiarioPastaProvisoria.h"
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaSaida.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 #include <map>
@@ -52,13 +53,15 @@ inline void grava(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// How the system tells the item at path (not followed) from others; none when nothing is there.
-inline std::optional<Identidade> identidadeDe(const QString& path)
+// The item at path (not followed) as a run records it; none when nothing is there.
+inline std::optional<Registro> registroDe(const QString& path)
 {
     struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return Identidade{info.st_dev, info.st_ino};
+    return Registro{{info.st_dev, info.st_ino},
+                    static_cast<qint64>(info.st_size),
+                    static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 // The journal a run would write for the set of names, its files waiting as "<i>.IMPT" in the
@@ -69,13 +72,12 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
 {
     DiarioPastaProvisoria diario{fase, {}};
     for (qsizetype i = 0; i < nomes.size(); ++i) {
-        const std::optional<Identidade> novo =
-            identidadeDe(oculta + QStringLiteral("/%1.IMPT").arg(i));
-        std::optional<Identidade> anterior = identidadeDe(saida + QLatin1Char('/') + nomes[i]);
+        const std::optional<Registro> novo = registroDe(oculta + QStringLiteral("/%1.IMPT").arg(i));
+        std::optional<Registro> anterior = registroDe(saida + QLatin1Char('/') + nomes[i]);
         if (!anterior)
-            anterior = identidadeDe(oculta + QStringLiteral("/anteriores/%1").arg(i));
+            anterior = registroDe(oculta + QStringLiteral("/anteriores/%1").arg(i));
         diario.arquivos.push_back(
-            {QFile::encodeName(nomes[i]), novo.value_or(Identidade{1, 1}), anterior});
+            {QFile::encodeName(nomes[i]), novo.value_or(Registro{{1, 1}}), anterior});
     }
     return diario;
 }
@@ -83,9 +85,9 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
 // Writes a file of the run's set as the run does: made in the hidden folder, written, closed.
 inline void grava(ConjuntoArquivosVIZID& conjunto, const QString& final, const QByteArray& bytes)
 {
-    const std::unique_ptr<ArquivoVIZID> arquivo = conjunto.criaArquivo(final);
-    grava(arquivo->path(), bytes);
-    arquivo->fecha();
+    ArquivoNovo arquivo = conjunto.criaArquivo(final);
+    arquivo.escreve(bytes);
+    arquivo.fecha();
 }
 
 // The previous set: A and C had files, B had none; the run writes A, B and C anew.
@@ -105,6 +107,19 @@ inline void preparaAnterior(const QString& saida, const Conteudo& anterior)
     }
 }
 
+// A hidden folder oculta of saida as a run killed right after its journal said it was replacing
+// leaves it: the three new files waiting, nothing moved yet.
+inline void preparaSubstituicao(const QString& oculta, const QString& saida)
+{
+    QStringList nomes;
+    for (qsizetype i = 0; i < 3; ++i) {
+        nomes << QLatin1String(kNomes[i]);
+        grava(oculta + QStringLiteral("/%1.IMPT").arg(i), kNovo.at(QLatin1String(kNomes[i])));
+    }
+    grava(oculta + QStringLiteral("/diario"),
+          diarioDe(DiarioPastaProvisoria::Fase::Substituindo, oculta, saida, nomes).texto());
+}
+
 // The operations' seam of a run whose C cannot be set aside (a disk error): the replacement fails
 // there and undoes what it moved.
 inline int falhaAoPorCAParte(const PassoPasta& passo)
@@ -115,19 +130,34 @@ inline int falhaAoPorCAParte(const PassoPasta& passo)
                : 0;
 }
 
+// The seam of a run that calls aposMovimento after each move of the replacement and answers every
+// other operation as falha does (none: as the system did).
+inline ObservaPasta aposCadaMovimento(std::function<void()> aposMovimento,
+                                      std::function<int(const PassoPasta&)> falha = {})
+{
+    return [aposMovimento, falha](const PassoPasta& passo) {
+        if (passo.operacao == OperacaoPasta::Movido) {
+            aposMovimento();
+            return 0;
+        }
+        return falha ? falha(passo) : 0;
+    };
+}
+
 // A run that the system ends after its n-th move (none: before the replacement starts), as
 // SIGKILL or a power loss would: no destructor, no undo. falhaC: C cannot be set aside (a disk
 // error), so the replacement fails there and undoes: B out (4), A out (5), old A back (6).
 [[noreturn]] inline void rodaEMorre(const QString& saida, int morteApos, bool falhaC = false)
 {
     int movimentos = 0;
-    ConjuntoArquivosVIZID conjunto(
-        saida,
-        [&] {
-            if (++movimentos == morteApos)
-                ::_exit(9);
-        },
-        [falhaC](const PassoPasta& passo) { return falhaC ? falhaAoPorCAParte(passo) : 0; });
+    ConjuntoArquivosVIZID conjunto(saida, aposCadaMovimento(
+                                              [&] {
+                                                  if (++movimentos == morteApos)
+                                                      ::_exit(9);
+                                              },
+                                              [falhaC](const PassoPasta& passo) {
+                                                  return falhaC ? falhaAoPorCAParte(passo) : 0;
+                                              }));
     for (const char* nome : kNomes)
         grava(conjunto, saida + QLatin1Char('/') + QLatin1String(nome),
               kNovo.at(QLatin1String(nome)));
@@ -148,7 +178,7 @@ inline QString gravaEPublica(ConjuntoArquivosVIZID& conjunto, const QString& sai
               kNovo.at(QLatin1String(nome)));
     try {
         conjunto.publica();
-    } catch (const ArquivoVIZIDError& e) {
+    } catch (const ErroPastaSaida& e) {
         return e.message();
     }
     return QString();

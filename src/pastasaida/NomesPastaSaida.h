@@ -8,14 +8,16 @@
 // as the system keeps them.
 namespace nomes_pasta_saida {
 
+// Every item the runs give a name of the output folder begins so.
+inline const QByteArray kPrefixoDosItens = ".vizid-";
 // A run's hidden folder: the prefix and six letters of its own.
-inline const QByteArray kPrefixoOculta = ".vizid-geracao-";
+inline const QByteArray kPrefixoOculta = kPrefixoDosItens + "geracao-";
 // A hidden folder that has nothing left to move, renamed out of the hidden folders' pattern
 // before it is removed: a program stopped while removing it leaves one that holds nothing of
 // the output folder's any more.
-inline const QByteArray kPrefixoDescarte = ".vizid-descarte-";
+inline const QByteArray kPrefixoDescarte = kPrefixoDosItens + "descarte-";
 // Outside both patterns: no recovery takes it for a hidden folder.
-inline const QByteArray kArquivoTrava = ".vizid-geracao.trava";
+inline const QByteArray kArquivoTrava = kPrefixoDosItens + "geracao.trava";
 // In a hidden folder: the journal, the journal being written, the old files set aside.
 inline const QByteArray kDiario = "diario";
 inline const QByteArray kDiarioNovo = "diario.novo";

@@ -1,8 +1,9 @@
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaAberta.h"
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
-#include "vizid/ConjuntoArquivosVIZID.h"
-#include "vizid/DiarioPastaProvisoria.h"
-#include "vizid/PastaSaidaFixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -139,7 +144,7 @@ Tentativa tenta(const QString& saida, const Conteudo& conjunto = kDoOutro)
         t.recusada = true;
         t.mensagem = e.message();
         t.pastas = descreve(e.recuperacao());
-    } catch (const ArquivoVIZIDError& e) {
+    } catch (const ErroPastaSaida& e) {
         t.erro = e.message();
     }
     t.partida = recuperaPastaSaida(saida).mensagem();
@@ -191,13 +196,7 @@ struct Cenario
         preparaAnterior(saida, kAnterior);
         grava(fora + QStringLiteral("/x.txt"), "de fora");
         grava(fora + QStringLiteral("/0"), "de fora 0");
-        QStringList nomes;
-        for (qsizetype i = 0; i < 3; ++i) {
-            nomes << QLatin1String(kNomes[i]);
-            grava(oculta + QStringLiteral("/%1.IMPT").arg(i), kNovo.at(QLatin1String(kNomes[i])));
-        }
-        grava(oculta + QStringLiteral("/diario"),
-              diarioDe(Fase::Substituindo, oculta, saida, nomes).texto());
+        preparaSubstituicao(oculta, saida);
     }
     QString item(const QString& nome) const { return oculta + QLatin1Char('/') + nome; }
 };
@@ -446,7 +445,7 @@ TEST(PastaSaidaCompartilhada, AFolderPutAtTheHiddenFolderNameIsNeverTakenForIt)
             return 0;
         };
         {
-            ConjuntoArquivosVIZID run(saida, {}, observa);
+            ConjuntoArquivosVIZID run(saida, observa);
             oculta = run.pasta();
             for (const char* nome : kNomes)
                 grava(run, saida + QLatin1Char('/') + QLatin1String(nome),
@@ -603,22 +602,23 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
         {
             int movimentos = 0;
             QString oculta;
-            ConjuntoArquivosVIZID conjunto(saida, [&] {
-                if (++movimentos != caso.apos)
-                    return;
-                switch (caso.acao) {
-                case Acao::Remove:
-                    QDir(saida).removeRecursively();
-                    break;
-                case Acao::Troca:
-                    QFile::rename(saida, movida);
-                    QDir().mkpath(saida);
-                    break;
-                case Acao::TiraProvisorio:
-                    QFile::remove(oculta + QStringLiteral("/1.IMPT"));
-                    break;
-                }
-            });
+            ConjuntoArquivosVIZID conjunto(saida, aposCadaMovimento([&] {
+                                               if (++movimentos != caso.apos)
+                                                   return;
+                                               switch (caso.acao) {
+                                               case Acao::Remove:
+                                                   QDir(saida).removeRecursively();
+                                                   break;
+                                               case Acao::Troca:
+                                                   QFile::rename(saida, movida);
+                                                   QDir().mkpath(saida);
+                                                   break;
+                                               case Acao::TiraProvisorio:
+                                                   QFile::remove(oculta +
+                                                                 QStringLiteral("/1.IMPT"));
+                                                   break;
+                                               }
+                                           }));
             oculta = conjunto.pasta();
             erro = gravaEPublica(conjunto, saida);
         }
@@ -645,20 +645,20 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
 }
 
 // A journal cut anywhere (after its phase, among its names, in the middle of a name, before its
-// last line ends), whose count does not match its names, that names a run's own item (the lock
-// file, a hidden folder) or that is far larger than a journal, is damaged: the run is refused and
-// nothing moves.
+// last line ends), whose count does not match its names, whose record of a file is not whole, that
+// names a run's own item (the lock file, a hidden folder) or that is far larger than a journal, is
+// damaged: the run is refused and nothing moves.
 TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
 {
     const QByteArray nome = "2\xc2\xba_Bimestre_B.IMPT";
     const DiarioPastaProvisoria inteiro{Fase::Substituindo,
-                                        {{"A.IMPT", {1, 11}, Identidade{1, 21}},
-                                         {nome, {1, 12}, std::nullopt},
-                                         {"C.IMPT", {1, 13}, Identidade{1, 23}}}};
+                                        {{"A.IMPT", {{1, 11}, 5, 7}, Registro{{1, 21}, 6, 8}},
+                                         {nome, {{1, 12}, 5, 7}, std::nullopt},
+                                         {"C.IMPT", {{1, 13}, 5, 7}, Registro{{1, 23}, 6, 8}}}};
     const QByteArray texto = inteiro.texto();
     ASSERT_TRUE(DiarioPastaProvisoria::doTexto(texto).has_value());
     EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->arquivos, inteiro.arquivos);
-    const QByteArray linhaB = "1=1:12 - " + nome;
+    const QByteArray linhaB = "1=1:12:5:7 - " + nome;
     ASSERT_TRUE(texto.contains(linhaB));
     QList<QByteArray> danificados;
     for (qsizetype corte = 0; corte < texto.size(); ++corte)
@@ -675,14 +675,16 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
                                      QByteArray("B\0.IMPT", 7),
                                      ".IMPT"};
     for (const QByteArray& ruim : nomesRuins)
-        danificados << QByteArray(texto).replace(linhaB, "1=1:12 - " + ruim);
+        danificados << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + ruim);
     danificados << QByteArray(texto).replace("arquivos=3", "arquivos=2")
                 << QByteArray(texto).replace("arquivos=3", "arquivos=4")
-                << texto + "3=1:14 - D.IMPT\n"
+                << texto + "3=1:14:5:7 - D.IMPT\n"
                 << texto + "fim\n"
-                << QByteArray(texto).replace(linhaB, "1=1:x - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:x:5:7 - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12 - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7:9 - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=- - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12 " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 " + nome)
                 << QByteArray(2 << 20, '\n') + texto;
     for (const QByteArray& danificado : danificados) {
         SCOPED_TRACE(danificado.left(200).toStdString());
@@ -798,7 +800,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOutro{"StoppedWhileWriting", 0, false, false, Desfecho::Descartada, nullptr},
         CasoOutro{"WithoutAJournal", 0, false, true, Desfecho::SemDiario, nullptr},
         CasoOutro{"StoppedWhileReplacing", 2, false, false, std::nullopt,
-                  "guarda uma substituição interrompida: os arquivos novos "
+                  "guarda uma substituição que não terminou: os arquivos novos "
                   "que ainda não tomaram o seu lugar e, em \"anteriores\", os arquivos que os "
                   "novos já substituíram."},
         CasoOutro{"ReplacementFinished", 5, false, false, Desfecho::Concluida, nullptr},
@@ -822,12 +824,12 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
         // aside: the replacement fails, and its undo cannot be recorded.
         int movimentos = 0;
         ConjuntoArquivosVIZID conjunto(
-            saida,
-            [&] {
-                if (++movimentos == 3)
-                    QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
-            },
-            falhaAoPorCAParte);
+            saida, aposCadaMovimento(
+                       [&] {
+                           if (++movimentos == 3)
+                               QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
+                       },
+                       falhaAoPorCAParte));
         oculta = conjunto.pasta();
         erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(conjunto.anterioresPendentes());
@@ -848,6 +850,85 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
     ASSERT_EQ(recuperacao.pastas.size(), 1u);
     EXPECT_EQ(recuperacao.pastas[0].desfecho, Desfecho::Concluida) << recuperacao.mensagem();
     EXPECT_EQ(conteudo(saida), kNovo);
+}
+
+} // namespace
+
+namespace {
+
+// A killed run's hidden folder that another user's process holds a shared lock on (the folder
+// can be opened by others under umask 022): no run of this user's holds it, and the refusal says
+// who does, instead of a live run; once that process lets go, the next run recovers it.
+TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "acting as two users needs root";
+    QTemporaryDir dir;
+    const Cenario cenario(dir.path());
+    int pronto[2], fim[2];
+    ASSERT_EQ(::pipe(pronto), 0);
+    ASSERT_EQ(::pipe(fim), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(pronto[0]);
+        ::close(fim[1]);
+        const uid_t outro = outro_usuario::kNinguem;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
+            ::setresuid(outro, outro, outro) != 0)
+            ::_exit(2);
+        const int fd =
+            ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || ::flock(fd, LOCK_SH) != 0 || ::write(pronto[1], "x", 1) != 1)
+            ::_exit(3);
+        char c = 0;
+        // Held until the test closes its end.
+        (void)!::read(fim[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(pronto[1]);
+    ::close(fim[0]);
+    char c = 0;
+    const bool segura = ::read(pronto[0], &c, 1) == 1;
+    const Conteudo antes = conteudo(cenario.saida);
+    const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
+    ::close(fim[1]);
+    ::waitpid(filho, nullptr, 0);
+    ::close(pronto[0]);
+    ASSERT_TRUE(segura) << "the other user's process could not hold the folder";
+    EXPECT_TRUE(t.recusada);
+    EXPECT_TRUE(t.mensagem.contains(QStringLiteral(", do usuário %1, que não é uma geração")
+                                        .arg(nomeDoUsuario(outro_usuario::kNinguem))))
+        << t.mensagem;
+    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
+    EXPECT_EQ(conteudo(cenario.saida), antes);
+    const Tentativa depois = tenta(cenario.saida);
+    EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
+    EXPECT_TRUE(depois.pastas.startsWith(QStringLiteral(".vizid-geracao-antiga Concluida")))
+        << depois.pastas;
+}
+
+// A killed run's lock file of mode 0600 (its user's umask 077) in a sticky shared folder: another
+// user is told whose it is and that only its owner may take it away, never that they may.
+TEST(PastaSaidaCompartilhada, ALockFileOfAnotherUserTellsTheReaderOnlyWhatTheyMayDo)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "acting as two users needs root";
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("saida"));
+    ASSERT_TRUE(QDir().mkpath(saida));
+    chmod(dir.path(), 0755);
+    chmod(saida, 01777);
+    preparaAnterior(saida, kAnterior);
+    const QString trava = saida + QStringLiteral("/.vizid-geracao.trava");
+    grava(trava, {});
+    chmod(trava, 0600);
+    const Tentativa t = tentaComoOutro(saida);
+    EXPECT_TRUE(t.recusada);
+    EXPECT_TRUE(t.mensagem.contains(
+        QStringLiteral("é do usuário %1, e só ele (ou o dono desta pasta) pode removê-lo")
+            .arg(nomeDoUsuario(::geteuid()))))
+        << t.mensagem;
+    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("ele pode ser removido"))) << t.mensagem;
 }
 
 } // namespace

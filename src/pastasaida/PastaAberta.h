@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pastasaida/PastaSaida.h"
 #include "platform/os/UniqueFd.h"
-#include "vizid/ArquivoVIZID.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,44 +14,21 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// A failure of the system on an item of an open folder: the message names the item, erro() is
-// the system's error number (what a caller tells the user depends on it).
-class ErroPasta : public ArquivoVIZIDError
+// A file as a run recorded it: its identity, and what shows a change of its content, which the
+// identity alone does not (a file edited in place keeps it, and so does a new file at a freed
+// number): its size and its modification time to the nanosecond.
+struct Registro
 {
-public:
-    ErroPasta(const QString& message, int erro) : ArquivoVIZIDError(message), erro_(erro) {}
-    int erro() const { return erro_; }
-
-private:
-    int erro_;
+    Identidade identidade;
+    qint64 tamanho = 0;
+    qint64 modificado = 0; // nanoseconds since the epoch
+    bool operator==(const Registro&) const = default;
 };
-
-// How the system tells one file from another: a name may come to hold another item.
-struct Identidade
-{
-    dev_t dispositivo = 0;
-    ino_t inode = 0;
-    bool operator==(const Identidade&) const = default;
-};
-
-// The operations on an output folder's items that put something on disk or change a name.
-enum class OperacaoPasta { CriaPasta, Grava, SincronizaArquivo, Fecha, Renomeia, SincronizaPasta };
-
-struct PassoPasta
-{
-    OperacaoPasta operacao;
-    QString item; // the path of the item (the folder, for a folder's sync)
-};
-
-// A test seam asked after each operation the system answered without error (before a rename,
-// which then does not happen): an error number stands for the system's answer (ENOSPC, EIO), 0
-// keeps it. A kill there is a program stopped at that point.
-using ObservaPasta = std::function<int(const PassoPasta&)>;
 
 // A folder opened once, whose items are named relative to it and never followed: another user of
 // a shared output folder, or a damaged disk, may have put anything there. Every answer the
-// system does not give as asked is an ErroPasta naming the item, never taken for an item that
-// is not there. Names are bytes, as the system keeps them.
+// system does not give as asked is an ErroPastaSaida naming the item, never taken for an item
+// that is not there. Names are bytes, as the system keeps them.
 class PastaAberta
 {
 public:
@@ -63,12 +40,17 @@ public:
         Identidade identidade;
         uid_t dono = 0;
         mode_t modo = 0;
-        // Others than its owner may change it.
-        bool abertoAOutros() const { return (modo & (S_IWGRP | S_IWOTH)) != 0; }
-        // It is there, the user's, and no other user may change it.
+        qint64 tamanho = 0;
+        qint64 modificado = 0; // nanoseconds since the epoch
+        Registro registro() const { return {identidade, tamanho, modificado}; }
+        // It is there and the user's alone: theirs, and no other user may change it. A link's
+        // own mode is open to all and says nothing (no one writes through it here); its owner
+        // does.
         bool soDe(uid_t usuario) const
         {
-            return tipo != Tipo::Nenhum && dono == usuario && !abertoAOutros();
+            if (tipo == Tipo::Link)
+                return dono == usuario;
+            return tipo != Tipo::Nenhum && dono == usuario && (modo & (S_IWGRP | S_IWOTH)) == 0;
         }
     };
 
@@ -88,15 +70,20 @@ public:
 
     Item item(const QByteArray& nome) const;
     Tipo tipo(const QByteArray& nome) const { return item(nome).tipo; }
-    // A link's target is a folder (or a link that leads to one).
+    // A link's target is a folder (or a link that leads to one); false when it leads nowhere.
     bool levaAPasta(const QByteArray& nome) const;
-    // The names of the folder's items, "." and ".." left out.
+    // The names of the folder's items in byte order, "." and ".." left out.
     QList<QByteArray> lista() const;
     // The open folder itself.
     Item estado() const;
-    // Whether the folder at path is still this one; none when path cannot be looked at (the
-    // error number in erro).
-    std::optional<bool> aindaEm(const QString& path, int& erro) const;
+    // Whether this user may remove the item here: the folder is writable and its sticky bit (a
+    // shared folder) leaves the item to its owner and the folder's.
+    bool podeRemover(const Item& item) const;
+    // Whether this user may give the item another name here: as podeRemover, and a folder's own
+    // entry ".." must change with it.
+    bool podeMudar(const QByteArray& nome, const Item& item) const;
+    // Whether the folder at path is still this one (false when nothing has the path any more).
+    bool aindaEm(const QString& path) const;
 
     // Makes a folder that only this user may change, whatever the umask; false when the name is
     // taken.
@@ -107,7 +94,8 @@ public:
     // Opens a file of the folder for reading, never through a link and never waiting on it: it
     // must be a regular file.
     os::UniqueFd abreArquivo(const QByteArray& nome) const;
-    // Writes a new file whole: made, written, synced and closed, each step checked.
+    // Writes a new file whole: made, written, synced and closed, each step checked and seen by the
+    // test seam.
     void gravaArquivo(const QByteArray& nome, const QByteArray& bytes) const;
     // Gives the item another name, here or in another open folder of the same disk. semSubstituir:
     // a name that something took meanwhile is never replaced (where the file system has no such
@@ -125,6 +113,7 @@ public:
 
     // Asks the test seam after an operation; its error is raised as the operation's.
     void observa(OperacaoPasta operacao, const QString& item) const;
+    const std::shared_ptr<const ObservaPasta>& observador() const { return observa_; }
 
 private:
     PastaAberta(os::UniqueFd fd, QString path, std::shared_ptr<const ObservaPasta> observa)
@@ -132,6 +121,7 @@ private:
     {
     }
     void esvazia(dev_t dispositivo, int profundidade) const;
+    // The system refused acao on the item nome (none: the folder itself).
     [[noreturn]] void falha(const QString& acao, const QByteArray& nome, int erro) const;
 
     os::UniqueFd fd_;
@@ -142,5 +132,20 @@ private:
 // The user name of a user number (the number itself when the system has no name for it).
 QString nomeDoUsuario(uid_t uid);
 
+// The item of an open descriptor (its path for the messages).
+PastaAberta::Item itemDoDescritor(int fd, const QString& path);
+
 // Reads the file of an open descriptor, up to maximo bytes; an error names the file as nome.
 QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo);
+
+// Writes all of bytes to the open file; an error names the file as nome (its path, for the seam).
+void gravaTudo(int fd, const QByteArray& bytes, const QString& path, const QString& nome,
+               const ObservaPasta* observa);
+// Syncs and closes the file (the descriptor is released whatever close answers: trying again
+// could close another).
+void sincronizaEFecha(int fd, const QString& path, const QString& nome,
+                      const ObservaPasta* observa);
+// The error of a system call on the item at path: "não foi possível <acao> <path> (<cause>)".
+[[noreturn]] void falhaDoSistema(const QString& acao, const QString& path, int erro);
+// The test seam's answer to an operation (0: the system's stands).
+int respostaDoObservador(const ObservaPasta* observa, OperacaoPasta operacao, const QString& item);

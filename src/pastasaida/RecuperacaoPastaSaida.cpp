@@ -1,10 +1,11 @@
-#include "vizid/RecuperacaoPastaSaida.h"
+#include "pastasaida/RecuperacaoPastaSaida.h"
 
-#include "vizid/DescartePasta.h"
-#include "vizid/DiarioPastaProvisoria.h"
-#include "vizid/NomesPastaSaida.h"
-#include "vizid/TravaPastaSaida.h"
-#include "vizid/TrocasConjunto.h"
+#include "pastasaida/DescartePasta.h"
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/NomesPastaSaida.h"
+#include "pastasaida/TextosPastaSaida.h"
+#include "pastasaida/TravaPastaSaida.h"
+#include "pastasaida/TrocasConjunto.h"
 
 #include <QFileInfo>
 
@@ -22,6 +23,7 @@ using Fase = DiarioPastaProvisoria::Fase;
 using Tipo = PastaAberta::Tipo;
 using Desfecho = PastaRecuperada::Desfecho;
 using Etapa = PastaRecuperada::Etapa;
+using Causa = ErroPastaSaida::Causa;
 
 Etapa etapaDa(Fase fase)
 {
@@ -36,24 +38,11 @@ Etapa etapaDa(Fase fase)
     return Etapa::Desconhecida;
 }
 
-// Whether this user may give the item another name here: the output folder is writable, its
-// sticky bit (a shared folder) leaves the item to its owner and the folder's, and a folder's own
-// entry ".." must change with it.
-bool podeRenomear(const PastaAberta& saida, const QByteArray& nome, const PastaAberta::Item& item)
+[[noreturn]] void estranho(const QString& caminho, const QString& porque,
+                           Causa causa = Causa::Inesperado)
 {
-    const PastaAberta::Item pasta = saida.estado();
-    const uid_t eu = ::geteuid();
-    if (::faccessat(saida.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-        return false;
-    if ((pasta.modo & S_ISVTX) && eu != 0 && item.dono != eu && pasta.dono != eu)
-        return false;
-    return item.tipo != Tipo::Pasta ||
-           ::faccessat(saida.fd(), nome.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-[[noreturn]] void estranho(const QString& caminho, const QString& porque)
-{
-    throw ErroPasta(QStringLiteral("a pasta provisória tem %1, %2").arg(caminho, porque), EINVAL);
+    throw ErroPastaSaida(QStringLiteral("a pasta provisória tem %1, %2").arg(caminho, porque),
+                         causa, 0, caminho);
 }
 
 // An item a run puts in a hidden folder, of its own kind and this user's alone. An old file set
@@ -66,11 +55,10 @@ ItemReconhecido confereItem(const PastaAberta& pasta, const QByteArray& nome,
     if (!reconhecido)
         estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
     const PastaAberta::Item item = pasta.item(nome);
-    // A link's own mode is open to all and says nothing; its owner does.
-    const bool umLink = link && item.tipo == Tipo::Link;
-    if (umLink ? item.dono != ::geteuid() : !item.soDe(::geteuid()))
-        estranho(caminho, QStringLiteral("que é de outro usuário ou pode ser mudado por outros"));
-    if (item.tipo != esperado && !umLink)
+    if (!item.soDe(::geteuid()))
+        estranho(caminho, QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
+                 Causa::Alheio);
+    if (item.tipo != esperado && !(link && item.tipo == Tipo::Link))
         estranho(caminho, QStringLiteral("que é %1").arg(descricaoDoItem(item)));
     return *reconhecido;
 }
@@ -138,38 +126,26 @@ void confereSobra(const PastaAberta& sobra)
 }
 
 // Completes (or, failing that, undoes) a replacement the journal says was under way, once every
-// file of the set is in a state the journal accounts for; moves nothing otherwise.
+// file of the set is in a state the journal accounts for; moves nothing otherwise. An undo is
+// written in the journal before its first move.
 void retoma(const PastaAberta& saida, const PastaAberta& oculta,
             const DiarioPastaProvisoria& diario, PastaRecuperada& r)
 {
     const TrocasConjunto trocas(saida, oculta, diario.arquivos);
-    std::vector<EstadoArquivo> estados;
-    for (qsizetype i = 0; i < trocas.tamanho(); ++i) {
-        QString motivo;
-        const std::optional<EstadoArquivo> estado = trocas.estado(i, motivo);
-        if (!estado)
-            throw ErroPasta(motivo, EINVAL);
-        estados.push_back(*estado);
-    }
+    std::vector<EstadoArquivo> estados = trocas.estados();
     r.arquivos = static_cast<int>(trocas.tamanho());
-    QString erro;
     if (diario.fase == Fase::Substituindo) {
         try {
-            for (qsizetype i = 0; i < trocas.tamanho(); ++i)
-                while (estados[i] != EstadoArquivo::NoLugar)
-                    estados[i] = trocas.avanca(i, estados[i]);
+            trocas.leva(estados, EstadoArquivo::NoLugar);
             trocas.sincroniza();
             r.desfecho = Desfecho::Concluida;
             return;
-        } catch (const ArquivoVIZIDError& e) {
-            erro = e.message();
+        } catch (const ErroPastaSaida&) {
         }
         DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
     }
     r.etapa = Etapa::Desfazendo;
-    for (qsizetype i = trocas.tamanho() - 1; i >= 0; --i)
-        while (estados[i] != EstadoArquivo::Esperando)
-            estados[i] = trocas.recua(i, estados[i]);
+    trocas.leva(estados, EstadoArquivo::Esperando);
     trocas.sincroniza();
     r.desfecho = Desfecho::Restaurada;
 }
@@ -189,12 +165,17 @@ void leAlheia(const PastaAberta& saida, const PastaAberta& oculta, PastaRecupera
         r.etapa = etapaDa(diario->fase);
         const EstadoArquivo fim =
             diario->fase == Fase::Substituindo ? EstadoArquivo::NoLugar : EstadoArquivo::Esperando;
-        const TrocasConjunto trocas(saida, oculta, diario->arquivos, {}, oculta.estado().dono);
-        for (qsizetype i = 0; !r.pendente && i < trocas.tamanho(); ++i) {
-            QString motivo;
-            r.pendente = trocas.estado(i, motivo) != fim;
+        const TrocasConjunto trocas(saida, oculta, diario->arquivos, oculta.estado().dono);
+        try {
+            for (qsizetype i = 0; !r.pendente && i < trocas.tamanho(); ++i)
+                r.pendente = trocas.estado(i) != fim;
+        } catch (const ErroPastaSaida& e) {
+            // A file in no state the journal accounts for: its owner's recovery decides.
+            if (e.causa() != ErroPastaSaida::Causa::Inesperado)
+                throw;
+            r.pendente = true;
         }
-    } catch (const ArquivoVIZIDError& e) {
+    } catch (const ErroPastaSaida& e) {
         r.pendente = true;
         r.erro = e.message();
     }
@@ -211,7 +192,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         const PastaAberta::Item item = saida.item(nome);
         r.dono = nomeDoUsuario(item.dono);
         r.identidade = item.identidade;
-        r.renomeavel = podeRenomear(saida, nome, item);
+        r.renomeavel = saida.podeMudar(nome, item);
         if (item.tipo != Tipo::Pasta) {
             r.desfecho = Desfecho::NaoPasta;
             r.tipo = descricaoDoItem(item);
@@ -219,16 +200,28 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         }
         propria = item.dono == ::geteuid();
         oculta.emplace(saida.abreDentro(nome));
+        try {
+            r.comAnteriores = oculta->tipo(kAnteriores) == Tipo::Pasta;
+        } catch (const ErroPastaSaida&) {
+            // Told by what it may hold, as one that could not be looked at.
+            r.comAnteriores = true;
+        }
         if (oculta->estado().identidade != item.identidade)
-            throw ErroPasta(QStringLiteral("a pasta foi trocada enquanto era conferida"), ESTALE);
+            throw ErroPastaSaida(QStringLiteral("a pasta foi trocada enquanto era conferida"),
+                                 Causa::Trocado, 0, saida.caminho(nome));
         // A live run holds its own hidden folder for its whole life; a recovery holds it while
         // it works.
         if (::flock(oculta->fd(), (propria ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) {
                 r.desfecho = Desfecho::EmUso;
+                // A live run of this user's holds it as this user: another user's process that
+                // holds it (reading it, say) is none.
+                const std::optional<Reservante> quem = quemReserva(item.identidade);
+                if (propria && quem && quem->usuario && *quem->usuario != ::geteuid())
+                    r.reservadaPor = quem->texto;
                 return r;
             }
-            throw ErroPasta(textoErroArquivo(errno), errno);
+            falhaDoSistema(QStringLiteral("reservar a pasta"), saida.caminho(nome), errno);
         }
         if (!propria) {
             if (descarte)
@@ -237,8 +230,9 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
                 leAlheia(saida, *oculta, r);
             return r;
         }
-        if (oculta->estado().abertoAOutros())
-            throw ErroPasta(QStringLiteral("outros usuários podem mudar o que ela guarda"), EPERM);
+        if (!oculta->estado().soDe(::geteuid()))
+            throw ErroPastaSaida(QStringLiteral("outros usuários podem mudar o que ela guarda"),
+                                 Causa::Alheio, 0, saida.caminho(nome));
         if (descarte) {
             confereSobra(*oculta);
             r.desfecho = Desfecho::Sobra;
@@ -254,17 +248,20 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             else
                 retoma(saida, *oculta, *diario, r);
         }
-    } catch (const ArquivoVIZIDError& e) {
+    } catch (const ErroPastaSaida& e) {
         r.desfecho = propria ? Desfecho::Falhou : Desfecho::Alheia;
         r.pendente = true;
         r.erro = e.message();
         return r;
     }
     // Nothing is left to move: a folder that cannot go stays, harmless.
-    const Descarte descartada = descartaPasta(saida, *oculta, nome, descarte);
-    r.removida = descartada.removida;
-    r.erro = descartada.erro;
-    r.removivel = descartada.removivel;
+    try {
+        descartaPasta(saida, *oculta, nome, descarte);
+        r.removida = true;
+    } catch (const ErroPastaSaida& e) {
+        r.erro = e.message();
+        r.removivel = !impedeParaSempre(e);
+    }
     return r;
 }
 
@@ -272,7 +269,10 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
 
 QString pastaDeSaida(const QString& caminho)
 {
-    return QFileInfo(nomeArquivoVIZID(caminho, QString(), QString())).absolutePath();
+    QString pasta = caminho;
+    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return QFileInfo(pasta + QStringLiteral("x")).absolutePath();
 }
 
 RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
@@ -281,15 +281,12 @@ RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
     resultado.saida = saida.path();
     QList<QByteArray> nomes;
     try {
-        const Identidade identidade = saida.estado().identidade;
-        resultado.dispositivo = identidade.dispositivo;
-        resultado.inode = identidade.inode;
+        resultado.identidade = saida.estado().identidade;
         nomes = saida.lista();
-    } catch (const ArquivoVIZIDError& e) {
+    } catch (const ErroPastaSaida& e) {
         resultado.erro = e.message();
         return resultado;
     }
-    std::sort(nomes.begin(), nomes.end());
     for (const QByteArray& nome : nomes)
         if (nome.startsWith(kPrefixoOculta) || nome.startsWith(kPrefixoDescarte))
             resultado.pastas.push_back(recupera(saida, nome));
@@ -305,23 +302,22 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta ob
     std::optional<PastaAberta> saida;
     try {
         saida = PastaAberta::abreSeExiste(resultado.saida, std::move(observa));
-    } catch (const ArquivoVIZIDError& e) {
+    } catch (const ErroPastaSaida& e) {
         resultado.erro = e.message();
         return resultado;
     }
     if (!saida)
         return resultado;
-    const TravaPastaSaida trava(*saida);
-    switch (trava.estado()) {
-    case TravaPastaSaida::Estado::Travada:
+    try {
+        const TravaPastaSaida trava(*saida);
         return recuperaTravada(*saida);
-    case TravaPastaSaida::Estado::EmUso:
-        resultado.emUso = trava.erro();
-        break;
-    case TravaPastaSaida::Estado::Falhou:
-        resultado.erro = QStringLiteral("a pasta não pôde ser reservada para a recuperação (%1)")
-                             .arg(trava.erro());
-        break;
+    } catch (const ErroPastaSaida& e) {
+        if (e.causa() == Causa::EmUso)
+            resultado.emUso = e.message();
+        else
+            resultado.erro =
+                QStringLiteral("a pasta não pôde ser reservada para a recuperação (%1)")
+                    .arg(e.message());
     }
     return resultado;
 }

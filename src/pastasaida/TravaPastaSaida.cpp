@@ -1,6 +1,7 @@
-#include "vizid/TravaPastaSaida.h"
+#include "pastasaida/TravaPastaSaida.h"
 
-#include "vizid/NomesPastaSaida.h"
+#include "pastasaida/NomesPastaSaida.h"
+#include "pastasaida/TextosPastaSaida.h"
 
 #include <QFile>
 
@@ -63,8 +64,8 @@ QString lido(const QString& caminho)
                                              : QString();
 }
 
-// The user of a process, from its status ("Uid:\t<real>\t<effective>...").
-QString usuarioDoProcesso(const QString& pid)
+// The effective user of a process, from its status ("Uid:\t<real>\t<effective>...").
+std::optional<uid_t> usuarioDoProcesso(const QString& pid)
 {
     const QString status = lido(QStringLiteral("/proc/%1/status").arg(pid));
     for (const QStringView linha : QStringView(status).split(QLatin1Char('\n'))) {
@@ -73,14 +74,14 @@ QString usuarioDoProcesso(const QString& pid)
         const auto campos = linha.mid(4).trimmed().split(QLatin1Char('\t'), Qt::SkipEmptyParts);
         bool ok = false;
         const uint uid = campos.size() > 1 ? campos[1].toUInt(&ok) : 0;
-        return ok ? nomeDoUsuario(uid) : QString();
+        return ok ? std::optional<uid_t>(uid) : std::nullopt;
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace
 
-QString quemReserva(const Identidade& arquivo)
+std::optional<Reservante> quemReserva(const Identidade& arquivo)
 {
     // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the holder's pid, then the file as
     // major:minor (hex):inode. A process waiting for the lock ("->") holds nothing.
@@ -96,39 +97,50 @@ QString quemReserva(const Identidade& arquivo)
             continue;
         const QString pid = campos[4].toString();
         const QString programa = lido(QStringLiteral("/proc/%1/comm").arg(pid));
-        const QString usuario = usuarioDoProcesso(pid);
+        const std::optional<uid_t> usuario = usuarioDoProcesso(pid);
         QString quem = QStringLiteral("processo %1").arg(pid);
         if (!programa.isEmpty())
             quem += QStringLiteral(" (%1)").arg(programa);
-        if (!usuario.isEmpty())
-            quem += QStringLiteral(", do usuário %1").arg(usuario);
-        return quem;
+        if (usuario)
+            quem += QStringLiteral(", do usuário %1").arg(nomeDoUsuario(*usuario));
+        return Reservante{quem, usuario};
     }
-    return QString();
+    return std::nullopt;
 }
 
-TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida, Reserva reserva)
+TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
 {
-    trava(saida, reserva);
-}
-
-void TravaPastaSaida::trava(const PastaAberta& saida, const Reserva& reserva)
-{
-    caminho_ = saida.caminho(kArquivoTrava);
+    using Causa = ErroPastaSaida::Causa;
+    const QString caminho = saida.caminho(kArquivoTrava);
     pasta_ = os::UniqueFd(::fcntl(saida.fd(), F_DUPFD_CLOEXEC, 0));
-    if (!pasta_.valid()) {
-        erro_ = QStringLiteral("não foi possível usar a pasta %1 (%2)")
-                    .arg(saida.path(), textoErroArquivo(errno));
-        return;
-    }
-    const auto naoPodeSerUsado = [this](const QString& causa) {
-        erro_ = QStringLiteral("o arquivo de trava %1 não pode ser usado (%2); ele pode ser "
-                               "removido quando nenhuma geração estiver em andamento nesta pasta")
-                    .arg(caminho_, causa);
+    if (!pasta_.valid())
+        falhaDoSistema(QStringLiteral("usar a pasta"), saida.path(), errno);
+    // Who may take the file away is told to this reader alone: in a shared folder with the
+    // sticky bit only its owner (or the folder's) may.
+    const auto naoPodeSerUsado = [&](const QString& causa) {
+        QString texto =
+            QStringLiteral("o arquivo de trava %1 não pode ser usado (%2)").arg(caminho, causa);
+        try {
+            const PastaAberta::Item item = saida.item(kArquivoTrava);
+            const QString dono = nomeDoUsuario(item.dono);
+            if (saida.podeRemover(item))
+                texto += QStringLiteral("; é do usuário %1, e ele pode ser removido quando nenhuma "
+                                        "geração estiver em andamento nesta pasta")
+                             .arg(dono);
+            else
+                texto += QStringLiteral("; é do usuário %1, e só ele (ou o dono desta pasta) pode "
+                                        "removê-lo, quando nenhuma geração estiver em andamento "
+                                        "nesta pasta: peça-lhe que o remova, ou escolha outra "
+                                        "pasta de saída")
+                             .arg(dono);
+        } catch (const ErroPastaSaida&) {
+            texto += QStringLiteral("; ele pode ser removido por quem pode mudar esta pasta, "
+                                    "quando nenhuma geração estiver em andamento nela");
+        }
+        throw ErroPastaSaida(texto, Causa::Inesperado, 0, caminho);
     };
-    const auto doSistema = [this](int erro) {
-        erro_ = QStringLiteral("não foi possível usar o arquivo de trava %1 (%2)")
-                    .arg(caminho_, textoErroArquivo(erro));
+    const auto doSistema = [&](int erro) {
+        falhaDoSistema(QStringLiteral("usar o arquivo de trava"), caminho, erro);
     };
     // A run that ends removes the file before it unlocks it: a lock taken on a file its path no
     // longer names is taken again on the path's new file.
@@ -139,54 +151,48 @@ void TravaPastaSaida::trava(const PastaAberta& saida, const Reserva& reserva)
             const int erro = errno;
             if (existente && inutilizavel(erro))
                 naoPodeSerUsado(erro == ELOOP ? QStringLiteral("é um link simbólico")
-                                              : textoErroArquivo(erro));
-            else
-                doSistema(erro);
-            return;
+                                              : textoErro(erro));
+            doSistema(erro);
         }
-        struct stat info = {};
-        if (::fstat(fd.get(), &info) != 0) {
-            doSistema(errno);
-            return;
-        }
-        if (!S_ISREG(info.st_mode)) {
+        const PastaAberta::Item aberto = itemDoDescritor(fd.get(), caminho);
+        if (aberto.tipo != PastaAberta::Tipo::Arquivo)
             naoPodeSerUsado(QStringLiteral("não é um arquivo"));
-            return;
-        }
-        const Identidade aberto{info.st_dev, info.st_ino};
-        if ((reserva ? reserva(fd.get()) : ::flock(fd.get(), LOCK_EX | LOCK_NB)) != 0) {
-            const int erro = errno;
+        int erro =
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
+                ? errno
+                : respostaDoObservador(saida.observador().get(), OperacaoPasta::Trava, caminho);
+        if (erro != 0) {
+            ::flock(fd.get(), LOCK_UN);
             // A file this run made for a lock it cannot take would stay behind.
-            if (erro != EWOULDBLOCK && criado && identidadeDoNome(pasta_.get()) == aberto)
+            if (erro != EWOULDBLOCK && criado &&
+                identidadeDoNome(pasta_.get()) == aberto.identidade)
                 ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0);
             if (erro == EWOULDBLOCK) {
-                const QString quem = quemReserva(aberto);
-                erro_ = quem.isEmpty()
-                            ? QStringLiteral("o arquivo de trava %1 está reservado por outro "
-                                             "processo")
-                                  .arg(caminho_)
-                            : QStringLiteral("o arquivo de trava %1 está reservado pelo %2")
-                                  .arg(caminho_, quem);
-                estado_ = Estado::EmUso;
-            } else if (erro == EBADF) {
-                // A file system that locks only files open for writing (a network share), and a
-                // lock file of another user that this one may only read.
+                const std::optional<Reservante> quem = quemReserva(aberto.identidade);
+                throw ErroPastaSaida(
+                    !quem
+                        ? QStringLiteral("o arquivo de trava %1 está reservado por outro processo")
+                              .arg(caminho)
+                        : QStringLiteral("o arquivo de trava %1 está reservado pelo %2")
+                              .arg(caminho, quem->texto),
+                    Causa::EmUso, erro, caminho);
+            }
+            // A file system that locks only files open for writing (a network share), and a
+            // lock file of another user that this one may only read.
+            if (erro == EBADF)
                 naoPodeSerUsado(QStringLiteral("é de outro usuário e só pode ser lido, e nesta "
                                                "pasta a trava exige gravá-lo"));
-            } else {
-                doSistema(erro);
-            }
-            return;
+            doSistema(erro);
         }
-        if (identidadeDoNome(pasta_.get()) == aberto) {
+        if (identidadeDoNome(pasta_.get()) == aberto.identidade) {
             arquivo_ = std::move(fd);
-            travado_ = aberto;
-            estado_ = Estado::Travada;
-            erro_.clear();
+            travado_ = aberto.identidade;
             return;
         }
-        erro_ = QStringLiteral("o arquivo de trava %1 foi trocado durante a reserva").arg(caminho_);
     }
+    throw ErroPastaSaida(
+        QStringLiteral("o arquivo de trava %1 foi trocado durante a reserva").arg(caminho),
+        Causa::Trocado, 0, caminho);
 }
 
 TravaPastaSaida::~TravaPastaSaida()

@@ -1,7 +1,7 @@
 // What the recovery of an output folder tells and how it refuses, from what it found alone.
 
+#include "pastasaida/PastaSaida.h"
 #include "support/QtPrinters.h"
-#include "vizid/RecuperacaoPastaSaida.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,13 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
     montada.removivel = false;
     PastaRecuperada arquivo = pasta(".vizid-geracao-a", Desfecho::NaoPasta);
     arquivo.tipo = QStringLiteral("um arquivo");
+    PastaRecuperada comAnteriores = pendente;
+    comAnteriores.comAnteriores = true;
+    PastaRecuperada reservada = pasta(".vizid-geracao-a", Desfecho::EmUso);
+    reservada.reservadaPor = QStringLiteral("processo 7 (cat), do usuário jose");
+    PastaRecuperada concluida = pasta(".vizid-geracao-a", Desfecho::Concluida);
+    concluida.arquivos = 3;
+    concluida.removida = true;
     const Caso casos[] = {
         {"another user's, the reader may rename it", pendente, true, true, "renomeie-a aqui mesmo",
          nullptr},
@@ -82,6 +89,20 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
          "tenta removê-la de novo"},
         {"a file named like a hidden folder", arquivo, true, false,
          "mas é um arquivo do usuário maria: não guarda arquivos", "pode guardar"},
+        {"a file named like a hidden folder is no folder", arquivo, true, false,
+         "O item /saida/.vizid-geracao-a: tem o nome de uma pasta provisória",
+         "A pasta provisória"},
+        {"replacing, old files set aside", comAnteriores, true, true,
+         "em \"anteriores\", os arquivos que os novos já substituíram", nullptr},
+        {"replacing, nothing set aside", pendente, true, true,
+         "nenhum arquivo anterior foi posto à parte nela", "em \"anteriores\""},
+        {"held by another user's process", reservada, true, true,
+         "está reservada pelo processo 7 (cat), do usuário jose, que não é uma geração",
+         "geração em andamento"},
+        {"a replacement that did not end, completed (killed, or failed without its undo)",
+         concluida, true, false, "não terminou a substituição dos arquivos",
+         "foi interrompida "
+         "durante"},
     };
     for (Caso caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -1,4 +1,4 @@
-#include "vizid/NomesPastaSaida.h"
+#include "pastasaida/NomesPastaSaida.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -63,7 +63,7 @@ std::optional<qsizetype> numeroAnterior(const QByteArray& nome)
 bool nomeDeDeclaracao(const QByteArray& nome)
 {
     if (nome.size() <= kSufixoDeclaracao.size() || !nome.endsWith(kSufixoDeclaracao) ||
-        nome.contains('/') || nome.contains('\0') || nome.startsWith(".vizid-"))
+        nome.contains('/') || nome.contains('\0') || nome.startsWith(kPrefixoDosItens))
         return false;
     return QString::fromUtf8(nome).toUtf8() == nome;
 }

@@ -1,4 +1,6 @@
-#include "vizid/PastaAberta.h"
+#include "pastasaida/PastaAberta.h"
+
+#include "pastasaida/TextosPastaSaida.h"
 
 #include <QFile>
 
@@ -32,7 +34,12 @@ PastaAberta::Tipo tipoDoModo(mode_t modo)
 
 PastaAberta::Item itemDe(const struct stat& info)
 {
-    return {tipoDoModo(info.st_mode), {info.st_dev, info.st_ino}, info.st_uid, info.st_mode};
+    return {tipoDoModo(info.st_mode),
+            {info.st_dev, info.st_ino},
+            info.st_uid,
+            info.st_mode,
+            static_cast<qint64>(info.st_size),
+            static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 QString nomeLegivel(const QByteArray& nome)
@@ -40,15 +47,58 @@ QString nomeLegivel(const QByteArray& nome)
     return QFile::decodeName(nome);
 }
 
+using Causa = ErroPastaSaida::Causa;
+
 } // namespace
+
+void falhaDoSistema(const QString& acao, const QString& path, int erro)
+{
+    throw ErroPastaSaida(
+        QStringLiteral("não foi possível %1 %2 (%3)").arg(acao, path, textoErro(erro)),
+        Causa::Sistema, erro, path);
+}
+
+int respostaDoObservador(const ObservaPasta* observa, OperacaoPasta operacao, const QString& item)
+{
+    return observa && *observa ? (*observa)({operacao, item}) : 0;
+}
+
+void gravaTudo(int fd, const QByteArray& bytes, const QString& path, const QString& nome,
+               const ObservaPasta* observa)
+{
+    for (qsizetype feito = 0; feito < bytes.size();) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        const int erro = n < 0    ? errno
+                         : n == 0 ? ENOSPC
+                                  : respostaDoObservador(observa, OperacaoPasta::Grava, path);
+        if (erro != 0)
+            falhaDoSistema(QStringLiteral("gravar"), nome, erro);
+        feito += n;
+    }
+}
+
+void sincronizaEFecha(int fd, const QString& path, const QString& nome, const ObservaPasta* observa)
+{
+    int erro = ::fsync(fd) != 0
+                   ? errno
+                   : respostaDoObservador(observa, OperacaoPasta::SincronizaArquivo, path);
+    if (erro != 0) {
+        ::close(fd);
+        falhaDoSistema(QStringLiteral("gravar"), nome, erro);
+    }
+    erro = ::close(fd) != 0 ? errno : respostaDoObservador(observa, OperacaoPasta::Fecha, path);
+    if (erro != 0)
+        falhaDoSistema(QStringLiteral("gravar"), nome, erro);
+}
 
 PastaAberta PastaAberta::abre(const QString& path, ObservaPasta observa)
 {
     std::optional<PastaAberta> pasta = abreSeExiste(path, std::move(observa));
     if (!pasta)
-        throw ErroPasta(QStringLiteral("não foi possível abrir a pasta %1 (%2)")
-                            .arg(path, textoErroArquivo(ENOENT)),
-                        ENOENT);
+        falhaDoSistema(QStringLiteral("abrir a pasta"), path, ENOENT);
     return std::move(*pasta);
 }
 
@@ -67,10 +117,11 @@ std::optional<PastaAberta> PastaAberta::abreSeExiste(const QString& path, Observ
     const int erro = errno;
     if (erro == ENOENT)
         return std::nullopt;
-    throw ErroPasta(QStringLiteral("não foi possível abrir a pasta %1 (%2)")
-                        .arg(path, erro == ENOTDIR ? QStringLiteral("não é uma pasta")
-                                                   : textoErroArquivo(erro)),
-                    erro);
+    if (erro == ENOTDIR)
+        throw ErroPastaSaida(
+            QStringLiteral("não foi possível abrir a pasta %1 (não é uma pasta)").arg(path),
+            Causa::Inesperado, erro, path);
+    falhaDoSistema(QStringLiteral("abrir a pasta"), path, erro);
 }
 
 QString PastaAberta::caminho(const QByteArray& nome) const
@@ -86,25 +137,20 @@ PastaAberta PastaAberta::abreDentro(const QByteArray& nome) const
         return PastaAberta(os::UniqueFd(fd), caminho(nome), observa_);
     const int erro = errno;
     if (erro == ELOOP || erro == ENOTDIR)
-        throw ErroPasta(QStringLiteral("%1 não é uma pasta").arg(caminho(nome)), erro);
+        throw ErroPastaSaida(QStringLiteral("%1 não é uma pasta").arg(caminho(nome)),
+                             Causa::Inesperado, erro, caminho(nome));
     falha(QStringLiteral("abrir a pasta"), nome, erro);
 }
 
 void PastaAberta::falha(const QString& acao, const QByteArray& nome, int erro) const
 {
-    throw ErroPasta(QStringLiteral("não foi possível %1 %2 (%3)")
-                        .arg(acao, nome.isEmpty() ? path_ : caminho(nome), textoErroArquivo(erro)),
-                    erro);
+    falhaDoSistema(acao, nome.isEmpty() ? path_ : caminho(nome), erro);
 }
 
 void PastaAberta::observa(OperacaoPasta operacao, const QString& item) const
 {
-    if (!observa_ || !*observa_)
-        return;
-    if (const int erro = (*observa_)({operacao, item}); erro != 0)
-        throw ErroPasta(
-            QStringLiteral("não foi possível gravar %1 (%2)").arg(item, textoErroArquivo(erro)),
-            erro);
+    if (const int erro = respostaDoObservador(observa_.get(), operacao, item); erro != 0)
+        falhaDoSistema(QStringLiteral("gravar"), item, erro);
 }
 
 PastaAberta::Item PastaAberta::item(const QByteArray& nome) const
@@ -120,7 +166,12 @@ PastaAberta::Item PastaAberta::item(const QByteArray& nome) const
 bool PastaAberta::levaAPasta(const QByteArray& nome) const
 {
     struct stat info = {};
-    return ::fstatat(fd_.get(), nome.constData(), &info, 0) == 0 && S_ISDIR(info.st_mode);
+    if (::fstatat(fd_.get(), nome.constData(), &info, 0) == 0)
+        return S_ISDIR(info.st_mode);
+    // A link to nothing, or to a link that loops, leads to no folder.
+    if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
+        return false;
+    falha(QStringLiteral("consultar"), nome, errno);
 }
 
 QList<QByteArray> PastaAberta::lista() const
@@ -143,6 +194,9 @@ QList<QByteArray> PastaAberta::lista() const
             // A listing cut short by a read error is no shorter folder.
             if (errno != 0)
                 falha(QStringLiteral("ler a pasta"), QByteArray(), errno);
+            // In byte order, whatever order the file system keeps: what is told of a folder,
+            // and which item is named first, is the same on every disk.
+            std::sort(nomes.begin(), nomes.end());
             return nomes;
         }
         const QByteArray nome(entrada->d_name);
@@ -159,18 +213,32 @@ PastaAberta::Item PastaAberta::estado() const
     return itemDe(info);
 }
 
-std::optional<bool> PastaAberta::aindaEm(const QString& path, int& erro) const
+bool PastaAberta::aindaEm(const QString& path) const
 {
     struct stat atual = {};
     if (::stat(QFile::encodeName(path).constData(), &atual) != 0) {
-        erro = errno;
         // Nothing at the path any more: the folder was removed or moved away.
-        if (erro == ENOENT || erro == ENOTDIR)
+        if (errno == ENOENT || errno == ENOTDIR)
             return false;
-        return std::nullopt;
+        falhaDoSistema(QStringLiteral("consultar"), path, errno);
     }
-    const Item aberta = estado();
-    return aberta.identidade == Identidade{atual.st_dev, atual.st_ino};
+    return estado().identidade == Identidade{atual.st_dev, atual.st_ino};
+}
+
+bool PastaAberta::podeRemover(const Item& item) const
+{
+    const Item pasta = estado();
+    const uid_t eu = ::geteuid();
+    if (::faccessat(fd_.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    return !(pasta.modo & S_ISVTX) || eu == 0 || item.dono == eu || pasta.dono == eu;
+}
+
+bool PastaAberta::podeMudar(const QByteArray& nome, const Item& item) const
+{
+    return podeRemover(item) &&
+           (item.tipo != Tipo::Pasta ||
+            ::faccessat(fd_.get(), nome.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0);
 }
 
 bool PastaAberta::criaPasta(const QByteArray& nome) const
@@ -200,15 +268,17 @@ os::UniqueFd PastaAberta::abreArquivo(const QByteArray& nome) const
         ::openat(fd_.get(), nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ELOOP)
-            throw ErroPasta(
-                QStringLiteral("%1 é um link simbólico, não um arquivo").arg(caminho(nome)), ELOOP);
+            throw ErroPastaSaida(
+                QStringLiteral("%1 é um link simbólico, não um arquivo").arg(caminho(nome)),
+                Causa::Inesperado, ELOOP, caminho(nome));
         falha(QStringLiteral("ler"), nome, errno);
     }
     struct stat info = {};
     if (::fstat(fd.get(), &info) != 0)
         falha(QStringLiteral("ler"), nome, errno);
     if (!S_ISREG(info.st_mode))
-        throw ErroPasta(QStringLiteral("%1 não é um arquivo").arg(caminho(nome)), EINVAL);
+        throw ErroPastaSaida(QStringLiteral("%1 não é um arquivo").arg(caminho(nome)),
+                             Causa::Inesperado, 0, caminho(nome));
     return fd;
 }
 
@@ -216,31 +286,17 @@ void PastaAberta::gravaArquivo(const QByteArray& nome, const QByteArray& bytes) 
 {
     os::UniqueFd fd = criaArquivo(nome);
     const QString path = caminho(nome);
-    for (qsizetype feito = 0; feito < bytes.size();) {
-        const ssize_t n =
-            ::write(fd.get(), bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
-        if (n > 0)
-            feito += n;
-        else if (n == 0 || errno != EINTR)
-            falha(QStringLiteral("gravar"), nome, n == 0 ? ENOSPC : errno);
-    }
-    observa(OperacaoPasta::Grava, path);
-    if (::fsync(fd.get()) != 0)
-        falha(QStringLiteral("gravar"), nome, errno);
-    observa(OperacaoPasta::SincronizaArquivo, path);
-    // Closed here, whatever close answers: trying again could close another descriptor.
-    if (::close(fd.release()) != 0)
-        falha(QStringLiteral("gravar"), nome, errno);
-    observa(OperacaoPasta::Fecha, path);
+    gravaTudo(fd.get(), bytes, path, path, observa_.get());
+    sincronizaEFecha(fd.release(), path, path, observa_.get());
 }
 
 void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, const QByteArray& para,
                            bool semSubstituir) const
 {
     const auto falhou = [&](int erro) {
-        throw ErroPasta(QStringLiteral("não foi possível mover %1 para %2 (%3)")
-                            .arg(caminho(de), destino.caminho(para), textoErroArquivo(erro)),
-                        erro);
+        throw ErroPastaSaida(QStringLiteral("não foi possível mover %1 para %2 (%3)")
+                                 .arg(caminho(de), destino.caminho(para), textoErro(erro)),
+                             Causa::Sistema, erro, caminho(de));
     };
     // Asked before the move: a failure it stands for leaves the item where it was, as the
     // system's own would.
@@ -262,9 +318,9 @@ void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identi
 {
     const Item atual = item(nome);
     if (atual.tipo == Tipo::Nenhum || atual.tipo == Tipo::Pasta || atual.identidade != identidade)
-        throw ErroPasta(
+        throw ErroPastaSaida(
             QStringLiteral("%1 não é mais o arquivo que deveria ser removido").arg(caminho(nome)),
-            ESTALE);
+            Causa::Trocado, 0, caminho(nome));
     if (::unlinkat(fd_.get(), nome.constData(), 0) != 0)
         falha(QStringLiteral("remover"), nome, errno);
 }
@@ -274,19 +330,21 @@ void PastaAberta::esvazia(dev_t dispositivo, int profundidade) const
     for (const QByteArray& nome : lista()) {
         const Item dentro = item(nome);
         if (dentro.identidade.dispositivo != dispositivo)
-            throw ErroPasta(QStringLiteral("%1 está em outro disco").arg(caminho(nome)), EXDEV);
+            throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(caminho(nome)),
+                                 Causa::OutroDisco, 0, caminho(nome));
         if (dentro.tipo != Tipo::Pasta) {
             removeArquivo(nome, dentro.identidade);
             continue;
         }
         if (profundidade >= kProfundidadeMaxima)
-            throw ErroPasta(
+            throw ErroPastaSaida(
                 QStringLiteral("%1 tem pastas umas dentro das outras demais").arg(caminho(nome)),
-                ELOOP);
+                Causa::Inesperado, 0, caminho(nome));
         const PastaAberta pasta = abreDentro(nome);
         if (pasta.estado().identidade != dentro.identidade)
-            throw ErroPasta(QStringLiteral("%1 foi trocada durante a remoção").arg(caminho(nome)),
-                            ESTALE);
+            throw ErroPastaSaida(
+                QStringLiteral("%1 foi trocada durante a remoção").arg(caminho(nome)),
+                Causa::Trocado, 0, caminho(nome));
         pasta.esvazia(dispositivo, profundidade + 1);
         if (::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR) != 0)
             falha(QStringLiteral("remover"), nome, errno);
@@ -298,7 +356,8 @@ void PastaAberta::removePasta(const QByteArray& nome) const
     const PastaAberta pasta = abreDentro(nome);
     const Item dentro = pasta.estado();
     if (dentro.identidade.dispositivo != estado().identidade.dispositivo)
-        throw ErroPasta(QStringLiteral("%1 está em outro disco").arg(caminho(nome)), EXDEV);
+        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(caminho(nome)),
+                             Causa::OutroDisco, 0, caminho(nome));
     pasta.esvazia(dentro.identidade.dispositivo, 1);
     if (::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR) != 0)
         falha(QStringLiteral("remover"), nome, errno);
@@ -309,6 +368,14 @@ void PastaAberta::sincroniza() const
     if (::fsync(fd_.get()) != 0 && errno != EINVAL)
         falha(QStringLiteral("gravar no disco a pasta"), QByteArray(), errno);
     observa(OperacaoPasta::SincronizaPasta, path_);
+}
+
+PastaAberta::Item itemDoDescritor(int fd, const QString& path)
+{
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0)
+        falhaDoSistema(QStringLiteral("consultar"), path, errno);
+    return itemDe(info);
 }
 
 QString nomeDoUsuario(uid_t uid)
@@ -334,9 +401,7 @@ QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo)
         else if (lidos == 0)
             return conteudo;
         else if (errno != EINTR)
-            throw ErroPasta(
-                QStringLiteral("não foi possível ler %1 (%2)").arg(nome, textoErroArquivo(errno)),
-                errno);
+            falhaDoSistema(QStringLiteral("ler"), nome, errno);
     }
     return conteudo;
 }

@@ -1,19 +1,20 @@
-#include "vizid/DiarioPastaProvisoria.h"
+#include "pastasaida/DiarioPastaProvisoria.h"
 
-#include "vizid/NomesPastaSaida.h"
+#include "pastasaida/NomesPastaSaida.h"
 
 #include <QSet>
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace {
 
 using Fase = DiarioPastaProvisoria::Fase;
 using namespace nomes_pasta_saida;
 
-const QByteArray kCabecalho = "VIZID diario 3";
+const QByteArray kCabecalho = "VIZID diario 4";
 const QByteArray kFim = "fim";
 
 struct NomeFase
@@ -67,27 +68,35 @@ std::optional<qulonglong> numero(const QByteArray& texto)
     return ok ? std::optional<qulonglong>(n) : std::nullopt;
 }
 
-QByteArray textoIdentidade(const std::optional<Identidade>& id)
+QByteArray textoRegistro(const std::optional<Registro>& r)
 {
-    if (!id)
+    if (!r)
         return "-";
-    return QByteArray::number(static_cast<qulonglong>(id->dispositivo)) + ':' +
-           QByteArray::number(static_cast<qulonglong>(id->inode));
+    return QByteArray::number(static_cast<qulonglong>(r->identidade.dispositivo)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(r->identidade.inode)) + ':' +
+           QByteArray::number(r->tamanho) + ':' + QByteArray::number(r->modificado);
 }
 
-// "<dispositivo>:<inode>", or "-" for none (anterior); no value when the text is neither.
-std::optional<std::optional<Identidade>> identidadeDoTexto(const QByteArray& texto, bool podeFaltar)
+// "<dispositivo>:<inode>:<tamanho>:<modificado>", or "-" for none (anterior); no value when the
+// text is neither.
+std::optional<std::optional<Registro>> registroDoTexto(const QByteArray& texto, bool podeFaltar)
 {
     if (texto == "-")
-        return podeFaltar ? std::optional<std::optional<Identidade>>(std::optional<Identidade>())
+        return podeFaltar ? std::optional<std::optional<Registro>>(std::optional<Registro>())
                           : std::nullopt;
-    const qsizetype dois = texto.indexOf(':');
-    const std::optional<qulonglong> dispositivo = numero(texto.left(dois));
-    const std::optional<qulonglong> inode = dois < 0 ? std::nullopt : numero(texto.mid(dois + 1));
-    if (!dispositivo || !inode)
+    const QList<QByteArray> campos = texto.split(':');
+    if (campos.size() != 4)
         return std::nullopt;
-    return std::optional<Identidade>(
-        Identidade{static_cast<dev_t>(*dispositivo), static_cast<ino_t>(*inode)});
+    std::optional<qulonglong> n[4];
+    for (int i = 0; i < 4; ++i)
+        if (!(n[i] = numero(campos[i])))
+            return std::nullopt;
+    if (*n[2] > qulonglong(std::numeric_limits<qint64>::max()) ||
+        *n[3] > qulonglong(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return std::optional<Registro>(Registro{{static_cast<dev_t>(*n[0]), static_cast<ino_t>(*n[1])},
+                                            static_cast<qint64>(*n[2]),
+                                            static_cast<qint64>(*n[3])});
 }
 
 } // namespace
@@ -97,8 +106,8 @@ QByteArray DiarioPastaProvisoria::texto() const
     QByteArray t = kCabecalho + "\nfase=" + nomeDaFase(fase) +
                    "\narquivos=" + QByteArray::number(arquivos.size()) + '\n';
     for (qsizetype i = 0; i < arquivos.size(); ++i)
-        t += QByteArray::number(i) + '=' + textoIdentidade(arquivos[i].novo) + ' ' +
-             textoIdentidade(arquivos[i].anterior) + ' ' + arquivos[i].nome + '\n';
+        t += QByteArray::number(i) + '=' + textoRegistro(arquivos[i].novo) + ' ' +
+             textoRegistro(arquivos[i].anterior) + ' ' + arquivos[i].nome + '\n';
     return t + kFim + '\n';
 }
 
@@ -128,9 +137,9 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::doTexto(const QByteA
         const qsizetype segundo = primeiro < 0 ? -1 : campos->indexOf(' ', primeiro + 1);
         if (segundo < 0)
             return std::nullopt;
-        const auto novo = identidadeDoTexto(campos->left(primeiro), false);
+        const auto novo = registroDoTexto(campos->left(primeiro), false);
         const auto anterior =
-            identidadeDoTexto(campos->mid(primeiro + 1, segundo - primeiro - 1), true);
+            registroDoTexto(campos->mid(primeiro + 1, segundo - primeiro - 1), true);
         const QByteArray nome = campos->mid(segundo + 1);
         if (!novo || !anterior || !nomeDeDeclaracao(nome) || vistos.contains(nome))
             return std::nullopt;
@@ -147,44 +156,55 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta
 
 std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta& pasta, uid_t dono)
 {
-    const auto naoLido = [](const ArquivoVIZIDError& e, int erro) {
-        return ErroPasta(QStringLiteral("o diário não pôde ser lido (%1)").arg(e.message()), erro);
+    const QString path = pasta.caminho(kDiario);
+    const auto naoLido = [&path](const ErroPastaSaida& e) {
+        return ErroPastaSaida(QStringLiteral("o diário não pôde ser lido (%1)").arg(e.message()),
+                              e.causa(), e.erro(), path);
     };
     PastaAberta::Item item;
     try {
         item = pasta.item(kDiario);
-    } catch (const ErroPasta& e) {
-        throw naoLido(e, e.erro());
+    } catch (const ErroPastaSaida& e) {
+        throw naoLido(e);
     }
     if (item.tipo == PastaAberta::Tipo::Nenhum)
         return std::nullopt;
     if (item.tipo != PastaAberta::Tipo::Arquivo)
-        throw ErroPasta(QStringLiteral("o diário não é um arquivo"), EINVAL);
+        throw ErroPastaSaida(QStringLiteral("o diário não é um arquivo"),
+                             ErroPastaSaida::Causa::Inesperado, 0, path);
     QByteArray conteudo;
-    struct stat aberto = {};
     try {
         const os::UniqueFd fd = pasta.abreArquivo(kDiario);
-        if (::fstat(fd.get(), &aberto) != 0)
-            throw ErroPasta(textoErroArquivo(errno), errno);
         // Another user's journal, or one others may write, is no record of the folder's run.
-        if (aberto.st_uid != dono || (aberto.st_mode & (S_IWGRP | S_IWOTH)))
-            throw ErroPasta(QStringLiteral("o diário %1 pode ter sido mudado por outro usuário")
-                                .arg(pasta.caminho(kDiario)),
-                            EPERM);
-        conteudo = leArquivo(fd.get(), pasta.caminho(kDiario), kTamanhoMaximo + 1);
-    } catch (const ErroPasta& e) {
-        throw naoLido(e, e.erro());
+        if (!itemDoDescritor(fd.get(), path).soDe(dono))
+            throw ErroPastaSaida(
+                QStringLiteral("o diário %1 pode ter sido mudado por outro usuário").arg(path),
+                ErroPastaSaida::Causa::Alheio, 0, path);
+        conteudo = leArquivo(fd.get(), path, kTamanhoMaximo + 1);
+    } catch (const ErroPastaSaida& e) {
+        throw naoLido(e);
     }
     std::optional<DiarioPastaProvisoria> diario =
         conteudo.size() > kTamanhoMaximo ? std::nullopt : doTexto(conteudo);
     if (!diario)
-        throw ErroPasta(QStringLiteral("o diário está danificado"), EINVAL);
+        throw ErroPastaSaida(QStringLiteral("o diário está danificado"),
+                             ErroPastaSaida::Causa::Inesperado, 0, path);
     return diario;
+}
+
+std::optional<DiarioPastaProvisoria::Fase>
+DiarioPastaProvisoria::faseGravada(const PastaAberta& pasta)
+{
+    try {
+        if (const std::optional<DiarioPastaProvisoria> diario = le(pasta))
+            return diario->fase;
+    } catch (const ErroPastaSaida&) {
+    }
+    return std::nullopt;
 }
 
 void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
 {
-    bool trocado = false;
     try {
         // A journal left aside by a run stopped while writing it is replaced: it is this
         // user's file of this folder, which no other user may change.
@@ -193,12 +213,11 @@ void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
             pasta.removeArquivo(kDiarioNovo, aParte.identidade);
         pasta.gravaArquivo(kDiarioNovo, texto());
         pasta.renomeia(kDiarioNovo, pasta, kDiario, false);
-        trocado = true;
         pasta.sincroniza();
-    } catch (const ArquivoVIZIDError& e) {
-        throw ErroDiario(
+    } catch (const ErroPastaSaida& e) {
+        throw ErroPastaSaida(
             QStringLiteral("Não foi possível gravar o diário da pasta provisória %1: %2")
                 .arg(pasta.path(), e.message()),
-            trocado);
+            e.causa(), e.erro(), e.path());
     }
 }

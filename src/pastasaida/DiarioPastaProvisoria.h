@@ -1,28 +1,14 @@
 #pragma once
 
-#include "vizid/PastaAberta.h"
+#include "pastasaida/PastaAberta.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <optional>
 
-// A journal that could not be written; trocado: the new text had taken the journal's name (its
-// folder's sync failed), so a reader now finds the new phase.
-class ErroDiario : public ArquivoVIZIDError
-{
-public:
-    ErroDiario(const QString& message, bool trocado) : ArquivoVIZIDError(message), trocado_(trocado)
-    {
-    }
-    bool trocado() const { return trocado_; }
-
-private:
-    bool trocado_;
-};
-
 // The journal of a run's hidden folder: what the run is doing and, once the set is whole, every
-// file of it known by its identity, with the old file it replaces.
+// file of it as recorded (identity, size, modification time), with the old file it replaces.
 struct DiarioPastaProvisoria
 {
     enum class Fase {
@@ -32,9 +18,9 @@ struct DiarioPastaProvisoria
     };
     struct Arquivo
     {
-        QByteArray nome;                    // its final name in the output folder
-        Identidade novo;                    // the run's file
-        std::optional<Identidade> anterior; // the item the name held before, set aside
+        QByteArray nome;                  // its final name in the output folder
+        Registro novo;                    // the run's file, once on disk
+        std::optional<Registro> anterior; // the item the name held before, set aside
         bool operator==(const Arquivo&) const = default;
     };
     Fase fase = Fase::Gravando;
@@ -50,10 +36,13 @@ struct DiarioPastaProvisoria
 
     // The journal of the hidden folder; none when the run had not written it yet. One that is not
     // a regular file of the folder's owner (dono), that others may change, that cannot be read or
-    // is not whole is an ErroPasta.
+    // is not whole is an ErroPastaSaida.
     static std::optional<DiarioPastaProvisoria> le(const PastaAberta& pasta, uid_t dono);
     static std::optional<DiarioPastaProvisoria> le(const PastaAberta& pasta);
     // Replaces the folder's journal whole (written aside, synced, renamed, the folder synced): a
-    // reader finds the previous phase or the new one, never a cut text.
+    // reader finds the previous phase or the new one, never a cut text. A failure is raised
+    // (whether the new phase took the journal's name then, the journal itself tells: faseGravada).
     void grava(const PastaAberta& pasta) const;
+    // The phase of the folder's journal as it stands; none when it cannot be read.
+    static std::optional<Fase> faseGravada(const PastaAberta& pasta);
 };

@@ -1,0 +1,315 @@
+#pragma once
+
+// The output folder's replacement: the files of one run are written into a hidden folder of the
+// output folder and put in their places together once every one is written, so that a run that
+// fails, or is killed at any moment, leaves one whole set: the previous one or, once the
+// replacement had started, the new one.
+//
+// A hidden folder (".vizid-geracao-<six letters>", this user's alone whatever the umask) goes
+// through these states; its journal ("diario", replaced whole) says which one it is in:
+//
+// | state               | what it holds                   | written by          | a recovery      |
+// |---------------------|---------------------------------|---------------------|-----------------|
+// | made, no journal    | nothing yet                     | the run, at its     | removes it      |
+// |                     |                                 | start               | (SemDiario)     |
+// | writing             | "gravando"; the new files as    | the run, before its | removes it: the |
+// | ("gravando")        | "<i>.IMPT"                      | first file          | folder was not  |
+// |                     |                                 |                     | touched         |
+// |                     |                                 |                     | (Descartada)    |
+// | replacing           | "substituindo" and every file   | publica(), before   | moves every     |
+// | ("substituindo")    | by name, identity, size and     | its first move      | file forward    |
+// |                     | time, with the old file its     |                     | (Concluida); if |
+// |                     | name held; the old ones set     |                     | one cannot go,  |
+// |                     | aside in "anteriores"           |                     | writes          |
+// |                     |                                 |                     | "desfazendo"    |
+// |                     |                                 |                     | first, then     |
+// |                     |                                 |                     | undoes          |
+// | undoing             | "desfazendo", the same list     | publica() once the  | moves every     |
+// | ("desfazendo")      |                                 | replacement failed; | file back, the  |
+// |                     |                                 | a recovery that     | old ones to     |
+// |                     |                                 | could not complete  | their names     |
+// |                     |                                 |                     | (Restaurada)    |
+// | renamed to be       | nothing the output folder needs | the end of a run or | removes it when |
+// | removed             | any more                        | of a recovery,      | it holds only   |
+// | (".vizid-descarte-")|                                 | before the removal  | what a run      |
+// |                     |                                 |                     | leaves (Sobra)  |
+//
+// In any state a hidden folder that a live run holds is left alone (EmUso), another user's is
+// read and never changed (Alheia), an item of another kind is no hidden folder (NaoPasta), and one
+// holding anything a run does not put there, or whose files the journal does not account for (a
+// file changed since the run recorded it is not the run's), is kept and refuses new runs
+// (Falhou) until someone looks at it.
+//
+// Calling order: a start calls recuperaPastaSaida(); a run makes a ConjuntoArquivosVIZID (which
+// locks the folder, recovers it and makes its hidden folder), asks criaArquivo() for each file,
+// writes it through the handle and closes it, then calls publica(); the object's end removes the
+// hidden folder. Every failure inside is an ErroPastaSaida naming the item and its cause; the
+// records of what a recovery found (RecuperacaoPastaSaida) never throw and are what the screens
+// and the command line read.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// How the system tells one file from another: a name may come to hold another item.
+struct Identidade
+{
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    bool operator==(const Identidade&) const = default;
+};
+
+// A failure of the output folder's replacement or recovery: the message names the item and the
+// cause; erro() is the system's error number when the system refused.
+class ErroPastaSaida : public std::runtime_error
+{
+public:
+    enum class Causa {
+        Sistema,    // the system refused (erro())
+        Trocado,    // the item is not the one recorded any more
+        Inesperado, // an item no run puts there, or of another kind
+        Alheio,     // another user's item, or one others may change
+        OutroDisco, // a disk mounted inside
+        EmUso,      // another process holds it
+    };
+    ErroPastaSaida(const QString& mensagem, Causa causa, int erro = 0, QString path = {})
+        : std::runtime_error(mensagem.toStdString()), causa_(causa), erro_(erro),
+          path_(std::move(path))
+    {
+    }
+    QString message() const { return QString::fromUtf8(what()); }
+    Causa causa() const { return causa_; }
+    int erro() const { return erro_; }
+    const QString& path() const { return path_; }
+
+private:
+    Causa causa_;
+    int erro_;
+    QString path_;
+};
+
+// The operations on an output folder's items that put something on disk, change a name or take
+// the lock, and the moment after each move of the replacement.
+enum class OperacaoPasta {
+    CriaPasta,
+    Grava,
+    SincronizaArquivo,
+    Fecha,
+    Renomeia,
+    Movido,
+    SincronizaPasta,
+    Trava
+};
+
+struct PassoPasta
+{
+    OperacaoPasta operacao;
+    QString item; // the path of the item (the folder, for a folder's sync)
+};
+
+// The test seam of the module: asked after each operation the system answered without error
+// (before a rename, which then does not happen; after each move of the replacement as Movido).
+// An error number stands for the system's answer (ENOSPC, EIO, EWOULDBLOCK for the lock), 0
+// keeps it. A kill there is a program stopped at that point.
+using ObservaPasta = std::function<int(const PassoPasta&)>;
+
+// What the recovery found in one item of the output folder named like a run's hidden folder.
+struct PastaRecuperada
+{
+    enum class Desfecho {
+        Descartada, // stopped while writing: the output folder was as it was
+        SemDiario,  // stopped before its first journal: it held nothing
+        Concluida,  // stopped during the replacement: the new set completed
+        Restaurada, // stopped while undoing, or the new set could not complete: the old set back
+        Sobra,      // renamed to be removed after its run: nothing of the output folder's in it
+        Falhou,     // this user's, and could not be brought back (erro): kept, refuses new runs
+        Alheia,     // another user's: read, never changed (pendente: its recovery could still
+                    // move files of the output folder)
+        EmUso,      // a live run holds it
+        NaoPasta,   // a file, a link or another kind of item: no recovery moves files through it
+    };
+    // Where the journal says the run stopped; Desconhecida when it could not be read.
+    enum class Etapa { Desconhecida, Gravando, Substituindo, Desfazendo };
+    QByteArray nome; // its name in the output folder
+    Identidade identidade;
+    Desfecho desfecho = Desfecho::Descartada;
+    Etapa etapa = Etapa::Desconhecida;
+    int arquivos = 0; // files of the set now in place (Concluida)
+    bool pendente = false;
+    // Gone from the output folder; one that stays (erro says why) moves nothing any more, unless
+    // its recovery Falhou.
+    bool removida = false;
+    // A later run of its owner may remove it (it is not in use as a mount point, say).
+    bool removivel = true;
+    // This user may give it another name in the output folder.
+    bool renomeavel = false;
+    QString erro;
+    QString tipo; // what a NaoPasta is
+    QString dono; // the user who owns it
+    // It holds a folder "anteriores" (the old files a replacement set aside).
+    bool comAnteriores = false;
+    // EmUso: another user's process holds it (who, as the system tells it), so it is no live run
+    // of this user's; it is not recovered while that process holds it.
+    QString reservadaPor;
+
+    // Its recovery could still move files of the output folder: no new run goes in.
+    bool impede() const
+    {
+        return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente) ||
+               (desfecho == Desfecho::EmUso && !reservadaPor.isEmpty());
+    }
+};
+
+struct RecuperacaoPastaSaida
+{
+    QString saida;                       // the output folder looked at
+    std::vector<PastaRecuperada> pastas; // empty too when another run holds the folder
+    // The folder could not be read or locked: the hidden folders in it could not be looked at.
+    QString erro;
+    // Another process holds the folder's lock (who, where the system tells it): nothing was
+    // looked at now.
+    QString emUso;
+    // The folder looked at.
+    Identidade identidade;
+    bool vazia() const { return pastas.empty() && erro.isEmpty() && emUso.isEmpty(); }
+    // What earlier runs left could not be looked at, or some hidden folder could still move
+    // files: no new run goes into the folder.
+    bool falhou() const;
+    // A live run (a process of this user's, or one the system does not name) holds one of its
+    // hidden folders.
+    bool emUsoPorOutra() const;
+    // The message that tells the user what was found; empty when nothing was.
+    QString mensagem() const;
+    // Why no new run goes into the folder, what the hidden folders hold and the ways out.
+    QString recusa() const;
+};
+
+// Brings every hidden folder of this user's earlier runs in the output folder back to one whole
+// set and removes it, taking the folder's lock; another user's is read, never changed. A folder
+// another run holds is said so, and not looked at; one that does not exist has nothing to
+// recover, one that cannot be opened or locked is said so. caminho: the output folder, with or
+// without its final separator. Never throws.
+RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta observa = {});
+
+// The output folder of a path typed with or without its final separator, made absolute.
+QString pastaDeSaida(const QString& caminho);
+
+// What the program already told of the recoveries of its output folders, asked by a run before it
+// tells the recovery it found: what was told is not told again.
+class AvisosRecuperacao
+{
+public:
+    virtual ~AvisosRecuperacao() = default;
+    // The message of what the recovery found that was not told yet (empty: nothing); it is then
+    // taken as told.
+    virtual QString aviso(const RecuperacaoPastaSaida& recuperacao) = 0;
+};
+
+// A run refused before it wrote anything: another run holds the output folder, it cannot be
+// locked, or what an earlier run left could not be looked at or brought back (a new set there
+// would be taken apart once that folder is recovered).
+class PastaSaidaRecusada : public ErroPastaSaida
+{
+public:
+    enum class Motivo { EmUso, SemTrava, RecuperacaoPendente };
+    // The message is the recovery's, when there is one, followed by the refusal.
+    PastaSaidaRecusada(Motivo motivo, const QString& recusa,
+                       const RecuperacaoPastaSaida& recuperacao = {})
+        : ErroPastaSaida(
+              recuperacao.vazia() ? recusa : recuperacao.mensagem() + QLatin1Char('\r') + recusa,
+              motivo == Motivo::EmUso ? Causa::EmUso : Causa::Sistema, 0, recuperacao.saida),
+          motivo_(motivo), recusa_(recusa), recuperacao_(recuperacao)
+    {
+    }
+    Motivo motivo() const { return motivo_; }
+    // The refusal alone, for a recovery already told.
+    const QString& recusa() const { return recusa_; }
+    const RecuperacaoPastaSaida& recuperacao() const { return recuperacao_; }
+
+private:
+    Motivo motivo_;
+    QString recusa_;
+    RecuperacaoPastaSaida recuperacao_;
+};
+
+// One file of a run's set, made anew in the hidden folder and open for writing: what the file's
+// format writes goes to the system through it, each write, the sync and the close checked (and
+// seen by the test seam). Its messages name it by its final path.
+class ArquivoNovo
+{
+public:
+    ~ArquivoNovo();
+    ArquivoNovo(ArquivoNovo&&) noexcept;
+    ArquivoNovo& operator=(ArquivoNovo&&) = delete;
+
+    // Writes all of bytes.
+    void escreve(const QByteArray& bytes);
+    // Syncs the file to disk and closes it; a failed sync or close (a full disk that a network
+    // share reports only then) is an error: the file is not whole. Closing twice does nothing.
+    void fecha();
+    // Where it waits in the hidden folder.
+    const QString& path() const { return path_; }
+    const QString& final() const { return final_; }
+
+private:
+    friend class ConjuntoArquivosVIZID;
+    ArquivoNovo(int fd, QString path, QString final, std::shared_ptr<const ObservaPasta> observa);
+    int fd_;
+    QString path_;
+    QString final_;
+    std::shared_ptr<const ObservaPasta> observa_;
+};
+
+// The files of one run (see the table above). While the run lives it holds the output folder's
+// lock and its hidden folder's; every recovery takes them first. Every move is made on an item
+// proven to be the one recorded.
+class ConjuntoArquivosVIZID
+{
+public:
+    // The output folder (with or without its final separator). Locks it for the object's life,
+    // brings back what earlier runs left (recuperacao()) and makes the hidden folder. Throws
+    // PastaSaidaRecusada when the folder cannot be opened, another run holds it, it cannot be
+    // locked or what an earlier run left could not be looked at or brought back, and
+    // ErroPastaSaida when the hidden folder cannot be made.
+    explicit ConjuntoArquivosVIZID(const QString& caminho, ObservaPasta observa = {});
+    // Removes the hidden folder and whatever is left in it, unless the run stopped where its
+    // files still have to move (a replacement that could not be undone): they then wait there for
+    // the next recovery.
+    ~ConjuntoArquivosVIZID();
+    ConjuntoArquivosVIZID(const ConjuntoArquivosVIZID&) = delete;
+    ConjuntoArquivosVIZID& operator=(const ConjuntoArquivosVIZID&) = delete;
+
+    // The file that will take the final path (a file of the output folder), made anew in the
+    // hidden folder (never through a link) and open for writing.
+    ArquivoNovo criaArquivo(const QString& final);
+    // The final paths, in the order they were asked for.
+    const QStringList& finais() const;
+    // The hidden folder.
+    const QString& pasta() const;
+    // Moves every file over its final path; each must be written and on disk by then
+    // (ArquivoNovo::fecha), a file never written or gone from the hidden folder is an error.
+    // When one cannot be moved, or the output folder was removed or replaced meanwhile, the ones
+    // already moved are taken back and the old files restored before the error is raised.
+    void publica();
+    // What each file of the set holds, in finais() order, read from the run's own file before
+    // the replacement (not through its name, which someone may give to another item later).
+    const QList<QByteArray>& conteudos() const;
+    // A failed replacement whose undo stopped halfway, or could not begin: the files wait in the
+    // hidden folder for the next recovery.
+    bool anterioresPendentes() const;
+    // What the recovery before the run found.
+    const RecuperacaoPastaSaida& recuperacao() const;
+
+    struct Dados;
+
+private:
+    std::unique_ptr<Dados> d_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "pastasaida/PastaAberta.h"
+#include "platform/os/UniqueFd.h"
+
+#include <QString>
+
+#include <optional>
+
+// The lock of one output folder: one run, or one recovery, at a time in it, whichever program
+// runs it (the embedded database engine stops no second program on a server database). A hidden
+// lock file of the folder, locked while the object lives and removed before it is unlocked, only
+// while the folder's name still holds the file this object locked. Made with the mode the
+// folder's new files get, so that other users of a shared folder can lock it too; a lock file of
+// another user that this one may not write is locked read-only. The folder's test seam answers
+// for the lock (Trava) once the system took it.
+class TravaPastaSaida
+{
+public:
+    // Takes the lock without waiting. Held by another process: an ErroPastaSaida of cause EmUso
+    // naming the lock file and, where the system tells it, who holds it; any other failure is an
+    // ErroPastaSaida too. A lock file this object made and could not lock (for another cause
+    // than a holder) is removed.
+    explicit TravaPastaSaida(const PastaAberta& saida);
+    ~TravaPastaSaida();
+    TravaPastaSaida(const TravaPastaSaida&) = delete;
+    TravaPastaSaida& operator=(const TravaPastaSaida&) = delete;
+
+private:
+    os::UniqueFd pasta_;
+    os::UniqueFd arquivo_;
+    Identidade travado_;
+};
+
+// Who holds a lock on a file or folder, as the system tells it: "processo 123 (vizid), do usuário
+// maria", and that user's number when the system tells it. None when it tells nobody.
+struct Reservante
+{
+    QString texto;
+    std::optional<uid_t> usuario;
+};
+std::optional<Reservante> quemReserva(const Identidade& item);

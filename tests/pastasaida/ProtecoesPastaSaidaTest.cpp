@@ -1,0 +1,276 @@
+// The guards of the replacement that no other test would miss: the locks of a live run, the
+// moves that never replace or take an item swapped in, the links the user chose, the hidden
+// folder as made, the leftovers a killed journal write leaves and the undo written before it
+// starts. Each case is what a later change could drop without another test failing.
+
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaAberta.h"
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
+#include "pastasaida/TravaPastaSaida.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace pasta_saida_teste;
+using Desfecho = PastaRecuperada::Desfecho;
+using Fase = DiarioPastaProvisoria::Fase;
+
+const QString kTrava = QStringLiteral("/.vizid-geracao.trava");
+
+// A live run whose lock file someone removed: a second run takes a new lock file, but the live
+// run's hold on its own hidden folder still refuses it, and the live run's folder is untouched.
+TEST(ProtecoesPastaSaida, ALiveRunsHiddenFolderIsNeverTakenForAKilledOnes)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    {
+        ConjuntoArquivosVIZID viva(saida);
+        grava(viva, saida + QStringLiteral("/A.IMPT"), "novo A");
+        ASSERT_TRUE(QFile::remove(saida + kTrava));
+        try {
+            ConjuntoArquivosVIZID segunda(saida);
+            ADD_FAILURE() << "a second run went in beside a live one";
+        } catch (const PastaSaidaRecusada& e) {
+            EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::EmUso);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("uma geração em andamento")))
+                << e.message();
+        }
+        EXPECT_TRUE(QFileInfo::exists(viva.pasta() + QStringLiteral("/0.IMPT")));
+        grava(viva, saida + QStringLiteral("/B.IMPT"), "novo B");
+        grava(viva, saida + QStringLiteral("/C.IMPT"), "novo C");
+        EXPECT_NO_THROW(viva.publica());
+    }
+    EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
+}
+
+// A lock whose file someone removed, and a newer run that took a new one: the older lock's end
+// leaves the newer run's file where it is.
+TEST(ProtecoesPastaSaida, ALockRemovesOnlyTheFileItLocked)
+{
+    QTemporaryDir dir;
+    const QString trava = dir.path() + kTrava;
+    std::optional<TravaPastaSaida> antiga;
+    antiga.emplace(PastaAberta::abre(dir.path()));
+    ASSERT_TRUE(QFile::remove(trava));
+    const TravaPastaSaida nova(PastaAberta::abre(dir.path()));
+    const std::optional<Registro> daNova = registroDe(trava);
+    ASSERT_TRUE(daNova.has_value());
+    antiga.reset();
+    const std::optional<Registro> depois = registroDe(trava);
+    ASSERT_TRUE(depois.has_value()) << "the newer run's lock file was removed";
+    EXPECT_EQ(depois->identidade, daNova->identidade);
+}
+
+// The seam before each rename plants or swaps an item: at the final name the move never replaces
+// it; at the source the item swapped in goes back and is never taken for the run's file. Either
+// way the replacement fails, undoes, and the item put there stays as it was.
+TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool naOrigem; // swapped in for the waiting file; else put at the final name
+    };
+    for (const Caso caso :
+         {Caso{"planted at the final name", false}, Caso{"swapped in at the source", true}}) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString final = saida + QStringLiteral("/B.IMPT");
+        QString oculta, intruso;
+        bool feito = false;
+        QString erro;
+        {
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+                if (!feito && passo.operacao == OperacaoPasta::Renomeia && passo.item == final) {
+                    feito = true;
+                    intruso = caso.naOrigem ? oculta + QStringLiteral("/1.IMPT") : final;
+                    QFile::remove(intruso);
+                    grava(intruso, "intruso");
+                }
+                return 0;
+            });
+            oculta = conjunto.pasta();
+            erro = gravaEPublica(conjunto, saida);
+        }
+        ASSERT_TRUE(feito);
+        EXPECT_FALSE(erro.isEmpty()) << "the replacement took the item put there";
+        recuperaPastaSaida(saida);
+        Conteudo esperado = kAnterior;
+        if (!caso.naOrigem)
+            esperado[QStringLiteral("B.IMPT")] = "intruso";
+        EXPECT_EQ(semTrava(conteudo(saida)), esperado) << erro;
+    }
+}
+
+// An output folder named through the user's link to their real folder is that folder.
+TEST(ProtecoesPastaSaida, AnOutputFolderNamedThroughALinkIsTheFolderItNames)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real"));
+    const QString atalho = dir.filePath(QStringLiteral("atalho"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, atalho));
+    preparaAnterior(real, kAnterior);
+    {
+        ConjuntoArquivosVIZID conjunto(atalho);
+        EXPECT_EQ(gravaEPublica(conjunto, atalho), QString());
+    }
+    EXPECT_EQ(semTrava(conteudo(real)), kNovo);
+}
+
+// A final name held by the user's link to a folder is no file to replace: the run fails before it
+// moves anything, and the link and the folder's files stay.
+TEST(ProtecoesPastaSaida, ALinkToAFolderAtAFinalNameIsNeverSetAside)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("saida"));
+    const QString alvo = dir.filePath(QStringLiteral("alvo"));
+    ASSERT_TRUE(QDir().mkpath(saida));
+    ASSERT_TRUE(QDir().mkpath(alvo));
+    grava(alvo + QStringLiteral("/dentro.txt"), "do usuário");
+    ASSERT_TRUE(QFile::link(alvo, saida + QStringLiteral("/B.IMPT")));
+    QString erro;
+    {
+        ConjuntoArquivosVIZID conjunto(saida);
+        erro = gravaEPublica(conjunto, saida);
+    }
+    EXPECT_TRUE(erro.contains(QStringLiteral("o nome pertence a uma pasta"))) << erro;
+    recuperaPastaSaida(saida);
+    EXPECT_EQ(QFileInfo(saida + QStringLiteral("/B.IMPT")).symLinkTarget(), alvo);
+    EXPECT_EQ(conteudo(alvo), (Conteudo{{QStringLiteral("dentro.txt"), "do usuário"}}));
+}
+
+// A hidden folder swapped, right after it was made, for one that others may change is not used:
+// the run stops before it writes anything there.
+TEST(ProtecoesPastaSaida, AHiddenFolderSwappedWhenItIsMadeIsNotUsed)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    bool trocou = false;
+    try {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+            if (!trocou && passo.operacao == OperacaoPasta::CriaPasta) {
+                trocou = true;
+                QDir().rmdir(passo.item);
+                QDir().mkpath(passo.item);
+                ::chmod(QFile::encodeName(passo.item).constData(), 0777);
+            }
+            return 0;
+        });
+        ADD_FAILURE() << "the run used the folder swapped in";
+    } catch (const ErroPastaSaida& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("foi trocada ao ser criada")))
+            << e.message();
+    }
+    EXPECT_TRUE(trocou);
+}
+
+// A hidden folder of the user's that is not what a run leaves is kept and refuses the run: one
+// open to others, one holding a name a run never gives (a number with a leading zero), a new file
+// in place whose old file is nowhere.
+TEST(ProtecoesPastaSaida, AHiddenFolderThatIsNotWhatARunLeavesIsKept)
+{
+    struct Caso
+    {
+        const char* nome;
+        void (*planta)(const QString& saida, const QString& oculta);
+    };
+    const Caso casos[] = {
+        {"open to others",
+         [](const QString&, const QString& oculta) {
+             ::chmod(QFile::encodeName(oculta).constData(), 0777);
+         }},
+        {"a number with a leading zero",
+         [](const QString&, const QString& oculta) {
+             grava(oculta + QStringLiteral("/01.IMPT"), "do usuário");
+         }},
+        {"a new file in place, its old file nowhere",
+         [](const QString& saida, const QString& oculta) {
+             // A set aside and the new A put in place, then the old A lost.
+             QDir().mkpath(oculta + QStringLiteral("/anteriores"));
+             QFile::rename(saida + QStringLiteral("/A.IMPT"),
+                           oculta + QStringLiteral("/anteriores/0"));
+             QFile::rename(oculta + QStringLiteral("/0.IMPT"), saida + QStringLiteral("/A.IMPT"));
+             QFile::remove(oculta + QStringLiteral("/anteriores/0"));
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
+        ASSERT_TRUE(QDir().mkpath(oculta));
+        preparaSubstituicao(oculta, saida);
+        caso.planta(saida, oculta);
+        const Conteudo antes = conteudo(saida);
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ::chmod(QFile::encodeName(oculta).constData(), 0755);
+        ASSERT_EQ(r.pastas.size(), 1u) << r.mensagem();
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+        EXPECT_EQ(semTrava(conteudo(saida)), semTrava(antes));
+    }
+}
+
+// A recovery that cannot complete (a move refused once) writes its undo in the journal before it
+// moves anything back, replacing the journal a killed write left aside, and restores the old set.
+TEST(ProtecoesPastaSaida, ARecoveryWritesItsUndoBeforeItMovesBack)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
+    ASSERT_TRUE(QDir().mkpath(oculta));
+    preparaSubstituicao(oculta, saida);
+    grava(oculta + QStringLiteral("/diario.novo"), "VIZID diario 4\nfase=desf");
+    std::vector<PassoPasta> passos;
+    bool recusou = false;
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, [&](const PassoPasta& passo) {
+        passos.push_back(passo);
+        if (!recusou && passo.operacao == OperacaoPasta::Renomeia &&
+            passo.item == saida + QStringLiteral("/C.IMPT")) {
+            recusou = true;
+            return EIO;
+        }
+        return 0;
+    });
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Restaurada) << r.mensagem();
+    EXPECT_EQ(semTrava(conteudo(saida)), kAnterior);
+    // The journal's new phase takes its name after the refused move and before any move back.
+    size_t recusa = 0, diario = 0, primeiroRecuo = 0;
+    for (size_t i = 0; i < passos.size(); ++i) {
+        const PassoPasta& p = passos[i];
+        if (p.operacao != OperacaoPasta::Renomeia)
+            continue;
+        if (!recusa && p.item == saida + QStringLiteral("/C.IMPT"))
+            recusa = i;
+        else if (recusa && !diario && p.item == oculta + QStringLiteral("/diario"))
+            diario = i;
+        else if (recusa && !primeiroRecuo && p.item != oculta + QStringLiteral("/diario"))
+            primeiroRecuo = i;
+    }
+    EXPECT_GT(recusa, 0u);
+    EXPECT_GT(diario, recusa) << "no undo journal after the refused move";
+    EXPECT_GT(primeiroRecuo, diario) << "a move back before the undo journal";
+}
+
+} // namespace
