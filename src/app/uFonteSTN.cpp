@@ -179,6 +179,8 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     MemoFonteSTN = new QPlainTextEdit(conteudo);
     MemoFonteSTN->setObjectName(QStringLiteral("MemoFonteSTN"));
     MemoFonteSTN->setReadOnly(true);
+    // A stop of the Tab round: focused, it shows its caret and the keys move and select in it.
+    MemoFonteSTN->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     MemoFonteSTN->setMaximumHeight(80);
     MemoFonteSTN->setVisible(lista_.porTipoDeRecurso());
 

@@ -200,7 +200,7 @@ TEST_F(FonteSTNTelas, ThePickerListsSearchesAndPaints)
 }
 
 // Tab and Shift+Tab leave the picker's grid and the screen's grid for their other controls; the
-// picker opens with the keys in its list.
+// picker opens with the keys in its list, and its memo takes the keys when Tab stops on it.
 TEST_F(FonteSTNTelas, TabAndShiftTabLeaveBothGrids)
 {
     inicia();
@@ -213,6 +213,12 @@ TEST_F(FonteSTNTelas, TabAndShiftTabLeaveBothGrids)
             picker.gridpesquisa, picker.MemoFonteSTN, picker.BtnOk,       picker.btncancel,
             picker.editcodigo,   picker.Editnome,     picker.Btnlocaliza, picker.ckValido};
         EXPECT_EQ(paradas, esperadas);
+        // The read-only memo, a stop of the round, shows where the focus is and answers the keys.
+        picker.gridpesquisa->setFocus();
+        ASSERT_EQ(tab(picker), picker.MemoFonteSTN);
+        ASSERT_FALSE(picker.MemoFonteSTN->toPlainText().isEmpty());
+        QTest::keyClick(picker.MemoFonteSTN, Qt::Key_End, Qt::ShiftModifier);
+        EXPECT_TRUE(picker.MemoFonteSTN->textCursor().hasSelection());
     }
     TfrmRelacionarFONTESTN* tela = abrePeloMenu();
     ASSERT_NE(tela, nullptr);

@@ -32,7 +32,8 @@ public:
     }
 };
 
-// The columns the file model writes in the system's locale: sizes and dates.
+// The columns the file model writes in the system's locale: sizes and dates. A name, kind or
+// date cut by its column shows whole in its tooltip, and so does a cut heading.
 class ColunasEmPortugues : public QIdentityProxyModel
 {
 public:
@@ -40,6 +41,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role == Qt::ToolTipRole)
+            role = Qt::DisplayRole;
         const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel());
         if (role != Qt::DisplayRole || !arquivos)
             return QIdentityProxyModel::data(index, role);
@@ -55,6 +58,13 @@ public:
         default:
             return QIdentityProxyModel::data(index, role);
         }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+            role = Qt::DisplayRole;
+        return QIdentityProxyModel::headerData(section, orientation, role);
     }
 };
 

@@ -1,5 +1,5 @@
 // The file and folder choosers in Portuguese whatever the process's locale (the tests also run
-// under an English one).
+// under an English one), their cut texts whole in their tooltips.
 
 #include "app/frame/DialogoArquivos.h"
 #include "support/QtPrinters.h"
@@ -82,6 +82,17 @@ TEST_F(DialogoArquivos, TypesSizesAndDatesArePortuguese)
         for (int c = 0; c < 4; ++c)
             titulos << modelo.headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(titulos, (QStringList{"Nome", "Tamanho", "Tipo", "Data de modificação"}));
+        // The dialog opens with its columns narrower than their texts: each heading and each
+        // entry's text shows whole in its tooltip.
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(modelo.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                      titulos.at(c));
+            for (int r = 0; r < modelo.rowCount(arvore->rootIndex()); ++r) {
+                const QModelIndex entrada = modelo.index(r, c, arvore->rootIndex());
+                EXPECT_EQ(entrada.data(Qt::ToolTipRole), entrada.data(Qt::DisplayRole));
+            }
+        }
         const int sub = linha(*arvore, QStringLiteral("sub"));
         EXPECT_EQ(celula(*arvore, sub, 2), QStringLiteral("Pasta"));
         EXPECT_EQ(celula(*arvore, sub, 3), QStringLiteral("17/12/2026 14:05"));
