@@ -35,11 +35,10 @@ const QString kTrava = QStringLiteral("/.vizid-geracao.trava");
 // run's hold on its own hidden folder still refuses it, and the live run's folder is untouched.
 TEST(ProtecoesPastaSaida, ALiveRunsHiddenFolderIsNeverTakenForAKilledOnes)
 {
-    QTemporaryDir dir;
-    const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
+    GeracaoSobreAnterior geracao;
+    const QString& saida = geracao.saida;
     {
-        ConjuntoArquivosVIZID viva(saida);
+        ConjuntoArquivosVIZID& viva = *geracao.run;
         grava(viva, saida + QStringLiteral("/A.IMPT"), "novo A");
         ASSERT_TRUE(QFile::remove(saida + kTrava));
         try {
@@ -55,6 +54,7 @@ TEST(ProtecoesPastaSaida, ALiveRunsHiddenFolderIsNeverTakenForAKilledOnes)
         grava(viva, saida + QStringLiteral("/C.IMPT"), "novo C");
         EXPECT_NO_THROW(viva.publica());
     }
+    geracao.run.reset();
     EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
 }
 
@@ -166,15 +166,14 @@ TEST(ProtecoesPastaSaida, WhereTheFileSystemRefusesTheFlagTheSetStillGoesInPlace
         }
         EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
 
-        preparaAnterior(saida, kAnterior);
-        QFile::remove(saida + QStringLiteral("/B.IMPT"));
-        const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-        ASSERT_TRUE(QDir().mkpath(oculta));
-        preparaSubstituicao(oculta, saida);
-        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, observa);
+        QTemporaryDir morta;
+        QString oculta;
+        ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(morta.path(), oculta));
+        preparaSubstituicao(oculta, morta.path());
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(morta.path(), observa);
         ASSERT_EQ(r.pastas.size(), 1u) << r.mensagem();
         EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Concluida) << r.mensagem();
-        EXPECT_EQ(semTrava(conteudo(saida)), kNovo) << r.mensagem();
+        EXPECT_EQ(semTrava(conteudo(morta.path())), kNovo) << r.mensagem();
         EXPECT_EQ(recusadas > 0, recusa.erro != 0);
     }
 }
@@ -276,9 +275,8 @@ TEST(ProtecoesPastaSaida, AHiddenFolderThatIsNotWhatARunLeavesIsKept)
         SCOPED_TRACE(caso.nome);
         QTemporaryDir dir;
         const QString saida = dir.path();
-        preparaAnterior(saida, kAnterior);
-        const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-        ASSERT_TRUE(QDir().mkpath(oculta));
+        QString oculta;
+        ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
         preparaSubstituicao(oculta, saida);
         caso.planta(saida, oculta);
         const Conteudo antes = conteudo(saida);
@@ -296,9 +294,8 @@ TEST(ProtecoesPastaSaida, ARecoveryWritesItsUndoBeforeItMovesBack)
 {
     QTemporaryDir dir;
     const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
-    const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-    ASSERT_TRUE(QDir().mkpath(oculta));
+    QString oculta;
+    ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
     preparaSubstituicao(oculta, saida);
     grava(oculta + QStringLiteral("/diario.novo"), "VIZID diario 4\nfase=desf");
     std::vector<PassoPasta> passos;
