@@ -58,9 +58,9 @@ void falhaDoSistema(const QString& acao, const QString& path, int erro)
         Causa::Sistema, erro, path);
 }
 
-int respostaDoObservador(const ObservaPasta* observa, OperacaoPasta operacao, const QString& item)
+int respostaDoObservador(const ObservaPasta* observa, const PassoPasta& passo)
 {
-    return observa && *observa ? (*observa)({operacao, item}) : 0;
+    return observa && *observa ? (*observa)(passo) : 0;
 }
 
 void gravaTudo(int fd, const QByteArray& bytes, const QString& path, const QString& nome,
@@ -73,7 +73,7 @@ void gravaTudo(int fd, const QByteArray& bytes, const QString& path, const QStri
             continue;
         const int erro = n < 0    ? errno
                          : n == 0 ? ENOSPC
-                                  : respostaDoObservador(observa, OperacaoPasta::Grava, path);
+                                  : respostaDoObservador(observa, {OperacaoPasta::Grava, path});
         if (erro != 0)
             falhaDoSistema(QStringLiteral("gravar"), nome, erro);
         feito += n;
@@ -84,12 +84,12 @@ void sincronizaEFecha(int fd, const QString& path, const QString& nome, const Ob
 {
     int erro = ::fsync(fd) != 0
                    ? errno
-                   : respostaDoObservador(observa, OperacaoPasta::SincronizaArquivo, path);
+                   : respostaDoObservador(observa, {OperacaoPasta::SincronizaArquivo, path});
     if (erro != 0) {
         ::close(fd);
         falhaDoSistema(QStringLiteral("gravar"), nome, erro);
     }
-    erro = ::close(fd) != 0 ? errno : respostaDoObservador(observa, OperacaoPasta::Fecha, path);
+    erro = ::close(fd) != 0 ? errno : respostaDoObservador(observa, {OperacaoPasta::Fecha, path});
     if (erro != 0)
         falhaDoSistema(QStringLiteral("gravar"), nome, erro);
 }
@@ -149,7 +149,7 @@ void PastaAberta::falha(const QString& acao, const QByteArray& nome, int erro) c
 
 void PastaAberta::observa(OperacaoPasta operacao, const QString& item) const
 {
-    if (const int erro = respostaDoObservador(observa_.get(), operacao, item); erro != 0)
+    if (const int erro = respostaDoObservador(observa_.get(), {operacao, item}); erro != 0)
         falhaDoSistema(QStringLiteral("gravar"), item, erro);
 }
 
@@ -298,15 +298,26 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
                                  .arg(caminho(de), destino.caminho(para), textoErro(erro)),
                              Causa::Sistema, erro, caminho(de));
     };
+    // A file system without a rename that never replaces refuses the flag so.
+    const auto semONaoSubstituir = [](int erro) {
+        return erro == EINVAL || erro == ENOSYS || erro == ENOTSUP;
+    };
     // Asked before the move: a failure it stands for leaves the item where it was, as the
-    // system's own would.
-    observa(OperacaoPasta::Renomeia, destino.caminho(para));
+    // system's own would; its refusal of the flag stands for the system's.
+    const int resposta = respostaDoObservador(
+        observa_.get(), {OperacaoPasta::Renomeia, destino.caminho(para), semSubstituir});
+    if (resposta != 0 && !(semSubstituir && semONaoSubstituir(resposta)))
+        falhaDoSistema(QStringLiteral("gravar"), destino.caminho(para), resposta);
     int feito = -1;
     if (semSubstituir) {
-        feito = ::renameat2(fd_.get(), de.constData(), destino.fd(), para.constData(),
-                            RENAME_NOREPLACE);
-        if (feito != 0 && errno != EINVAL && errno != ENOSYS)
-            falhou(errno);
+        int erro = resposta;
+        if (erro == 0) {
+            feito = ::renameat2(fd_.get(), de.constData(), destino.fd(), para.constData(),
+                                RENAME_NOREPLACE);
+            erro = feito != 0 ? errno : 0;
+        }
+        if (feito != 0 && !semONaoSubstituir(erro))
+            falhou(erro);
         if (feito != 0 && destino.tipo(para) != Tipo::Nenhum)
             falhou(EEXIST);
     }

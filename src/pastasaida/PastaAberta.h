@@ -148,4 +148,4 @@ void sincronizaEFecha(int fd, const QString& path, const QString& nome,
 // The error of a system call on the item at path: "não foi possível <acao> <path> (<cause>)".
 [[noreturn]] void falhaDoSistema(const QString& acao, const QString& path, int erro);
 // The test seam's answer to an operation (0: the system's stands).
-int respostaDoObservador(const ObservaPasta* observa, OperacaoPasta operacao, const QString& item);
+int respostaDoObservador(const ObservaPasta* observa, const PassoPasta& passo);

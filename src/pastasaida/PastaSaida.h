@@ -113,12 +113,16 @@ struct PassoPasta
 {
     OperacaoPasta operacao;
     QString item; // the path of the item (the folder, for a folder's sync)
+    // Renomeia: the rename must not replace an item at the name (RENAME_NOREPLACE).
+    bool semSubstituir = false;
 };
 
 // The test seam of the module: asked after each operation the system answered without error
 // (before a rename, which then does not happen; after each move of the replacement as Movido).
 // An error number stands for the system's answer (ENOSPC, EIO, EWOULDBLOCK for the lock), 0
-// keeps it. A kill there is a program stopped at that point.
+// keeps it; before a rename that must not replace, EINVAL, ENOSYS or ENOTSUP stand for a file
+// system without such a rename (the name is then looked at before a plain one). A kill there is
+// a program stopped at that point.
 using ObservaPasta = std::function<int(const PassoPasta&)>;
 
 // What the recovery found in one item of the output folder named like a run's hidden folder.

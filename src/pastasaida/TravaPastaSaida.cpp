@@ -160,7 +160,7 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
         int erro =
             ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
                 ? errno
-                : respostaDoObservador(saida.observador().get(), OperacaoPasta::Trava, caminho);
+                : respostaDoObservador(saida.observador().get(), {OperacaoPasta::Trava, caminho});
         if (erro != 0) {
             ::flock(fd.get(), LOCK_UN);
             // A file this run made for a lock it cannot take would stay behind.

@@ -8,13 +8,15 @@
 #include "app/UErros.h"
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
+#include "app/frame/AtivacaoDaJanela.h"
 #include "app/frame/PageViewRecorder.h"
 #include "app/frame/Teclado.h"
+#include "app/paramVIZIDArquivos.h"
 #include "components/EGauge.h"
+#include "pastasaida/PastaSaida.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Settings.h"
 #include "platform/report/Destinos.h"
-#include "pastasaida/PastaSaida.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -431,6 +433,70 @@ TEST_F(GenerationScreen, TheGenerationButtonOpensTheScreenAndARunFillsIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tela.isNull());
     principal.reset();
+}
+
+// A window of the application shown earlier (before the screen opened, or while it was open) stays
+// open beside the main window, which the user comes back to; the screen (the generation screen,
+// or a modal dialog of the menu) then closes: the main window, not that window, gets the
+// activation back, its focus on one of its controls, where Alt reaches the menu; the window stays
+// open.
+TEST_F(GenerationScreen, AWindowShownEarlierLeavesTheActivationToTheMainWindowAsTheScreenCloses)
+{
+    instala();
+    const struct
+    {
+        const char* nome;
+        bool antesDaTela; // the window is shown before the screen opens; else while it is open
+        bool modal;       // the screen is the modal file parameters dialog
+    } casos[] = {{"the generation screen, the window shown before it opened", true, false},
+                 {"the generation screen, the window shown while it was open", false, false},
+                 {"a modal dialog, the window shown before it opened", true, true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QWidget anterior;
+        new QLineEdit(&anterior);
+        const auto mostra = [&anterior] {
+            anterior.show();
+            return QTest::qWaitForWindowActive(&anterior);
+        };
+        if (caso.antesDaTela) {
+            ASSERT_TRUE(mostra());
+        }
+        auto principal = abrePeloPrincipal();
+        ASSERT_FALSE(tela.isNull());
+        if (!caso.antesDaTela) {
+            ASSERT_TRUE(mostra());
+        }
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        EXPECT_EQ(principal->activeChild(), tela.data());
+        tela->edCaminho->setFocus();
+
+        if (caso.modal) {
+            bool abriu = false;
+            TFrmParamVIZIDArquivos::setExecucaoModal([&abriu](QDialog& dialogo) {
+                QTimer::singleShot(0, &dialogo, [&abriu, &dialogo] {
+                    abriu = QTest::qWaitForWindowActive(&dialogo);
+                    dialogo.reject();
+                });
+                return dialogo.exec();
+            });
+            principal->ConfiguraesdosArquivos1->trigger();
+            TFrmParamVIZIDArquivos::setExecucaoModal(nullptr);
+            EXPECT_TRUE(abriu);
+        } else {
+            escape(*tela);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(tela.isNull());
+            EXPECT_EQ(principal->activeChild(), nullptr);
+        }
+        EXPECT_TRUE(ficaAtiva(*principal));
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->window(), principal.get());
+        EXPECT_TRUE(altChegaAoMenu(*principal));
+        EXPECT_TRUE(anterior.isVisible());
+    }
 }
 
 // How the screen of the runs gets what the start told: made with it, or opened by the main

@@ -169,15 +169,14 @@ TEST(ConjuntoArquivosVIZID, AFailedPublishLeavesNoNewFileWhereThereWasNone)
 // another item after the replacement (a link to a file outside) shows nothing of it.
 TEST(ConjuntoArquivosVIZID, TheFilesWrittenAreReadFromTheRunsOwnFiles)
 {
-    QTemporaryDir dir;
-    const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
-    ConjuntoArquivosVIZID conjunto(saida);
+    GeracaoSobreAnterior geracao;
+    const QString& saida = geracao.saida;
+    ConjuntoArquivosVIZID& conjunto = *geracao.run;
     ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
-    grava(dir.filePath(QStringLiteral("fora.txt")), "de fora");
+    const QString fora = geracao.dir.filePath(QStringLiteral("fora.txt"));
+    grava(fora, "de fora");
     ASSERT_TRUE(QFile::remove(saida + QStringLiteral("/A.IMPT")));
-    ASSERT_TRUE(
-        QFile::link(dir.filePath(QStringLiteral("fora.txt")), saida + QStringLiteral("/A.IMPT")));
+    ASSERT_TRUE(QFile::link(fora, saida + QStringLiteral("/A.IMPT")));
     EXPECT_EQ(conjunto.conteudos(), (QList<QByteArray>{"novo A", "novo B", "novo C"}));
 }
 
@@ -321,11 +320,10 @@ TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextReco
 // A file of the set the run never wrote fails the publish: it is not made empty and put in place.
 TEST(ConjuntoArquivosVIZID, AFileTheRunDidNotWriteFailsThePublish)
 {
-    QTemporaryDir dir;
-    const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
+    GeracaoSobreAnterior geracao;
+    const QString& saida = geracao.saida;
     {
-        ConjuntoArquivosVIZID conjunto(saida);
+        ConjuntoArquivosVIZID& conjunto = *geracao.run;
         // A is made and then taken away before it is closed: it is not the run's file any more.
         {
             const ArquivoNovo a = conjunto.criaArquivo(saida + QStringLiteral("/A.IMPT"));
@@ -340,6 +338,7 @@ TEST(ConjuntoArquivosVIZID, AFileTheRunDidNotWriteFailsThePublish)
         }
         EXPECT_FALSE(QFileInfo::exists(conjunto.pasta() + QStringLiteral("/0.IMPT")));
     }
+    geracao.run.reset();
     EXPECT_EQ(conteudo(saida), kAnterior);
 }
 
@@ -521,10 +520,9 @@ TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
 // A start while a run holds the folder recovers nothing: the run recovered it when it began.
 TEST(ConjuntoArquivosVIZID, AHiddenFolderAnotherRunHoldsIsLeftAlone)
 {
-    QTemporaryDir dir;
-    const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
-    ConjuntoArquivosVIZID emCurso(saida);
+    GeracaoSobreAnterior geracao;
+    const QString& saida = geracao.saida;
+    ConjuntoArquivosVIZID& emCurso = *geracao.run;
     grava(emCurso, saida + QStringLiteral("/A.IMPT"), "novo A");
     // The start says the folder is in use, and by whom.
     const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
@@ -613,9 +611,8 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
         SCOPED_TRACE(caso.nome);
         QTemporaryDir dir;
         const QString saida = dir.path();
-        preparaAnterior(saida, kAnterior);
-        const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-        ASSERT_TRUE(QDir().mkpath(oculta));
+        QString oculta;
+        ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
         grava(oculta + QStringLiteral("/0.IMPT"), "novo A");
         if (caso.diario)
             grava(oculta + QStringLiteral("/diario"),

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,28 @@ inline void preparaSubstituicao(const QString& oculta, const QString& saida)
     grava(oculta + QStringLiteral("/diario"),
           diarioDe(DiarioPastaProvisoria::Fase::Substituindo, oculta, saida, nomes).texto());
 }
+
+// An output folder holding the previous set and an empty hidden folder ".vizid-geracao-antiga"
+// that a killed run left in it (its path in oculta).
+inline void preparaOcultaAntiga(const QString& saida, QString& oculta)
+{
+    preparaAnterior(saida, kAnterior);
+    oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
+    ASSERT_TRUE(QDir().mkpath(oculta));
+}
+
+// A run started in a new output folder that holds the previous set; the run ends with run.reset().
+struct GeracaoSobreAnterior
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    std::optional<ConjuntoArquivosVIZID> run;
+    GeracaoSobreAnterior()
+    {
+        preparaAnterior(saida, kAnterior);
+        run.emplace(saida);
+    }
+};
 
 // The operations' seam of a run whose C cannot be set aside (a disk error): the replacement fails
 // there and undoes what it moved.

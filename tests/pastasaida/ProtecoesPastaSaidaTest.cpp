@@ -35,11 +35,10 @@ const QString kTrava = QStringLiteral("/.vizid-geracao.trava");
 // run's hold on its own hidden folder still refuses it, and the live run's folder is untouched.
 TEST(ProtecoesPastaSaida, ALiveRunsHiddenFolderIsNeverTakenForAKilledOnes)
 {
-    QTemporaryDir dir;
-    const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
+    GeracaoSobreAnterior geracao;
+    const QString& saida = geracao.saida;
     {
-        ConjuntoArquivosVIZID viva(saida);
+        ConjuntoArquivosVIZID& viva = *geracao.run;
         grava(viva, saida + QStringLiteral("/A.IMPT"), "novo A");
         ASSERT_TRUE(QFile::remove(saida + kTrava));
         try {
@@ -55,6 +54,7 @@ TEST(ProtecoesPastaSaida, ALiveRunsHiddenFolderIsNeverTakenForAKilledOnes)
         grava(viva, saida + QStringLiteral("/C.IMPT"), "novo C");
         EXPECT_NO_THROW(viva.publica());
     }
+    geracao.run.reset();
     EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
 }
 
@@ -76,9 +76,31 @@ TEST(ProtecoesPastaSaida, ALockRemovesOnlyTheFileItLocked)
     EXPECT_EQ(depois->identidade, daNova->identidade);
 }
 
+// The system's answers to a rename that must not replace: its own, and those of file systems
+// without such a rename, where the name is looked at just before a plain one.
+struct Recusa
+{
+    const char* nome;
+    int erro; // 0: the system's own answer
+};
+const Recusa kRecusas[] = {{"the system's own rename", 0},
+                           {"the flag refused (EINVAL)", EINVAL},
+                           {"the flag unknown (ENOSYS)", ENOSYS},
+                           {"the flag not supported (ENOTSUP)", ENOTSUP}};
+
+// The seam's answer to a rename as a file system giving recusa would; counts the refusals.
+int respondeComo(const Recusa& recusa, const PassoPasta& passo, int& recusadas)
+{
+    if (recusa.erro == 0 || passo.operacao != OperacaoPasta::Renomeia || !passo.semSubstituir)
+        return 0;
+    ++recusadas;
+    return recusa.erro;
+}
+
 // The seam before each rename plants or swaps an item: at the final name the move never replaces
 // it; at the source the item swapped in goes back and is never taken for the run's file. Either
-// way the replacement fails, undoes, and the item put there stays as it was.
+// way the replacement fails, undoes, and the item put there stays as it was; so too where the
+// file system has no rename that never replaces.
 TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
 {
     struct Caso
@@ -86,36 +108,73 @@ TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
         const char* nome;
         bool naOrigem; // swapped in for the waiting file; else put at the final name
     };
-    for (const Caso caso :
-         {Caso{"planted at the final name", false}, Caso{"swapped in at the source", true}}) {
-        SCOPED_TRACE(caso.nome);
+    for (const Recusa& recusa : kRecusas) {
+        for (const Caso caso :
+             {Caso{"planted at the final name", false}, Caso{"swapped in at the source", true}}) {
+            SCOPED_TRACE(recusa.nome);
+            SCOPED_TRACE(caso.nome);
+            QTemporaryDir dir;
+            const QString saida = dir.path();
+            preparaAnterior(saida, kAnterior);
+            const QString final = saida + QStringLiteral("/B.IMPT");
+            QString oculta, intruso;
+            bool feito = false;
+            int recusadas = 0;
+            QString erro;
+            {
+                ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+                    if (!feito && passo.operacao == OperacaoPasta::Renomeia &&
+                        passo.item == final) {
+                        feito = true;
+                        intruso = caso.naOrigem ? oculta + QStringLiteral("/1.IMPT") : final;
+                        QFile::remove(intruso);
+                        grava(intruso, "intruso");
+                    }
+                    return respondeComo(recusa, passo, recusadas);
+                });
+                oculta = conjunto.pasta();
+                erro = gravaEPublica(conjunto, saida);
+            }
+            ASSERT_TRUE(feito);
+            EXPECT_EQ(recusadas > 0, recusa.erro != 0);
+            EXPECT_FALSE(erro.isEmpty()) << "the replacement took the item put there";
+            recuperaPastaSaida(saida);
+            Conteudo esperado = kAnterior;
+            if (!caso.naOrigem)
+                esperado[QStringLiteral("B.IMPT")] = "intruso";
+            EXPECT_EQ(semTrava(conteudo(saida)), esperado) << erro;
+        }
+    }
+}
+
+// Where the file system has no rename that never replaces, a run and the recovery of a killed
+// one still put their set in place and remove their hidden folders.
+TEST(ProtecoesPastaSaida, WhereTheFileSystemRefusesTheFlagTheSetStillGoesInPlace)
+{
+    for (const Recusa& recusa : kRecusas) {
+        SCOPED_TRACE(recusa.nome);
         QTemporaryDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
-        const QString final = saida + QStringLiteral("/B.IMPT");
-        QString oculta, intruso;
-        bool feito = false;
-        QString erro;
+        int recusadas = 0;
+        const ObservaPasta observa = [&](const PassoPasta& passo) {
+            return respondeComo(recusa, passo, recusadas);
+        };
         {
-            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
-                if (!feito && passo.operacao == OperacaoPasta::Renomeia && passo.item == final) {
-                    feito = true;
-                    intruso = caso.naOrigem ? oculta + QStringLiteral("/1.IMPT") : final;
-                    QFile::remove(intruso);
-                    grava(intruso, "intruso");
-                }
-                return 0;
-            });
-            oculta = conjunto.pasta();
-            erro = gravaEPublica(conjunto, saida);
+            ConjuntoArquivosVIZID conjunto(saida, observa);
+            EXPECT_EQ(gravaEPublica(conjunto, saida), QString());
         }
-        ASSERT_TRUE(feito);
-        EXPECT_FALSE(erro.isEmpty()) << "the replacement took the item put there";
-        recuperaPastaSaida(saida);
-        Conteudo esperado = kAnterior;
-        if (!caso.naOrigem)
-            esperado[QStringLiteral("B.IMPT")] = "intruso";
-        EXPECT_EQ(semTrava(conteudo(saida)), esperado) << erro;
+        EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
+
+        QTemporaryDir morta;
+        QString oculta;
+        ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(morta.path(), oculta));
+        preparaSubstituicao(oculta, morta.path());
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(morta.path(), observa);
+        ASSERT_EQ(r.pastas.size(), 1u) << r.mensagem();
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Concluida) << r.mensagem();
+        EXPECT_EQ(semTrava(conteudo(morta.path())), kNovo) << r.mensagem();
+        EXPECT_EQ(recusadas > 0, recusa.erro != 0);
     }
 }
 
@@ -216,9 +275,8 @@ TEST(ProtecoesPastaSaida, AHiddenFolderThatIsNotWhatARunLeavesIsKept)
         SCOPED_TRACE(caso.nome);
         QTemporaryDir dir;
         const QString saida = dir.path();
-        preparaAnterior(saida, kAnterior);
-        const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-        ASSERT_TRUE(QDir().mkpath(oculta));
+        QString oculta;
+        ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
         preparaSubstituicao(oculta, saida);
         caso.planta(saida, oculta);
         const Conteudo antes = conteudo(saida);
@@ -236,9 +294,8 @@ TEST(ProtecoesPastaSaida, ARecoveryWritesItsUndoBeforeItMovesBack)
 {
     QTemporaryDir dir;
     const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
-    const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-    ASSERT_TRUE(QDir().mkpath(oculta));
+    QString oculta;
+    ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
     preparaSubstituicao(oculta, saida);
     grava(oculta + QStringLiteral("/diario.novo"), "VIZID diario 4\nfase=desf");
     std::vector<PassoPasta> passos;
