@@ -246,22 +246,25 @@ void TEvGauge::paintInner(QPainter& painter) const
     const double f = fraction();
     painter.fillRect(0, 0, w, h, palette().color(QPalette::Window));
 
+    int cheio = 0; // where the fill ends
     switch (FGaugeStyle) {
     case TEvGaugeStyle::gsBoxes: {
         const int bw = boxWidth();
         const int filled = roundEven(f * FBoxNumber);
         for (int box = 0; box < filled; ++box)
             painter.fillRect(box * (bw + FBoxSpace), 0, bw, h, FBoxColor);
+        cheio = filled > 0 ? filled * (bw + FBoxSpace) - FBoxSpace : 0;
         break;
     }
     case TEvGaugeStyle::gsBar:
-        painter.fillRect(0, 0, roundEven(w * f), h, FBoxColor);
+        cheio = roundEven(w * f);
+        painter.fillRect(0, 0, cheio, h, FBoxColor);
         break;
     case TEvGaugeStyle::gsImage:
         if (!FImage.isNull()) {
             const int columns = std::min(roundEven(FImage.width() * f), FImage.width());
-            painter.drawImage(QRect(0, 0, roundEven(w * f), h), FImage,
-                              QRect(0, 0, columns, FImage.height()));
+            cheio = roundEven(w * f);
+            painter.drawImage(QRect(0, 0, cheio, h), FImage, QRect(0, 0, columns, FImage.height()));
         }
         break;
     }
@@ -272,8 +275,21 @@ void TEvGauge::paintInner(QPainter& painter) const
         const int x = (w - metrics.horizontalAdvance(text)) / 2;
         const int y = (h - metrics.height()) / 2;
         painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(x, y + metrics.ascent(), text);
+        // The font's colour reads on the fill, not on the light ground beside it: there the
+        // percentage takes the fill's colour.
+        const struct
+        {
+            QRect parte;
+            QColor cor;
+        } partes[] = {{QRect(0, 0, cheio, h), palette().color(QPalette::WindowText)},
+                      {QRect(cheio, 0, w - cheio, h), FBoxColor}};
+        for (const auto& p : partes) {
+            painter.save();
+            painter.setClipRect(p.parte, Qt::IntersectClip);
+            painter.setPen(p.cor);
+            painter.drawText(x, y + metrics.ascent(), text);
+            painter.restore();
+        }
     }
     painter.restore();
 }

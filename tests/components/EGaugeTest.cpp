@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 namespace {
@@ -146,5 +148,44 @@ TEST_F(GaugeTest, BoxesAtHalfFillTenOfTwenty)
         EXPECT_NE(image.pixelColor(centre + 5, 9), kNavy) << "gap after box " << box;
     }
 }
+
+// The percentage reads where it stands: in the box colour on the empty ground, in the font's
+// white on the bar.
+struct PercentCase
+{
+    int progress;
+    bool onTheBar;
+};
+
+void PrintTo(const PercentCase& c, std::ostream* out)
+{
+    *out << c.progress << "%";
+}
+
+class GaugePercent : public testing::TestWithParam<PercentCase>
+{
+};
+
+TEST_P(GaugePercent, ReadsOnWhatLiesUnderIt)
+{
+    TEvGauge gauge;
+    gauge.setGaugeStyle(TEvGaugeStyle::gsBar);
+    gauge.setShowPercent(true);
+    gauge.resize(400, 20);
+    gauge.setProgress(GetParam().progress);
+    const QImage image = gauge.grab().toImage();
+    const QColor ground = GetParam().onTheBar ? kNavy : gauge.palette().color(QPalette::Window);
+    // The text sits in the middle; its strongest pixel against the ground shows how it reads.
+    int contrast = 0;
+    for (int x = 180; x < 220; ++x)
+        for (int y = 3; y < 17; ++y)
+            contrast = std::max(contrast,
+                                std::abs(image.pixelColor(x, y).lightness() - ground.lightness()));
+    EXPECT_GT(contrast, 100) << GetParam().progress << "%";
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, GaugePercent,
+                         testing::Values(PercentCase{0, false}, PercentCase{21, false},
+                                         PercentCase{100, true}));
 
 } // namespace
