@@ -1,7 +1,8 @@
 // The guards of the replacement that no other test would miss: the locks of a live run, the
 // moves that never replace or take an item swapped in, the links the user chose, the hidden
-// folder as made, the leftovers a killed journal write leaves and the undo written before it
-// starts. Each case is what a later change could drop without another test failing.
+// folder as made, its files never reached through a link or an item already at their name, a
+// write taken only in part, the leftovers a killed journal write leaves and the undo written
+// before it starts. Each case is what a later change could drop without another test failing.
 
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/PastaAberta.h"
@@ -17,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -194,15 +198,26 @@ TEST(ProtecoesPastaSaida, AnOutputFolderNamedThroughALinkIsTheFolderItNames)
     EXPECT_EQ(semTrava(conteudo(real)), kNovo);
 }
 
-// A final name held by the user's link to a folder is no file to replace: the run fails before it
-// moves anything, and the link and the folder's files stay.
-TEST(ProtecoesPastaSaida, ALinkToAFolderAtAFinalNameIsNeverSetAside)
+// An output folder "saida" and, beside it, a folder "alvo" that a link in it may name.
+struct SaidaEAlvo
 {
     QTemporaryDir dir;
     const QString saida = dir.filePath(QStringLiteral("saida"));
     const QString alvo = dir.filePath(QStringLiteral("alvo"));
-    ASSERT_TRUE(QDir().mkpath(saida));
-    ASSERT_TRUE(QDir().mkpath(alvo));
+    SaidaEAlvo()
+    {
+        EXPECT_TRUE(QDir().mkpath(saida));
+        EXPECT_TRUE(QDir().mkpath(alvo));
+    }
+};
+
+// A final name held by the user's link to a folder is no file to replace: the run fails before it
+// moves anything, and the link and the folder's files stay.
+TEST(ProtecoesPastaSaida, ALinkToAFolderAtAFinalNameIsNeverSetAside)
+{
+    const SaidaEAlvo pastas;
+    const QString& saida = pastas.saida;
+    const QString& alvo = pastas.alvo;
     grava(alvo + QStringLiteral("/dentro.txt"), "do usuário");
     ASSERT_TRUE(QFile::link(alvo, saida + QStringLiteral("/B.IMPT")));
     QString erro;
@@ -328,6 +343,103 @@ TEST(ProtecoesPastaSaida, ARecoveryWritesItsUndoBeforeItMovesBack)
     EXPECT_GT(recusa, 0u);
     EXPECT_GT(diario, recusa) << "no undo journal after the refused move";
     EXPECT_GT(primeiroRecuo, diario) << "a move back before the undo journal";
+}
+
+// A name of the hidden folder that already holds an item when a file of the set is made there (a
+// hard link to a file elsewhere, say) is never written through: the file is refused and the
+// other file keeps what it held.
+TEST(ProtecoesPastaSaida, AFileOfTheSetIsNeverWrittenThroughAnItemAlreadyAtItsName)
+{
+    GeracaoSobreAnterior geracao;
+    QTemporaryDir fora;
+    const QString outro = fora.filePath(QStringLiteral("outro.txt"));
+    grava(outro, "do usuário");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(outro).constData(),
+               QFile::encodeName(geracao.run->pasta() + QStringLiteral("/0.IMPT")).constData()),
+        0);
+    EXPECT_THROW(grava(*geracao.run, geracao.saida + QStringLiteral("/A.IMPT"), "novo A"),
+                 ErroPastaSaida);
+    QFile lido(outro);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), QByteArray("do usuário"));
+}
+
+// A file of the set swapped, once written, for a link to the file it was is no file of the set:
+// the replacement refuses it and no final name comes to hold a link.
+TEST(ProtecoesPastaSaida, AFileOfTheSetSwappedForALinkIsNotPutInPlace)
+{
+    GeracaoSobreAnterior geracao;
+    const QString& saida = geracao.saida;
+    QTemporaryDir fora;
+    for (const char* nome : kNomes)
+        grava(*geracao.run, saida + QLatin1Char('/') + QLatin1String(nome),
+              kNovo.at(QLatin1String(nome)));
+    const QString esperando = geracao.run->pasta() + QStringLiteral("/0.IMPT");
+    const QString movido = fora.filePath(QStringLiteral("0.IMPT"));
+    ASSERT_TRUE(QFile::rename(esperando, movido));
+    ASSERT_TRUE(QFile::link(movido, esperando));
+    try {
+        geracao.run->publica();
+        ADD_FAILURE() << "a link was put in place";
+    } catch (const ErroPastaSaida& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("link simbólico"))) << e.message();
+    }
+    geracao.run.reset();
+    EXPECT_FALSE(QFileInfo(saida + QStringLiteral("/A.IMPT")).isSymLink());
+    EXPECT_EQ(conteudo(saida).at(QStringLiteral("A.IMPT")), "velho A");
+}
+
+// The folder the old files are set aside in, swapped when it is made for a link to a folder
+// elsewhere, is not used: no old file goes there, and each stays at its name.
+TEST(ProtecoesPastaSaida, AFolderOfTheOldFilesSwappedForALinkGetsNone)
+{
+    const SaidaEAlvo pastas;
+    const QString& saida = pastas.saida;
+    const QString& alvo = pastas.alvo;
+    preparaAnterior(saida, kAnterior);
+    bool trocou = false;
+    QString erro;
+    {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+            if (!trocou && passo.operacao == OperacaoPasta::CriaPasta &&
+                passo.item.endsWith(QStringLiteral("/anteriores"))) {
+                trocou = true;
+                QDir().rmdir(passo.item);
+                QFile::link(alvo, passo.item);
+            }
+            return 0;
+        });
+        erro = gravaEPublica(conjunto, saida);
+    }
+    EXPECT_TRUE(trocou);
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(conteudo(alvo), Conteudo{});
+    const Conteudo depois = conteudo(saida);
+    EXPECT_EQ(depois.at(QStringLiteral("A.IMPT")), "velho A");
+    EXPECT_EQ(depois.at(QStringLiteral("C.IMPT")), "velho C");
+}
+
+// A write the system takes only in part (the process's file size limit here, which holds for
+// root too) is no whole file of the set: the failure is said.
+TEST(ProtecoesPastaSaida, AFileTheSystemTakesOnlyInPartIsSaid)
+{
+    GeracaoSobreAnterior geracao;
+    rlimit antes = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    rlimit limite = antes;
+    limite.rlim_cur = 1024;
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    QString erro;
+    try {
+        grava(*geracao.run, geracao.saida + QStringLiteral("/A.IMPT"), QByteArray(4096, 'x'));
+    } catch (const ErroPastaSaida& e) {
+        erro = e.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(erro.contains(QStringLiteral("arquivo grande demais"))) << erro;
 }
 
 } // namespace

@@ -36,7 +36,7 @@ struct Caso
     const char* texto;
 };
 
-// The errors a user meets on a folder or a file, as the messages say them.
+// The errors a user meets on a folder or a file, its lock or its size, as the messages say them.
 constexpr Caso kCasos[] = {
     {EACCES, "permissão negada"},
     {EPERM, "operação não permitida"},
@@ -54,6 +54,15 @@ constexpr Caso kCasos[] = {
     {ENAMETOOLONG, "nome longo demais"},
     {ELOOP, "ligações simbólicas demais (laço)"},
     {EDQUOT, "cota de disco excedida"},
+    {EFBIG, "arquivo grande demais"},
+    {ETXTBSY, "arquivo em uso"},
+    {EWOULDBLOCK, "recurso temporariamente indisponível"},
+    {ENOLCK, "nenhuma trava disponível"},
+    // A folder or a server on another machine.
+    {ESTALE, "arquivo de rede não está mais disponível"},
+    {ETIMEDOUT, "tempo de conexão esgotado"},
+    {ECONNREFUSED, "conexão recusada"},
+    {EHOSTUNREACH, "servidor inacessível"},
 };
 
 TEST(TextoErroSistema, SaysTheErrorInPortugueseWhateverTheLocale)
