@@ -162,6 +162,10 @@ public:
     void avisa(const QString& texto, TipoDialogo tipo);
     // Records a failure of a row: "Erro :", the message and, when given, the row's code.
     void registraErro(const QString& mensagem, const QString& linha = {});
+    // The rows of this load that failed or were refused so far.
+    int falhas() const { return falhas_; }
+    // Says in the error text that the code that marks a list as loaded was kept back.
+    void registraSentinelaAdiada(const QString& codigo);
 
     // Appends a row to the work dataset and gives its key field a provisional negative key
     // (-1 to -10000) that no other row of the dataset and no earlier row of this load holds.

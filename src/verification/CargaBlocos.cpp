@@ -124,9 +124,7 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
 void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
 {
     if (falhas_ != falhasAntes) {
-        a_.erros += QStringLiteral("\rO código %1 não foi gravado: a próxima carga grava as "
-                                   "linhas que faltam.")
-                        .arg(s.linhas.front().campo(0));
+        registraSentinelaAdiada(s.linhas.front().campo(0));
         return;
     }
     if (reabre && !s.sql.isEmpty())
@@ -135,6 +133,13 @@ void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
         escreve(s.escritor, l);
     if (reabre && s.fecha)
         fecha();
+}
+
+void Carga::registraSentinelaAdiada(const QString& codigo)
+{
+    a_.erros +=
+        QStringLiteral("\rO código %1 não foi gravado: a próxima carga grava as linhas que faltam.")
+            .arg(codigo);
 }
 
 bool Carga::sobSonda(const std::function<void()>& trabalho)

@@ -127,7 +127,6 @@ public:
                 q.cancel();
             carga_.registraErro(QString::fromUtf8(e.what()),
                                 QStringLiteral("FONTE_STN = ") + codigo);
-            ++falhas_;
         }
     }
 
@@ -135,13 +134,10 @@ public:
     // so that the next load writes the missing rows.
     void UpsertSonda(const Linha& linha)
     {
-        if (falhas_ == 0) {
+        if (carga_.falhas() == 0)
             UpsertFonteStn(linha.campo(0), linha.campo(1), linha.campo(2));
-            return;
-        }
-        a_.erros += QStringLiteral("\rO código %1 não foi gravado: a próxima carga grava as "
-                                   "linhas que faltam.")
-                        .arg(linha.campo(0));
+        else
+            carga_.registraSentinelaAdiada(linha.campo(0));
     }
 
     // The block's rows in one transaction; a save the database refuses stores none of them, and
@@ -159,7 +155,6 @@ public:
 private:
     Ambiente& a_;
     Carga carga_;
-    int falhas_ = 0;
 };
 
 } // namespace

@@ -168,6 +168,24 @@ TEST_F(CargaEscritaTest, ARefusedRowIsLeftOutAndTheSentinelWaitsForTheNextLoad)
     EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
 }
 
+// A row that fails as it is written (here a new row lacking a column that takes no Null) is
+// dropped from the work dataset, so the next row is written: an existing row takes its new text.
+TEST_F(CargaEscritaTest, ARowThatFailsAsItIsWrittenLetsTheNextOneBeWritten)
+{
+    liga();
+    executa({"INSERT INTO FONINDUSO (PK_FONINDUSO, FONINDUSO, DESCRICAO) VALUES (30, '3', 'antes')",
+             "ALTER TABLE FONINDUSO ADD OBRIGATORIA INTEGER DEFAULT 1 NOT NULL"});
+    carga::Carga c(*ambiente);
+    EXPECT_FALSE(c.bloco({.escritor = Escritor::FonIduso,
+                          .recarga = QStringLiteral("SELECT * FROM FONINDUSO "),
+                          .indice = QStringLiteral("FONINDUSO")},
+                         linhas({{"1", "um"}, {"3", "três"}})));
+    EXPECT_EQ(coluna("SELECT FONINDUSO || ' ' || DESCRICAO FROM FONINDUSO ORDER BY FONINDUSO"),
+              (QStringList{QStringLiteral("3 três")}));
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: FONINDUSO = 1")))
+        << erros.toStdString();
+}
+
 // Under one probe the sentinel of an earlier block waits for the end of the later blocks: a
 // row refused after it keeps it back, every other row is stored, and the sentinel is written
 // into its own table once nothing fails.
