@@ -544,7 +544,8 @@ protected:
         return rows;
     }
     // Each row of the list that holds for the year is stored once with its name (and, when the
-    // list gives one, its FUNCAO text); the rows of later years are not.
+    // list gives one, its FUNCAO text); the rows of later years are not. A code stored before
+    // keeps its name where the list gives none.
     void confereBloco(const QString& lista, int ano, const QStringList& existentes = {})
     {
         const std::map<QString, QStringList> gravados = porCodigo();
@@ -558,7 +559,11 @@ protected:
             }
             ASSERT_NE(it, gravados.end()) << l.campo(0).toStdString();
             ASSERT_EQ(it->second.size(), 1) << l.campo(0).toStdString();
-            EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 0, 0), l.campo(1));
+            EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 0, 0),
+                      l.campo(1).isEmpty() && existentes.contains(l.campo(0))
+                          ? QStringLiteral("antigo")
+                          : l.campo(1))
+                << l.campo(0).toStdString();
             if (!l.campo(2).isEmpty()) {
                 EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 1), l.campo(2));
             }
@@ -919,7 +924,9 @@ TEST_F(CargaFonteSTN, AFailingRowLeavesTheOtherRowsSavedAndTheProbeForTheNextLoa
     EXPECT_TRUE(erros.startsWith(QLatin1String("Erro :"))) << erros.toStdString();
     EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: FONTE_STN = 1.501")))
         << erros.toStdString();
-    EXPECT_TRUE(erros.contains(QStringLiteral("\rO código 9.715 não foi gravado")))
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\rA próxima carga tenta gravar de novo as linhas "
+                                              "que faltam; o código 9.715 só é gravado depois "
+                                              "delas.")))
         << erros.toStdString();
 
     sql(QStringLiteral("ALTER TABLE FONTE_STN DROP OBRIGATORIA"));
