@@ -55,6 +55,7 @@ enum class Escritor {
     FonRo,             // code, description
     VinGrupoVinCodigo, // group, code, code name
     Vinculo,           // group, group name, code name, code, detail
+    FonteStn,          // code, name, specification (into QrxGrava, saved with its block)
 };
 
 // One list written into one table through the work dataset.
@@ -71,7 +72,8 @@ struct Bloco
     QString indice{};
     // The list's row that the probe looks for (its first text): written after the others, and
     // only when none of them failed, so that a load that stops halfway or has a refused row
-    // runs again.
+    // runs again. The work that runs again finds the rows the earlier load stored as it left
+    // them: they are rewritten with the values they hold, and the purges keep them.
     QString sentinela{};
     // Statements taken as they stand, without the entity filter.
     bool semFiltro = false;
@@ -103,6 +105,10 @@ public:
     void UpsertVinculo(const QString& grupo, const QString& nomeGrupo,
                        const QString& nomeCodigo = {}, const QString& codigo = {},
                        const QString& detalhe = {});
+    // One fonte STN row into QrxGrava's cache, open on the whole table and indexed on the code;
+    // the block saves the cache in one transaction. An empty specification leaves FUNCAO as it
+    // is.
+    void UpsertFonteStn(const QString& codigo, const QString& nome, const QString& funcao);
 
     // Writes one row through the writer.
     void escreve(Escritor escritor, const Linha& linha);
@@ -147,13 +153,26 @@ public:
     void abreVerifica(const QString& sql, const QString& indice = {});
     // A statement run at once on the work connection, committed by itself.
     void executa(const QString& sql);
-    // Deletes the rows of the code table whose code no listed user table uses.
-    void purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario);
+    // Deletes the rows of the code table whose code no listed user table uses, but the codes
+    // of the lists given (the table's writer rows that hold for the exercise): the rows that
+    // this load writes next stay as they are instead of being deleted and inserted again, so a
+    // load that runs again after a refused row changes none of the rows it stored before.
+    void purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario,
+                      std::initializer_list<const Lista*> mantem = {});
     // Deletes the application codes that nothing uses: the full form looks in EXTRA, DESCON,
     // RECORC and DESORC; the default-only form deletes only default rows ("S") that EXTRA does
-    // not use. Then deletes the groups left without codes.
-    void purgaAplicacoes(bool completa);
-    void purgaGruposSemCodigo();
+    // not use. Then deletes the groups left without codes. The groups and codes of the Vinculo
+    // lists given stay, as in purgaCodigos.
+    void purgaAplicacoes(bool completa, std::initializer_list<const Lista*> mantem = {});
+    void purgaGruposSemCodigo(std::initializer_list<const Lista*> mantem = {});
+    // The condition " AND <coluna> NOT IN (...)" that keeps the codes (numbers when numerica);
+    // empty without codes.
+    static QString mantendo(const QString& coluna, const QStringList& codigos,
+                            bool numerica = false);
+    // The codes of the rows that hold for the exercise: the first text, or for Vinculo rows the
+    // group and the code as UpsertVinculo writes them (grupos: the group alone), joined.
+    QStringList codigosDe(Escritor escritor, std::initializer_list<const Lista*> listas,
+                          bool grupos = false) const;
 
     // Runs a state section's work; a failure sets the error text to the message followed by the
     // failure's, shows it in an error box, and the load goes on.
@@ -164,8 +183,10 @@ public:
     void registraErro(const QString& mensagem, const QString& linha = {});
     // The rows of this load that failed or were refused so far.
     int falhas() const { return falhas_; }
-    // Says in the error text that the code that marks a list as loaded was kept back.
-    void registraSentinelaAdiada(const QString& codigo);
+    // Runs the work of one row on the dataset; a failure drops the row being edited, so that
+    // the next one starts from the dataset's saved state, and is recorded under the row's name.
+    void protegeLinha(ds::DataSet& dados, const QString& linha,
+                      const std::function<void()>& trabalho);
 
     // Appends a row to the work dataset and gives its key field a provisional negative key
     // (-1 to -10000) that no other row of the dataset and no earlier row of this load holds.
@@ -202,9 +223,12 @@ private:
 
     int chaveProvisoria(ds::DataSet& dados, const QString& campoChave);
     void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
-    // Writes the sentinel rows when no row failed since `falhasAntes`, else says in the error
-    // text that they were kept back.
+    // Writes the sentinel rows when no row failed since `falhasAntes`, else keeps them back.
+    // Either way, when a row is missing the error text says that the next load tries again.
     void escreveSentinelas(const Sentinelas& sentinelas, int falhasAntes, bool reabre);
+    // Says in the error text that the next load tries the missing rows again, and, when kept
+    // back, that the code that marks the list as loaded waits for them.
+    void registraNovaTentativa(const QString& sentinelaAdiada);
 
     Ambiente& a_;
     std::set<int> chavesDadas_;

@@ -90,6 +90,9 @@ void Carga::escreve(Escritor escritor, const Linha& l)
     case Escritor::Vinculo:
         UpsertVinculo(l.campo(0), l.campo(1), l.campo(2), l.campo(3), l.campo(4));
         break;
+    case Escritor::FonteStn:
+        UpsertFonteStn(l.campo(0), l.campo(1), l.campo(2));
+        break;
     }
 }
 
@@ -114,7 +117,7 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
         escreveSentinelas(marcam, falhasAntes, false);
         return;
     }
-    if (escritor != Escritor::Vinculo && a_.cdsAux.active()) {
+    if (escritor != Escritor::Vinculo && escritor != Escritor::FonteStn && a_.cdsAux.active()) {
         marcam.sql = a_.cdsAux.commandText();
         marcam.indice = a_.cdsAux.indexFieldNames();
     }
@@ -124,7 +127,7 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
 void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
 {
     if (falhas_ != falhasAntes) {
-        registraSentinelaAdiada(s.linhas.front().campo(0));
+        registraNovaTentativa(s.linhas.front().campo(0));
         return;
     }
     if (reabre && !s.sql.isEmpty())
@@ -133,13 +136,19 @@ void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
         escreve(s.escritor, l);
     if (reabre && s.fecha)
         fecha();
+    // A refused sentinel leaves the probe empty as well.
+    if (falhas_ != falhasAntes)
+        registraNovaTentativa({});
 }
 
-void Carga::registraSentinelaAdiada(const QString& codigo)
+void Carga::registraNovaTentativa(const QString& sentinelaAdiada)
 {
-    a_.erros +=
-        QStringLiteral("\rO código %1 não foi gravado: a próxima carga grava as linhas que faltam.")
-            .arg(codigo);
+    // Only what the next load does is said: it tries, whether the database takes the rows then
+    // depends on what refused them.
+    a_.erros += QStringLiteral("\rA próxima carga tenta gravar de novo as linhas que faltam");
+    if (!sentinelaAdiada.isEmpty())
+        a_.erros += QStringLiteral("; o código %1 só é gravado depois delas").arg(sentinelaAdiada);
+    a_.erros += QLatin1Char('.');
 }
 
 bool Carga::sobSonda(const std::function<void()>& trabalho)
@@ -284,36 +293,92 @@ void Carga::executa(const QString& sql)
     fb::Statement(a_.conexao(), sql).execute();
 }
 
-void Carga::purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario)
+QString Carga::mantendo(const QString& coluna, const QStringList& codigos, bool numerica)
+{
+    if (codigos.isEmpty())
+        return {};
+    QStringList literais;
+    for (const QString& codigo : codigos) {
+        if (numerica) {
+            try {
+                literais << QString::number(text::toInt64(codigo));
+            } catch (const text::ConversionError&) {
+                // Not a number: its writer reports it, and there is no such row to keep.
+            }
+        } else {
+            literais << QLatin1Char('\'') +
+                            QString(codigo).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                            QLatin1Char('\'');
+        }
+    }
+    if (literais.isEmpty())
+        return {};
+    return QStringLiteral(" AND %1 NOT IN (%2)").arg(coluna, literais.join(QStringLiteral(", ")));
+}
+
+QStringList Carga::codigosDe(Escritor escritor, std::initializer_list<const Lista*> listas,
+                             bool grupos) const
+{
+    const int ano = exercicio();
+    QStringList codigos;
+    for (const Lista* lista : listas)
+        for (const Linha& l : *lista) {
+            if (!l.vale(ano))
+                continue;
+            if (escritor != Escritor::Vinculo) {
+                codigos << l.campo(0);
+                continue;
+            }
+            try {
+                const QString grupo = tresDigitos(l.campo(0));
+                codigos << (grupos ? grupo
+                                   : grupo + (l.campo(3).trimmed().isEmpty()
+                                                  ? QStringLiteral("000")
+                                                  : tresDigitos(l.campo(3))));
+            } catch (const text::ConversionError&) {
+                // Not a number: UpsertVinculo writes nothing for it.
+            }
+        }
+    codigos.removeDuplicates();
+    return codigos;
+}
+
+void Carga::purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario,
+                         std::initializer_list<const Lista*> mantem)
 {
     QStringList condicoes;
     for (const char* usuario : tabelasUsuario)
         condicoes << QStringLiteral("%1 NOT IN (SELECT %1 FROM %2)")
                          .arg(tabela, QString::fromLatin1(usuario));
     executa(QStringLiteral("DELETE FROM %1 WHERE ").arg(tabela) +
-            condicoes.join(QStringLiteral(" AND ")));
+            condicoes.join(QStringLiteral(" AND ")) +
+            mantendo(tabela, codigosDe(Escritor::FonIduso, mantem),
+                     tabela.compare(QLatin1String("FONRO"), Qt::CaseInsensitive) == 0));
 }
 
-void Carga::purgaAplicacoes(bool completa)
+void Carga::purgaAplicacoes(bool completa, std::initializer_list<const Lista*> mantem)
 {
     const QString usado =
         QStringLiteral("VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM %1)");
+    const QString fica =
+        mantendo(QStringLiteral("VINGRUPO||VINCODIGO"), codigosDe(Escritor::Vinculo, mantem));
     if (completa)
         executa(QStringLiteral("DELETE FROM VINCODIGO WHERE ") +
                 usado.arg(QStringLiteral("EXTRA")) + QStringLiteral(" AND ") +
                 usado.arg(QStringLiteral("DESCON")) + QStringLiteral(" AND ") +
                 usado.arg(QStringLiteral("RECORC")) + QStringLiteral(" AND ") +
-                usado.arg(QStringLiteral("DESORC")));
+                usado.arg(QStringLiteral("DESORC")) + fica);
     else
         executa(QStringLiteral("DELETE FROM VINCODIGO WHERE ") +
-                usado.arg(QStringLiteral("EXTRA")) + QStringLiteral(" AND PADRAO = 'S'"));
-    purgaGruposSemCodigo();
+                usado.arg(QStringLiteral("EXTRA")) + QStringLiteral(" AND PADRAO = 'S'") + fica);
+    purgaGruposSemCodigo(mantem);
 }
 
-void Carga::purgaGruposSemCodigo()
+void Carga::purgaGruposSemCodigo(std::initializer_list<const Lista*> mantem)
 {
     executa(QStringLiteral(
-        "DELETE FROM VINGRUPO WHERE VINGRUPO NOT IN (SELECT VINGRUPO FROM VINCODIGO)"));
+                "DELETE FROM VINGRUPO WHERE VINGRUPO NOT IN (SELECT VINGRUPO FROM VINCODIGO)") +
+            mantendo(QStringLiteral("VINGRUPO"), codigosDe(Escritor::Vinculo, mantem, true)));
 }
 
 void Carga::comTratamento(const QString& mensagem, const std::function<void()>& trabalho)

@@ -1,6 +1,7 @@
 #include "verification/Carga.h"
 
 #include "data/TClientDataSet.h"
+#include "data/TFDQuery.h"
 #include "platform/text/Convert.h"
 
 #include <QRandomGenerator>
@@ -113,12 +114,24 @@ void Carga::salvaPassagem(ds::ClientDataSet& dados)
     falhas_ = falhas;
 }
 
+void Carga::protegeLinha(ds::DataSet& dados, const QString& linha,
+                         const std::function<void()>& trabalho)
+{
+    try {
+        trabalho();
+    } catch (const std::exception& e) {
+        if (dados.active() && dados.state() != ds::DataSetState::Browse)
+            dados.cancel();
+        registraErro(QString::fromUtf8(e.what()), linha);
+    }
+}
+
 void Carga::grava(const QString& campos, const QVariantList& valores, const QString& campoChave,
                   const std::function<void(ds::DataSet&)>& preenche)
 {
     TClientDataSet& dados = a_.cdsAux;
     const QString linha = nomeDaLinha(campos, valores);
-    try {
+    protegeLinha(dados, linha, [&] {
         if (dados.locate(campos, valores))
             dados.edit();
         else if (campoChave.isEmpty())
@@ -128,12 +141,7 @@ void Carga::grava(const QString& campos, const QVariantList& valores, const QStr
         preenche(dados);
         dados.post();
         salva(dados, linha);
-    } catch (const std::exception& e) {
-        // The row is dropped, so the next one starts from the dataset's saved state.
-        if (dados.active() && dados.state() != ds::DataSetState::Browse)
-            dados.cancel();
-        registraErro(QString::fromUtf8(e.what()), linha);
-    }
+    });
 }
 
 void Carga::UpsertFonIduso(const QString& codigo, const QString& descricao)
@@ -169,12 +177,13 @@ void Carga::UpsertFonCodigo(const QString& codigo, const QString& tipo, const QS
 void Carga::UpsertFonRo(const QString& codigo, const QString& descricao)
 {
     qint64 valor = 0;
-    try {
+    bool numero = false;
+    protegeLinha(a_.cdsAux, QStringLiteral("FONRO = ") + codigo, [&] {
         valor = text::toInt64(codigo);
-    } catch (const std::exception& e) {
-        registraErro(QString::fromUtf8(e.what()), QStringLiteral("FONRO = ") + codigo);
+        numero = true;
+    });
+    if (!numero)
         return;
-    }
     grava(QStringLiteral("FONRO"), {QVariant::fromValue(valor)}, QStringLiteral("PK_FONRO"),
           [&](ds::DataSet& d) {
               d.setValue(QStringLiteral("FONRO"), QVariant::fromValue(valor));
@@ -214,15 +223,11 @@ void Carga::UpsertVinculo(const QString& grupo, const QString& nomeGrupo, const 
         }
     };
     const auto passo = [&](const QString& linha, const std::function<void()>& trabalho) {
-        try {
+        protegeLinha(dados, linha, [&] {
             trabalho();
             dados.post();
             salva(dados, linha);
-        } catch (const std::exception& e) {
-            if (dados.active() && dados.state() != ds::DataSetState::Browse)
-                dados.cancel();
-            registraErro(QString::fromUtf8(e.what()), linha);
-        }
+        });
     };
     const QString codigoDoPasso = codigo.trimmed().isEmpty() ? QStringLiteral("000") : codigo;
 
@@ -248,6 +253,23 @@ void Carga::UpsertVinculo(const QString& grupo, const QString& nomeGrupo, const 
         poeTexto(dados, QStringLiteral("DETALHAMENTO"),
                  detalhe.trimmed().isEmpty() ? nome : detalhe);
         dados.setValue(QStringLiteral("PADRAO"), QStringLiteral("S"));
+    });
+}
+
+void Carga::UpsertFonteStn(const QString& codigo, const QString& nome, const QString& funcao)
+{
+    TFDQuery& q = a_.qrxGrava;
+    protegeLinha(q, QStringLiteral("FONTE_STN = ") + codigo, [&] {
+        if (q.locate(QStringLiteral("FONTE_STN"), {codigo}))
+            q.edit();
+        else
+            acrescentaComChave(q, QStringLiteral("PK_FONTE_STN"));
+        q.setValue(QStringLiteral("DB"), a_.fdb);
+        q.setValue(QStringLiteral("FONTE_STN"), codigo);
+        poeTexto(q, QStringLiteral("NOME"), nome);
+        if (!funcao.trimmed().isEmpty())
+            q.setValue(QStringLiteral("FUNCAO"), funcao);
+        q.post();
     });
 }
 

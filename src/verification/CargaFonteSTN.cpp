@@ -58,7 +58,9 @@ const BlocoAno* blocoDo(int ano)
     return escolhido;
 }
 
-QString purga(bool porChave)
+// The purge keeps the codes that the block writes right after it, so that a block that runs
+// again while one of its rows is refused leaves the rows it stored before as they are.
+QString purga(bool porChave, const QStringList& mantidos)
 {
     QStringList condicoes;
     for (const char* t : kUsuariosPorCodigo)
@@ -71,7 +73,8 @@ QString purga(bool porChave)
                                         "A.PK_FONTE_STN)")
                              .arg(QLatin1String(t));
     return QStringLiteral("DELETE FROM FONTE_STN A WHERE ") +
-           condicoes.join(QStringLiteral(" AND "));
+           condicoes.join(QStringLiteral(" AND ")) +
+           Carga::mantendo(QStringLiteral("A.FONTE_STN"), mantidos);
 }
 
 // Appends ".0000" to every code shorter than ten characters ("1.001" becomes "1.001.0000",
@@ -107,48 +110,21 @@ public:
     // A statement run at once on the connection, committed by itself, outside the save.
     void executa(const QString& sql) { carga_.executa(sql); }
 
-    void UpsertFonteStn(const QString& codigo, const QString& nome, const QString& funcao)
-    {
-        TFDQuery& q = a_.qrxGrava;
-        try {
-            if (q.locate(QStringLiteral("FONTE_STN"), {codigo}))
-                q.edit();
-            else
-                carga_.acrescentaComChave(q, QStringLiteral("PK_FONTE_STN"));
-            q.setValue(QStringLiteral("DB"), a_.fdb);
-            q.setValue(QStringLiteral("FONTE_STN"), codigo);
-            poeTexto(q, QStringLiteral("NOME"), nome);
-            if (!funcao.trimmed().isEmpty())
-                q.setValue(QStringLiteral("FUNCAO"), funcao);
-            q.post();
-        } catch (const std::exception& e) {
-            // The failed row is dropped so that the next one can be written.
-            if (q.active() && q.state() != ds::DataSetState::Browse)
-                q.cancel();
-            carga_.registraErro(QString::fromUtf8(e.what()),
-                                QStringLiteral("FONTE_STN = ") + codigo);
-        }
-    }
-
-    // The probe's code marks the block as loaded: written only when no row before it failed,
-    // so that the next load writes the missing rows.
-    void UpsertSonda(const Linha& linha)
-    {
-        if (carga_.falhas() == 0)
-            UpsertFonteStn(linha.campo(0), linha.campo(1), linha.campo(2));
-        else
-            carga_.registraSentinelaAdiada(linha.campo(0));
-    }
+    Carga& carga() { return carga_; }
 
     // The block's rows in one transaction; a save the database refuses stores none of them, and
-    // the error text says so.
+    // the error text names the refused row and says so.
     void salva()
     {
         try {
             TTALVCommit::New()->SalvarQuery({&a_.qrxGrava}, false);
         } catch (const std::exception& e) {
-            a_.erros = QStringLiteral("Erro :") + QString::fromUtf8(e.what()) +
-                       QStringLiteral("\rNenhuma linha da tabela FONTE_STN foi gravada.");
+            a_.erros = QStringLiteral("Erro :") + QString::fromUtf8(e.what());
+            const auto& recusas = a_.qrxGrava.updateErrors();
+            if (!recusas.empty() && recusas.front().values.contains(QStringLiteral("FONTE_STN")))
+                a_.erros += QStringLiteral("\rLinha não gravada: FONTE_STN = ") +
+                            recusas.front().values.value(QStringLiteral("FONTE_STN")).toString();
+            a_.erros += QStringLiteral("\rNenhuma linha da tabela FONTE_STN foi gravada.");
         }
     }
 
@@ -187,24 +163,23 @@ void ATUALIZA_FONTE_STN(Ambiente& ambiente)
                 if (bloco->correSePresente)
                     escrita.executa(QStringLiteral("DELETE FROM FONTE_STN WHERE FONTE_STN = '%1'")
                                         .arg(QLatin1String(bloco->sonda)));
+                const Lista& lista =
+                    listas(QStringLiteral("fonte_stn"))[QLatin1String(bloco->lista)];
                 if (bloco->purga) {
                     ambiente.qrx.close();
-                    ambiente.qrx.setSql(purga(bloco->purgaPorChave));
+                    ambiente.qrx.setSql(
+                        purga(bloco->purgaPorChave,
+                              escrita.carga().codigosDe(Escritor::FonteStn, {&lista})));
                     ambiente.conexao();
                     ambiente.qrx.execSql();
                 }
                 escrita.abre(kTabela);
                 q.setIndexFieldNames(QStringLiteral("FONTE_STN"));
-                const Lista& lista =
-                    listas(QStringLiteral("fonte_stn"))[QLatin1String(bloco->lista)];
-                const QString codigoSonda =
-                    bloco->correSePresente ? QString() : QLatin1String(bloco->sonda);
-                for (const Linha* l : ordemDeEscrita(lista, ano, codigoSonda)) {
-                    if (!codigoSonda.isEmpty() && l->campo(0) == codigoSonda)
-                        escrita.UpsertSonda(*l);
-                    else
-                        escrita.UpsertFonteStn(l->campo(0), l->campo(1), l->campo(2));
-                }
+                // The probe's code marks the block as loaded: written last, and only when no
+                // row before it failed.
+                escrita.carga().escreve(Escritor::FonteStn, lista,
+                                        bloco->correSePresente ? QString()
+                                                               : QLatin1String(bloco->sonda));
             }
             escrita.salva();
             q.close();

@@ -104,13 +104,17 @@ void reparaContas(Carga& c)
                 .arg(QLatin1String(coluna)));
 }
 
-void purgaSemUso(Carga& c)
+// The codes of the exercise's lists stay: they are written right after.
+void purgaSemUso(Carga& c, const Listas& l)
 {
     c.purgaCodigos(QStringLiteral("FONGRUPO"),
-                   {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"});
+                   {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"},
+                   {&l[QStringLiteral("2018.FONGRUPO")]});
     c.purgaCodigos(QStringLiteral("FONCODIGO"),
-                   {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"});
-    c.purgaCodigos(QStringLiteral("FONRO"), {"DESCON_DETALHE", "RECORC", "DESORC"});
+                   {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"},
+                   {&l[QStringLiteral("2018.FONCODIGO")]});
+    c.purgaCodigos(QStringLiteral("FONRO"), {"DESCON_DETALHE", "RECORC", "DESORC"},
+                   {&l[QStringLiteral("2018.FONRO")]});
 }
 
 void escreve(Carga& c, const Exercicio& e)
@@ -122,7 +126,7 @@ void escreve(Carga& c, const Exercicio& e)
     c.sobSonda([&] {
         if (e.de == 2018) {
             reparaContas(c);
-            purgaSemUso(c);
+            purgaSemUso(c, l);
             normalizaGrupos(c, 1);
         }
         for (const Tabela& t : e.tabelas)

@@ -64,12 +64,14 @@ Bloco vinculos(const char* sentinela = "")
     return recarga(Escritor::Vinculo, "", QLatin1String(sentinela));
 }
 
-void purgaCodigosSemUso(Carga& c)
+// The codes of the lists that the branch writes next stay.
+void purgaCodigosSemUso(Carga& c, const Listas& l)
 {
     for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
         c.purgaCodigos(QString::fromLatin1(tabela),
                        {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA",
-                        "RECDIS", "RECORC"});
+                        "RECDIS", "RECORC"},
+                       {&l[QStringLiteral("2019-2022.") + QLatin1String(tabela)]});
 }
 
 // The stored group codes take at least two digits ("5" -> "05", "007" -> "07"); a code that
@@ -89,30 +91,36 @@ void normalizaGrupos(Carga& c)
 }
 
 // With codes in group 088 every unused application code goes, else only the court's unused
-// rows. A failure of that delete is of no consequence to the load; the groups left without
-// codes are deleted in any case.
-void purgaAplicacoes(Carga& c)
+// rows; the groups and codes that this load writes stay. A failure of that delete is of no
+// consequence to the load; the groups left without codes are deleted in any case.
+void purgaAplicacoes(Carga& c, std::initializer_list<const Lista*> mantem)
 {
     const bool completa =
         c.conta(QStringLiteral(
             "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='088' ")) > 0;
     try {
         c.executa(
-            QString::fromLatin1(completa ? kPurgaAplicacoesCompleta : kPurgaAplicacoesPadrao));
+            QString::fromLatin1(completa ? kPurgaAplicacoesCompleta : kPurgaAplicacoesPadrao) +
+            Carga::mantendo(QStringLiteral("VINGRUPO||VINCODIGO"),
+                            c.codigosDe(Escritor::Vinculo, mantem)));
     } catch (const std::exception&) {
     }
-    c.purgaGruposSemCodigo();
+    c.purgaGruposSemCodigo(mantem);
 }
 
 void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
 {
+    // Up to 2019 group 060 is written on every run, and the purge below keeps it with the
+    // groups of the year: a load never deletes a row it has just written.
+    static const Lista nenhum;
+    const Lista& sempre = ramo.ano == 2019 ? l[QStringLiteral("2019.VINGRUPO.SEMPRE")] : nenhum;
     if (ramo.ano == 2019)
-        c.bloco(vinculos(), l[QStringLiteral("2019.VINGRUPO.SEMPRE")]);
+        c.bloco(vinculos(), sempre);
     if (c.conta(QString::fromLatin1(ramo.sonda)) != 0)
         return;
     // The probe's code comes after everything else, and only when no row before it failed.
     c.sobSonda([&] {
-        purgaCodigosSemUso(c);
+        purgaCodigosSemUso(c, l);
         c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"),
                 l[QStringLiteral("2019-2022.FONINDUSO")]);
         normalizaGrupos(c);
@@ -121,8 +129,9 @@ void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
             l[QStringLiteral("2019-2022.FONGRUPO")]);
         c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo"),
                 l[QStringLiteral("2019-2022.FONCODIGO")]);
-        purgaAplicacoes(c);
-        c.bloco(vinculos(ramo.grupoAplicacao), l[QString::fromLatin1(ramo.grupos)]);
+        const Lista& grupos = l[QString::fromLatin1(ramo.grupos)];
+        purgaAplicacoes(c, {&sempre, &grupos});
+        c.bloco(vinculos(ramo.grupoAplicacao), grupos);
     });
 }
 

@@ -171,6 +171,9 @@ struct Recusa
     const char* recusada; // the condition on NEW that the trigger refuses
     const char* linha;    // the refused row as the error text names it
     int faltam;           // rows missing after the refused load: it and the probe's code
+    // The text says the next load tries again: the list has a code that marks it as loaded,
+    // kept back while a row is missing.
+    bool novaTentativa = true;
 };
 
 class CargaEstadosRecusa : public CargaTest, public testing::WithParamInterface<Recusa>
@@ -209,23 +212,99 @@ TEST_P(CargaEstadosRecusa, OtherRowsStoredAndTheNextLoadStoresTheMissingOne)
     EXPECT_EQ(tabelas(), limpa);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CargaEstados, CargaEstadosRecusa,
-    testing::Values(
-        Recusa{"RN2023", "RN", 2023, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
-        Recusa{"RN2025", "RN", 2025, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
-        Recusa{"RR2022", "RR", 2022, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
-        Recusa{"RR2023", "RR", 2023, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
-        Recusa{"AM2025", "AM", 2025, "FONRO", "NEW.FONRO = 0", "FONRO = 0", 2},
-        Recusa{"MA2023", "MA", 2023, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
-        Recusa{"MT2019", "MT", 2019, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
-        Recusa{"MS2023", "MS", 2023, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
-        Recusa{"SP2023", "SP", 2023, "FONGRUPO", "NEW.FONGRUPO = '01'", "FONGRUPO = 01", 3},
-        // A block of its own under its probe, which appends into the probe's empty result.
-        Recusa{"CE2022", "CE", 2022, "FONRO", "NEW.FONRO = 2899000002", "FONRO = 2899000002", 2},
-        // Reloaded tables under one probe of four codes, the application groups after them.
-        Recusa{"MG2025", "MG", 2025, "FONCODIGO", "NEW.FONCODIGO = '030'", "FONCODIGO = 030", 2},
-        Recusa{"PB2023", "PB", 2023, "FONCODIGO", "NEW.FONCODIGO = '3210'", "FONCODIGO = 3210", 2}),
-    cargateste::NomeDoCaso{});
+const Recusa kRecusas[] = {
+    Recusa{"RN2023", "RN", 2023, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
+    Recusa{"RN2025", "RN", 2025, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
+    Recusa{"RR2022", "RR", 2022, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
+    Recusa{"RR2023", "RR", 2023, "FONINDUSO", "NEW.FONINDUSO = '9'", "FONINDUSO = 9", 2},
+    Recusa{"AM2025", "AM", 2025, "FONRO", "NEW.FONRO = 0", "FONRO = 0", 2},
+    Recusa{"MA2023", "MA", 2023, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
+    Recusa{"MT2019", "MT", 2019, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
+    Recusa{"MS2023", "MS", 2023, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
+    Recusa{"SP2023", "SP", 2023, "FONGRUPO", "NEW.FONGRUPO = '01'", "FONGRUPO = 01", 3},
+    // A block of its own under its probe, which appends into the probe's empty result.
+    Recusa{"CE2022", "CE", 2022, "FONRO", "NEW.FONRO = 2899000002", "FONRO = 2899000002", 2},
+    // Reloaded tables under one probe of four codes, the application groups after them.
+    Recusa{"MG2025", "MG", 2025, "FONCODIGO", "NEW.FONCODIGO = '030'", "FONCODIGO = 030", 2},
+    Recusa{"PB2023", "PB", 2023, "FONCODIGO", "NEW.FONCODIGO = '3210'", "FONCODIGO = 3210", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosRecusa, testing::ValuesIn(kRecusas),
+                         cargateste::NomeDoCaso{});
+
+// A row that the database refuses on every load, in a section whose guarded work runs again
+// while the row is missing, on records that use no code, so the purges delete every code that
+// the load does not keep. Each load names the row and says only that the next load tries
+// again; the second changes none of the rows the first stored; once the cause is gone the next
+// load completes.
+class CargaEstadosRecusaDuradoura : public CargaTest, public testing::WithParamInterface<Recusa>
+{
+};
+
+TEST_P(CargaEstadosRecusaDuradoura, ARepeatedLoadChangesNoStoredRow)
+{
+    const Recusa& r = GetParam();
+    // A load without a failure; PI tells it in an information box.
+    const auto carregaInteira = [&] {
+        TVerificacoesCadastro& v = entidade(r.uf, r.ano);
+        v.ATUALIZA_FONTES();
+        EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+        for (const ui::Message& m : dialogos->messages)
+            EXPECT_NE(m.icon, ui::Icon::Error) << m.text.toStdString();
+        dialogos->messages.clear();
+    };
+    esvaziaTabelas();
+    esvaziaRegistros();
+    carregaInteira();
+    const cargateste::Tabelas limpa = tabelas();
+
+    esvaziaTabelas();
+    const std::string gatilho = std::string("CREATE TRIGGER TG_RECUSA FOR ") + r.tabela +
+                                " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" +
+                                r.recusada + ") THEN EXCEPTION E_RECUSA; END";
+    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilho.c_str()});
+    std::map<QString, QString> antes;
+    for (int carga = 1; carga <= 2; ++carga) {
+        TVerificacoesCadastro& v = entidade(r.uf, r.ano);
+        v.ATUALIZA_FONTES();
+        const QString erros = v.Erros();
+        EXPECT_TRUE(
+            erros.contains(QStringLiteral("\rLinha não gravada: ") + cargateste::u(r.linha)))
+            << "carga " << carga << ": " << erros.toStdString();
+        EXPECT_EQ(erros.contains(QStringLiteral(
+                      "\rA próxima carga tenta gravar de novo as linhas que faltam")),
+                  r.novaTentativa)
+            << "carga " << carga << ": " << erros.toStdString();
+        EXPECT_FALSE(erros.contains(QStringLiteral("próxima carga grava"))) << erros.toStdString();
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+        if (carga == 1)
+            antes = fotografia();
+        else
+            EXPECT_EQ(fotografia(), antes);
+    }
+
+    executa({"DROP TRIGGER TG_RECUSA"});
+    carregaInteira();
+    EXPECT_EQ(tabelas(), limpa);
+}
+
+const Recusa kRecusasComPurgaOuCopia[] = {
+    // The earlier names copied again would fill those of the rows the first load made.
+    {"SP2023Grupo300", "SP", 2023, "VINGRUPO", "NEW.VINGRUPO = '300'", "VINGRUPO = 300", 0},
+    {"SP2021Grupo300", "SP", 2021, "VINGRUPO", "NEW.VINGRUPO = '300'", "VINGRUPO = 300", 0},
+    // Purges before the lists: they would take the rows the first load stored, and group 060
+    // that the branch of 2019 writes before them, and the lists would write them again.
+    {"MG2019", "MG", 2019, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0},
+    {"MG2022", "MG", 2022, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0},
+    // The code its probe counts is none of the list's: the branch runs on every load.
+    {"RO2023", "RO", 2023, "FONCODIGO", "NEW.FONCODIGO = '541'", "FONCODIGO = 541", 0, false},
+    {"MA2018", "MA", 2018, "FONGRUPO", "NEW.FONGRUPO = '2'", "FONGRUPO = 2", 0},
+    {"PI2018", "PI", 2018, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosRecusaDuradoura, testing::ValuesIn(kRecusas),
+                         cargateste::NomeDoCaso{});
+INSTANTIATE_TEST_SUITE_P(CargaEstadosPurgas, CargaEstadosRecusaDuradoura,
+                         testing::ValuesIn(kRecusasComPurgaOuCopia), cargateste::NomeDoCaso{});
 
 } // namespace

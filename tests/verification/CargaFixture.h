@@ -295,6 +295,26 @@ protected:
             valores << st.value(0).toString();
         return valores;
     }
+    // Every column of every row of the code tables and of FONTE_STN, by table and key.
+    std::map<QString, QString> fotografia()
+    {
+        fb::Connection conexao(testsupport::embedded(exercisePath()));
+        conexao.open();
+        std::map<QString, QString> linhas;
+        for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO",
+                                   "VINCODIGO", "FONTE_STN"}) {
+            fb::Statement st(conexao, QStringLiteral("SELECT * FROM ") + QLatin1String(tabela));
+            while (st.fetch()) {
+                QStringList valores;
+                for (int i = 0; i < static_cast<int>(st.columns().size()); ++i)
+                    valores << (st.value(i).isNull() ? QStringLiteral("<null>")
+                                                     : st.value(i).toString());
+                linhas[QLatin1String(tabela) + QLatin1Char(':') + valores.front()] =
+                    valores.join(QLatin1Char('|'));
+            }
+        }
+        return linhas;
+    }
     // The texts of the message boxes shown so far.
     QStringList mensagens() const
     {

@@ -544,7 +544,8 @@ protected:
         return rows;
     }
     // Each row of the list that holds for the year is stored once with its name (and, when the
-    // list gives one, its FUNCAO text); the rows of later years are not.
+    // list gives one, its FUNCAO text); the rows of later years are not. A code stored before
+    // keeps its name where the list gives none.
     void confereBloco(const QString& lista, int ano, const QStringList& existentes = {})
     {
         const std::map<QString, QStringList> gravados = porCodigo();
@@ -558,7 +559,11 @@ protected:
             }
             ASSERT_NE(it, gravados.end()) << l.campo(0).toStdString();
             ASSERT_EQ(it->second.size(), 1) << l.campo(0).toStdString();
-            EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 0, 0), l.campo(1));
+            EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 0, 0),
+                      l.campo(1).isEmpty() && existentes.contains(l.campo(0))
+                          ? QStringLiteral("antigo")
+                          : l.campo(1))
+                << l.campo(0).toStdString();
             if (!l.campo(2).isEmpty()) {
                 EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 1), l.campo(2));
             }
@@ -919,7 +924,9 @@ TEST_F(CargaFonteSTN, AFailingRowLeavesTheOtherRowsSavedAndTheProbeForTheNextLoa
     EXPECT_TRUE(erros.startsWith(QLatin1String("Erro :"))) << erros.toStdString();
     EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: FONTE_STN = 1.501")))
         << erros.toStdString();
-    EXPECT_TRUE(erros.contains(QStringLiteral("\rO código 9.715 não foi gravado")))
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\rA próxima carga tenta gravar de novo as linhas "
+                                              "que faltam; o código 9.715 só é gravado depois "
+                                              "delas.")))
         << erros.toStdString();
 
     sql(QStringLiteral("ALTER TABLE FONTE_STN DROP OBRIGATORIA"));
@@ -927,6 +934,73 @@ TEST_F(CargaFonteSTN, AFailingRowLeavesTheOtherRowsSavedAndTheProbeForTheNextLoa
     EXPECT_EQ(linhas(), 237);
     confereBloco(QStringLiteral("2022"), 2022);
 }
+
+// A row that fails on every load: a save that the database refuses (nothing of the block is
+// stored), or a new row that lacks a column the table requires (the other rows are stored and
+// the probe's code waits). Each load names the row and promises nothing; the second changes no
+// stored row, though the purge of 2024 on takes every code that no record uses; once the cause
+// is gone the next load writes the whole block.
+struct Duradoura
+{
+    const char* caso;
+    std::vector<const char*> prepara; // after a first, whole load
+    const char* desfaz;
+    const char* linha;
+    const char* depois; // the end of the error text
+};
+
+class CargaFonteSTNDuradoura : public CargaFonteSTN, public testing::WithParamInterface<Duradoura>
+{
+};
+
+TEST_P(CargaFonteSTNDuradoura, ARepeatedLoadChangesNoStoredRow)
+{
+    const Duradoura& d = GetParam();
+    esvazia();
+    esvaziaRegistros();
+    roda(2024);
+    ASSERT_EQ(linhas(), 267);
+    for (const char* s : d.prepara)
+        sql(QString::fromUtf8(s));
+    std::map<QString, QString> antes;
+    for (int carga = 1; carga <= 2; ++carga) {
+        roda(2024);
+        const QString erros = verificacao->Erros();
+        EXPECT_TRUE(
+            erros.contains(QStringLiteral("\rLinha não gravada: ") + cargateste::u(d.linha)))
+            << "carga " << carga << ": " << erros.toStdString();
+        EXPECT_TRUE(erros.endsWith(cargateste::u(d.depois)))
+            << "carga " << carga << ": " << erros.toStdString();
+        if (carga == 1)
+            antes = fotografia();
+        else
+            EXPECT_EQ(fotografia(), antes);
+    }
+    sql(QString::fromUtf8(d.desfaz));
+    roda(2024);
+    EXPECT_TRUE(verificacao->Erros().isEmpty()) << verificacao->Erros().toStdString();
+    EXPECT_EQ(linhas(), 267);
+    confereBloco(QStringLiteral("2024+"), 2024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CargaFonteSTNCasos, CargaFonteSTNDuradoura,
+    testing::Values(
+        Duradoura{"SalvaRecusada",
+                  {"DELETE FROM FONTE_STN",
+                   "ALTER TABLE FONTE_STN ADD CONSTRAINT CK_FONTE_STN_RECUSADA CHECK (FONTE_STN "
+                   "<> '1.500')"},
+                  "ALTER TABLE FONTE_STN DROP CONSTRAINT CK_FONTE_STN_RECUSADA",
+                  "FONTE_STN = 1.500",
+                  "\rNenhuma linha da tabela FONTE_STN foi gravada."},
+        Duradoura{"LinhaQueFalha",
+                  {"DELETE FROM FONTE_STN WHERE FONTE_STN IN ('1.501', '9.720')",
+                   "ALTER TABLE FONTE_STN ADD OBRIGATORIA INTEGER DEFAULT 1 NOT NULL"},
+                  "ALTER TABLE FONTE_STN DROP OBRIGATORIA",
+                  "FONTE_STN = 1.501",
+                  "\rA próxima carga tenta gravar de novo as linhas que faltam; o código 9.720 "
+                  "só é gravado depois delas."}),
+    [](const testing::TestParamInfo<Duradoura>& info) { return std::string(info.param.caso); });
 
 // A short code whose long form the table holds already stays as it is, so a table that keeps
 // its codes unique takes the block; the long code takes the year's name.

@@ -156,7 +156,8 @@ TEST_F(CargaEscritaTest, ARefusedRowIsLeftOutAndTheSentinelWaitsForTheNextLoad)
     EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
     EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: FONINDUSO = 2")))
         << erros.toStdString();
-    EXPECT_TRUE(erros.contains(QStringLiteral("O código 9 não foi gravado")))
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\rA próxima carga tenta gravar de novo as linhas "
+                                              "que faltam; o código 9 só é gravado depois delas.")))
         << erros.toStdString();
     EXPECT_TRUE(caixas.isEmpty());
 
@@ -212,7 +213,7 @@ TEST_F(CargaEscritaTest, UnderOneProbeTheSentinelWaitsForEveryBlock)
     EXPECT_EQ(coluna("SELECT FONRO FROM FONRO ORDER BY FONRO"), (QStringList{"10", "30"}));
     EXPECT_TRUE(erros.contains(QStringLiteral("Linha não gravada: FONRO = 20")))
         << erros.toStdString();
-    EXPECT_TRUE(erros.contains(QStringLiteral("O código 605 não foi gravado")))
+    EXPECT_TRUE(erros.contains(QStringLiteral("o código 605 só é gravado depois delas")))
         << erros.toStdString();
 
     erros.clear();

@@ -230,8 +230,8 @@ class FontesMGExercicios : public FontesMG, public testing::WithParamInterface<C
 };
 
 // From empty tables the branch of the exercise writes its lists; a second load leaves the
-// counts as they are. Up to 2019 group 060 is written before the purge, which takes it away
-// again (its default code is used by no record); the second load, stopped by the probe, keeps it.
+// counts as they are. Up to 2019 group 060, written before the purge, stays: the purge keeps
+// what the load writes.
 TEST_P(FontesMGExercicios, PrimeiraESegundaCarga)
 {
     esvaziaTabelas();
@@ -248,8 +248,8 @@ TEST_P(FontesMGExercicios, PrimeiraESegundaCarga)
 
 INSTANTIATE_TEST_SUITE_P(
     FontesMG, FontesMGExercicios,
-    testing::Values(CargaCaso{2017, {5, 16, 2, 0, 37, 37}, {5, 16, 2, 0, 38, 38}},
-                    CargaCaso{2019, {5, 16, 2, 0, 37, 37}, {5, 16, 2, 0, 38, 38}},
+    testing::Values(CargaCaso{2017, {5, 16, 2, 0, 38, 38}, {5, 16, 2, 0, 38, 38}},
+                    CargaCaso{2019, {5, 16, 2, 0, 38, 38}, {5, 16, 2, 0, 38, 38}},
                     CargaCaso{2020, {5, 16, 2, 0, 40, 40}, {5, 16, 2, 0, 40, 40}},
                     CargaCaso{2021, {5, 16, 2, 0, 47, 47}, {5, 16, 2, 0, 47, 47}},
                     CargaCaso{2022, {5, 16, 2, 0, 75, 75}, {5, 16, 2, 0, 75, 75}},
@@ -427,16 +427,14 @@ TEST_F(FontesMG, LinhaRecusadaDeixaARamoParaAProximaCarga)
     EXPECT_TRUE(v.Erros().contains(u("Linha não gravada: VINGRUPO = 093")))
         << v.Erros().toStdString();
     EXPECT_TRUE(mensagens().isEmpty());
-    // 060 purged as on any first load; 093's own code is written by its second step.
-    EXPECT_EQ(tabelas(), (Tabelas{5, 16 - 1, 2, 0, 37 - 1, 37}));
+    // 060 stays; 093's own code is written by its second step.
+    EXPECT_EQ(tabelas(), (Tabelas{5, 16 - 1, 2, 0, 38 - 1, 38}));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '23'"), 0);
     executa({"ALTER TABLE VINGRUPO DROP CONSTRAINT CK_SEM_093"});
     v.ATUALIZA_FONTES();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '093'"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '23'"), 1);
-    // With the codes of group 088 now stored, the second run purges every unused application
-    // code instead of the default ones only, and group 060, which a record uses, stays.
-    EXPECT_EQ(tabelas(), (Tabelas{5, 16, 2, 0, 37 + 1, 37 + 1}));
+    EXPECT_EQ(tabelas(), (Tabelas{5, 16, 2, 0, 38, 38}));
 }
 
 // From 2023 nothing is purged: the older composition stays and identifiers 1 and 2 take their

@@ -232,8 +232,8 @@ TEST_F(FontesRO, DetalhesTemSondaPropria)
     }
 }
 
-// A code that some record uses survives the purge; one that none uses goes, and comes back as a
-// new row when the list holds it.
+// A code that some record uses survives the purge; one that none uses goes, unless the list
+// holds it: then it keeps its row, and takes the list's text.
 struct PurgaCaso
 {
     int exercicio;
@@ -264,9 +264,10 @@ TEST_P(FontesROPurga, CodigosSemUsoSaem)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '88'"), n);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '888'"), n);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO WHERE FONRO = 8888"), n);
-    // The unused 500 went and was written again as a new row.
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '500'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE PK_FONCODIGO = 999999"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE PK_FONCODIGO = 999999"), 1);
+    EXPECT_NE(texto("SELECT FONCODIGODESC FROM FONCODIGO WHERE PK_FONCODIGO = 999999"),
+              u("sem uso"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -248,8 +248,13 @@ TEST_F(FontesSPTest, From2025TheWholeTableOnceAndEarlierNamesKept)
                     "PADRAO FROM VINCODIGO WHERE VINGRUPO = '100' AND VINCODIGO = '000'"),
               QStringLiteral("GERAL - Convênios/entidades/fundos|GERAL - "
                              "Convênios/entidades/fundos|Código antigo|S"));
-    // Rows the load made have no earlier name.
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT IS NOT NULL"), 1);
+    // Rows the load made carry their own name as the earlier one.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT IS DISTINCT FROM "
+                    "VINCODIGONOME"),
+              1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE NOME_ANT IS DISTINCT FROM "
+                    "VINGRUPONOME"),
+              1);
     EXPECT_EQ(coluna("SELECT VINCODIGO FROM VINCODIGO WHERE VINGRUPO = '260' ORDER BY 1"),
               QStringList({"000", "701", "702", "703"}));
     EXPECT_EQ(texto("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '800'"),
@@ -301,7 +306,9 @@ TEST_F(FontesSPTest, ACodeRefusedForItsKeyIsWrittenByTheNextLoad)
     EXPECT_TRUE(v.Erros().startsWith(QStringLiteral("Erro :"))) << v.Erros().toStdString();
     EXPECT_TRUE(v.Erros().contains(QStringLiteral("\rLinha não gravada: VINGRUPO = ")))
         << v.Erros().toStdString();
-    EXPECT_TRUE(v.Erros().contains(QStringLiteral("O código 803 não foi gravado")))
+    EXPECT_TRUE(v.Erros().endsWith(QStringLiteral("\rA próxima carga tenta gravar de novo as "
+                                                  "linhas que faltam; o código 803 só é gravado "
+                                                  "depois delas.")))
         << v.Erros().toStdString();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '803'"), 0);
     EXPECT_EQ(codigos(), 1 + 140 - 1 - 1);
@@ -356,8 +363,9 @@ TEST_P(FontesSPGuarda, WritesUnlessBothProbeGroupsHaveACodeRow)
                      .constData()});
     carrega(GetParam().ano);
     EXPECT_EQ(fontes(), GetParam().escreve ? 17 : 0);
-    // The earlier-name copies belong to the block.
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT IS NOT NULL"),
+    // The earlier-name copies belong to the block: the rows found keep their name as the
+    // earlier one.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT = 'x'"),
               GetParam().escreve ? int(GetParam().presentes.size()) : 0);
     EXPECT_TRUE(mensagens().isEmpty());
 }
