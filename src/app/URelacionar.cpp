@@ -153,11 +153,6 @@ QWidget* pagina(QTabWidget* tipo, const char* nome, const QString& titulo, const
     return folha;
 }
 
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
-{
-    return new BotaoTela(texto, parent, QString::fromLatin1(nome));
-}
-
 } // namespace
 
 TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
@@ -206,13 +201,16 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
         connect(abas, &QTabWidget::currentChanged, this, &TFRelacionar::trocaExercicio);
 
     const QString relacionamento = QStringLiteral("\nRelacionamento");
-    btnOK = botao(conteudo, "btnOK", QStringLiteral("&Salvar"));
-    btncancelar = botao(conteudo, "btncancelar", QStringLiteral("&Fechar"));
-    BntImprimir = botao(conteudo, "BntImprimir", QStringLiteral("Imprimir") + relacionamento);
-    BntExportar = botao(conteudo, "BntExportar", QStringLiteral("Exportar") + relacionamento);
-    BntImportar = botao(conteudo, "BntImportar", QStringLiteral("Importar") + relacionamento);
-    BitRelacionar =
-        botao(conteudo, "BitRelacionar", QStringLiteral("Executar o Relacionamento Automático"));
+    btnOK = new BotaoTela(QStringLiteral("&Salvar"), conteudo, QStringLiteral("btnOK"));
+    btncancelar = new BotaoTela(QStringLiteral("&Fechar"), conteudo, QStringLiteral("btncancelar"));
+    BntImprimir = new BotaoTela(QStringLiteral("Imprimir") + relacionamento, conteudo,
+                                QStringLiteral("BntImprimir"));
+    BntExportar = new BotaoTela(QStringLiteral("Exportar") + relacionamento, conteudo,
+                                QStringLiteral("BntExportar"));
+    BntImportar = new BotaoTela(QStringLiteral("Importar") + relacionamento, conteudo,
+                                QStringLiteral("BntImportar"));
+    BitRelacionar = new BotaoTela(QStringLiteral("Executar o Relacionamento Automático"), conteudo,
+                                  QStringLiteral("BitRelacionar"));
     connect(BntImprimir, &QPushButton::clicked, this, &TFRelacionar::BntImprimirClick);
     connect(btnOK, &QPushButton::clicked, this, &TFRelacionar::btnOKClick);
     connect(btncancelar, &QPushButton::clicked, this, &TFRelacionar::btncancelarClick);
