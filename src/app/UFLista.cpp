@@ -1,14 +1,14 @@
 #include "app/UFLista.h"
 
+#include "app/frame/BotaoTela.h"
+#include "app/frame/GradeLista.h"
 #include "data/Helpers.h"
 #include "platform/dataset/TableModel.h"
 #include "vizid/ListaCodigos.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +18,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
-#include <QTableView>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,7 +43,7 @@ QColor corDe(FundoLinha fundo)
     return Qt::white;
 }
 
-// Paints the rows of the code list by their kind, and shows a cut text whole in its tooltip.
+// Paints the rows of the code list by their kind.
 class CoresLista : public QStyledItemDelegate
 {
 public:
@@ -71,20 +69,6 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     }
 
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
-    {
-        if (event->type() != QEvent::ToolTip || !index.isValid())
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
-        const QString texto = index.data().toString();
-        const int largura = QFontMetrics(option.font).horizontalAdvance(texto);
-        if (largura + 8 > view->visualRect(index).width())
-            QToolTip::showText(event->globalPos(), texto, view);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-
 private:
     QVariant valorLinha(int row) const
     {
@@ -99,14 +83,6 @@ private:
 
     ds::DataSet& dados_;
 };
-
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit* edicao(QWidget* parent, const char* nome)
 {
@@ -144,15 +120,9 @@ TFLista::TFLista(QWidget* parent)
     edCodigo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edCodigo));
     edPesquisa = edicao(this, "edPesquisa");
-    BitPesquisar = botao(this, "BitPesquisar", QStringLiteral("Pesquisa"));
+    BitPesquisar = new BotaoTela(QStringLiteral("Pesquisa"), this, QStringLiteral("BitPesquisar"));
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the grid for the next control; the arrows move inside it.
-    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1 = new GradeLista(this, QStringLiteral("DBGrid1"));
     DBGrid1->setItemDelegate(new CoresLista(cdsDados, DBGrid1));
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -168,8 +138,8 @@ TFLista::TFLista(QWidget* parent)
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
-    btnOK = botao(this, "btnOK", QStringLiteral("&OK"));
-    btncancelar = botao(this, "btncancelar", QStringLiteral("&Voltar"));
+    btnOK = new BotaoTela(QStringLiteral("&OK"), this, QStringLiteral("btnOK"));
+    btncancelar = new BotaoTela(QStringLiteral("&Voltar"), this, QStringLiteral("btncancelar"));
 
     connect(BitPesquisar, &QPushButton::clicked, this, &TFLista::BitPesquisarClick);
     connect(edCodigo, &QLineEdit::textChanged, this, &TFLista::BitPesquisarClick);

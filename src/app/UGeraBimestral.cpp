@@ -62,6 +62,7 @@ const ImagemEstado kImagensEstado[] = {
     {3, QColor(200, 0, 0), "Dados incorretos no arquivo"},
     {2, QColor(230, 180, 0), "Sendo Preenchido"},
     {0, QColor(150, 150, 150), "Nenhuma Informação Encontrada"},
+    {4, QColor(255, 255, 255), "Não gravado"},
 };
 
 QIcon iconeEstado(int estado)
@@ -548,6 +549,25 @@ void TfrmGerarBimestral::subItemStatus(const QString& texto)
     const int coluna = linha.columnCount();
     linha.setText(coluna, texto);
     linha.setToolTip(coluna, texto);
+}
+
+void TfrmGerarBimestral::descartaGerados()
+{
+    for (int i = 0; i < lstStatus->topLevelItemCount(); ++i) {
+        QTreeWidgetItem& linha = *lstStatus->topLevelItem(i);
+        const int estado = estadoDaLinha(linha);
+        if (estado != static_cast<int>(Estado::Gerado) &&
+            estado != static_cast<int>(Estado::Preenchendo))
+            continue;
+        linha.setData(0, kEstadoRole, static_cast<int>(Estado::NaoGravado));
+        linha.setIcon(0, iconeEstado(static_cast<int>(Estado::NaoGravado)));
+        for (int coluna = 1; coluna < linha.columnCount(); ++coluna) {
+            linha.setText(coluna, QString());
+            linha.setToolTip(coluna, QString());
+        }
+    }
+    setProgresso(Gauge::Todos, 0);
+    setProgresso(Gauge::Parte, 0);
 }
 
 void TfrmGerarBimestral::textoGerando(const QString& texto)

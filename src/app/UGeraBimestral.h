@@ -115,6 +115,7 @@ private:
     void mostraControle(Controle controle, bool visivel) override;
     void adicionaStatus(const QString& titulo) override;
     void imagemStatus(int imagem) override;
+    void descartaGerados() override;
     void subItemStatus(const QString& texto) override;
     void textoGerando(const QString& texto) override;
     int progresso(Gauge gauge) const override;

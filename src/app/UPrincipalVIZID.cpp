@@ -4,6 +4,7 @@
 #include "app/URelacionar.h"
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
+#include "app/frame/BotaoTela.h"
 #include "app/frame/RetornoAoPrincipal.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "app/paramVIZID.h"
@@ -86,8 +87,7 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     Panel1->setStyleSheet(QStringLiteral("background: black;"));
     auto* top = new QHBoxLayout(Panel1);
     top->addStretch();
-    btnFechar = new QPushButton(QStringLiteral("Sair"), Panel1);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar = new BotaoTela(QStringLiteral("Sair"), Panel1, QStringLiteral("btnFechar"));
     // White bold text from the palette and the font: a style sheet of the button's own keeps
     // Alt alone from reaching the menu bar while the button has the focus, as it has at start.
     QPalette sair = btnFechar->palette();
@@ -106,8 +106,7 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     auto* groupTitle = new QLabel(QStringLiteral("BIMESTRAL"), groupBar);
     groupTitle->setObjectName(QStringLiteral("RzGroup1"));
     group->addWidget(groupTitle);
-    spGeraBim = new QPushButton(groupBar);
-    spGeraBim->setObjectName(QStringLiteral("spGeraBim"));
+    spGeraBim = new BotaoTela(QString(), groupBar, QStringLiteral("spGeraBim"));
     spGeraBim->setToolTip(QStringLiteral("Impressão dos Anexos"));
     group->addWidget(spGeraBim);
     group->addStretch();

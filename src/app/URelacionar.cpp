@@ -1,9 +1,11 @@
 #include "app/URelacionar.h"
 
 #include "app/UFLista.h"
+#include "app/frame/BotaoTela.h"
 #include "app/frame/ColunasGrade.h"
 #include "app/frame/CoresDoModelo.h"
 #include "app/frame/DialogoArquivos.h"
+#include "app/frame/GradeLista.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "data/ConfigPaths.h"
@@ -74,19 +76,13 @@ public:
             break;
         }
         case Qt::ToolTipRole:
-            return codigo ? origem.data() : data(index, Qt::DisplayRole);
+            if (codigo)
+                return origem.data();
+            break;
         default:
             break;
         }
         return QSortFilterProxyModel::data(index, role);
-    }
-
-    // A heading cut by its column shows whole in its tooltip.
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
-            role = Qt::DisplayRole;
-        return QSortFilterProxyModel::headerData(section, orientation, role);
     }
 
 private:
@@ -111,15 +107,9 @@ TFRelacionar::ExecucaoLista& execucaoLista()
 
 QTableView* novaGrade(QWidget* parent, const char* nome)
 {
-    auto* grade = new QTableView(parent);
-    grade->setObjectName(QString::fromLatin1(nome));
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* grade = new GradeLista(parent, QString::fromLatin1(nome));
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*grade);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the grid for the next control; the arrows move inside it.
-    grade->setTabKeyNavigation(false);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSortingEnabled(true);
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -161,17 +151,6 @@ QWidget* pagina(QTabWidget* tipo, const char* nome, const QString& titulo, const
     layout->addWidget(exercicios);
     tipo->addTab(folha, titulo);
     return folha;
-}
-
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    // Enter belongs to the grid: no button takes it, also after a message box gave the focus
-    // back to the button that opened it.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
 }
 
 } // namespace
@@ -222,13 +201,16 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
         connect(abas, &QTabWidget::currentChanged, this, &TFRelacionar::trocaExercicio);
 
     const QString relacionamento = QStringLiteral("\nRelacionamento");
-    btnOK = botao(conteudo, "btnOK", QStringLiteral("&Salvar"));
-    btncancelar = botao(conteudo, "btncancelar", QStringLiteral("&Fechar"));
-    BntImprimir = botao(conteudo, "BntImprimir", QStringLiteral("Imprimir") + relacionamento);
-    BntExportar = botao(conteudo, "BntExportar", QStringLiteral("Exportar") + relacionamento);
-    BntImportar = botao(conteudo, "BntImportar", QStringLiteral("Importar") + relacionamento);
-    BitRelacionar =
-        botao(conteudo, "BitRelacionar", QStringLiteral("Executar o Relacionamento Automático"));
+    btnOK = new BotaoTela(QStringLiteral("&Salvar"), conteudo, QStringLiteral("btnOK"));
+    btncancelar = new BotaoTela(QStringLiteral("&Fechar"), conteudo, QStringLiteral("btncancelar"));
+    BntImprimir = new BotaoTela(QStringLiteral("Imprimir") + relacionamento, conteudo,
+                                QStringLiteral("BntImprimir"));
+    BntExportar = new BotaoTela(QStringLiteral("Exportar") + relacionamento, conteudo,
+                                QStringLiteral("BntExportar"));
+    BntImportar = new BotaoTela(QStringLiteral("Importar") + relacionamento, conteudo,
+                                QStringLiteral("BntImportar"));
+    BitRelacionar = new BotaoTela(QStringLiteral("Executar o Relacionamento Automático"), conteudo,
+                                  QStringLiteral("BitRelacionar"));
     connect(BntImprimir, &QPushButton::clicked, this, &TFRelacionar::BntImprimirClick);
     connect(btnOK, &QPushButton::clicked, this, &TFRelacionar::btnOKClick);
     connect(btncancelar, &QPushButton::clicked, this, &TFRelacionar::btncancelarClick);

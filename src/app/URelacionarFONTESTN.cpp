@@ -1,8 +1,10 @@
 #include "app/URelacionarFONTESTN.h"
 
+#include "app/frame/BotaoTela.h"
 #include "app/frame/ColunasGrade.h"
 #include "app/frame/CoresDoModelo.h"
 #include "app/frame/FormasPrincipais.h"
+#include "app/frame/GradeLista.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "app/uFonteSTN.h"
@@ -78,8 +80,7 @@ int colunaDoCampo(const ds::DataSet& dados, const QString& nome)
     return -1;
 }
 
-// The grid's colours, bold on the current row; the appropriation shows as currency and a cut
-// text shows whole in its tooltip.
+// The grid's colours, bold on the current row; the appropriation shows as currency.
 class CoresFichas : public QIdentityProxyModel
 {
 public:
@@ -117,20 +118,10 @@ public:
                         .toCurrencyString(valor.toDouble(), QStringLiteral("R$"));
             }
             break;
-        case Qt::ToolTipRole:
-            return data(index, Qt::DisplayRole);
         default:
             break;
         }
         return QIdentityProxyModel::data(index, role);
-    }
-
-    // A heading cut by its column shows whole in its tooltip.
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
-            role = Qt::DisplayRole;
-        return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
 private:
@@ -144,14 +135,6 @@ TfrmRelacionarFONTESTN::ExecucaoPicker& execucaoPicker()
         return picker.exec();
     };
     return execucao;
-}
-
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -172,23 +155,17 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(const QString& filtro, QWidget* p
     titulo.setBold(true);
     lblTitulo->setFont(titulo);
 
-    DBGrid1 = new QTableView(conteudo);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1 = new GradeLista(conteudo, QStringLiteral("DBGrid1"));
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*DBGrid1);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the grid for the next control; the arrows move inside it.
-    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->installEventFilter(this);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TfrmRelacionarFONTESTN::DBGrid1TitleClick);
 
-    btnOK = botao(conteudo, "btnOK", QStringLiteral("&Salvar"));
-    btncancelar = botao(conteudo, "btncancelar", QStringLiteral("&Fechar"));
+    btnOK = new BotaoTela(QStringLiteral("&Salvar"), conteudo, QStringLiteral("btnOK"));
+    btncancelar = new BotaoTela(QStringLiteral("&Fechar"), conteudo, QStringLiteral("btncancelar"));
     connect(btnOK, &QPushButton::clicked, this, &TfrmRelacionarFONTESTN::btnOKClick);
     connect(btncancelar, &QPushButton::clicked, this, &TfrmRelacionarFONTESTN::btncancelarClick);
     StatusBar1 = new QLabel(conteudo);

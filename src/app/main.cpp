@@ -4,6 +4,7 @@
 #include "app/LigaAnalytics.h"
 #include "app/RecuperacoesAvisadas.h"
 #include "app/UPrincipalVIZID.h"
+#include "app/frame/AvisosDaPlataforma.h"
 #include "app/frame/ContextoPCASPDm.h"
 #include "app/frame/QtDialogs.h"
 #include "app/frame/SinalEncerramento.h"
@@ -62,7 +63,9 @@ int main(int argc, char** argv)
         };
     } else if (relatorio)
         comando = [&relatorio] { return executaRelatorio(*relatorio); };
-    if (!comando)
+    if (comando)
+        calaAvisosDaPlataforma();
+    else
         ui::setDialogs(std::make_unique<ui::QtDialogs>());
     ligaAnalytics();
 

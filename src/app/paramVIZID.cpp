@@ -37,7 +37,6 @@ TFrmParamVIZID::TFrmParamVIZID(QWidget* parent)
     setModal(true);
     core_ = std::make_unique<ParamVIZIDDados>(dm->Conexao, *dm->qrAtu.connection());
 
-    // The content belongs to the dialog from the start, so "OK" is the dialog's default button.
     auto* conteudo = new QWidget(this);
     lblTitulo = new QLabel(QStringLiteral("Nos Relatórios ..."), conteudo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -55,7 +54,7 @@ TFrmParamVIZID::TFrmParamVIZID(QWidget* parent)
     auto* grupo = new QVBoxLayout(GroupBox1);
     grupo->addWidget(chVIZID_FONTE);
 
-    QHBoxLayout* botoes = botoesOkCancela(conteudo, BitBtn1, BitBtn2);
+    QHBoxLayout* botoes = botoesOkCancela(*this, BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmParamVIZID::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFrmParamVIZID::BitBtn2Click);
     auto* layout = new QVBoxLayout(conteudo);

@@ -41,7 +41,6 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     setModal(true);
     core_ = std::make_unique<ParamVIZIDArquivosDados>(dm->Conexao);
 
-    // The content belongs to the dialog from the start, so "OK" is the dialog's default button.
     auto* conteudo = new QWidget(this);
     lblTitulo = new QLabel(QStringLiteral("Para os Arquivos ..."), conteudo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -92,7 +91,7 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     painel->addWidget(SpeedButton4);
     painel->addWidget(LABELEMPRESA, 1);
 
-    QHBoxLayout* botoes = botoesOkCancela(conteudo, BitBtn1, BitBtn2);
+    QHBoxLayout* botoes = botoesOkCancela(*this, BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmParamVIZIDArquivos::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFrmParamVIZIDArquivos::BitBtn2Click);
     auto* layout = new QVBoxLayout(conteudo);

@@ -1,14 +1,15 @@
 #include "app/uFonteSTN.h"
 
+#include "app/frame/BotaoTela.h"
 #include "app/frame/CoresDoModelo.h"
 #include "app/frame/FormasPrincipais.h"
+#include "app/frame/GradeLista.h"
 #include "app/frame/Rolagem.h"
 #include "platform/dataset/TableModel.h"
 #include "platform/text/EditMask.h"
 
 #include <QCheckBox>
 #include <QFont>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,7 +49,7 @@ const CorDaFonte& coresDe(CorFonteSTN cor)
     return kCores[0];
 }
 
-// The list's colours by the row's validity and kind; a cut text shows whole in its tooltip.
+// The list's colours by the row's validity and kind.
 class CoresFonteSTN : public QSortFilterProxyModel
 {
 public:
@@ -59,10 +60,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::ToolTipRole)
+        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole)
             return QSortFilterProxyModel::data(index, role);
-        if (role == Qt::ToolTipRole)
-            return QSortFilterProxyModel::data(index, Qt::DisplayRole);
         const int linha = mapToSource(index).row();
         const ds::DataSet& dados = lista_.CDSFonteSTN;
         const int valido = coluna(QStringLiteral("VALIDO"));
@@ -88,14 +87,6 @@ private:
     const ListaFonteSTN& lista_;
     const QTableView& grade_;
 };
-
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* amostra(QWidget* parent, const QColor& cor, const QString& texto)
 {
@@ -139,7 +130,8 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     Editnome->setToolTip(
         QStringLiteral("Para pesquisar a palavra em qualquer lugar do texto \ndigite  a tecla "
                        "\";\" (ponto e virgula) antes da palavra a ser pesquisada."));
-    Btnlocaliza = botao(RzPanel2, "Btnlocaliza", QStringLiteral("&Localizar"));
+    Btnlocaliza =
+        new BotaoTela(QStringLiteral("&Localizar"), RzPanel2, QStringLiteral("Btnlocaliza"));
     auto* localizar = new QHBoxLayout(RzPanel2);
     localizar->addWidget(new QLabel(QStringLiteral("Código"), RzPanel2));
     localizar->addWidget(editcodigo);
@@ -154,15 +146,9 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     model_ = std::make_unique<ds::TableModel>(CDSFonteSTN);
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Fonte STN"));
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
-    gridpesquisa = new QTableView(conteudo);
-    gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
-    gridpesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridpesquisa = new GradeLista(conteudo, QStringLiteral("gridpesquisa"));
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*gridpesquisa);
-    gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the grid for the next control; the arrows move inside it.
-    gridpesquisa->setTabKeyNavigation(false);
     gridpesquisa->verticalHeader()->hide();
     gridpesquisa->horizontalHeader()->setStretchLastSection(true);
     auto* cores = new CoresFonteSTN(lista_, *gridpesquisa, gridpesquisa);
@@ -196,8 +182,8 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     legenda->addStretch(1);
     pnlegenda->setVisible(false);
 
-    BtnOk = botao(conteudo, "BtnOk", QStringLiteral("&Confirmar"));
-    btncancel = botao(conteudo, "btncancel", QStringLiteral("Cancela&r"));
+    BtnOk = new BotaoTela(QStringLiteral("&Confirmar"), conteudo, QStringLiteral("BtnOk"));
+    btncancel = new BotaoTela(QStringLiteral("Cancela&r"), conteudo, QStringLiteral("btncancel"));
     // The legend has a line of its own: beside the buttons its texts were cut.
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);

@@ -28,6 +28,18 @@ void TelaGeracaoRegistro::subItemStatus(const QString& texto)
     linhas.back().subItens.push_back(texto);
 }
 
+void TelaGeracaoRegistro::descartaGerados()
+{
+    for (Linha& linha : linhas)
+        if (linha.imagem == static_cast<int>(Estado::Gerado) ||
+            linha.imagem == static_cast<int>(Estado::Preenchendo)) {
+            linha.imagem = static_cast<int>(Estado::NaoGravado);
+            linha.subItens.clear();
+        }
+    setProgresso(Gauge::Todos, 0);
+    setProgresso(Gauge::Parte, 0);
+}
+
 int TelaGeracaoRegistro::progresso(Gauge gauge) const
 {
     return medidor(gauge).progresso;

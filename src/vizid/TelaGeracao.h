@@ -13,8 +13,9 @@ class ITelaGeracao
 {
 public:
     enum class Gauge { Todos, Parte };
-    // The state images of the status list.
-    enum class Estado { Gerado = 1, Preenchendo = 2, Incorreto = 3 };
+    // The state images of the status list. NaoGravado: a file the run wrote that its failure or
+    // stop kept out of the folder.
+    enum class Estado { Gerado = 1, Preenchendo = 2, Incorreto = 3, NaoGravado = 4 };
     // The controls the run may change: the label of the section being generated, the status
     // list and the two gauges.
     enum class Controle { Gerando, Status, Todos, Parte };
@@ -33,6 +34,10 @@ public:
     virtual void imagemStatus(int imagem) = 0;
     // A sub-item (column) added to the current line.
     virtual void subItemStatus(const QString& texto) = 0;
+    // The run failed or stopped and none of its files is in the folder: every line marked
+    // generated or being filled is marked not written and loses its other columns (the date),
+    // and both gauges go back to zero.
+    virtual void descartaGerados() = 0;
     virtual void textoGerando(const QString& texto) = 0;
     virtual void mostraControle(Controle controle, bool visivel) = 0;
 
@@ -64,6 +69,7 @@ public:
     void adicionaStatus(const QString& titulo) override;
     void imagemStatus(int imagem) override;
     void subItemStatus(const QString& texto) override;
+    void descartaGerados() override;
     void textoGerando(const QString& texto) override { gerando = texto; }
     void mostraControle(Controle controle, bool visivel) override { visiveis[controle] = visivel; }
     int progresso(Gauge gauge) const override;

@@ -156,6 +156,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         return Fim::Interrompida;
     } catch (const PastaSaidaRecusada& e) {
         // Nothing was written: the folder's own message says why and what to do.
+        t.descartaGerados();
         const QString aviso = avisoDe(e.recuperacao());
         MensagemOK((aviso.isEmpty() ? e.recusa() : aviso + QLatin1Char('\r') + e.recusa()) +
                        kNadaSubstituido,
@@ -163,6 +164,8 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         return Fim::Falhou;
     } catch (const std::exception& e) {
         arquivos_.clear();
+        // Not even a set half put in place while its undo waits is shown as generated.
+        t.descartaGerados();
         // An undo that stopped halfway has replaced files, and its error says where the old
         // ones wait.
         const bool pendentes = conjunto_ && conjunto_->anterioresPendentes();
@@ -214,6 +217,7 @@ void TdmGeraBimestral::imprimeRelatorios()
 
 void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
 {
+    telaAtual().descartaGerados();
     QString texto = QStringLiteral("A geração dos arquivos foi interrompida: ") + causa;
     if (!arquivos_.isEmpty()) {
         texto += QStringLiteral("\rOs arquivos abaixo ficaram incompletos e foram descartados:");
@@ -294,7 +298,8 @@ void TdmGeraBimestral::ATUALIZA_STATUS(const QString& titulo, Estado estado)
         t.processaMensagens();
         break;
     case Estado::Incorreto:
-        t.imagemStatus(static_cast<int>(Estado::Incorreto));
+    case Estado::NaoGravado:
+        t.imagemStatus(static_cast<int>(estado));
         break;
     case Estado::Gerado:
         t.subItemStatus(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));

@@ -191,6 +191,37 @@ TEST(ListaDeCodigos, TabSaiDaGradeEAsSetasAndamNela)
     EXPECT_EQ(lista.form.result(), QDialog::Accepted);
 }
 
+// A button reached by Tab answers Enter and the keypad's Enter: "Pesquisa" searches, "OK" and
+// "Voltar" close the list with their answers.
+TEST(ListaDeCodigos, EnterPressionaOBotaoComOFoco)
+{
+    for (const TeclaEnter& tecla : kTeclasEnter) {
+        SCOPED_TRACE(tecla.nome);
+        ui::ScopedRecordingDialogs dialogs;
+        const struct
+        {
+            QPushButton* TFLista::*botao;
+            QDialog::DialogCode resposta;
+        } casos[] = {{&TFLista::btnOK, QDialog::Accepted},
+                     {&TFLista::btncancelar, QDialog::Rejected}};
+        for (const auto& c : casos) {
+            Lista lista("3");
+            mostraAtiva(lista.form);
+            lista.form.edPesquisa->setText(QStringLiteral("DESPESAS"));
+            lista.form.edCodigo->setFocus();
+            ASSERT_TRUE(tabAte(lista.form, lista.form.BitPesquisar));
+            enter(lista.form, tecla);
+            EXPECT_EQ(codes(*lista.grid), (QStringList{"3000000000", "3300000000"}));
+            EXPECT_TRUE(lista.form.isVisible());
+            ASSERT_TRUE(tabAte(lista.form, lista.form.*c.botao));
+            enter(lista.form, tecla);
+            EXPECT_FALSE(lista.form.isVisible());
+            EXPECT_EQ(lista.form.result(), c.resposta);
+        }
+        EXPECT_TRUE(dialogs->messages.empty());
+    }
+}
+
 TEST(ListaDeCodigos, UmArquivoIlegivelFalhaNaPesquisaENaExibicao)
 {
     TFLista form;

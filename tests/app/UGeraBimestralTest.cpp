@@ -594,6 +594,21 @@ TEST_F(GenerationScreen, StatusLinesFollowTheirCondition)
         (QStringList{QStringLiteral("A"), QStringLiteral("12"), hoje(), QStringLiteral("3")}));
     EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(*lista.topLevelItem(1)), 3);
     EXPECT_EQ(tela->ilst, lista.topLevelItem(1));
+
+    // A run that failed: the generated line is marked not written and loses its columns, the
+    // line with incorrect data keeps its mark, and the gauges are back at zero.
+    ITelaGeracao& comoTela = *tela;
+    comoTela.setMaximo(ITelaGeracao::Gauge::Todos, 24);
+    comoTela.setProgresso(ITelaGeracao::Gauge::Todos, 24);
+    comoTela.setProgresso(ITelaGeracao::Gauge::Parte, 1);
+    comoTela.descartaGerados();
+    EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(a), 4);
+    EXPECT_EQ((QStringList{a.text(0), a.text(1), a.text(2), a.text(3)}),
+              (QStringList{QStringLiteral("A"), QString(), QString(), QString()}));
+    EXPECT_EQ(a.toolTip(2), QString());
+    EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(*lista.topLevelItem(1)), 3);
+    EXPECT_EQ(tela->GTodos->Progress(), 0);
+    EXPECT_EQ(tela->GParte->Progress(), 0);
 }
 
 // Tab goes round the screen's controls and leaves the file list; the arrows move in the list.

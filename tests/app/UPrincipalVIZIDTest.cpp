@@ -1,6 +1,7 @@
 #include "vizid/VizidFixture.h"
 
 #include "app/UPrincipalVIZID.h"
+#include "app/frame/Teclado.h"
 #include "app/paramVIZID.h"
 #include "app/paramVIZIDArquivos.h"
 #include "data/BaseDados.h"
@@ -162,6 +163,22 @@ TEST_F(MainWindow, GenerationAsksForTheHealthFundOutsideSP)
               QStringLiteral("Para a geração do arquivo de disponibilidade, escolha se possui "
                              "entidade de saúde ou não! "
                              "\rMenu -> Configurações -> Configurações de Arquivos "));
+}
+
+// The window's buttons reached by Tab answer Enter and the keypad's Enter, as Space does.
+TEST_F(MainWindow, EnterPressesTheFocusedButton)
+{
+    open({QStringLiteral("vizid"), kLaunch});
+    vizidtest::execute(exercisePath(), {"update PARAMVIZID set USA_FUNDO = null"});
+    mostraAtiva(*window);
+    ASSERT_TRUE(tabAte(*window, window->spGeraBim));
+    enter(*window, kTeclasEnter[1]);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.startsWith(
+        QStringLiteral("Para a geração do arquivo de disponibilidade")));
+    ASSERT_TRUE(tabAte(*window, window->btnFechar));
+    enter(*window, kTeclasEnter[0]);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindow, ARefusedAuthorizationEndsTheProgram)

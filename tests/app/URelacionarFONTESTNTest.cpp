@@ -10,6 +10,7 @@
 #include "app/URelacionar.h"
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
+#include "app/frame/Dica.h"
 #include "app/frame/Teclado.h"
 #include "app/uFonteSTN.h"
 #include "platform/db/Statement.h"
@@ -354,6 +355,12 @@ TEST_F(FonteSTNTelas, EveryRoadOutAsksAboutPendingEdits)
          }},
         {"Fechar",
          [](TfrmRelacionarFONTESTN& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+        {"keypad Enter on Fechar",
+         [this](TfrmRelacionarFONTESTN& t) {
+             ativa();
+             ASSERT_TRUE(tabAte(t, t.btncancelar));
+             enter(t, kTeclasEnter[1]);
+         }},
         // The main window's own roads: its Sair button, and ending the program (last: the
         // main window is gone after it).
         {"Sair",
@@ -640,6 +647,36 @@ TEST_F(FonteSTNTelas, AScreenKeptOpenKeepsTheFilterItWasOpenedWith)
     }
 }
 
+// A button of the picker reached by Tab answers Enter and the keypad's Enter: "Localizar"
+// searches, "Confirmar" and "Cancelar" close the picker with their answers.
+TEST_F(FonteSTNTelas, EnterPressesThePickersFocusedButton)
+{
+    inicia();
+    for (const TeclaEnter& tecla : kTeclasEnter) {
+        SCOPED_TRACE(tecla.nome);
+        const struct
+        {
+            QPushButton* TFrmFonteSTN::*botao;
+            QDialog::DialogCode resposta;
+        } casos[] = {{&TFrmFonteSTN::BtnOk, QDialog::Accepted},
+                     {&TFrmFonteSTN::btncancel, QDialog::Rejected}};
+        for (const auto& c : casos) {
+            TFrmFonteSTN picker;
+            mostraAtiva(picker);
+            ASSERT_EQ(foco(picker), picker.gridpesquisa);
+            picker.Editnome->setText(QStringLiteral("fundeb"));
+            ASSERT_TRUE(tabAte(picker, picker.Btnlocaliza));
+            enter(picker, tecla);
+            EXPECT_EQ(codigosDaGrade(*picker.gridpesquisa), QStringList{QStringLiteral("1.540")});
+            EXPECT_TRUE(picker.isVisible());
+            ASSERT_TRUE(tabAte(picker, picker.*c.botao));
+            enter(picker, tecla);
+            EXPECT_FALSE(picker.isVisible());
+            EXPECT_EQ(picker.result(), c.resposta);
+        }
+    }
+}
+
 // The picker opens with its list taking the keys, on a current row.
 TEST_F(FonteSTNTelas, ThePickerOpensOnItsList)
 {
@@ -691,7 +728,9 @@ TEST_F(FonteSTNTelas, TheGridTakesTheKeys)
     EXPECT_EQ(tela->relacionamento().cdsFichas().value(QStringLiteral("FONTE_STN")).toString(),
               QStringLiteral("1.501"));
     EXPECT_EQ(dialogs->messages.size(), 1u);
-    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    // Tab to "Salvar" and Enter save, as a click does.
+    ASSERT_TRUE(tabAte(*tela, tela->btnOK));
+    enter(*tela, kTeclasEnter[0]);
     EXPECT_EQ(gravada(102), QStringLiteral("1.501"));
     ativa();
     ASSERT_EQ(QApplication::focusWidget(), &grade);
@@ -723,11 +762,14 @@ TEST_F(FonteSTNTelas, ColumnsAreSizedForTheirTexts)
             continue;
         const QString titulo = m.headerData(c, Qt::Horizontal).toString();
         titulos << titulo;
-        EXPECT_EQ(m.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), titulo);
         EXPECT_GE(cabecalho.sectionSize(c), cabecalho.sectionSizeHint(c)) << titulo.toStdString();
-        for (int r = 0; r < m.rowCount(); ++r)
-            EXPECT_EQ(m.index(r, c).data(Qt::ToolTipRole), m.index(r, c).data(Qt::DisplayRole));
     }
+    // A text cut by a narrowed column shows whole in its tooltip.
+    const int descricao = cabecalho.logicalIndex(6);
+    ASSERT_EQ(m.headerData(descricao, Qt::Horizontal).toString(), QStringLiteral("DESCRIÇÃO"));
+    grade.setColumnWidth(descricao, 30);
+    grade.scrollTo(m.index(0, descricao));
+    EXPECT_EQ(dicaDaCelula(grade, m.index(0, descricao)), m.index(0, descricao).data().toString());
     EXPECT_EQ(titulos.size(), 18);
     EXPECT_EQ(titulos.front(), QStringLiteral("FONTE STN [F2]"));
     EXPECT_EQ(titulos.back(), QStringLiteral("TIPO"));

@@ -11,6 +11,7 @@
 #include "app/UPrincipalVIZID.h"
 #include "app/URelacionar.h"
 #include "app/frame/AtivacaoDaJanela.h"
+#include "app/frame/Dica.h"
 #include "app/frame/Teclado.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "platform/db/Statement.h"
@@ -113,10 +114,19 @@ struct ViaDeSaida
     std::function<void(TFRelacionar&)> fecha;
 };
 
+// "Fechar" reached by Tab from the grid and pressed with an Enter key.
+void enterEmFechar(TFRelacionar& t, const TeclaEnter& tecla)
+{
+    ASSERT_TRUE(tabAte(t, t.btncancelar));
+    enter(t, tecla);
+}
+
 const ViaDeSaida kViasDeSaida[] = {
     {"Escape", [](TFRelacionar& t) { QTest::keyClick(t.focusWidget(), Qt::Key_Escape); }},
     {"close box", [](TFRelacionar& t) { t.close(); }},
     {"Fechar", [](TFRelacionar& t) { QTest::mouseClick(t.btncancelar, Qt::LeftButton); }},
+    {"Enter on Fechar", [](TFRelacionar& t) { enterEmFechar(t, kTeclasEnter[0]); }},
+    {"keypad Enter on Fechar", [](TFRelacionar& t) { enterEmFechar(t, kTeclasEnter[1]); }},
 };
 
 bool perguntou(const std::vector<ui::Message>& mensagens)
@@ -217,10 +227,8 @@ TEST_F(Relacionar, CodesAreColouredByTheirStandingInTheCodeTable)
             EXPECT_EQ(fundo(grade, linha, 0), vermelho) << c.ficha;
         else
             EXPECT_NE(fundo(grade, linha, 0), vermelho) << c.ficha;
-        // Other columns alternate by the dataset's row; the tooltip shows the whole text.
+        // Other columns alternate by the dataset's row.
         EXPECT_EQ(fundo(grade, linha, 3), alternadas[linha % 2]) << c.ficha;
-        EXPECT_EQ(grade.model()->index(linha, 3).data(Qt::ToolTipRole),
-                  grade.model()->index(linha, 3).data(Qt::DisplayRole));
     }
     // The current exercise shows the code through its mask, the tooltip as stored.
     const QModelIndex codigo = grade.model()->index(linhaDaFicha(grade, 7), 0);
@@ -581,14 +589,18 @@ TEST_F(Relacionar, TheGridTakesTheKeysAndEnterRunsNoButton)
         tela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
         ASSERT_EQ(QApplication::focusWidget(), &grade);
-        for (QWidget* alvo :
-             {QApplication::focusWidget(), static_cast<QWidget*>(tela->BitRelacionar),
-              static_cast<QWidget*>(tela.get())}) {
+        for (QWidget* alvo : {QApplication::focusWidget(), static_cast<QWidget*>(tela.get())}) {
             QTest::keyClick(alvo, Qt::Key_Return);
-            QTest::keyClick(alvo, Qt::Key_Enter);
+            QTest::keyClick(alvo, Qt::Key_Enter, Qt::KeypadModifier);
         }
         EXPECT_EQ(dialogos->messages.size(), mostradas);
         EXPECT_TRUE(tela->isVisible());
+        // Reached by Tab, the button takes Enter itself.
+        ASSERT_TRUE(tabAte(*tela, tela->BitRelacionar));
+        QTest::keyClick(tela->BitRelacionar, Qt::Key_Return);
+        ASSERT_GT(dialogos->messages.size(), mostradas);
+        EXPECT_EQ(dialogos->messages.back().text,
+                  QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
         dialogos->answers = {ui::No};
         tela->close();
     }
@@ -647,7 +659,6 @@ TEST_F(Relacionar, ColumnsAreSizedForTheirTexts)
             if (grade.isColumnHidden(c))
                 continue;
             const QString titulo = m.headerData(c, Qt::Horizontal).toString();
-            EXPECT_EQ(m.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), titulo);
             EXPECT_GE(cabecalho.sectionSize(c), cabecalho.sectionSizeHint(c))
                 << titulo.toStdString();
             // The codes (every column but the description) show whole, also in bold.
@@ -658,7 +669,42 @@ TEST_F(Relacionar, ColumnsAreSizedForTheirTexts)
                           cabecalho.sectionSize(c))
                     << titulo.toStdString() << " " << m.index(r, c).data().toString().toStdString();
         }
+        // A description cut by a narrow column shows whole in its tooltip.
+        int ultima = -1;
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (!grade.isColumnHidden(c))
+                ultima = c;
+        ASSERT_GE(ultima, 0);
+        cabecalho.setStretchLastSection(false);
+        grade.setColumnWidth(ultima, 40);
+        EXPECT_EQ(dicaDaCelula(grade, m.index(0, ultima)), m.index(0, ultima).data().toString());
         dialogos->answers = {ui::No};
         tela->close();
+    }
+}
+
+// Tab from the grid to "Salvar" and an Enter key save the code chosen with F2, as a click does;
+// the keys go back to the grid after.
+TEST_F(Relacionar, EnterOnSalvarReachedByTabSaves)
+{
+    prepara();
+    for (const TeclaEnter& tecla : kTeclasEnter) {
+        SCOPED_TRACE(tecla.nome);
+        ui::ScopedRecordingDialogs dialogos;
+        auto tela = visivel(ModoRelacionamento::Receita);
+        QTableView& grade = *tela->DBGridR_BIM;
+        ASSERT_EQ(foco(*tela), &grade);
+        const int ficha = grade.model()->index(grade.currentIndex().row(), 1).data().toInt();
+        escolheOutroCodigo(codigoAtual(grade), false);
+        QTest::keyClick(&grade, Qt::Key_F2);
+        const QString escolhido = codigoAtual(grade);
+        ASSERT_NE(codigoNoBanco(ficha), escolhido);
+        ASSERT_TRUE(tabAte(*tela, tela->btnOK));
+        enter(*tela, tecla);
+        EXPECT_EQ(codigoNoBanco(ficha), escolhido);
+        EXPECT_FALSE(tela->relacionamento().temAlteracoes(Ex::Atual));
+        EXPECT_EQ(foco(*tela), &grade);
+        tela->close();
+        EXPECT_FALSE(tela->isVisible());
     }
 }

@@ -180,8 +180,9 @@ TEST_F(ParamDialogos, TheFirstChoiceOnAnEmptyTableCreatesTheRow)
 TEST_F(ParamDialogos, EnterPressesOkWhereverTheFocusIsButOnAnotherButton)
 {
     fb::Statement(dm->Conexao, QStringLiteral("update CADCLI set VIZID_FONTE = 'N'")).execute();
-    for (int parada = 0; parada < 3; ++parada) {
+    for (int parada = 0; parada < 6; ++parada) {
         SCOPED_TRACE(parada);
+        const TeclaEnter& tecla = kTeclasEnter[parada / 3];
         TFrmParamVIZID janela;
         mostraAtiva(janela);
         EXPECT_EQ(foco(janela), janela.chVIZID_FONTE);
@@ -189,11 +190,11 @@ TEST_F(ParamDialogos, EnterPressesOkWhereverTheFocusIsButOnAnotherButton)
         confereRodadas(janela, &paradas);
         EXPECT_EQ(paradas,
                   (std::vector<QWidget*>{janela.chVIZID_FONTE, janela.BitBtn1, janela.BitBtn2}));
-        for (int i = 0; i < parada; ++i)
+        for (int i = 0; i < parada % 3; ++i)
             tab(janela);
-        QTest::keyClick(foco(janela), Qt::Key_Return);
+        enter(janela, tecla);
         EXPECT_FALSE(janela.isVisible());
-        EXPECT_EQ(janela.result(), parada == 2 ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(janela.result(), parada % 3 == 2 ? QDialog::Rejected : QDialog::Accepted);
     }
 }
 

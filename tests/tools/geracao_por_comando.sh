@@ -26,6 +26,11 @@ QT_QPA_PLATFORM=offscreen "$vizid" xy --gerar "$bimestre" --saida "$work/saida" 
   >"$work/out.txt" 2>"$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
 
 grep -q 'Arquivos Gerados Com Sucesso!' "$work/err.txt"
+# The terminal shows the program's own texts, none of the graphics platform's warnings.
+platform_warning='This plugin does not support|^qt\.qpa'
+if grep -E "$platform_warning" "$work/err.txt" "$work/out.txt"; then
+  echo "the generation printed a warning of the graphics platform" >&2; exit 1
+fi
 # The revenue, remuneration and seven fixed-line sections always write their file; the sample
 # fills at least one expense file.
 for titulo in "Previsão e Execução das Receitas Orçamentárias" \
@@ -66,6 +71,9 @@ for tipo in Receita Despesa; do
     || { cat "$work/relerr.txt" >&2; exit 1; }
   pdftotext -layout "$work/$tipo.pdf" - | grep 'TOTAL GERAL' >/dev/null \
     || { echo "the $tipo report has no summary" >&2; exit 1; }
+  if grep -E "$platform_warning" "$work/rel.txt" "$work/relerr.txt"; then
+    echo "the $tipo report printed a warning of the graphics platform" >&2; exit 1
+  fi
 done
 
 # A request the checks refuse ends non-zero with the message the user would have seen.

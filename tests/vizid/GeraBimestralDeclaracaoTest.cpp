@@ -51,9 +51,10 @@ TEST_F(GeraBimestralDeclaracaoTest, ErroDoBancoNaTerceiraSecaoMantemOConjuntoAnt
     EXPECT_TRUE(
         QDir(saida()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(gerador->arquivosGerados().isEmpty());
+    // The two files written before the failure are shown as not written.
     ASSERT_EQ(tela.linhas.size(), 2u);
-    EXPECT_EQ(tela.linhas[0].imagem, 1);
-    EXPECT_EQ(tela.linhas[1].imagem, 1);
+    EXPECT_EQ(tela.linhas[0].imagem, 4);
+    EXPECT_EQ(tela.linhas[1].imagem, 4);
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_TRUE(dialogs->messages.back().text.contains(QStringLiteral("DESPESA_NIVEL")))
         << dialogs->messages.back().text.toStdString();

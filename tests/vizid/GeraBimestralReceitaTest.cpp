@@ -175,11 +175,12 @@ TEST_F(GeraBimestralReceitaTest, FalhaNumCarregadorMostraOErroESubstituiNada)
     TelaGeracaoRegistro tela;
     EXPECT_FALSE(gera(2, tela));
 
-    // The revenue file was written aside; it never takes its place.
+    // The revenue file was written aside; it never takes its place, and neither it nor the
+    // failing section's file shows as generated.
     EXPECT_TRUE(QDir(saida()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     ASSERT_EQ(tela.linhas.size(), 2u);
-    EXPECT_EQ(tela.linhas[0].imagem, 1);
-    EXPECT_EQ(tela.linhas[1].imagem, 2); // the failing section's line stays as it was
+    EXPECT_EQ(tela.linhas[0].imagem, 4);
+    EXPECT_EQ(tela.linhas[1].imagem, 4);
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_TRUE(dialogs->messages.back().text.contains(QStringLiteral("VIZID_RECEITA_IC_2024")))
         << dialogs->messages.back().text.toStdString();

@@ -1,5 +1,6 @@
 #include "app/frame/UFrmPesquisaEmpresa.h"
 
+#include "app/frame/GradeLista.h"
 #include "data/BaseDados.h"
 #include "platform/dataset/TableModel.h"
 
@@ -64,13 +65,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
     cdsLocEmpresa.setCommandText(kComandoEmpresas);
     model_ = std::make_unique<ds::TableModel>(cdsLocEmpresa);
 
-    gridpesquisa = new QTableView(this);
-    gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
-    gridpesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the grid for the next control; the arrows move inside it.
-    gridpesquisa->setTabKeyNavigation(false);
+    gridpesquisa = new GradeLista(this, QStringLiteral("gridpesquisa"));
     gridpesquisa->setItemDelegate(new ZebraDelegate(gridpesquisa));
     gridpesquisa->verticalHeader()->hide();
     gridpesquisa->horizontalHeader()->setStretchLastSection(true);

@@ -1,5 +1,7 @@
 #include "platform/report/Desenho.h"
 
+#include "platform/os/ArquivoInteiro.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/report/ErroRelatorio.h"
 #include "platform/report/Paginacao.h"
 
@@ -12,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace rpt {
@@ -316,13 +317,10 @@ void exportaPdf(const Relatorio& relatorio, const QString& arquivo)
 {
     if (!detail::temPaginas(relatorio))
         return;
-    const ErroRelatorio falha(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
-    // Written beside the target and renamed onto it only when whole.
-    QSaveFile saida(arquivo);
-    saida.setDirectWriteFallback(false);
-    if (!saida.open(QIODevice::WriteOnly))
-        throw falha;
+    QByteArray bytes;
     {
+        QBuffer saida(&bytes);
+        saida.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&saida);
         const QString criador = QCoreApplication::applicationName();
         pdf.setTitle(relatorio.titulo);
@@ -332,8 +330,11 @@ void exportaPdf(const Relatorio& relatorio, const QString& arquivo)
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         desenha(relatorio, pdf);
     }
-    if (saida.error() != QFileDevice::NoError || !saida.commit())
-        throw falha;
+    // Written beside the target and renamed onto it only when whole; a failure names the
+    // system's reason.
+    if (const int erro = os::substituiArquivo(arquivo, bytes))
+        throw ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                                .arg(arquivo, os::textoErroSistema(erro)));
 }
 
 } // namespace rpt

@@ -38,6 +38,33 @@ inline QWidget* tab(QWidget& tela, bool paraTras = false)
     return foco(tela);
 }
 
+// Tab pressed from the window's focus until `alvo` has it; false when it never comes.
+inline bool tabAte(QWidget& janela, const QWidget* alvo)
+{
+    for (int i = 0; i < 80 && foco(janela) != alvo; ++i)
+        if (!tab(janela))
+            return false;
+    return foco(janela) == alvo;
+}
+
+// The two Enter keys, the main one and the keypad's, as the keyboard sends them.
+struct TeclaEnter
+{
+    const char* nome;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+};
+inline const TeclaEnter kTeclasEnter[] = {
+    {"Enter", Qt::Key_Return, Qt::NoModifier},
+    {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+};
+
+// Enter pressed where the window's focus is.
+inline void enter(QWidget& janela, const TeclaEnter& tecla)
+{
+    QTest::keyClick(foco(janela), tecla.tecla, tecla.modificadores);
+}
+
 // The controls a round of Tab (or Shift+Tab) visits from the window's focus until the focus comes
 // back to it; the round is cut after 80 stops, so a grid that keeps Tab to itself shows as a
 // round that never comes back.

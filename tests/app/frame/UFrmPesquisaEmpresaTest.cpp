@@ -85,6 +85,17 @@ TEST_F(EntityLookup, TabLeavesTheGridAndEnterInItActsAsOk)
     QTest::keyClick(form.gridpesquisa, Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toInt(), 2);
+    // Enter on "&Cancela", reached by Tab, cancels.
+    for (const TeclaEnter& tecla : kTeclasEnter) {
+        SCOPED_TRACE(tecla.nome);
+        TFrmPesquisaEmpresa outra;
+        mostraAtiva(outra);
+        outra.gridpesquisa->setFocus();
+        ASSERT_TRUE(tabAte(outra, outra.BitBtn1));
+        enter(outra, tecla);
+        EXPECT_FALSE(outra.isVisible());
+        EXPECT_EQ(outra.result(), QDialog::Rejected);
+    }
 }
 
 } // namespace

@@ -239,7 +239,7 @@ TEST_F(RelatorioPdf, ATextReportWrapsAndPaginates)
     EXPECT_EQ(rpt::contaPaginas(r), 1);
 }
 
-TEST_F(RelatorioPdf, AFailedExportLeavesNoFileBehind)
+TEST_F(RelatorioPdf, AFailedExportNamesTheReasonAndLeavesNoFileBehind)
 {
     const QString semPasta = caminho(QStringLiteral("nao-existe/r.pdf"));
     try {
@@ -247,7 +247,9 @@ TEST_F(RelatorioPdf, AFailedExportLeavesNoFileBehind)
         ADD_FAILURE() << "no exception";
     } catch (const rpt::ErroRelatorio& e) {
         EXPECT_EQ(e.mensagem(),
-                  QStringLiteral("Não foi possível gravar o arquivo %1.").arg(semPasta));
+                  QStringLiteral("Não foi possível gravar o arquivo %1: arquivo ou pasta não "
+                                 "encontrado.")
+                      .arg(semPasta));
     }
 
     // A disk that fills up halfway keeps the earlier file as it was and no part of the new one.
@@ -262,7 +264,14 @@ TEST_F(RelatorioPdf, AFailedExportLeavesNoFileBehind)
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
         antigo.write("antigo");
     }
-    EXPECT_THROW(rpt::exportaPdf(relatorioDeReceitas(), arquivo), rpt::ErroRelatorio);
+    try {
+        rpt::exportaPdf(relatorioDeReceitas(), arquivo);
+        ADD_FAILURE() << "no exception";
+    } catch (const rpt::ErroRelatorio& e) {
+        EXPECT_EQ(
+            e.mensagem(),
+            QStringLiteral("Não foi possível gravar o arquivo %1: disco cheio.").arg(arquivo));
+    }
     EXPECT_EQ(QDir(cheia).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("r.pdf")});
     QFile antigo(arquivo);
@@ -834,7 +843,9 @@ TEST_F(RelatorioPdf, ThePreviewPrintsAndSavesFromItsBarAndItsKeys)
         previa.acaoSalvarPdf->trigger(); // a folder that does not exist
         ASSERT_EQ(registro->messages.size(), 1u);
         EXPECT_EQ(registro->messages[0].text,
-                  QStringLiteral("Não foi possível gravar o arquivo %1.").arg(semPasta));
+                  QStringLiteral("Não foi possível gravar o arquivo %1: arquivo ou pasta não "
+                                 "encontrado.")
+                      .arg(semPasta));
         EXPECT_TRUE(previa.isVisible());
         previa.acaoSalvarPdf->trigger(); // cancelled
         EXPECT_EQ(registro->saveFileRequests.size(), 3u);
