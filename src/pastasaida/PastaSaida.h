@@ -79,6 +79,8 @@ public:
         Alheio,     // another user's item, or one others may change
         OutroDisco, // a disk mounted inside
         EmUso,      // another process holds it
+        Uso,        // the module was called against its contract (out of order, a name it refuses)
+        Pendente,   // what an earlier run left waits for its recovery
     };
     ErroPastaSaida(const QString& mensagem, Causa causa, int erro = 0, QString path = {})
         : std::runtime_error(mensagem.toStdString()), causa_(causa), erro_(erro),
@@ -146,7 +148,7 @@ struct PastaRecuperada
     Identidade identidade;
     Desfecho desfecho = Desfecho::Descartada;
     Etapa etapa = Etapa::Desconhecida;
-    int arquivos = 0; // files of the set now in place (Concluida)
+    int arquivos = 0; // files of the set now in place (Concluida; none moved now: it had ended)
     bool pendente = false;
     // Gone from the output folder; one that stays (erro says why) moves nothing any more, unless
     // its recovery Falhou.
@@ -164,12 +166,12 @@ struct PastaRecuperada
     // of this user's; it is not recovered while that process holds it.
     QString reservadaPor;
 
+    // The moves its recovery made now ("<de> para <para>"), in their order: what a text says
+    // was moved.
+    QStringList movidos;
+
     // Its recovery could still move files of the output folder: no new run goes in.
-    bool impede() const
-    {
-        return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente) ||
-               (desfecho == Desfecho::EmUso && !reservadaPor.isEmpty());
-    }
+    bool impede() const;
 };
 
 struct RecuperacaoPastaSaida
@@ -224,12 +226,19 @@ class PastaSaidaRecusada : public ErroPastaSaida
 {
 public:
     enum class Motivo { EmUso, SemTrava, RecuperacaoPendente };
-    // The message is the recovery's, when there is one, followed by the refusal.
+    // The message is the recovery's, when there is one, followed by the refusal. A folder that
+    // could not be opened or locked keeps the cause, the error number and the path of why
+    // (causa); the other reasons are EmUso and Pendente.
     PastaSaidaRecusada(Motivo motivo, const QString& recusa,
-                       const RecuperacaoPastaSaida& recuperacao = {})
-        : ErroPastaSaida(
-              recuperacao.vazia() ? recusa : recuperacao.mensagem() + QLatin1Char('\r') + recusa,
-              motivo == Motivo::EmUso ? Causa::EmUso : Causa::Sistema, 0, recuperacao.saida),
+                       const RecuperacaoPastaSaida& recuperacao = {},
+                       const ErroPastaSaida* causa = nullptr)
+        : ErroPastaSaida(recuperacao.vazia() ? recusa
+                                             : recuperacao.mensagem() + QLatin1Char('\r') + recusa,
+                         causa                        ? causa->causa()
+                         : motivo == Motivo::EmUso    ? Causa::EmUso
+                         : motivo == Motivo::SemTrava ? Causa::Sistema
+                                                      : Causa::Pendente,
+                         causa ? causa->erro() : 0, causa ? causa->path() : recuperacao.saida),
           motivo_(motivo), recusa_(recusa), recuperacao_(recuperacao)
     {
     }
@@ -265,11 +274,13 @@ public:
 
 private:
     friend class ConjuntoArquivosVIZID;
-    ArquivoNovo(int fd, QString path, QString final, std::shared_ptr<const ObservaPasta> observa);
+    ArquivoNovo(int fd, QString path, QString final, std::shared_ptr<const ObservaPasta> observa,
+                std::shared_ptr<bool> fechado);
     int fd_;
     QString path_;
     QString final_;
     std::shared_ptr<const ObservaPasta> observa_;
+    std::shared_ptr<bool> fechado_; // synced and closed, seen by the run
 };
 
 // The files of one run (see the table above). While the run lives it holds the output folder's
@@ -292,14 +303,17 @@ public:
     ConjuntoArquivosVIZID& operator=(const ConjuntoArquivosVIZID&) = delete;
 
     // The file that will take the final path (a file of the output folder), made anew in the
-    // hidden folder (never through a link) and open for writing.
+    // hidden folder (never through a link) and open for writing. A path outside the output
+    // folder, a name that is not valid UTF-8, one starting with ".vizid-", one given before, or
+    // a call after publica() is an ErroPastaSaida (Uso).
     ArquivoNovo criaArquivo(const QString& final);
     // The final paths, in the order they were asked for.
     const QStringList& finais() const;
     // The hidden folder.
     const QString& pasta() const;
     // Moves every file over its final path; each must be written and on disk by then
-    // (ArquivoNovo::fecha), a file never written or gone from the hidden folder is an error.
+    // (ArquivoNovo::fecha: a file never closed is an ErroPastaSaida, Uso), a file gone from the
+    // hidden folder is an error. Called once.
     // When one cannot be moved, or the output folder was removed or replaced meanwhile, the ones
     // already moved are taken back and the old files restored before the error is raised.
     void publica();

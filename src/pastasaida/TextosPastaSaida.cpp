@@ -203,21 +203,6 @@ QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString&
 
 } // namespace
 
-bool RecuperacaoPastaSaida::falhou() const
-{
-    if (!erro.isEmpty())
-        return true;
-    return std::any_of(pastas.begin(), pastas.end(),
-                       [](const PastaRecuperada& p) { return p.impede(); });
-}
-
-bool RecuperacaoPastaSaida::emUsoPorOutra() const
-{
-    return std::any_of(pastas.begin(), pastas.end(), [](const PastaRecuperada& p) {
-        return p.desfecho == Desfecho::EmUso && p.reservadaPor.isEmpty();
-    });
-}
-
 QString RecuperacaoPastaSaida::mensagem() const
 {
     QStringList linhas;
