@@ -289,19 +289,9 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
                 leAlheia(saida, *oculta, r);
             return r;
         }
-        if (!oculta->estado().soDe(::geteuid())) {
-            const ErroPastaSaida alheia(QStringLiteral("outros usuários podem mudar o que ela "
-                                                       "guarda"),
-                                        Causa::Alheio, 0, saida.caminho(nome));
-            // One renamed to be removed moves no file any more: kept, never removed with what
-            // others may have put in it, and no run is refused for it.
-            if (!descarte)
-                throw alheia;
-            r.desfecho = Desfecho::Sobra;
-            r.erro = alheia.message();
-            r.removivel = false;
-            return r;
-        }
+        if (!oculta->estado().soDe(::geteuid()))
+            throw ErroPastaSaida(QStringLiteral("outros usuários podem mudar o que ela guarda"),
+                                 Causa::Alheio, 0, saida.caminho(nome));
         if (descarte) {
             confereSobra(*oculta);
             r.desfecho = Desfecho::Sobra;

@@ -818,8 +818,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOutro{"UndoFinished", 6, true, false, Desfecho::Restaurada, nullptr},
         CasoOutro{"StoppedWhileUndoing", 5, true, false, std::nullopt,
                   "guarda uma substituição que estava sendo desfeita: os "
-                  "arquivos novos já retirados e, em \"anteriores\", os arquivos anteriores que "
-                  "ainda não voltaram ao seu lugar."}),
+                  "arquivos novos que já foram retirados do seu lugar e, em \"anteriores\", os "
+                  "arquivos anteriores que ainda não voltaram ao seu lugar."}),
     [](const testing::TestParamInfo<CasoOutro>& info) { return info.param.nome; });
 
 // A failed replacement whose undo journal cannot be written leaves the journal that says it was
