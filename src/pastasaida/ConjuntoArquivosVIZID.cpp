@@ -341,7 +341,7 @@ void ConjuntoArquivosVIZID::publica()
             throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e);
         }
         arquivos.push_back({d.nomes[i], registro, std::nullopt,
-                            DiarioPastaProvisoria::resumoDe(d.conteudos.last())});
+                            DiarioPastaProvisoria::resumoDe(d.conteudos.last()), {}});
     }
     // Whether the folder the run works in is still the one the user named; what is wrong, none
     // when it is.
@@ -377,6 +377,22 @@ void ConjuntoArquivosVIZID::publica()
                 Causa::Inesperado, 0, d.finais[i]);
         if (item.tipo != Tipo::Nenhum)
             arquivos[i].anterior = item.registro();
+        // What the old file holds, so that a recovery never sets aside or removes it once
+        // changed; another user's file this user may not read is proven by its record alone.
+        if (item.tipo == Tipo::Arquivo) {
+            try {
+                const os::UniqueFd lido = d.saida.abreArquivo(arquivos[i].nome);
+                if (itemDoDescritor(lido.get(), d.finais[i]).registro() == item.registro())
+                    arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDe(
+                        leArquivo(lido.get(), d.finais[i], item.tamanho + 1));
+            } catch (const ErroPastaSaida& e) {
+                if (e.erro() != EACCES)
+                    throw ErroPastaSaida(QStringLiteral("Não foi possível substituir o arquivo "
+                                                        "%1: %2")
+                                             .arg(d.finais[i], e.message()),
+                                         e.causa(), e.erro(), e.path());
+            }
+        }
     }
     // From here on the set is whole on disk and every file of it recorded: a program stopped
     // later completes it. A journal that could not be written moved nothing.

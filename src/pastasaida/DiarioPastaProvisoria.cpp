@@ -115,7 +115,9 @@ QByteArray DiarioPastaProvisoria::texto() const
     for (qsizetype i = 0; i < arquivos.size(); ++i)
         t += QByteArray::number(i) + '=' + textoRegistro(arquivos[i].novo) + ' ' +
              textoRegistro(arquivos[i].anterior) + ' ' + arquivos[i].resumo.toHex() + ' ' +
-             arquivos[i].nome + '\n';
+             (arquivos[i].resumoAnterior.isEmpty() ? QByteArray("-")
+                                                   : arquivos[i].resumoAnterior.toHex()) +
+             ' ' + arquivos[i].nome + '\n';
     return t + kFim + '\n';
 }
 
@@ -144,19 +146,27 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::doTexto(const QByteA
         const qsizetype primeiro = campos->indexOf(' ');
         const qsizetype segundo = primeiro < 0 ? -1 : campos->indexOf(' ', primeiro + 1);
         const qsizetype terceiro = segundo < 0 ? -1 : campos->indexOf(' ', segundo + 1);
-        if (terceiro < 0)
+        const qsizetype quarto = terceiro < 0 ? -1 : campos->indexOf(' ', terceiro + 1);
+        if (quarto < 0)
             return std::nullopt;
         const auto novo = registroDoTexto(campos->left(primeiro), false);
         const auto anterior =
             registroDoTexto(campos->mid(primeiro + 1, segundo - primeiro - 1), true);
         const QByteArray hex = campos->mid(segundo + 1, terceiro - segundo - 1);
         const QByteArray resumo = QByteArray::fromHex(hex);
-        const QByteArray nome = campos->mid(terceiro + 1);
+        const QByteArray hexAnterior = campos->mid(terceiro + 1, quarto - terceiro - 1);
+        const QByteArray resumoAnterior =
+            hexAnterior == "-" ? QByteArray() : QByteArray::fromHex(hexAnterior);
+        const QByteArray nome = campos->mid(quarto + 1);
+        const bool resumoAnteriorValido =
+            hexAnterior == "-" ? true
+                               : *anterior && resumoAnterior.size() == kTamanhoResumo &&
+                                     resumoAnterior.toHex() == hexAnterior;
         if (!novo || !anterior || resumo.size() != kTamanhoResumo || resumo.toHex() != hex ||
-            !nomeDeArquivoDoConjunto(nome) || vistos.contains(nome))
+            !resumoAnteriorValido || !nomeDeArquivoDoConjunto(nome) || vistos.contains(nome))
             return std::nullopt;
         vistos.insert(nome);
-        diario.arquivos.push_back({nome, **novo, *anterior, resumo});
+        diario.arquivos.push_back({nome, **novo, *anterior, resumo, resumoAnterior});
     }
     return diario;
 }

@@ -23,6 +23,8 @@ struct DiarioPastaProvisoria
         Registro novo;                    // the run's file, once on disk
         std::optional<Registro> anterior; // the item the name held before, set aside
         QByteArray resumo;                // SHA-256 of the run's file's content
+        // SHA-256 of the old file's content; none when it is a link or could not be read.
+        QByteArray resumoAnterior;
         bool operator==(const Arquivo&) const = default;
     };
     Fase fase = Fase::Gravando;

@@ -83,13 +83,16 @@ bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome
 {
     const DiarioPastaProvisoria::Arquivo& a = arquivos_[i];
     const Item item = pasta.item(nome);
-    if (!novo)
-        return a.anterior && e(item, *a.anterior);
-    if (item.tipo != Tipo::Arquivo || item.registro() != a.novo)
-        return false;
     // Another user's set is only read, and its files may not be readable here: what they
     // hold is its owner's recovery's to prove.
-    return dono_ != ::geteuid() || resumoDe(pasta, nome, item) == a.resumo;
+    const bool conteudo = dono_ == ::geteuid();
+    if (!novo)
+        return a.anterior && e(item, *a.anterior) &&
+               (!conteudo || item.tipo != Tipo::Arquivo || a.resumoAnterior.isEmpty() ||
+                resumoDe(pasta, nome, item) == a.resumoAnterior);
+    if (item.tipo != Tipo::Arquivo || item.registro() != a.novo)
+        return false;
+    return !conteudo || resumoDe(pasta, nome, item) == a.resumo;
 }
 
 bool TrocasConjunto::noLugar(qsizetype i) const
@@ -113,12 +116,13 @@ EstadoArquivo TrocasConjunto::estado(qsizetype i) const
     if (esperando.tipo != Tipo::Nenhum && !registrado(oculta_, nomeEsperando(i), i, true))
         throw ha(oculta_.caminho(nomeEsperando(i)), esperando,
                  QStringLiteral("não é o arquivo novo desta geração"));
-    if (anterior.tipo != Tipo::Nenhum && (!a.anterior || !e(anterior, *a.anterior)))
+    if (anterior.tipo != Tipo::Nenhum && !registrado(*aParte, nomeAnterior(i), i, false))
         throw ha(aParte->caminho(nomeAnterior(i)), anterior,
                  QStringLiteral("não é o arquivo anterior que a geração pôs à parte"));
     const bool novoEsperando = esperando.tipo != Tipo::Nenhum;
     const bool novoNoLugar = noNome.tipo != Tipo::Nenhum && registrado(saida_, a.nome, i, true);
-    const bool anteriorNoLugar = a.anterior && e(noNome, *a.anterior);
+    const bool anteriorNoLugar =
+        a.anterior && noNome.tipo != Tipo::Nenhum && registrado(saida_, a.nome, i, false);
     const bool anteriorAParte = anterior.tipo != Tipo::Nenhum;
     if (novoEsperando && !novoNoLugar) {
         if (noNome.tipo == Tipo::Nenhum && !a.anterior)

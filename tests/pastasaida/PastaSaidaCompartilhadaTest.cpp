@@ -653,18 +653,22 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
     const QByteArray nome = "2\xc2\xba_Bimestre_B.IMPT";
     const QByteArray resumo = DiarioPastaProvisoria::resumoDe("novo B");
     const QByteArray hex = resumo.toHex();
-    const DiarioPastaProvisoria inteiro{
-        Fase::Substituindo,
-        {{"A.IMPT", {{1, 11}, 5, 7}, Registro{{1, 21}, 6, 8}, DiarioPastaProvisoria::resumoDe("A")},
-         {nome, {{1, 12}, 5, 7}, std::nullopt, resumo},
-         {"C.IMPT",
-          {{1, 13}, 5, 7},
-          Registro{{1, 23}, 6, 8},
-          DiarioPastaProvisoria::resumoDe("C")}}};
+    const DiarioPastaProvisoria inteiro{Fase::Substituindo,
+                                        {{"A.IMPT",
+                                          {{1, 11}, 5, 7},
+                                          Registro{{1, 21}, 6, 8},
+                                          DiarioPastaProvisoria::resumoDe("A"),
+                                          DiarioPastaProvisoria::resumoDe("velho A")},
+                                         {nome, {{1, 12}, 5, 7}, std::nullopt, resumo, {}},
+                                         {"C.IMPT",
+                                          {{1, 13}, 5, 7},
+                                          Registro{{1, 23}, 6, 8},
+                                          DiarioPastaProvisoria::resumoDe("C"),
+                                          {}}}};
     const QByteArray texto = inteiro.texto();
     ASSERT_TRUE(DiarioPastaProvisoria::doTexto(texto).has_value());
     EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->arquivos, inteiro.arquivos);
-    const QByteArray campos = "1=1:12:5:7 - " + hex + ' ';
+    const QByteArray campos = "1=1:12:5:7 - " + hex + " - ";
     const QByteArray linhaB = campos + nome;
     ASSERT_TRUE(texto.contains(linhaB));
     QList<QByteArray> danificados;
@@ -687,15 +691,17 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
                 << QByteArray(texto).replace("arquivos=3", "arquivos=4")
                 << texto + "3=1:14:5:7 - D.IMPT\n"
                 << texto + "fim\n"
-                << QByteArray(texto).replace(linhaB, "1=1:x:5:7 - " + hex + ' ' + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12 - " + hex + ' ' + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7:9 - " + hex + ' ' + nome)
-                << QByteArray(texto).replace(linhaB, "1=- - " + hex + ' ' + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 " + hex + ' ' + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:x:5:7 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7:9 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=- - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 " + hex + " - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(62) + ' ' + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.toUpper() + ' ' + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(63) + "g " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(62) + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.toUpper() + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(63) + "g - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex + ' ' + hex + ' ' + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex + ' ' + nome)
                 << QByteArray(2 << 20, '\n') + texto;
     for (const QByteArray& danificado : danificados) {
         SCOPED_TRACE(danificado.left(200).toStdString());

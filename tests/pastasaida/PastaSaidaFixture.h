@@ -80,8 +80,16 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
         std::optional<Registro> anterior = registroDe(saida + QLatin1Char('/') + nomes[i]);
         if (!anterior)
             anterior = registroDe(oculta + QStringLiteral("/anteriores/%1").arg(i));
+        QByteArray resumoAnterior;
+        const QString velho = saida + QLatin1Char('/') + nomes[i];
+        if (QFileInfo(velho).isFile() && !QFileInfo(velho).isSymLink()) {
+            QFile f(velho);
+            if (f.open(QIODevice::ReadOnly))
+                resumoAnterior = DiarioPastaProvisoria::resumoDe(f.readAll());
+        }
         diario.arquivos.push_back({QFile::encodeName(nomes[i]), novo.value_or(Registro{{1, 1}}),
-                                   anterior, DiarioPastaProvisoria::resumoDe(bytes)});
+                                   anterior, DiarioPastaProvisoria::resumoDe(bytes),
+                                   resumoAnterior});
     }
     return diario;
 }
