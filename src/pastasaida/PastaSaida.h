@@ -17,10 +17,10 @@
 // |                     |                                 |                     | touched         |
 // |                     |                                 |                     | (Descartada)    |
 // | replacing           | "substituindo" and every file   | publica(), before   | moves every     |
-// | ("substituindo")    | by name, identity, size and     | its first move      | file forward    |
-// |                     | time, with the old file its     |                     | (Concluida); if |
-// |                     | name held; the old ones set     |                     | one cannot go,  |
-// |                     | aside in "anteriores"           |                     | writes          |
+// | ("substituindo")    | by name, identity, size, time   | its first move      | file forward    |
+// |                     | and content digest, with the    |                     | (Concluida); if |
+// |                     | old file its name held; the old |                     | one cannot go,  |
+// |                     | ones set aside in "anteriores"  |                     | writes          |
 // |                     |                                 |                     | "desfazendo"    |
 // |                     |                                 |                     | first, then     |
 // |                     |                                 |                     | undoes          |
@@ -33,6 +33,13 @@
 // | removed             | any more                        | of a recovery,      | it holds only   |
 // | (".vizid-descarte-")|                                 | before the removal  | what a run      |
 // |                     |                                 |                     | leaves (Sobra)  |
+//
+// Every move a recovery or an undo makes is proven before the first (the item is the one
+// recorded, the folders it leaves and enters writable by this user, the name it goes to free):
+// where one cannot be, none is made. An item the journal accounts for is the run's whoever owns
+// it; the ownership rule below is for the hidden folder and what it holds that the journal does
+// not account for. A journal of an earlier version is recovered while writing (Descartada) and
+// otherwise kept (Falhou), told as such.
 //
 // In any state a hidden folder that a live run holds is left alone (EmUso), another user's is
 // read and never changed (Alheia), an item of another kind is no hidden folder (NaoPasta), and one

@@ -557,6 +557,32 @@ TEST(ProvaPastaSaida, AFilePutAtTheLastNameAfterItsMoveFailsThePublish)
     EXPECT_EQ(conteudo(saida).at(QStringLiteral("C.IMPT")), "intruso");
 }
 
+// A file renamed over one of the run's files in its hidden folder, after the run closed it, is
+// not the file the run wrote: the publish fails and nothing moves.
+TEST(ProvaPastaSaida, AFileRenamedOverTheRunsOwnIsNotPublished)
+{
+    GeracaoSobreAnterior g;
+    ConjuntoArquivosVIZID& run = *g.run;
+    for (const char* nome : kNomes)
+        grava(run, g.saida + QLatin1Char('/') + QLatin1String(nome), kNovo.at(QLatin1String(nome)));
+    const QString aParte = run.pasta() + QStringLiteral("/outro");
+    grava(aParte, "novo B");
+    ASSERT_EQ(::rename(QFile::encodeName(aParte).constData(),
+                       QFile::encodeName(run.pasta() + QStringLiteral("/1.IMPT")).constData()),
+              0);
+    try {
+        run.publica();
+        ADD_FAILURE() << "published";
+    } catch (const ErroPastaSaida& e) {
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("o arquivo foi trocado na pasta provisória")))
+            << e.message();
+        EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado);
+    }
+    g.run.reset();
+    EXPECT_EQ(conteudo(g.saida), kAnterior);
+}
+
 // A run's "anteriores" that others may change is no folder to set old files aside in, nor to
 // take them back from.
 TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
