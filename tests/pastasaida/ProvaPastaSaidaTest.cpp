@@ -99,7 +99,8 @@ TEST(ProvaPastaSaida, AReadOnlyHiddenFolderMovesNothingAndSaysSo)
         QTemporaryDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
-        mataApos(saida, 2);
+        // A and B in place; C's old file could still be set aside, its new one not put in.
+        mataApos(saida, 3);
         const QString oculta = ocultaDe(saida);
         f.confere(!oculta.isEmpty(), "no hidden folder left");
         f.confere(modo(oculta, 0555), "chmod");
@@ -223,26 +224,38 @@ TEST(ProvaPastaSaida, AFileEditedWithItsSizeAndTimeKeptIsNotTheRuns)
 }
 
 // An old file changed with its size kept (its time moves) is not the one the journal recorded:
-// it is not set aside.
+// it is not set aside, whether the journal holds its content's digest or could not (another
+// user's file this user may not read).
 TEST(ProvaPastaSaida, AnOldFileChangedWithItsSizeKeptIsNotSetAside)
 {
-    QTemporaryDir dir;
-    const QString saida = dir.path();
-    QString oculta;
-    preparaOcultaAntiga(saida, oculta);
-    preparaSubstituicao(oculta, saida);
-    const QString c = saida + QStringLiteral("/C.IMPT");
-    grava(c, "velho Z");
-    struct stat info = {};
-    ASSERT_EQ(::stat(QFile::encodeName(c).constData(), &info), 0);
-    struct timespec tempos[2] = {info.st_atim, info.st_mtim};
-    tempos[1].tv_sec += 5;
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(c).constData(), tempos, 0), 0);
-    const Conteudo antes = semTrava(conteudo(saida));
-    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
-    ASSERT_EQ(r.pastas.size(), 1u);
-    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
-    EXPECT_EQ(semTrava(conteudo(saida)), antes);
+    for (const bool comResumo : {true, false}) {
+        SCOPED_TRACE(comResumo ? "with its digest" : "without its digest");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        QString oculta;
+        preparaOcultaAntiga(saida, oculta);
+        preparaSubstituicao(oculta, saida);
+        if (!comResumo) {
+            QStringList nomes;
+            for (const char* nome : kNomes)
+                nomes << QLatin1String(nome);
+            DiarioPastaProvisoria diario = diarioDe(Fase::Substituindo, oculta, saida, nomes);
+            diario.arquivos[2].resumoAnterior.clear();
+            grava(oculta + QStringLiteral("/diario"), diario.texto());
+        }
+        const QString c = saida + QStringLiteral("/C.IMPT");
+        grava(c, "velho Z");
+        struct stat info = {};
+        ASSERT_EQ(::stat(QFile::encodeName(c).constData(), &info), 0);
+        struct timespec tempos[2] = {info.st_atim, info.st_mtim};
+        tempos[1].tv_sec += 5;
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(c).constData(), tempos, 0), 0);
+        const Conteudo antes = semTrava(conteudo(saida));
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+        EXPECT_EQ(semTrava(conteudo(saida)), antes);
+    }
 }
 
 // Another item at a name the run's file left: told as the item it is, never as the run's file
