@@ -276,8 +276,7 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
             final);
     // The journal names each file once, by a name it takes: no other is accepted now.
     const QByteArray nome = QFile::encodeName(QFileInfo(final).fileName());
-    if (!nomeDeArquivoDoConjunto(nome) || QFile::encodeName(QFile::decodeName(nome)) != nome ||
-        d.nomes.contains(nome))
+    if (!nomeDeArquivoDoConjunto(nome) || d.nomes.contains(nome))
         throw usoIndevido(
             QStringLiteral("o nome do arquivo %1 não pode ser dado a um arquivo da geração (já "
                            "foi dado, não é UTF-8 válido ou começa com \"%2\")")
@@ -340,8 +339,11 @@ void ConjuntoArquivosVIZID::publica()
         } catch (const ErroPastaSaida& e) {
             throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e);
         }
-        arquivos.push_back({d.nomes[i], registro, std::nullopt,
-                            DiarioPastaProvisoria::resumoDe(d.conteudos.last()), {}});
+        arquivos.push_back({d.nomes[i],
+                            registro,
+                            std::nullopt,
+                            DiarioPastaProvisoria::resumoDe(d.conteudos.last()),
+                            {}});
     }
     // Whether the folder the run works in is still the one the user named; what is wrong, none
     // when it is.

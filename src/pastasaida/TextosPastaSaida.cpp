@@ -57,7 +57,7 @@ QString conteudoDa(const PastaRecuperada& p)
     // Renamed to be removed once its run had nothing left to move.
     if (p.nome.startsWith(nomes_pasta_saida::kPrefixoDescarte))
         return QStringLiteral("foi renomeada para ser removida depois que a sua geração terminou: "
-                              "não guarda arquivos novos nem anteriores desta pasta de saída.");
+                              "nada do que ela guarda volta para esta pasta de saída.");
     switch (p.etapa) {
     case Etapa::Substituindo:
         if (!p.comAnteriores)

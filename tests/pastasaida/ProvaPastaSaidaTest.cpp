@@ -653,6 +653,27 @@ TEST(ProvaPastaSaida, AnItemOthersMayChangeInAHiddenFolderIsRefused)
     EXPECT_TRUE(QFile::exists(item));
 }
 
+// A folder renamed to be removed that others may change is kept, told as one that holds nothing
+// for the output folder, never as one that may hold new files.
+TEST(ProvaPastaSaida, AFolderRenamedToBeRemovedThatOthersMayChangeIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
+    ASSERT_TRUE(QDir().mkpath(sobra));
+    ASSERT_TRUE(modo(sobra, 0777));
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+    ASSERT_EQ(r.pastas.size(), 1u);
+    const QString texto = r.mensagem() + QLatin1Char('\r') + r.recusa();
+    EXPECT_TRUE(texto.contains(QStringLiteral("nada do que ela guarda volta para esta pasta de "
+                                              "saída. Ela foi mantida porque outros usuários "
+                                              "podem mudar o que ela guarda")))
+        << texto;
+    EXPECT_FALSE(texto.contains(QStringLiteral("pode guardar arquivos novos"))) << texto;
+    EXPECT_TRUE(QFileInfo::exists(sobra));
+}
+
 // A folder renamed to be removed that can never be removed by this user is told to be removed
 // by hand, never promised to the next run. Run as a user the permissions hold for.
 TEST(ProvaPastaSaida, AFolderThatCanNeverBeRemovedIsToldSo)

@@ -125,8 +125,8 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
          "/saida/.vizid-geracao-a/anteriores/0.",
          "nada foi movido"},
         {"renamed to be removed, others may change it", descarte, true, true,
-         "foi renomeada para ser removida depois que a sua geração terminou: não guarda arquivos "
-         "novos nem anteriores desta pasta de saída. Ela foi mantida porque outros usuários",
+         "foi renomeada para ser removida depois que a sua geração terminou: nada do que ela "
+         "guarda volta para esta pasta de saída. Ela foi mantida porque outros usuários",
          "pode guardar arquivos novos"},
     };
     for (Caso caso : casos) {
