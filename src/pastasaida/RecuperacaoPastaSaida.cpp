@@ -197,7 +197,7 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
         return n == 1 ? QStringLiteral("1 arquivo") : QStringLiteral("%1 arquivos").arg(n);
     };
     QString texto = QStringLiteral("o seu diário é de uma versão anterior do programa, que esta "
-                                   "não recupera; ela guarda %1 novos")
+                                   "não recupera; ela guarda %1 novos que não tomaram o seu lugar")
                         .arg(arquivos(novos));
     if (anteriores > 0)
         texto += QStringLiteral(" e, em %1, %2 que a geração tirou do seu lugar")

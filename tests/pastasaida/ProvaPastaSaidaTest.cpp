@@ -295,7 +295,9 @@ TEST(ProvaPastaSaida, AJournalOfAnEarlierVersionIsToldAsSuch)
         {"VIZID diario 4\nfase=gravando\narquivos=0\nfim\n", true, nullptr},
         {"VIZID diario 4\nfase=substituindo\narquivos=3\n0=1:2:3:4 - A.IMPT\n1=1:3:3:4 - "
          "B.IMPT\n2=1:4:3:4 - C.IMPT\nfim\n",
-         false, "guarda 3 arquivos novos e, em %1/anteriores, 1 arquivo que a geração tirou"},
+         false,
+         "guarda 3 arquivos novos que não tomaram o seu lugar e, em %1/anteriores, 1 arquivo que "
+         "a geração tirou"},
         {"VIZID diario 3\nfase=desfazendo\narquivos=3\n0=1:2 - A.IMPT\n1=1:3 - B.IMPT\n2=1:4 - "
          "C.IMPT\nfim\n",
          false, "(a substituição estava sendo desfeita)"},
