@@ -24,6 +24,13 @@ using Fase = DiarioPastaProvisoria::Fase;
 using Tipo = PastaAberta::Tipo;
 using Causa = ErroPastaSaida::Causa;
 
+// A call against the module's contract: a fault of the program, told as the module's own error.
+ErroPastaSaida usoIndevido(const QString& texto, const QString& path)
+{
+    return ErroPastaSaida(QStringLiteral("Erro interno da geração dos arquivos: %1").arg(texto),
+                          Causa::Uso, 0, path);
+}
+
 // Far more than any declaration file.
 constexpr qsizetype kTamanhoMaximoArquivo = qsizetype(256) << 20;
 
@@ -46,7 +53,7 @@ PastaAberta abreSaida(const QString& saida, ObservaPasta observa)
         return PastaAberta::abre(saida, std::move(observa));
     } catch (const ErroPastaSaida& e) {
         throw PastaSaidaRecusada(PastaSaidaRecusada::Motivo::SemTrava,
-                                 textoSemTrava(saida, e.message()));
+                                 textoSemTrava(saida, e.message()), {}, &e);
     }
 }
 
@@ -59,7 +66,7 @@ TravaPastaSaida travaSaida(const PastaAberta& saida)
             throw PastaSaidaRecusada(PastaSaidaRecusada::Motivo::EmUso,
                                      textoEmUso(saida.path(), e.message()));
         throw PastaSaidaRecusada(PastaSaidaRecusada::Motivo::SemTrava,
-                                 textoSemTrava(saida.path(), e.message()));
+                                 textoSemTrava(saida.path(), e.message()), {}, &e);
     }
 }
 
@@ -78,8 +85,22 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                 throw ErroPastaSaida(
                     QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
                     Causa::Trocado, 0, saida.caminho(nome));
-            if (::flock(oculta->fd(), LOCK_EX | LOCK_NB) != 0)
-                falhaDoSistema(QStringLiteral("reservar a pasta"), oculta->path(), errno);
+            if (::flock(oculta->fd(), LOCK_EX | LOCK_NB) != 0) {
+                const int erro = errno;
+                // The folder holds nothing yet: it goes, or the text names it.
+                QString resto;
+                try {
+                    descartaPasta(saida, *oculta, nome, false);
+                } catch (const ErroPastaSaida& e) {
+                    resto = QStringLiteral("; a pasta %1 não pôde ser removida (%2), mas não "
+                                           "guarda nada, e a próxima geração nesta pasta a remove")
+                                .arg(saida.caminho(nome), e.message());
+                }
+                oculta.reset();
+                throw ErroPastaSaida(QStringLiteral("não foi possível reservar a pasta %1 (%2)%3")
+                                         .arg(saida.caminho(nome), textoErro(erro), resto),
+                                     Causa::Sistema, erro, saida.caminho(nome));
+            }
             return nome;
         }
         throw ErroPastaSaida(QStringLiteral("todos os nomes tentados estão em uso"), Causa::Sistema,
@@ -102,7 +123,13 @@ struct ConjuntoArquivosVIZID::Dados
     }
 
     void gravaDiario(Fase fase) const { DiarioPastaProvisoria{fase, registrados}.grava(*oculta); }
-    void desfaz(const TrocasConjunto& trocas, std::vector<EstadoArquivo>& estados, QString& texto);
+    // Takes back the moves of a replacement that failed (falha), once they are all proven, and
+    // raises falha with what was done and what waits where.
+    [[noreturn]] void desfaz(const TrocasConjunto& trocas, std::vector<EstadoArquivo>& estados,
+                             const ErroPastaSaida& falha);
+    // What the next recovery can do with the hidden folder as it stands, told as a promise only
+    // when it can keep it.
+    QString proximaRecuperacao(const TrocasConjunto& trocas) const;
 
     PastaAberta saida;
     TravaPastaSaida trava;
@@ -112,6 +139,8 @@ struct ConjuntoArquivosVIZID::Dados
     QStringList finais;
     QList<QByteArray> nomes;
     std::vector<Identidade> escritos;                  // each file as the run made it
+    std::vector<std::shared_ptr<bool>> fechados;       // each file synced and closed
+    bool publicado = false;                            // publica() was called
     QList<DiarioPastaProvisoria::Arquivo> registrados; // the set as its journal records it
     QList<QByteArray> conteudos;                       // what each file holds
     // Files of the output folder wait in the hidden folder: from the replacement's journal until
@@ -120,14 +149,16 @@ struct ConjuntoArquivosVIZID::Dados
 };
 
 ArquivoNovo::ArquivoNovo(int fd, QString path, QString final,
-                         std::shared_ptr<const ObservaPasta> observa)
-    : fd_(fd), path_(std::move(path)), final_(std::move(final)), observa_(std::move(observa))
+                         std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<bool> fechado)
+    : fd_(fd), path_(std::move(path)), final_(std::move(final)), observa_(std::move(observa)),
+      fechado_(std::move(fechado))
 {
 }
 
 ArquivoNovo::ArquivoNovo(ArquivoNovo&& outro) noexcept
     : fd_(std::exchange(outro.fd_, -1)), path_(std::move(outro.path_)),
-      final_(std::move(outro.final_)), observa_(std::move(outro.observa_))
+      final_(std::move(outro.final_)), observa_(std::move(outro.observa_)),
+      fechado_(std::move(outro.fechado_))
 {
 }
 
@@ -140,7 +171,8 @@ ArquivoNovo::~ArquivoNovo()
 void ArquivoNovo::escreve(const QByteArray& bytes)
 {
     if (fd_ < 0)
-        throw std::logic_error("a file of the set written after it was closed");
+        throw usoIndevido(QStringLiteral("o arquivo %1 foi gravado depois de fechado").arg(final_),
+                          final_);
     try {
         gravaTudo(fd_, bytes, path_, final_, observa_.get());
     } catch (const ErroPastaSaida& e) {
@@ -156,6 +188,8 @@ void ArquivoNovo::fecha()
         return;
     try {
         sincronizaEFecha(std::exchange(fd_, -1), path_, final_, observa_.get());
+        if (fechado_)
+            *fechado_ = true;
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                                  .arg(final_, textoErro(e.erro())),
@@ -232,8 +266,22 @@ const RecuperacaoPastaSaida& ConjuntoArquivosVIZID::recuperacao() const
 ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
 {
     Dados& d = *d_;
+    if (d.publicado)
+        throw usoIndevido(
+            QStringLiteral("o arquivo %1 foi pedido depois de substituídos os arquivos").arg(final),
+            final);
     if (QFileInfo(final).absolutePath() != d.saida.path())
-        throw std::logic_error("a file of the set outside the output folder");
+        throw usoIndevido(
+            QStringLiteral("o arquivo %1 não fica na pasta de saída %2").arg(final, d.saida.path()),
+            final);
+    // The journal names each file once, by a name it takes: no other is accepted now.
+    const QByteArray nome = QFile::encodeName(QFileInfo(final).fileName());
+    if (!nomeDeArquivoDoConjunto(nome) || d.nomes.contains(nome))
+        throw usoIndevido(
+            QStringLiteral("o nome do arquivo %1 não pode ser dado a um arquivo da geração (já "
+                           "foi dado, não é UTF-8 válido ou começa com \"%2\")")
+                .arg(final, QString::fromLatin1(kPrefixoDosItens)),
+            final);
     const QByteArray esperando = nomeEsperando(d.finais.size());
     const QString path = d.oculta->caminho(esperando);
     os::UniqueFd aberto;
@@ -247,22 +295,33 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
             e.causa(), e.erro(), final);
     }
     d.finais << final;
-    d.nomes << QFile::encodeName(QFileInfo(final).fileName());
+    d.nomes << nome;
     d.escritos.push_back(feito);
-    return ArquivoNovo(aberto.release(), path, final, d.saida.observador());
+    d.fechados.push_back(std::make_shared<bool>(false));
+    return ArquivoNovo(aberto.release(), path, final, d.saida.observador(), d.fechados.back());
 }
 
 void ConjuntoArquivosVIZID::publica()
 {
     Dados& d = *d_;
-    const auto gravacao = [&d](qsizetype i, const QString& causa, const ErroPastaSaida::Causa c) {
+    if (d.publicado)
+        throw usoIndevido(QStringLiteral("os arquivos foram substituídos duas vezes"),
+                          d.saida.path());
+    d.publicado = true;
+    for (qsizetype i = 0; i < d.finais.size(); ++i)
+        if (!*d.fechados[static_cast<size_t>(i)])
+            throw usoIndevido(QStringLiteral("o arquivo %1 não foi fechado antes da substituição "
+                                             "(o seu conteúdo não foi gravado no disco)")
+                                  .arg(d.finais[i]),
+                              d.finais[i]);
+    const auto gravacao = [&d](qsizetype i, const QString& causa, const ErroPastaSaida& e) {
         return ErroPastaSaida(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(d.finais[i], causa), c,
-            0, d.finais[i]);
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(d.finais[i], causa),
+            e.causa(), e.erro(), e.path());
     };
     // A file of the set is the one the run made (and put on disk through the descriptor that
     // wrote it), every one of them; what it holds is read from it now, for the listing of the
-    // files written, which no name given to another item later can change.
+    // files written, which no name given to another item later can change, and for its digest.
     // Each is recorded as the open file shows it once on disk: a later change of its content
     // shows.
     QList<DiarioPastaProvisoria::Arquivo> arquivos;
@@ -274,36 +333,39 @@ void ConjuntoArquivosVIZID::publica()
             os::UniqueFd lido = d.oculta->abreArquivo(nomeEsperando(i));
             registro = itemDoDescritor(lido.get(), d.finais[i]).registro();
             if (registro.identidade != escrito)
-                throw gravacao(i, QStringLiteral("o arquivo foi trocado na pasta provisória"),
-                               Causa::Trocado);
+                throw ErroPastaSaida(QStringLiteral("o arquivo foi trocado na pasta provisória"),
+                                     Causa::Trocado, 0, d.oculta->caminho(nomeEsperando(i)));
             d.conteudos << leArquivo(lido.get(), d.finais[i], kTamanhoMaximoArquivo);
         } catch (const ErroPastaSaida& e) {
-            if (e.causa() == Causa::Trocado)
-                throw;
-            throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e.causa());
+            throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e);
         }
-        arquivos.push_back({d.nomes[i], registro, std::nullopt});
+        arquivos.push_back({d.nomes[i],
+                            registro,
+                            std::nullopt,
+                            DiarioPastaProvisoria::resumoDe(d.conteudos.last()),
+                            {}});
     }
-    const auto falhou = [&d](const QString& texto) {
-        return ErroPastaSaida(texto, Causa::Trocado, 0, d.saida.path());
-    };
-    // Whether the folder the run works in is still the one the user named; the text of what
-    // is wrong, empty when it is.
-    const auto confereSaida = [&d]() -> QString {
+    // Whether the folder the run works in is still the one the user named; what is wrong, none
+    // when it is.
+    const auto confereSaida = [&d]() -> std::optional<ErroPastaSaida> {
         try {
             if (d.saida.aindaEm(d.saida.path()))
-                return QString();
+                return std::nullopt;
         } catch (const ErroPastaSaida& e) {
-            return QStringLiteral("Não foi possível substituir os arquivos: a pasta de saída %1 "
-                                  "não pôde ser conferida (%2).")
-                .arg(d.saida.path(), textoErro(e.erro()));
+            return ErroPastaSaida(
+                QStringLiteral("Não foi possível substituir os arquivos: a pasta de saída %1 não "
+                               "pôde ser conferida (%2).")
+                    .arg(d.saida.path(), textoErro(e.erro())),
+                e.causa(), e.erro(), e.path());
         }
-        return QStringLiteral("Não foi possível substituir os arquivos: a pasta de saída %1 foi "
-                              "removida ou trocada por outra durante a geração.")
-            .arg(d.saida.path());
+        return ErroPastaSaida(QStringLiteral("Não foi possível substituir os arquivos: a pasta de "
+                                             "saída %1 foi removida ou trocada por outra durante a "
+                                             "geração.")
+                                  .arg(d.saida.path()),
+                              Causa::Trocado, 0, d.saida.path());
     };
-    if (const QString texto = confereSaida(); !texto.isEmpty())
-        throw falhou(texto);
+    if (const std::optional<ErroPastaSaida> e = confereSaida())
+        throw *e;
     // What each name holds now: the old file set aside is that item and no other. Only a file
     // (or a link, kept as it is) is replaced: whatever else has the name stays.
     for (qsizetype i = 0; i < arquivos.size(); ++i) {
@@ -317,6 +379,22 @@ void ConjuntoArquivosVIZID::publica()
                 Causa::Inesperado, 0, d.finais[i]);
         if (item.tipo != Tipo::Nenhum)
             arquivos[i].anterior = item.registro();
+        // What the old file holds, so that a recovery never sets aside or removes it once
+        // changed; another user's file this user may not read is proven by its record alone.
+        if (item.tipo == Tipo::Arquivo) {
+            try {
+                const os::UniqueFd lido = d.saida.abreArquivo(arquivos[i].nome);
+                if (itemDoDescritor(lido.get(), d.finais[i]).registro() == item.registro())
+                    arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDe(
+                        leArquivo(lido.get(), d.finais[i], item.tamanho + 1));
+            } catch (const ErroPastaSaida& e) {
+                if (e.erro() != EACCES)
+                    throw ErroPastaSaida(QStringLiteral("Não foi possível substituir o arquivo "
+                                                        "%1: %2")
+                                             .arg(d.finais[i], e.message()),
+                                         e.causa(), e.erro(), e.path());
+            }
+        }
     }
     // From here on the set is whole on disk and every file of it recorded: a program stopped
     // later completes it. A journal that could not be written moved nothing.
@@ -326,73 +404,177 @@ void ConjuntoArquivosVIZID::publica()
     const TrocasConjunto trocas(d.saida, *d.oculta, arquivos);
     std::vector<EstadoArquivo> estados(static_cast<size_t>(arquivos.size()),
                                        EstadoArquivo::Esperando);
-    QString texto;
+    // The first failure, its cause kept; what follows is added to its text.
+    std::optional<ErroPastaSaida> falha;
+    const auto soma = [&falha](const QString& texto, const ErroPastaSaida& e) {
+        if (!falha)
+            falha.emplace(texto, e.causa(), e.erro(), e.path());
+        else
+            falha.emplace(falha->message() + QLatin1Char('\r') + texto, falha->causa(),
+                          falha->erro(), falha->path());
+    };
     try {
+        trocas.prova(estados, EstadoArquivo::NoLugar);
         trocas.leva(estados, EstadoArquivo::NoLugar);
     } catch (const ErroPastaSaida& e) {
-        texto = QStringLiteral("Não foi possível substituir o arquivo %1: %2")
-                    .arg(e.path(), e.message());
+        soma(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
+                 .arg(e.path(), e.message()),
+             e);
     }
-    if (texto.isEmpty()) {
+    if (!falha) {
         try {
             trocas.sincroniza();
         } catch (const ErroPastaSaida& e) {
-            texto = QStringLiteral("Não foi possível substituir os arquivos: %1").arg(e.message());
+            soma(QStringLiteral("Não foi possível substituir os arquivos: %1").arg(e.message()), e);
         }
     }
     // The files are in the folder the run opened: it must still be the one the user named, and
     // every name must hold the file the run put there. A move that failed because the folder
     // went says so first.
-    if (const QString saida = confereSaida(); !saida.isEmpty())
-        texto = texto.isEmpty() ? saida : saida + QLatin1Char('\r') + texto;
-    for (qsizetype i = 0; texto.isEmpty() && i < arquivos.size(); ++i)
-        if (d.saida.item(arquivos[i].nome).registro() != arquivos[i].novo)
-            texto = QStringLiteral("Não foi possível substituir o arquivo %1: outro item tomou o "
-                                   "seu lugar durante a substituição")
-                        .arg(d.finais[i]);
-    if (texto.isEmpty()) {
+    if (const std::optional<ErroPastaSaida> e = confereSaida()) {
+        if (falha)
+            falha.emplace(e->message() + QLatin1Char('\r') + falha->message(), e->causa(),
+                          e->erro(), e->path());
+        else
+            falha = e;
+    }
+    for (qsizetype i = 0; !falha && i < arquivos.size(); ++i) {
+        if (trocas.noLugar(i))
+            continue;
+        const PastaAberta::Item agora = d.saida.item(arquivos[i].nome);
+        const bool mudado =
+            agora.tipo == Tipo::Arquivo && agora.identidade == arquivos[i].novo.identidade;
+        falha.emplace(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
+                          .arg(d.finais[i])
+                          .arg(mudado ? QStringLiteral("ele foi mudado durante a substituição")
+                                      : QStringLiteral("outro item tomou o seu lugar durante a "
+                                                       "substituição")),
+                      Causa::Trocado, 0, d.finais[i]);
+    }
+    if (!falha) {
         d.pendente = false;
         return;
     }
-    d.desfaz(trocas, estados, texto);
-    throw falhou(texto);
+    d.desfaz(trocas, estados, *falha);
+}
+
+namespace {
+
+// "o arquivo X" or "os arquivos X, Y".
+QString arquivosTexto(const QStringList& caminhos, const QString& um, const QString& varios)
+{
+    return (caminhos.size() == 1 ? um : varios).arg(caminhos.join(QStringLiteral(", ")));
+}
+
+// Where the set stands after the moves that were made: the new files at their names, the old
+// ones set aside.
+QString situacao(const TrocasConjunto& trocas, const std::vector<EstadoArquivo>& estados,
+                 const QList<DiarioPastaProvisoria::Arquivo>& arquivos, const QString& anteriores)
+{
+    QStringList novos, aParte;
+    for (qsizetype i = 0; i < trocas.tamanho(); ++i) {
+        const EstadoArquivo e = estados[static_cast<size_t>(i)];
+        if (e == EstadoArquivo::NoLugar)
+            novos << trocas.final(i);
+        if (e == EstadoArquivo::AParte || (e == EstadoArquivo::NoLugar && arquivos[i].anterior))
+            aParte << trocas.final(i);
+    }
+    QStringList partes;
+    if (!novos.isEmpty())
+        partes << arquivosTexto(novos, QStringLiteral("O arquivo novo %1 está no seu lugar."),
+                                QStringLiteral("Os arquivos novos %1 estão no seu lugar."));
+    if (!aParte.isEmpty())
+        partes << arquivosTexto(aParte,
+                                QStringLiteral("O arquivo anterior de %1 está em %2.")
+                                    .arg(QStringLiteral("%1"), anteriores),
+                                QStringLiteral("Os arquivos anteriores de %1 estão em %2.")
+                                    .arg(QStringLiteral("%1"), anteriores));
+    return partes.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString ConjuntoArquivosVIZID::Dados::proximaRecuperacao(const TrocasConjunto& trocas) const
+{
+    const std::optional<Fase> fase = DiarioPastaProvisoria::faseGravada(*oculta);
+    bool completa = false, restaura = false;
+    try {
+        const std::vector<EstadoArquivo> estados = trocas.estados();
+        if (fase == Fase::Substituindo) {
+            try {
+                trocas.prova(estados, EstadoArquivo::NoLugar);
+                completa = true;
+            } catch (const ErroPastaSaida&) {
+            }
+        }
+        if (fase == Fase::Substituindo || fase == Fase::Desfazendo) {
+            try {
+                trocas.prova(estados, EstadoArquivo::Esperando);
+                restaura = fase == Fase::Desfazendo || podeGravar(*oculta);
+            } catch (const ErroPastaSaida&) {
+            }
+        }
+    } catch (const ErroPastaSaida&) {
+    }
+    if (completa)
+        return QStringLiteral("os arquivos desta geração aguardam na pasta %1, e a próxima geração "
+                              "nesta pasta, ou a próxima abertura do programa, completa a "
+                              "substituição com eles (ou, se não puder, restaura os arquivos "
+                              "anteriores).")
+            .arg(oculta->path());
+    if (restaura)
+        return QStringLiteral("os arquivos anteriores aguardam na pasta %1 e voltam na próxima "
+                              "geração nesta pasta, ou na próxima abertura do programa.")
+            .arg(oculta->path());
+    return QStringLiteral("os arquivos que não voltaram aguardam na pasta %1, que foi mantida como "
+                          "está: ela impede novas gerações nesta pasta até que alguém confira o "
+                          "que ela guarda e desfaça o que impede a sua recuperação.")
+        .arg(oculta->path());
 }
 
 void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
-                                          std::vector<EstadoArquivo>& estados, QString& texto)
+                                          std::vector<EstadoArquivo>& estados,
+                                          const ErroPastaSaida& falha)
 {
-    // Back to the old set: the moves this run made are taken back, the last first, once the
-    // journal says so.
-    QString erroRecuo;
+    const auto falhou = [&](const QString& texto) {
+        return ErroPastaSaida(falha.message() + QLatin1Char('\r') + texto, falha.causa(),
+                              falha.erro(), falha.path());
+    };
+    const QString aParte = oculta->caminho(kAnteriores);
+    const auto comoFicou = [&]() {
+        const QString onde = situacao(trocas, estados, registrados, aParte);
+        return proximaRecuperacao(trocas) + (onde.isEmpty() ? QString() : QLatin1Char(' ') + onde);
+    };
+    // Back to the old set: every move back is proven first; then the journal says so, and the
+    // moves this run made are taken back, the last first.
+    try {
+        trocas.prova(estados, EstadoArquivo::Esperando);
+        if (!podeGravar(*oculta))
+            throw ErroPastaSaida(
+                QStringLiteral("este usuário não pode gravar na pasta %1").arg(oculta->path()),
+                Causa::Sistema, EACCES, oculta->path());
+    } catch (const ErroPastaSaida& e) {
+        throw falhou(QStringLiteral("A substituição não pôde ser desfeita (%1: %2), e nada foi "
+                                    "movido de volta: %3")
+                         .arg(e.path(), e.message(), comoFicou()));
+    }
     try {
         gravaDiario(Fase::Desfazendo);
     } catch (const ErroPastaSaida& e) {
-        erroRecuo = e.message();
+        // A journal whose name the new phase took is written, whatever failed after.
+        if (DiarioPastaProvisoria::faseGravada(*oculta) != Fase::Desfazendo)
+            throw falhou(QStringLiteral("A substituição não pôde ser desfeita (%1), e nada foi "
+                                        "movido de volta: %2")
+                             .arg(e.message(), comoFicou()));
     }
-    if (!erroRecuo.isEmpty() && DiarioPastaProvisoria::faseGravada(*oculta) != Fase::Desfazendo) {
-        texto += QStringLiteral("\rA substituição não pôde ser desfeita (%1): os arquivos desta "
-                                "geração aguardam na pasta %2, e a próxima geração nesta pasta, ou "
-                                "a próxima abertura do programa, completa a substituição com eles "
-                                "(ou, se não puder, restaura os arquivos anteriores).")
-                     .arg(erroRecuo, oculta->path());
-        return;
-    }
-    erroRecuo.clear();
     try {
         trocas.leva(estados, EstadoArquivo::Esperando);
+        trocas.sincroniza();
     } catch (const ErroPastaSaida& e) {
-        erroRecuo = QStringLiteral("%1: %2").arg(e.path(), e.message());
+        throw falhou(QStringLiteral("Os arquivos anteriores não puderam ser todos restaurados "
+                                    "(%1: %2): %3")
+                         .arg(e.path(), e.message(), comoFicou()));
     }
-    if (erroRecuo.isEmpty()) {
-        try {
-            trocas.sincroniza();
-            pendente = false;
-            return;
-        } catch (const ErroPastaSaida& e) {
-            erroRecuo = e.message();
-        }
-    }
-    texto += QStringLiteral("\rOs arquivos anteriores não puderam ser todos restaurados (%1); eles "
-                            "aguardam na pasta %2 e voltam na próxima geração nesta pasta.")
-                 .arg(erroRecuo, oculta->path());
+    pendente = false;
+    throw falha;
 }

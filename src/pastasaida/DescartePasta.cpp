@@ -32,6 +32,8 @@ bool impedeParaSempre(const ErroPastaSaida& e)
     case Causa::Trocado:
     case Causa::Inesperado:
     case Causa::EmUso:
+    case Causa::Uso:
+    case Causa::Pendente:
         break;
     }
     return false;

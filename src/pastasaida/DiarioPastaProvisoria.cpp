@@ -2,11 +2,14 @@
 
 #include "pastasaida/NomesPastaSaida.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -14,7 +17,11 @@ namespace {
 using Fase = DiarioPastaProvisoria::Fase;
 using namespace nomes_pasta_saida;
 
-const QByteArray kCabecalho = "VIZID diario 4";
+const QByteArray kCabecalho = "VIZID diario 5";
+// The headers of the journals earlier versions wrote: 2 listed names alone, 3 identities, 4
+// identities with size and time. Their files wait under the same names.
+const QByteArray kCabecalhosAnteriores[] = {"VIZID diario 2", "VIZID diario 3", "VIZID diario 4"};
+constexpr qsizetype kTamanhoResumo = 32;
 const QByteArray kFim = "fim";
 
 struct NomeFase
@@ -107,7 +114,10 @@ QByteArray DiarioPastaProvisoria::texto() const
                    "\narquivos=" + QByteArray::number(arquivos.size()) + '\n';
     for (qsizetype i = 0; i < arquivos.size(); ++i)
         t += QByteArray::number(i) + '=' + textoRegistro(arquivos[i].novo) + ' ' +
-             textoRegistro(arquivos[i].anterior) + ' ' + arquivos[i].nome + '\n';
+             textoRegistro(arquivos[i].anterior) + ' ' + arquivos[i].resumo.toHex() + ' ' +
+             (arquivos[i].resumoAnterior.isEmpty() ? QByteArray("-")
+                                                   : arquivos[i].resumoAnterior.toHex()) +
+             ' ' + arquivos[i].nome + '\n';
     return t + kFim + '\n';
 }
 
@@ -135,16 +145,28 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::doTexto(const QByteA
             return std::nullopt;
         const qsizetype primeiro = campos->indexOf(' ');
         const qsizetype segundo = primeiro < 0 ? -1 : campos->indexOf(' ', primeiro + 1);
-        if (segundo < 0)
+        const qsizetype terceiro = segundo < 0 ? -1 : campos->indexOf(' ', segundo + 1);
+        const qsizetype quarto = terceiro < 0 ? -1 : campos->indexOf(' ', terceiro + 1);
+        if (quarto < 0)
             return std::nullopt;
         const auto novo = registroDoTexto(campos->left(primeiro), false);
         const auto anterior =
             registroDoTexto(campos->mid(primeiro + 1, segundo - primeiro - 1), true);
-        const QByteArray nome = campos->mid(segundo + 1);
-        if (!novo || !anterior || !nomeDeDeclaracao(nome) || vistos.contains(nome))
+        const QByteArray hex = campos->mid(segundo + 1, terceiro - segundo - 1);
+        const QByteArray resumo = QByteArray::fromHex(hex);
+        const QByteArray hexAnterior = campos->mid(terceiro + 1, quarto - terceiro - 1);
+        const QByteArray resumoAnterior =
+            hexAnterior == "-" ? QByteArray() : QByteArray::fromHex(hexAnterior);
+        const QByteArray nome = campos->mid(quarto + 1);
+        const bool resumoAnteriorValido =
+            hexAnterior == "-" ? true
+                               : *anterior && resumoAnterior.size() == kTamanhoResumo &&
+                                     resumoAnterior.toHex() == hexAnterior;
+        if (!novo || !anterior || resumo.size() != kTamanhoResumo || resumo.toHex() != hex ||
+            !resumoAnteriorValido || !nomeDeArquivoDoConjunto(nome) || vistos.contains(nome))
             return std::nullopt;
         vistos.insert(nome);
-        diario.arquivos.push_back({nome, **novo, *anterior});
+        diario.arquivos.push_back({nome, **novo, *anterior, resumo, resumoAnterior});
     }
     return diario;
 }
@@ -154,7 +176,21 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta
     return le(pasta, ::geteuid());
 }
 
-std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta& pasta, uid_t dono)
+std::optional<DiarioPastaProvisoria::Fase>
+DiarioPastaProvisoria::faseDeVersaoAnterior(const QByteArray& texto)
+{
+    // Each wrote its header, then its phase; what it lists is not read.
+    const QList<QByteArray> linhas = texto.split('\n');
+    if (linhas.size() < 2 ||
+        std::find(std::begin(kCabecalhosAnteriores), std::end(kCabecalhosAnteriores), linhas[0]) ==
+            std::end(kCabecalhosAnteriores))
+        return std::nullopt;
+    const std::optional<QByteArray> nomeFase = valor(linhas[1], "fase");
+    return nomeFase ? faseDoNome(*nomeFase) : std::nullopt;
+}
+
+std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta& pasta, uid_t dono,
+                                                               std::optional<Fase>* versaoAnterior)
 {
     const QString path = pasta.caminho(kDiario);
     const auto naoLido = [&path](const ErroPastaSaida& e) {
@@ -186,10 +222,25 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta
     }
     std::optional<DiarioPastaProvisoria> diario =
         conteudo.size() > kTamanhoMaximo ? std::nullopt : doTexto(conteudo);
+    if (!diario && conteudo.size() <= kTamanhoMaximo) {
+        if (const std::optional<Fase> fase = faseDeVersaoAnterior(conteudo)) {
+            if (versaoAnterior) {
+                *versaoAnterior = fase;
+                return std::nullopt;
+            }
+            throw ErroPastaSaida(QStringLiteral("o diário é de uma versão anterior do programa"),
+                                 ErroPastaSaida::Causa::Inesperado, 0, path);
+        }
+    }
     if (!diario)
         throw ErroPastaSaida(QStringLiteral("o diário está danificado"),
                              ErroPastaSaida::Causa::Inesperado, 0, path);
     return diario;
+}
+
+QByteArray DiarioPastaProvisoria::resumoDe(const QByteArray& conteudo)
+{
+    return QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256);
 }
 
 std::optional<DiarioPastaProvisoria::Fase>

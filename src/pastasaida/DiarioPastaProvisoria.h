@@ -8,7 +8,8 @@
 #include <optional>
 
 // The journal of a run's hidden folder: what the run is doing and, once the set is whole, every
-// file of it as recorded (identity, size, modification time), with the old file it replaces.
+// file of it as recorded (identity, size, modification time and a digest of its content), with
+// the old file it replaces.
 struct DiarioPastaProvisoria
 {
     enum class Fase {
@@ -21,6 +22,9 @@ struct DiarioPastaProvisoria
         QByteArray nome;                  // its final name in the output folder
         Registro novo;                    // the run's file, once on disk
         std::optional<Registro> anterior; // the item the name held before, set aside
+        QByteArray resumo;                // SHA-256 of the run's file's content
+        // SHA-256 of the old file's content; none when it is a link or could not be read.
+        QByteArray resumoAnterior;
         bool operator==(const Arquivo&) const = default;
     };
     Fase fase = Fase::Gravando;
@@ -37,12 +41,19 @@ struct DiarioPastaProvisoria
     // The journal of the hidden folder; none when the run had not written it yet. One that is not
     // a regular file of the folder's owner (dono), that others may change, that cannot be read or
     // is not whole is an ErroPastaSaida.
-    static std::optional<DiarioPastaProvisoria> le(const PastaAberta& pasta, uid_t dono);
+    // A journal an earlier version of the program wrote is an ErroPastaSaida too, unless
+    // versaoAnterior is given: it then takes the phase that journal was in, and none is returned.
+    static std::optional<DiarioPastaProvisoria> le(const PastaAberta& pasta, uid_t dono,
+                                                   std::optional<Fase>* versaoAnterior = nullptr);
     static std::optional<DiarioPastaProvisoria> le(const PastaAberta& pasta);
+    // The phase of a journal text an earlier version of the program wrote; none for any other.
+    static std::optional<Fase> faseDeVersaoAnterior(const QByteArray& texto);
     // Replaces the folder's journal whole (written aside, synced, renamed, the folder synced): a
     // reader finds the previous phase or the new one, never a cut text. A failure is raised
     // (whether the new phase took the journal's name then, the journal itself tells: faseGravada).
     void grava(const PastaAberta& pasta) const;
+    // The digest the journal records of a file's content.
+    static QByteArray resumoDe(const QByteArray& conteudo);
     // The phase of the folder's journal as it stands; none when it cannot be read.
     static std::optional<Fase> faseGravada(const PastaAberta& pasta);
 };

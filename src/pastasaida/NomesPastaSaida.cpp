@@ -34,7 +34,7 @@ QByteArray nomeNovo(const QByteArray& prefixo)
 
 QByteArray nomeEsperando(qsizetype i)
 {
-    return QByteArray::number(i) + kSufixoDeclaracao;
+    return QByteArray::number(i) + kSufixoEsperando;
 }
 
 QByteArray nomeAnterior(qsizetype i)
@@ -50,7 +50,7 @@ std::optional<ItemReconhecido> reconheceItem(const QByteArray& nome)
         return ItemReconhecido{ItemOculta::DiarioNovo};
     if (nome == kAnteriores)
         return ItemReconhecido{ItemOculta::Anteriores};
-    if (const std::optional<qsizetype> i = numero(nome, kSufixoDeclaracao))
+    if (const std::optional<qsizetype> i = numero(nome, kSufixoEsperando))
         return ItemReconhecido{ItemOculta::Esperando, *i};
     return std::nullopt;
 }
@@ -60,10 +60,10 @@ std::optional<qsizetype> numeroAnterior(const QByteArray& nome)
     return numero(nome, QByteArray());
 }
 
-bool nomeDeDeclaracao(const QByteArray& nome)
+bool nomeDeArquivoDoConjunto(const QByteArray& nome)
 {
-    if (nome.size() <= kSufixoDeclaracao.size() || !nome.endsWith(kSufixoDeclaracao) ||
-        nome.contains('/') || nome.contains('\0') || nome.startsWith(kPrefixoDosItens))
+    if (nome.isEmpty() || nome == "." || nome == ".." || nome.contains('/') ||
+        nome.contains('\0') || nome.contains('\n') || nome.startsWith(kPrefixoDosItens))
         return false;
     return QString::fromUtf8(nome).toUtf8() == nome;
 }

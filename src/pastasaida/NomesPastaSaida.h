@@ -22,8 +22,8 @@ inline const QByteArray kArquivoTrava = kPrefixoDosItens + "geracao.trava";
 inline const QByteArray kDiario = "diario";
 inline const QByteArray kDiarioNovo = "diario.novo";
 inline const QByteArray kAnteriores = "anteriores";
-// The suffix of every declaration file, and of the numbered files that wait in a hidden folder.
-inline const QByteArray kSufixoDeclaracao = ".IMPT";
+// The suffix of the numbered files that wait in a hidden folder.
+inline const QByteArray kSufixoEsperando = ".IMPT";
 
 // A new name under the prefix: six letters of its own (the caller finds out whether it is free).
 QByteArray nomeNovo(const QByteArray& prefixo);
@@ -44,8 +44,8 @@ std::optional<ItemReconhecido> reconheceItem(const QByteArray& nome);
 // The number of an item of "anteriores"; none for any other name.
 std::optional<qsizetype> numeroAnterior(const QByteArray& nome);
 
-// A name the runs give their files: a declaration file right in the output folder, valid UTF-8,
-// never one of the runs' own items.
-bool nomeDeDeclaracao(const QByteArray& nome);
+// A name a run may give a file of its set: a file right in the output folder, valid UTF-8, never
+// one of the runs' own items. The journal takes no other, and criaArquivo gives no other.
+bool nomeDeArquivoDoConjunto(const QByteArray& nome);
 
 } // namespace nomes_pasta_saida

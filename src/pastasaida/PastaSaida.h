@@ -17,10 +17,10 @@
 // |                     |                                 |                     | touched         |
 // |                     |                                 |                     | (Descartada)    |
 // | replacing           | "substituindo" and every file   | publica(), before   | moves every     |
-// | ("substituindo")    | by name, identity, size and     | its first move      | file forward    |
-// |                     | time, with the old file its     |                     | (Concluida); if |
-// |                     | name held; the old ones set     |                     | one cannot go,  |
-// |                     | aside in "anteriores"           |                     | writes          |
+// | ("substituindo")    | by name, identity, size, time   | its first move      | file forward    |
+// |                     | and content digest, with the    |                     | (Concluida); if |
+// |                     | old file its name held; the old |                     | one cannot go,  |
+// |                     | ones set aside in "anteriores"  |                     | writes          |
 // |                     |                                 |                     | "desfazendo"    |
 // |                     |                                 |                     | first, then     |
 // |                     |                                 |                     | undoes          |
@@ -33,6 +33,13 @@
 // | removed             | any more                        | of a recovery,      | it holds only   |
 // | (".vizid-descarte-")|                                 | before the removal  | what a run      |
 // |                     |                                 |                     | leaves (Sobra)  |
+//
+// Every move a recovery or an undo makes is proven before the first (the item is the one
+// recorded, the folders it leaves and enters writable by this user, the name it goes to free):
+// where one cannot be, none is made. An item the journal accounts for is the run's whoever owns
+// it; the ownership rule below is for the hidden folder and what it holds that the journal does
+// not account for. A journal of an earlier version is recovered while writing (Descartada) and
+// otherwise kept (Falhou), told as such.
 //
 // In any state a hidden folder that a live run holds is left alone (EmUso), another user's is
 // read and never changed (Alheia), an item of another kind is no hidden folder (NaoPasta), and one
@@ -79,6 +86,8 @@ public:
         Alheio,     // another user's item, or one others may change
         OutroDisco, // a disk mounted inside
         EmUso,      // another process holds it
+        Uso,        // the module was called against its contract (out of order, a name it refuses)
+        Pendente,   // what an earlier run left waits for its recovery
     };
     ErroPastaSaida(const QString& mensagem, Causa causa, int erro = 0, QString path = {})
         : std::runtime_error(mensagem.toStdString()), causa_(causa), erro_(erro),
@@ -146,7 +155,7 @@ struct PastaRecuperada
     Identidade identidade;
     Desfecho desfecho = Desfecho::Descartada;
     Etapa etapa = Etapa::Desconhecida;
-    int arquivos = 0; // files of the set now in place (Concluida)
+    int arquivos = 0; // files of the set now in place (Concluida; none moved now: it had ended)
     bool pendente = false;
     // Gone from the output folder; one that stays (erro says why) moves nothing any more, unless
     // its recovery Falhou.
@@ -164,12 +173,12 @@ struct PastaRecuperada
     // of this user's; it is not recovered while that process holds it.
     QString reservadaPor;
 
+    // The moves its recovery made now ("<de> para <para>"), in their order: what a text says
+    // was moved.
+    QStringList movidos;
+
     // Its recovery could still move files of the output folder: no new run goes in.
-    bool impede() const
-    {
-        return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente) ||
-               (desfecho == Desfecho::EmUso && !reservadaPor.isEmpty());
-    }
+    bool impede() const;
 };
 
 struct RecuperacaoPastaSaida
@@ -224,12 +233,19 @@ class PastaSaidaRecusada : public ErroPastaSaida
 {
 public:
     enum class Motivo { EmUso, SemTrava, RecuperacaoPendente };
-    // The message is the recovery's, when there is one, followed by the refusal.
+    // The message is the recovery's, when there is one, followed by the refusal. A folder that
+    // could not be opened or locked keeps the cause, the error number and the path of why
+    // (causa); the other reasons are EmUso and Pendente.
     PastaSaidaRecusada(Motivo motivo, const QString& recusa,
-                       const RecuperacaoPastaSaida& recuperacao = {})
-        : ErroPastaSaida(
-              recuperacao.vazia() ? recusa : recuperacao.mensagem() + QLatin1Char('\r') + recusa,
-              motivo == Motivo::EmUso ? Causa::EmUso : Causa::Sistema, 0, recuperacao.saida),
+                       const RecuperacaoPastaSaida& recuperacao = {},
+                       const ErroPastaSaida* causa = nullptr)
+        : ErroPastaSaida(recuperacao.vazia() ? recusa
+                                             : recuperacao.mensagem() + QLatin1Char('\r') + recusa,
+                         causa                        ? causa->causa()
+                         : motivo == Motivo::EmUso    ? Causa::EmUso
+                         : motivo == Motivo::SemTrava ? Causa::Sistema
+                                                      : Causa::Pendente,
+                         causa ? causa->erro() : 0, causa ? causa->path() : recuperacao.saida),
           motivo_(motivo), recusa_(recusa), recuperacao_(recuperacao)
     {
     }
@@ -265,11 +281,13 @@ public:
 
 private:
     friend class ConjuntoArquivosVIZID;
-    ArquivoNovo(int fd, QString path, QString final, std::shared_ptr<const ObservaPasta> observa);
+    ArquivoNovo(int fd, QString path, QString final, std::shared_ptr<const ObservaPasta> observa,
+                std::shared_ptr<bool> fechado);
     int fd_;
     QString path_;
     QString final_;
     std::shared_ptr<const ObservaPasta> observa_;
+    std::shared_ptr<bool> fechado_; // synced and closed, seen by the run
 };
 
 // The files of one run (see the table above). While the run lives it holds the output folder's
@@ -292,14 +310,17 @@ public:
     ConjuntoArquivosVIZID& operator=(const ConjuntoArquivosVIZID&) = delete;
 
     // The file that will take the final path (a file of the output folder), made anew in the
-    // hidden folder (never through a link) and open for writing.
+    // hidden folder (never through a link) and open for writing. A path outside the output
+    // folder, a name that is not valid UTF-8, one starting with ".vizid-", one given before, or
+    // a call after publica() is an ErroPastaSaida (Uso).
     ArquivoNovo criaArquivo(const QString& final);
     // The final paths, in the order they were asked for.
     const QStringList& finais() const;
     // The hidden folder.
     const QString& pasta() const;
     // Moves every file over its final path; each must be written and on disk by then
-    // (ArquivoNovo::fecha), a file never written or gone from the hidden folder is an error.
+    // (ArquivoNovo::fecha: a file never closed is an ErroPastaSaida, Uso), a file gone from the
+    // hidden folder is an error. Called once.
     // When one cannot be moved, or the output folder was removed or replaced meanwhile, the ones
     // already moved are taken back and the old files restored before the error is raised.
     void publica();

@@ -46,16 +46,18 @@ Etapa etapaDa(Fase fase)
 }
 
 // An item a run puts in a hidden folder, of its own kind and this user's alone. An old file set
-// aside may be a link: the run sets aside whatever file or link held the final name.
+// aside may be a link: the run sets aside whatever file or link held the final name. An item
+// the journal lists (registrado) is proven by its record instead, whoever owns it: the run set
+// aside another user's file as it found it.
 ItemReconhecido confereItem(const PastaAberta& pasta, const QByteArray& nome,
                             std::optional<ItemReconhecido> reconhecido, Tipo esperado,
-                            bool link = false)
+                            bool link = false, bool registrado = false)
 {
     const QString caminho = pasta.caminho(nome);
     if (!reconhecido)
         estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
     const PastaAberta::Item item = pasta.item(nome);
-    if (!item.soDe(::geteuid()))
+    if (!registrado && !item.soDe(::geteuid()))
         estranho(caminho, QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
                  Causa::Alheio);
     if (item.tipo != esperado && !(link && item.tipo == Tipo::Link))
@@ -63,11 +65,13 @@ ItemReconhecido confereItem(const PastaAberta& pasta, const QByteArray& nome,
     return *reconhecido;
 }
 
-ItemReconhecido confereItem(const PastaAberta& oculta, const QByteArray& nome)
+ItemReconhecido confereItem(const PastaAberta& oculta, const QByteArray& nome,
+                            qsizetype registrados = 0)
 {
     const std::optional<ItemReconhecido> r = reconheceItem(nome);
     const bool pasta = r && r->item == ItemOculta::Anteriores;
-    return confereItem(oculta, nome, r, pasta ? Tipo::Pasta : Tipo::Arquivo);
+    const bool registrado = r && r->item == ItemOculta::Esperando && r->numero < registrados;
+    return confereItem(oculta, nome, r, pasta ? Tipo::Pasta : Tipo::Arquivo, false, registrado);
 }
 
 // The old files set aside, numbered below total (any number when total is none).
@@ -85,7 +89,7 @@ void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome,
                                     "diário lista")
                          .arg(*total));
         confereItem(aParte, anterior, ItemReconhecido{ItemOculta::Anteriores, *i}, Tipo::Arquivo,
-                    true);
+                    true, total.has_value());
     }
 }
 
@@ -96,7 +100,7 @@ void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProv
     const qsizetype total = diario ? diario->arquivos.size() : 0;
     const bool gravando = diario && diario->fase == Fase::Gravando;
     for (const QByteArray& nome : oculta.lista()) {
-        const ItemReconhecido r = confereItem(oculta, nome);
+        const ItemReconhecido r = confereItem(oculta, nome, gravando ? 0 : total);
         const QString caminho = oculta.caminho(nome);
         switch (r.item) {
         case ItemOculta::Diario:
@@ -126,28 +130,83 @@ void confereSobra(const PastaAberta& sobra)
 }
 
 // Completes (or, failing that, undoes) a replacement the journal says was under way, once every
-// file of the set is in a state the journal accounts for; moves nothing otherwise. An undo is
-// written in the journal before its first move.
+// file of the set is in a state the journal accounts for and every move the way takes is proven;
+// moves nothing otherwise. An undo is proven, then written in the journal, before its first
+// move. What was moved is recorded, whatever stopped it.
 void retoma(const PastaAberta& saida, const PastaAberta& oculta,
             const DiarioPastaProvisoria& diario, PastaRecuperada& r)
 {
     const TrocasConjunto trocas(saida, oculta, diario.arquivos);
-    std::vector<EstadoArquivo> estados = trocas.estados();
-    r.arquivos = static_cast<int>(trocas.tamanho());
-    if (diario.fase == Fase::Substituindo) {
-        try {
-            trocas.leva(estados, EstadoArquivo::NoLugar);
-            trocas.sincroniza();
-            r.desfecho = Desfecho::Concluida;
-            return;
-        } catch (const ErroPastaSaida&) {
+    try {
+        std::vector<EstadoArquivo> estados = trocas.estados();
+        r.arquivos = static_cast<int>(trocas.tamanho());
+        if (diario.fase == Fase::Substituindo) {
+            std::optional<ErroPastaSaida> avante;
+            try {
+                trocas.prova(estados, EstadoArquivo::NoLugar);
+                trocas.leva(estados, EstadoArquivo::NoLugar);
+                trocas.sincroniza();
+                r.movidos = trocas.movidos();
+                r.desfecho = Desfecho::Concluida;
+                return;
+            } catch (const ErroPastaSaida& e) {
+                avante = e;
+            }
+            try {
+                trocas.prova(estados, EstadoArquivo::Esperando);
+                if (!podeGravar(oculta))
+                    throw ErroPastaSaida(QStringLiteral("este usuário não pode gravar na pasta %1")
+                                             .arg(oculta.path()),
+                                         Causa::Sistema, EACCES, oculta.path());
+            } catch (const ErroPastaSaida& e) {
+                if (e.message() == avante->message())
+                    throw;
+                throw ErroPastaSaida(QStringLiteral("a substituição não pode ser completada (%1) "
+                                                    "nem desfeita (%2)")
+                                         .arg(avante->message(), e.message()),
+                                     e.causa(), e.erro(), e.path());
+            }
+            DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
+        } else {
+            trocas.prova(estados, EstadoArquivo::Esperando);
         }
-        DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
+        r.etapa = Etapa::Desfazendo;
+        trocas.leva(estados, EstadoArquivo::Esperando);
+        trocas.sincroniza();
+        r.movidos = trocas.movidos();
+        r.desfecho = Desfecho::Restaurada;
+    } catch (const ErroPastaSaida&) {
+        r.movidos = trocas.movidos();
+        throw;
     }
-    r.etapa = Etapa::Desfazendo;
-    trocas.leva(estados, EstadoArquivo::Esperando);
-    trocas.sincroniza();
-    r.desfecho = Desfecho::Restaurada;
+}
+
+// A hidden folder whose journal an earlier version of the program wrote: one stopped while
+// writing is any writing run's; any other is kept, told by what it holds.
+[[noreturn]] void deVersaoAnterior(const PastaAberta& oculta, Fase fase)
+{
+    qsizetype novos = 0, anteriores = 0;
+    for (const QByteArray& nome : oculta.lista()) {
+        const std::optional<ItemReconhecido> r = reconheceItem(nome);
+        if (r && r->item == ItemOculta::Esperando)
+            ++novos;
+        if (r && r->item == ItemOculta::Anteriores && oculta.tipo(nome) == Tipo::Pasta)
+            anteriores = oculta.abreDentro(nome).lista().size();
+    }
+    const auto arquivos = [](qsizetype n) {
+        return n == 1 ? QStringLiteral("1 arquivo") : QStringLiteral("%1 arquivos").arg(n);
+    };
+    QString texto = QStringLiteral("o seu diário é de uma versão anterior do programa, que esta "
+                                   "não recupera; ela guarda %1 novos que não tomaram o seu lugar")
+                        .arg(arquivos(novos));
+    if (anteriores > 0)
+        texto += QStringLiteral(" e, em %1, %2 que a geração tirou do seu lugar")
+                     .arg(oculta.caminho(kAnteriores), arquivos(anteriores));
+    else
+        texto += QStringLiteral(", e nenhum arquivo anterior foi tirado do seu lugar");
+    if (fase == Fase::Desfazendo)
+        texto += QStringLiteral(" (a substituição estava sendo desfeita)");
+    throw ErroPastaSaida(texto, Causa::Inesperado, 0, oculta.path());
 }
 
 // Another user's hidden folder, read only: what its journal says and, for a replacement or an
@@ -237,7 +296,15 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             confereSobra(*oculta);
             r.desfecho = Desfecho::Sobra;
         } else {
-            const std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::le(*oculta);
+            std::optional<Fase> versaoAnterior;
+            std::optional<DiarioPastaProvisoria> diario =
+                DiarioPastaProvisoria::le(*oculta, ::geteuid(), &versaoAnterior);
+            if (versaoAnterior) {
+                r.etapa = etapaDa(*versaoAnterior);
+                if (*versaoAnterior != Fase::Gravando)
+                    deVersaoAnterior(*oculta, *versaoAnterior);
+                diario = DiarioPastaProvisoria{Fase::Gravando, {}};
+            }
             confereItens(*oculta, diario);
             if (diario)
                 r.etapa = etapaDa(diario->fase);
@@ -266,6 +333,27 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
 }
 
 } // namespace
+
+bool PastaRecuperada::impede() const
+{
+    return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente) ||
+           (desfecho == Desfecho::EmUso && !reservadaPor.isEmpty());
+}
+
+bool RecuperacaoPastaSaida::falhou() const
+{
+    if (!erro.isEmpty())
+        return true;
+    return std::any_of(pastas.begin(), pastas.end(),
+                       [](const PastaRecuperada& p) { return p.impede(); });
+}
+
+bool RecuperacaoPastaSaida::emUsoPorOutra() const
+{
+    return std::any_of(pastas.begin(), pastas.end(), [](const PastaRecuperada& p) {
+        return p.desfecho == Desfecho::EmUso && p.reservadaPor.isEmpty();
+    });
+}
 
 QString pastaDeSaida(const QString& caminho)
 {

@@ -43,11 +43,21 @@ QString nomeDe(const PastaRecuperada& p)
     return QFile::decodeName(p.nome);
 }
 
+// "1 arquivo", "3 arquivos" (with its article: "o 1 arquivo", "os 3 arquivos").
+QString arquivos(int n)
+{
+    return n == 1 ? QStringLiteral("o 1 arquivo") : QStringLiteral("os %1 arquivos").arg(n);
+}
+
 // What a hidden folder that may still move files holds, from where its run stopped and whether
 // it has a folder "anteriores".
 QString conteudoDa(const PastaRecuperada& p)
 {
     const QString anteriores = QString::fromLatin1(nomes_pasta_saida::kAnteriores);
+    // Renamed to be removed once its run had nothing left to move.
+    if (p.nome.startsWith(nomes_pasta_saida::kPrefixoDescarte))
+        return QStringLiteral("foi renomeada para ser removida depois que a sua geração terminou: "
+                              "nada do que ela guarda volta para esta pasta de saída.");
     switch (p.etapa) {
     case Etapa::Substituindo:
         if (!p.comAnteriores)
@@ -61,10 +71,11 @@ QString conteudoDa(const PastaRecuperada& p)
     case Etapa::Desfazendo:
         if (!p.comAnteriores)
             return QStringLiteral("guarda uma substituição que estava sendo desfeita: os arquivos "
-                                  "novos já retirados (nenhum arquivo anterior está nela).");
+                                  "novos que já foram retirados do seu lugar (nenhum arquivo "
+                                  "anterior está nela).");
         return QStringLiteral("guarda uma substituição que estava sendo desfeita: os arquivos "
-                              "novos já retirados e, em \"%1\", os arquivos anteriores que ainda "
-                              "não voltaram ao seu lugar.")
+                              "novos que já foram retirados do seu lugar e, em \"%1\", os "
+                              "arquivos anteriores que ainda não voltaram ao seu lugar.")
             .arg(anteriores);
     case Etapa::Gravando:
     case Etapa::Desconhecida:
@@ -100,12 +111,20 @@ QString achado(const PastaRecuperada& p)
         return QStringLiteral("uma geração anterior nesta pasta foi interrompida ao começar, antes "
                               "de gravar qualquer arquivo: nenhum arquivo da pasta foi movido");
     case Desfecho::Concluida:
+        if (p.movidos.isEmpty())
+            return QStringLiteral("uma geração anterior nesta pasta foi interrompida depois de pôr "
+                                  "no lugar todos os seus arquivos: a substituição estava "
+                                  "concluída, a pasta tem %1 dessa geração")
+                .arg(arquivos(p.arquivos));
         return QStringLiteral("uma geração anterior nesta pasta não terminou a substituição dos "
                               "arquivos (foi interrompida, ou falhou sem poder desfazê-la): a "
-                              "substituição foi concluída, a pasta tem os %1 arquivos dessa "
-                              "geração")
-            .arg(p.arquivos);
+                              "substituição foi concluída, a pasta tem %1 dessa geração")
+            .arg(arquivos(p.arquivos));
     case Desfecho::Restaurada:
+        if (p.movidos.isEmpty())
+            return QStringLiteral("uma geração anterior nesta pasta foi interrompida depois de "
+                                  "desfazer a substituição dos arquivos: os arquivos anteriores "
+                                  "já estavam restaurados");
         return QStringLiteral("uma geração anterior nesta pasta não terminou a substituição dos "
                               "arquivos (foi interrompida, ou falhou sem poder desfazê-la): os "
                               "arquivos anteriores foram restaurados");
@@ -113,9 +132,13 @@ QString achado(const PastaRecuperada& p)
         return QStringLiteral("restos de uma geração anterior já concluída ou desfeita, que não "
                               "guardam nenhum arquivo desta pasta");
     case Desfecho::Falhou:
-        return QStringLiteral("não pôde ser recuperada: %1. Ela foi mantida como estava, e nada "
-                              "foi movido.")
-            .arg(p.erro);
+        if (p.movidos.isEmpty())
+            return QStringLiteral("não pôde ser recuperada: %1. Ela foi mantida como estava, e "
+                                  "nada foi movido.")
+                .arg(p.erro);
+        return QStringLiteral("não pôde ser recuperada: %1. Ela foi mantida; antes de parar, a "
+                              "recuperação moveu %2.")
+            .arg(p.erro, p.movidos.join(QStringLiteral(", ")));
     case Desfecho::Alheia:
         if (p.pendente)
             return QStringLiteral("é do usuário %1 e %2 Ela não foi mudada: só o seu dono pode "
@@ -202,21 +225,6 @@ QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString&
 }
 
 } // namespace
-
-bool RecuperacaoPastaSaida::falhou() const
-{
-    if (!erro.isEmpty())
-        return true;
-    return std::any_of(pastas.begin(), pastas.end(),
-                       [](const PastaRecuperada& p) { return p.impede(); });
-}
-
-bool RecuperacaoPastaSaida::emUsoPorOutra() const
-{
-    return std::any_of(pastas.begin(), pastas.end(), [](const PastaRecuperada& p) {
-        return p.desfecho == Desfecho::EmUso && p.reservadaPor.isEmpty();
-    });
-}
 
 QString RecuperacaoPastaSaida::mensagem() const
 {

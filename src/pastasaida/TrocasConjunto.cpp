@@ -3,6 +3,7 @@
 #include "pastasaida/NomesPastaSaida.h"
 #include "pastasaida/TextosPastaSaida.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,10 +21,21 @@ bool e(const Item& item, const Registro& registro)
     return (item.tipo == Tipo::Arquivo || item.tipo == Tipo::Link) && item.registro() == registro;
 }
 
-// An item of a hidden folder that is not the folder owner's alone is no run's.
+// A folder of a hidden folder that is not its owner's alone is no run's.
 bool alheio(const Item& item, uid_t dono)
 {
     return item.tipo != Tipo::Nenhum && !item.soDe(dono);
+}
+
+// The digest of what the file at nome holds, read through a descriptor that shows the item
+// looked at (none when the name came to hold another item meanwhile).
+QByteArray resumoDe(const PastaAberta& pasta, const QByteArray& nome, const Item& item)
+{
+    const os::UniqueFd fd = pasta.abreArquivo(nome);
+    if (itemDoDescritor(fd.get(), pasta.caminho(nome)).registro() != item.registro())
+        return QByteArray();
+    const QByteArray conteudo = leArquivo(fd.get(), pasta.caminho(nome), item.tamanho + 1);
+    return DiarioPastaProvisoria::resumoDe(conteudo);
 }
 
 using Causa = ErroPastaSaida::Causa;
@@ -61,6 +73,33 @@ const PastaAberta* TrocasConjunto::anteriores(bool cria) const
     return &*anteriores_;
 }
 
+bool podeGravar(const PastaAberta& pasta)
+{
+    return ::faccessat(pasta.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome, qsizetype i,
+                                bool novo) const
+{
+    const DiarioPastaProvisoria::Arquivo& a = arquivos_[i];
+    const Item item = pasta.item(nome);
+    // Another user's set is only read, and its files may not be readable here: what they
+    // hold is its owner's recovery's to prove.
+    const bool conteudo = dono_ == ::geteuid();
+    if (!novo)
+        return a.anterior && e(item, *a.anterior) &&
+               (!conteudo || item.tipo != Tipo::Arquivo || a.resumoAnterior.isEmpty() ||
+                resumoDe(pasta, nome, item) == a.resumoAnterior);
+    if (item.tipo != Tipo::Arquivo || item.registro() != a.novo)
+        return false;
+    return !conteudo || resumoDe(pasta, nome, item) == a.resumo;
+}
+
+bool TrocasConjunto::noLugar(qsizetype i) const
+{
+    return registrado(saida_, arquivos_[i].nome, i, true);
+}
+
 EstadoArquivo TrocasConjunto::estado(qsizetype i) const
 {
     const DiarioPastaProvisoria::Arquivo& a = arquivos_[i];
@@ -74,16 +113,16 @@ EstadoArquivo TrocasConjunto::estado(qsizetype i) const
     const auto ha = [&](const QString& onde, const Item& item, const QString& deveria) {
         return fora(QStringLiteral("em %1 há %2 que %3").arg(onde, descricaoDoItem(item), deveria));
     };
-    if (esperando.tipo != Tipo::Nenhum && (!e(esperando, a.novo) || alheio(esperando, dono_)))
+    if (esperando.tipo != Tipo::Nenhum && !registrado(oculta_, nomeEsperando(i), i, true))
         throw ha(oculta_.caminho(nomeEsperando(i)), esperando,
                  QStringLiteral("não é o arquivo novo desta geração"));
-    if (anterior.tipo != Tipo::Nenhum &&
-        (!a.anterior || !e(anterior, *a.anterior) || alheio(anterior, dono_)))
+    if (anterior.tipo != Tipo::Nenhum && !registrado(*aParte, nomeAnterior(i), i, false))
         throw ha(aParte->caminho(nomeAnterior(i)), anterior,
                  QStringLiteral("não é o arquivo anterior que a geração pôs à parte"));
     const bool novoEsperando = esperando.tipo != Tipo::Nenhum;
-    const bool novoNoLugar = e(noNome, a.novo);
-    const bool anteriorNoLugar = a.anterior && e(noNome, *a.anterior);
+    const bool novoNoLugar = noNome.tipo != Tipo::Nenhum && registrado(saida_, a.nome, i, true);
+    const bool anteriorNoLugar =
+        a.anterior && noNome.tipo != Tipo::Nenhum && registrado(saida_, a.nome, i, false);
     const bool anteriorAParte = anterior.tipo != Tipo::Nenhum;
     if (novoEsperando && !novoNoLugar) {
         if (noNome.tipo == Tipo::Nenhum && !a.anterior)
@@ -109,37 +148,68 @@ EstadoArquivo TrocasConjunto::estado(qsizetype i) const
     }
     // The run's file at its name, changed since the run recorded it (edited in place, or a new
     // file at its freed number): it is the user's now.
-    if (!novoEsperando && noNome.identidade == a.novo.identidade)
+    if (!novoEsperando && noNome.tipo == Tipo::Arquivo && noNome.identidade == a.novo.identidade)
         throw ha(final(i), noNome,
-                 QStringLiteral("foi mudado depois que a geração o gravou: não é mais o arquivo "
-                                "novo desta geração"));
+                 QStringLiteral("não é mais o que a geração gravou (foi mudado depois, ou tomou "
+                                "o lugar do arquivo dela): não é o arquivo novo desta geração"));
+    if (!novoEsperando && noNome.tipo != Tipo::Nenhum)
+        throw ha(final(i), noNome,
+                 QStringLiteral("não é o arquivo novo desta geração, que não está mais na pasta "
+                                "provisória"));
     throw fora(QStringLiteral("o arquivo novo de %1 não está nem na pasta provisória nem no seu "
                               "lugar")
                    .arg(final(i)));
 }
 
-void TrocasConjunto::move(const PastaAberta& de, const QByteArray& nomeDe, const PastaAberta& para,
-                          const QByteArray& nomePara, const Registro& esperado) const
+TrocasConjunto::Passo TrocasConjunto::passo(qsizetype i, EstadoArquivo atual, bool avante,
+                                            bool cria) const
 {
-    if (!e(de.item(nomeDe), esperado))
+    const DiarioPastaProvisoria::Arquivo& a = arquivos_[i];
+    if (avante) {
+        if (atual == EstadoArquivo::Esperando && a.anterior)
+            return {&saida_,         a.nome, anteriores(cria),
+                    nomeAnterior(i), false,  EstadoArquivo::AParte};
+        return {&oculta_, nomeEsperando(i), &saida_, a.nome, true, EstadoArquivo::NoLugar};
+    }
+    if (atual == EstadoArquivo::NoLugar)
+        return {&saida_,  a.nome,
+                &oculta_, nomeEsperando(i),
+                true,     a.anterior ? EstadoArquivo::AParte : EstadoArquivo::Esperando};
+    const PastaAberta* aParte = anteriores(false);
+    if (!aParte || !a.anterior)
+        throw ErroPastaSaida(QStringLiteral("a pasta \"%1\" não está mais na pasta provisória %2")
+                                 .arg(QString::fromLatin1(kAnteriores), oculta_.path()),
+                             Causa::Trocado, 0, oculta_.caminho(kAnteriores));
+    return {aParte, nomeAnterior(i), &saida_, a.nome, false, EstadoArquivo::Esperando};
+}
+
+void TrocasConjunto::move(const Passo& p, qsizetype i) const
+{
+    const PastaAberta& de = *p.de;
+    const PastaAberta& para = p.para ? *p.para : *anteriores(true);
+    if (!registrado(de, p.nomeDe, i, p.novo))
         throw ErroPastaSaida(QStringLiteral("%1 não é mais o arquivo que a geração registrou")
-                                 .arg(de.caminho(nomeDe)),
-                             Causa::Trocado, 0, de.caminho(nomeDe));
-    de.renomeia(nomeDe, para, nomePara, true);
+                                 .arg(de.caminho(p.nomeDe)),
+                             Causa::Trocado, 0, de.caminho(p.nomeDe));
+    de.renomeia(p.nomeDe, para, p.nomePara, true);
+    const QString movido =
+        QStringLiteral("%1 para %2").arg(de.caminho(p.nomeDe), para.caminho(p.nomePara));
     // Someone may have put another item at the name between the look and the move: it goes
     // back, and the step fails.
-    if (!e(para.item(nomePara), esperado)) {
+    if (!registrado(para, p.nomePara, i, p.novo)) {
         QString texto =
-            QStringLiteral("%1 foi trocado durante a substituição").arg(de.caminho(nomeDe));
+            QStringLiteral("%1 foi trocado durante a substituição").arg(de.caminho(p.nomeDe));
         try {
-            para.renomeia(nomePara, de, nomeDe, true);
+            para.renomeia(p.nomePara, de, p.nomeDe, true);
         } catch (const ErroPastaSaida& volta) {
+            movidos_ << movido;
             texto += QStringLiteral(", e o item que tomou o seu lugar ficou em %1 (%2)")
-                         .arg(para.caminho(nomePara), volta.message());
+                         .arg(para.caminho(p.nomePara), volta.message());
         }
-        throw ErroPastaSaida(texto, Causa::Trocado, 0, de.caminho(nomeDe));
+        throw ErroPastaSaida(texto, Causa::Trocado, 0, de.caminho(p.nomeDe));
     }
-    saida_.observa(OperacaoPasta::Movido, para.caminho(nomePara));
+    movidos_ << movido;
+    saida_.observa(OperacaoPasta::Movido, para.caminho(p.nomePara));
 }
 
 std::vector<EstadoArquivo> TrocasConjunto::estados() const
@@ -150,62 +220,66 @@ std::vector<EstadoArquivo> TrocasConjunto::estados() const
     return lista;
 }
 
-void TrocasConjunto::leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const
+void TrocasConjunto::prova(const std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const
 {
     const bool avante = fim == EstadoArquivo::NoLugar;
-    for (qsizetype n = 0; n < tamanho(); ++n) {
-        const qsizetype i = avante ? n : tamanho() - 1 - n;
+    for (qsizetype i = 0; i < tamanho(); ++i) {
         try {
-            while (estados[static_cast<size_t>(i)] != fim)
-                estados[static_cast<size_t>(i)] = avante
-                                                      ? avanca(i, estados[static_cast<size_t>(i)])
-                                                      : recua(i, estados[static_cast<size_t>(i)]);
+            std::optional<Passo> anterior;
+            for (EstadoArquivo atual = estados[static_cast<size_t>(i)]; atual != fim;) {
+                const Passo p = passo(i, atual, avante, false);
+                const PastaAberta& entra = p.para ? *p.para : oculta_;
+                if (!registrado(*p.de, p.nomeDe, i, p.novo))
+                    throw ErroPastaSaida(
+                        QStringLiteral("%1 não é mais o arquivo que a geração registrou")
+                            .arg(p.de->caminho(p.nomeDe)),
+                        Causa::Trocado, 0, p.de->caminho(p.nomeDe));
+                if (!p.de->podeRemover(p.de->item(p.nomeDe)))
+                    throw ErroPastaSaida(
+                        QStringLiteral("este usuário não pode tirar %1 da pasta %2")
+                            .arg(p.de->caminho(p.nomeDe), p.de->path()),
+                        Causa::Sistema, EACCES, p.de->caminho(p.nomeDe));
+                if (!podeGravar(entra))
+                    throw ErroPastaSaida(
+                        QStringLiteral("este usuário não pode pôr itens na pasta %1")
+                            .arg(entra.path()),
+                        Causa::Sistema, EACCES, entra.path());
+                // The name the step before left is the one this step takes.
+                const bool liberado =
+                    anterior && anterior->de == p.para && anterior->nomeDe == p.nomePara;
+                if (p.para && !liberado) {
+                    const Item ocupante = p.para->item(p.nomePara);
+                    if (ocupante.tipo != Tipo::Nenhum)
+                        throw ErroPastaSaida(
+                            QStringLiteral("em %1 já há %2")
+                                .arg(p.para->caminho(p.nomePara), descricaoDoItem(ocupante)),
+                            Causa::Inesperado, 0, p.para->caminho(p.nomePara));
+                }
+                anterior = p;
+                atual = p.depois;
+            }
         } catch (const ErroPastaSaida& e) {
             throw ErroPastaSaida(e.message(), e.causa(), e.erro(), final(i));
         }
     }
 }
 
-EstadoArquivo TrocasConjunto::avanca(qsizetype i, EstadoArquivo atual) const
+void TrocasConjunto::leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const
 {
-    const DiarioPastaProvisoria::Arquivo& a = arquivos_[i];
-    switch (atual) {
-    case EstadoArquivo::Esperando:
-        if (a.anterior) {
-            move(saida_, a.nome, *anteriores(true), nomeAnterior(i), *a.anterior);
-            return EstadoArquivo::AParte;
+    const bool avante = fim == EstadoArquivo::NoLugar;
+    for (qsizetype n = 0; n < tamanho(); ++n) {
+        const qsizetype i = avante ? n : tamanho() - 1 - n;
+        EstadoArquivo& atual = estados[static_cast<size_t>(i)];
+        try {
+            while (atual != fim) {
+                const Passo p = passo(i, atual, avante, true);
+                move(p, i);
+                atual = p.depois;
+            }
+        } catch (const ErroPastaSaida& e) {
+            throw ErroPastaSaida(e.message(), e.causa(), e.erro(), final(i));
         }
-        [[fallthrough]];
-    case EstadoArquivo::AParte:
-        move(oculta_, nomeEsperando(i), saida_, a.nome, a.novo);
-        return EstadoArquivo::NoLugar;
-    case EstadoArquivo::NoLugar:
-        break;
     }
-    return EstadoArquivo::NoLugar;
-}
-
-EstadoArquivo TrocasConjunto::recua(qsizetype i, EstadoArquivo atual) const
-{
-    const DiarioPastaProvisoria::Arquivo& a = arquivos_[i];
-    switch (atual) {
-    case EstadoArquivo::NoLugar:
-        move(saida_, a.nome, oculta_, nomeEsperando(i), a.novo);
-        return a.anterior ? EstadoArquivo::AParte : EstadoArquivo::Esperando;
-    case EstadoArquivo::AParte: {
-        const PastaAberta* aParte = anteriores(false);
-        if (!aParte || !a.anterior)
-            throw ErroPastaSaida(
-                QStringLiteral("a pasta \"%1\" não está mais na pasta provisória %2")
-                    .arg(QString::fromLatin1(kAnteriores), oculta_.path()),
-                Causa::Trocado, 0, oculta_.caminho(kAnteriores));
-        move(*aParte, nomeAnterior(i), saida_, a.nome, *a.anterior);
-        return EstadoArquivo::Esperando;
-    }
-    case EstadoArquivo::Esperando:
-        break;
-    }
-    return EstadoArquivo::Esperando;
 }
 
 void TrocasConjunto::sincroniza() const

@@ -4,6 +4,7 @@
 #include "pastasaida/PastaAberta.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <unistd.h>
 
@@ -19,10 +20,14 @@ enum class EstadoArquivo {
     NoLugar,   // the new file at its name, the old one (if any) in "anteriores"
 };
 
+// Whether this user may add and remove names in the open folder.
+bool podeGravar(const PastaAberta& pasta);
+
 // The moves of one set between a hidden folder and the output folder, each on an item proven to
-// be the one the journal records (by its identity), every one relative to the open folders and
-// never replacing a name something else took meanwhile. The output folder's test seam sees the
-// moment after each move (Movido).
+// be the one the journal records (by its identity, size, time and, for the run's files, the
+// digest of their content), every one relative to the open folders and never replacing a name
+// something else took meanwhile. The output folder's test seam sees the moment after each move
+// (Movido). An item the journal accounts for is the one the run moved, whoever owns it.
 class TrocasConjunto
 {
 public:
@@ -39,27 +44,46 @@ public:
     // Every file's state.
     std::vector<EstadoArquivo> estados() const;
 
+    // Proves that every move leva(estados, fim) would make can be made now: the item is the one
+    // recorded, the folder it leaves and the one it enters can be changed by this user, and the
+    // name it goes to is free. Moves nothing; the first move that cannot be made is an
+    // ErroPastaSaida whose path is that file's final path.
+    void prova(const std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
     // Drives every file to fim: forward to NoLugar in order, or back to Esperando the last first,
     // each from the state estados holds (kept up to date). At the first file that cannot move,
     // throws an ErroPastaSaida whose path is that file's final path; the file is then in the
     // state it was.
     void leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
+    // Whether the run's file i is at its name, its content the one recorded.
+    bool noLugar(qsizetype i) const;
+    // The moves made so far ("<de> para <para>"), in their order.
+    const QStringList& movidos() const { return movidos_; }
 
     // Puts "anteriores" (once made) and the output folder on disk; throws when it could not.
     void sincroniza() const;
 
 private:
-    // One move of file i towards NoLugar (avanca) or Esperando (recua), from the state it is in;
-    // its new state.
-    EstadoArquivo avanca(qsizetype i, EstadoArquivo atual) const;
-    EstadoArquivo recua(qsizetype i, EstadoArquivo atual) const;
     const PastaAberta* anteriores(bool cria) const;
-    void move(const PastaAberta& de, const QByteArray& nomeDe, const PastaAberta& para,
-              const QByteArray& nomePara, const Registro& esperado) const;
+    // One move of file i: its new file (novo) or the old one it replaces.
+    struct Passo
+    {
+        const PastaAberta* de;
+        QByteArray nomeDe;
+        const PastaAberta* para; // none: "anteriores", still to be made in the hidden folder
+        QByteArray nomePara;
+        bool novo;
+        EstadoArquivo depois;
+    };
+    // The move that takes file i from atual one step towards NoLugar (avante) or Esperando.
+    Passo passo(qsizetype i, EstadoArquivo atual, bool avante, bool cria) const;
+    // Whether the item at nome of pasta is file i's new file (novo) or the old one, as recorded.
+    bool registrado(const PastaAberta& pasta, const QByteArray& nome, qsizetype i, bool novo) const;
+    void move(const Passo& p, qsizetype i) const;
 
     const PastaAberta& saida_;
     const PastaAberta& oculta_;
     QList<DiarioPastaProvisoria::Arquivo> arquivos_;
     uid_t dono_;
     mutable std::optional<PastaAberta> anteriores_;
+    mutable QStringList movidos_;
 };

@@ -104,6 +104,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
 {
     ITelaGeracao& t = telaAtual();
     arquivos_.clear();
+    completos_ = 0;
     conteudos_.clear();
     // Whatever ends the run, the hidden folder of its files goes with it.
     struct FimDoConjunto
@@ -219,12 +220,19 @@ void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
 {
     telaAtual().descartaGerados();
     QString texto = QStringLiteral("A geração dos arquivos foi interrompida: ") + causa;
-    if (!arquivos_.isEmpty()) {
-        texto += QStringLiteral("\rOs arquivos abaixo ficaram incompletos e foram descartados:");
-        for (const QString& arquivo : arquivos_)
+    // Only a file the stop cut short is incomplete; the whole ones go with the run's hidden
+    // folder all the same, which the closing sentence says.
+    const QStringList incompletos = arquivos_.mid(completos_);
+    if (!incompletos.isEmpty()) {
+        texto += incompletos.size() == 1
+                     ? QStringLiteral("\rO arquivo abaixo ficou incompleto e foi descartado:")
+                     : QStringLiteral("\rOs arquivos abaixo ficaram incompletos e foram "
+                                      "descartados:");
+        for (const QString& arquivo : incompletos)
             texto += QStringLiteral("\r") + QFileInfo(arquivo).fileName();
     }
     arquivos_.clear();
+    completos_ = 0;
     MensagemOK(texto + kNadaSubstituido, TipoDialogo::Aviso);
 }
 
@@ -356,4 +364,5 @@ void TdmGeraBimestral::escreveArquivo(const QString& titulo, ds::DataSet& trabal
         arquivo.escreve(linha(trabalho));
     }
     arquivo.fecha();
+    completos_ = arquivos_.size();
 }

@@ -226,6 +226,7 @@ private:
     QString FILTRO_FUNDO;
     std::optional<int> codigoEmpresaFundo_; // bound to FILTRO_FUNDO's entity parameter
     QStringList arquivos_;
+    qsizetype completos_ = 0; // of arquivos_, the first ones written whole and closed
     QList<QByteArray> conteudos_;
     ObservaPasta observa_;
     std::unique_ptr<ConjuntoArquivosVIZID> conjunto_; // the running run's files

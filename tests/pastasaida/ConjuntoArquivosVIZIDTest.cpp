@@ -384,9 +384,10 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
                  {QStringLiteral("\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
                                  "provisória %1/%2 não for recuperada: os arquivos não foram "
                                  "gerados. A pasta provisória %1/%2 guarda uma substituição que "
-                                 "estava sendo desfeita: os arquivos novos já retirados e, em "
-                                 "\"anteriores\", os arquivos anteriores que ainda não voltaram ao "
-                                 "seu lugar. Ela foi mantida porque em %1/A.IMPT há uma pasta")
+                                 "estava sendo desfeita: os arquivos novos que já foram retirados "
+                                 "do seu lugar e, em \"anteriores\", os arquivos anteriores que "
+                                 "ainda não voltaram ao seu lugar. Ela foi mantida porque em "
+                                 "%1/A.IMPT há uma pasta")
                       .arg(saida, pendente),
                   QStringLiteral("Para gerar os arquivos agora, escolha outra pasta de saída"),
                   QStringLiteral("renomeie-a aqui mesmo, com um nome que não comece com "

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +114,24 @@ const Mudanca kMudancas[] = {
          QFile f(item);
          return info.isFile() && !info.isSymLink() && f.open(QIODevice::Append) &&
                 f.write("mais uma linha\r\n") > 0;
+     }},
+    {"editado sem rastro",
+     [](const QString& item, const QString&) {
+         // The same file, a digit corrected: its device, number, size and time stay.
+         const QByteArray nativo = QFile::encodeName(item);
+         struct stat antes = {};
+         if (::lstat(nativo.constData(), &antes) != 0 || !S_ISREG(antes.st_mode) ||
+             antes.st_size == 0)
+             return false;
+         const int fd = ::open(nativo.constData(), O_WRONLY);
+         if (fd < 0)
+             return false;
+         const QByteArray bytes(static_cast<qsizetype>(antes.st_size), 'Z');
+         const bool escrito = ::pwrite(fd, bytes.constData(), bytes.size(), 0) == bytes.size();
+         const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+         const bool data = ::futimens(fd, tempos) == 0;
+         ::close(fd);
+         return escrito && data;
      }},
     {"pasta",
      [](const QString& item, const QString&) {

@@ -651,40 +651,57 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
 TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
 {
     const QByteArray nome = "2\xc2\xba_Bimestre_B.IMPT";
+    const QByteArray resumo = DiarioPastaProvisoria::resumoDe("novo B");
+    const QByteArray hex = resumo.toHex();
     const DiarioPastaProvisoria inteiro{Fase::Substituindo,
-                                        {{"A.IMPT", {{1, 11}, 5, 7}, Registro{{1, 21}, 6, 8}},
-                                         {nome, {{1, 12}, 5, 7}, std::nullopt},
-                                         {"C.IMPT", {{1, 13}, 5, 7}, Registro{{1, 23}, 6, 8}}}};
+                                        {{"A.IMPT",
+                                          {{1, 11}, 5, 7},
+                                          Registro{{1, 21}, 6, 8},
+                                          DiarioPastaProvisoria::resumoDe("A"),
+                                          DiarioPastaProvisoria::resumoDe("velho A")},
+                                         {nome, {{1, 12}, 5, 7}, std::nullopt, resumo, {}},
+                                         {"C.IMPT",
+                                          {{1, 13}, 5, 7},
+                                          Registro{{1, 23}, 6, 8},
+                                          DiarioPastaProvisoria::resumoDe("C"),
+                                          {}}}};
     const QByteArray texto = inteiro.texto();
     ASSERT_TRUE(DiarioPastaProvisoria::doTexto(texto).has_value());
     EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->arquivos, inteiro.arquivos);
-    const QByteArray linhaB = "1=1:12:5:7 - " + nome;
+    const QByteArray campos = "1=1:12:5:7 - " + hex + " - ";
+    const QByteArray linhaB = campos + nome;
     ASSERT_TRUE(texto.contains(linhaB));
     QList<QByteArray> danificados;
     for (qsizetype corte = 0; corte < texto.size(); ++corte)
         danificados << texto.left(corte);
-    // A name that is no declaration file's, or that is not one a run gives (not UTF-8, a path, a
-    // run's own item), or one name twice; an identity that is not one.
-    const QByteArray nomesRuins[] = {"B.txt",
-                                     "sub/B.IMPT",
+    // A name that is not one a run gives (not UTF-8, a path, a run's own item), or one name
+    // twice; an identity or a digest that is not one.
+    const QByteArray nomesRuins[] = {"sub/B.IMPT",
                                      "../B.IMPT",
                                      "B\xff.IMPT",
                                      ".vizid-geracao-x.IMPT",
                                      ".vizid-geracao.trava",
                                      "A.IMPT",
                                      QByteArray("B\0.IMPT", 7),
-                                     ".IMPT"};
+                                     "..",
+                                     ""};
     for (const QByteArray& ruim : nomesRuins)
-        danificados << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + ruim);
+        danificados << QByteArray(texto).replace(linhaB, campos + ruim);
     danificados << QByteArray(texto).replace("arquivos=3", "arquivos=2")
                 << QByteArray(texto).replace("arquivos=3", "arquivos=4")
                 << texto + "3=1:14:5:7 - D.IMPT\n"
                 << texto + "fim\n"
-                << QByteArray(texto).replace(linhaB, "1=1:x:5:7 - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12 - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7:9 - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=- - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:x:5:7 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7:9 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=- - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(62) + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.toUpper() + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(63) + "g - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex + ' ' + hex + ' ' + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex + ' ' + nome)
                 << QByteArray(2 << 20, '\n') + texto;
     for (const QByteArray& danificado : danificados) {
         SCOPED_TRACE(danificado.left(200).toStdString());
@@ -807,8 +824,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOutro{"UndoFinished", 6, true, false, Desfecho::Restaurada, nullptr},
         CasoOutro{"StoppedWhileUndoing", 5, true, false, std::nullopt,
                   "guarda uma substituição que estava sendo desfeita: os "
-                  "arquivos novos já retirados e, em \"anteriores\", os arquivos anteriores que "
-                  "ainda não voltaram ao seu lugar."}),
+                  "arquivos novos que já foram retirados do seu lugar e, em \"anteriores\", os "
+                  "arquivos anteriores que ainda não voltaram ao seu lugar."}),
     [](const testing::TestParamInfo<CasoOutro>& info) { return info.param.nome; });
 
 // A failed replacement whose undo journal cannot be written leaves the journal that says it was

@@ -73,12 +73,23 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
 {
     DiarioPastaProvisoria diario{fase, {}};
     for (qsizetype i = 0; i < nomes.size(); ++i) {
-        const std::optional<Registro> novo = registroDe(oculta + QStringLiteral("/%1.IMPT").arg(i));
+        const QString esperando = oculta + QStringLiteral("/%1.IMPT").arg(i);
+        const std::optional<Registro> novo = registroDe(esperando);
+        QFile arquivo(esperando);
+        const QByteArray bytes = arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : "";
         std::optional<Registro> anterior = registroDe(saida + QLatin1Char('/') + nomes[i]);
         if (!anterior)
             anterior = registroDe(oculta + QStringLiteral("/anteriores/%1").arg(i));
-        diario.arquivos.push_back(
-            {QFile::encodeName(nomes[i]), novo.value_or(Registro{{1, 1}}), anterior});
+        QByteArray resumoAnterior;
+        const QString velho = saida + QLatin1Char('/') + nomes[i];
+        if (QFileInfo(velho).isFile() && !QFileInfo(velho).isSymLink()) {
+            QFile f(velho);
+            if (f.open(QIODevice::ReadOnly))
+                resumoAnterior = DiarioPastaProvisoria::resumoDe(f.readAll());
+        }
+        diario.arquivos.push_back({QFile::encodeName(nomes[i]), novo.value_or(Registro{{1, 1}}),
+                                   anterior, DiarioPastaProvisoria::resumoDe(bytes),
+                                   resumoAnterior});
     }
     return diario;
 }

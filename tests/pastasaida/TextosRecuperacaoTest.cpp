@@ -78,6 +78,17 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
     PastaRecuperada concluida = pasta(".vizid-geracao-a", Desfecho::Concluida);
     concluida.arquivos = 3;
     concluida.removida = true;
+    concluida.movidos = {QStringLiteral("/saida/.vizid-geracao-a/2.IMPT para /saida/C.IMPT")};
+    // Killed after its last move: the recovery had nothing to move.
+    PastaRecuperada terminada = concluida;
+    terminada.arquivos = 1;
+    terminada.movidos.clear();
+    PastaRecuperada falhouDepois = falhou;
+    falhouDepois.movidos = {
+        QStringLiteral("/saida/A.IMPT para /saida/.vizid-geracao-a/anteriores/0")};
+    PastaRecuperada descarte = pasta(".vizid-descarte-a", Desfecho::Falhou);
+    descarte.etapa = Etapa::Desconhecida;
+    descarte.erro = QStringLiteral("outros usuários podem mudar o que ela guarda");
     const Caso casos[] = {
         {"another user's, the reader may rename it", pendente, true, true, "renomeie-a aqui mesmo",
          nullptr},
@@ -103,6 +114,20 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
          concluida, true, false, "não terminou a substituição dos arquivos",
          "foi interrompida "
          "durante"},
+        {"a replacement that had ended when its run was killed", terminada, true, false,
+         "foi interrompida depois de pôr no lugar todos os seus arquivos: a substituição estava "
+         "concluída, a pasta tem o 1 arquivo dessa geração",
+         "não terminou"},
+        {"nothing moved", falhou, true, true, "Ela foi mantida como estava, e nada foi movido.",
+         nullptr},
+        {"a recovery that moved a file before it stopped", falhouDepois, true, true,
+         "Ela foi mantida; antes de parar, a recuperação moveu /saida/A.IMPT para "
+         "/saida/.vizid-geracao-a/anteriores/0.",
+         "nada foi movido"},
+        {"renamed to be removed, others may change it", descarte, true, true,
+         "foi renomeada para ser removida depois que a sua geração terminou: nada do que ela "
+         "guarda volta para esta pasta de saída. Ela foi mantida porque outros usuários",
+         "pode guardar arquivos novos"},
     };
     for (Caso caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -116,6 +141,25 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
         }
         EXPECT_EQ(r.recusa().isEmpty(), !caso.impede) << r.recusa();
     }
+}
+
+// Renaming in place is offered only when every folder that refuses may be renamed by the reader,
+// whichever comes last.
+TEST(TextosRecuperacao, RenamingIsOfferedOnlyWhenEveryRefusingFolderMayBeRenamed)
+{
+    PastaRecuperada livre = pasta(".vizid-geracao-a", Desfecho::Alheia);
+    livre.pendente = true;
+    livre.renomeavel = true;
+    PastaRecuperada presa = livre;
+    presa.nome = ".vizid-geracao-b";
+    presa.renomeavel = false;
+    for (const auto& ordem : {std::vector{livre, presa}, std::vector{presa, livre}}) {
+        const QString texto = recuperacao(ordem).recusa();
+        EXPECT_FALSE(texto.contains(QStringLiteral("renomeie"))) << texto;
+        EXPECT_TRUE(texto.contains(QStringLiteral("peça a quem pode mudar"))) << texto;
+    }
+    const QString ambas = recuperacao({livre, livre}).recusa();
+    EXPECT_TRUE(ambas.contains(QStringLiteral("renomeie-as aqui mesmo"))) << ambas;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "GeracaoFixture.h"
 
 #include "pastasaida/PastaSaida.h"
+#include "platform/os/StopRequest.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/FichasSemFonteSTN.h"
 #include "vizid/GeracaoBimestral.h"
@@ -396,17 +397,42 @@ TEST_F(GeracaoBimestralTest, ARunStoppedByTheNextExercisesCancelSaysSo)
         "(TALV2026.FDB) não pôde ser conectada.")))
         << aviso.text.toStdString();
     EXPECT_EQ(aviso.icon, ui::Icon::Warning);
-    // The revenue file was written before the stop: it is named as incomplete and discarded.
-    EXPECT_TRUE(aviso.text.contains(
-        QStringLiteral("Os arquivos abaixo ficaram incompletos e foram descartados:\r6º_Bimestre_"
-                       "Previsão e Execução das Receitas Orçamentárias.IMPT")))
-        << aviso.text.toStdString();
+    // The revenue file was written whole before the stop: it is not told as incomplete (it goes
+    // with the run's hidden folder, as the closing sentence says).
+    EXPECT_FALSE(aviso.text.contains(QStringLiteral("incomplet"))) << aviso.text.toStdString();
     EXPECT_TRUE(
         aviso.text.endsWith(QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.")));
     EXPECT_TRUE(resultado.arquivos.isEmpty());
     EXPECT_TRUE(
         QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(textos(resultado).contains(kSucesso));
+}
+
+// A stop requested while a file is being written: that file, and no other, is told as left
+// incomplete.
+TEST_F(GeracaoBimestralTest, AStopWhileAFileIsWrittenNamesThatFileAsIncomplete)
+{
+    prepara();
+    os::StopRequest parada;
+    gerador = std::make_unique<TdmGeraBimestral>(
+        nullptr, TdmGeraBimestral::Carga::Agrupada, [&](const PassoPasta& passo) {
+            if (passo.operacao == OperacaoPasta::Grava &&
+                passo.item.endsWith(QLatin1String("/0.IMPT")))
+                parada.request(15);
+            return 0;
+        });
+    gerador->parada = &parada;
+    const ResultadoGeracao resultado = pede(6, saida());
+    EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Interrompida);
+    ASSERT_FALSE(resultado.mensagens.empty());
+    const QString aviso = resultado.mensagens.back().text;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("(sinal 15)"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral(
+        "\rO arquivo abaixo ficou incompleto e foi descartado:\r6º_Bimestre_Previsão e Execução "
+        "das Receitas Orçamentárias.IMPT\rNenhum arquivo")))
+        << aviso.toStdString();
+    EXPECT_TRUE(
+        QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A run into a folder another generation holds, that cannot be locked, or where an earlier

@@ -1,0 +1,707 @@
+// What proves a move before it is made and a file as the run's, and what the texts then say:
+// a recovery or an undo that cannot make every move makes none; an item the journal accounts for
+// is the run's whoever owns it; a file is the run's only while it holds what the run wrote.
+
+#include "pastasaida/DiarioPastaProvisoria.h"
+#include "pastasaida/PastaAberta.h"
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
+#include "pastasaida/TrocasConjunto.h"
+#include "support/OutroUsuario.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace pasta_saida_teste;
+using Desfecho = PastaRecuperada::Desfecho;
+using Fase = DiarioPastaProvisoria::Fase;
+
+// A run of the new set into saida, killed after its n-th move (see rodaEMorre).
+void mataApos(const QString& saida, int movimentos, bool falhaC = false)
+{
+    const pid_t filho = ::fork();
+    if (filho == 0)
+        rodaEMorre(saida, movimentos, falhaC);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+}
+
+QString ocultaDe(const QString& saida)
+{
+    const QStringList ocultas =
+        QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden | QDir::System);
+    return ocultas.isEmpty() ? QString() : saida + QLatin1Char('/') + ocultas[0];
+}
+
+bool modo(const QString& path, mode_t m)
+{
+    return ::chmod(QFile::encodeName(path).constData(), m) == 0;
+}
+
+// Overwrites the file in place with bytes of its own size and puts its modification time back:
+// its device, number, size and time are the ones recorded.
+bool editaSemRastro(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray nativo = QFile::encodeName(path);
+    struct stat antes = {};
+    if (::stat(nativo.constData(), &antes) != 0 || antes.st_size != bytes.size())
+        return false;
+    const int fd = ::open(nativo.constData(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool escrito = ::pwrite(fd, bytes.constData(), bytes.size(), 0) == bytes.size();
+    const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+    const bool data = ::futimens(fd, tempos) == 0;
+    ::close(fd);
+    return escrito && data;
+}
+
+// The text of what went wrong in a case run by outro_usuario::roda ("ok" when nothing did).
+struct Falhas
+{
+    std::string texto;
+    void confere(bool condicao, const std::string& oque)
+    {
+        if (!condicao)
+            texto += oque + "\n";
+    }
+    std::string fim() const { return texto.empty() ? "ok" : texto; }
+};
+
+std::string str(const QString& s)
+{
+    return s.toStdString();
+}
+
+// A run killed while replacing, whose hidden folder its owner then makes read-only: no move can
+// be made (nothing goes out of the folder, nor back into it), so none is, and the text says
+// nothing moved; once the folder may be written again the set completes. Run as a user the
+// permissions hold for.
+TEST(ProvaPastaSaida, AReadOnlyHiddenFolderMovesNothingAndSaysSo)
+{
+    const outro_usuario::Resposta r = outro_usuario::roda([] {
+        Falhas f;
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        // A and B in place; C's old file could still be set aside, its new one not put in.
+        mataApos(saida, 3);
+        const QString oculta = ocultaDe(saida);
+        f.confere(!oculta.isEmpty(), "no hidden folder left");
+        f.confere(modo(oculta, 0555), "chmod");
+        const Conteudo antes = semTrava(conteudo(saida));
+        const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
+        f.confere(rec.pastas.size() == 1 && rec.pastas[0].desfecho == Desfecho::Falhou,
+                  "not kept: " + str(rec.mensagem()));
+        f.confere(semTrava(conteudo(saida)) == antes, "something moved: " + str(rec.mensagem()));
+        f.confere(QFile::exists(oculta + QStringLiteral("/anteriores/0")), "old A gone");
+        f.confere(rec.mensagem().contains(QStringLiteral("e nada foi movido.")),
+                  "text: " + str(rec.mensagem()));
+        f.confere(rec.mensagem().contains(QStringLiteral("não pode pôr itens na pasta")) ||
+                      rec.mensagem().contains(QStringLiteral("não pode tirar")),
+                  "the cause is not told: " + str(rec.mensagem()));
+        modo(oculta, 0755);
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        f.confere(depois.pastas.size() == 1 && depois.pastas[0].desfecho == Desfecho::Concluida,
+                  "not completed afterwards: " + str(depois.mensagem()));
+        f.confere(semTrava(conteudo(saida)) == kNovo, "the new set is not in place");
+        return f.fim();
+    });
+    EXPECT_TRUE(r.rodou) << r.texto;
+    EXPECT_EQ(r.texto, "ok");
+}
+
+// A shared folder without the sticky bit where A.IMPT is another user's file or link: this
+// user's run sets it aside and is killed. The journal accounts for that item, so the recovery
+// takes it as the one the run moved: forward, the set completes; while undoing, it returns to its
+// name as it was, still its owner's.
+TEST(ProvaPastaSaida, AnotherUsersItemTheRunSetAsideIsTheOneTheJournalRecords)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "needs a second user: run as root";
+    struct Caso
+    {
+        const char* nome;
+        bool link;
+        int morte;
+        bool falhaC;
+        Desfecho desfecho;
+    };
+    const Caso casos[] = {
+        {"a file, killed after it was set aside", false, 1, false, Desfecho::Concluida},
+        {"a link, killed after it was set aside", true, 1, false, Desfecho::Concluida},
+        {"a file, killed while undoing", false, 5, true, Desfecho::Restaurada},
+        {"a link, killed while undoing", true, 5, true, Desfecho::Restaurada},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.filePath(QStringLiteral("saida"));
+        ASSERT_TRUE(QDir().mkpath(saida));
+        ASSERT_TRUE(modo(saida, 0777));
+        preparaAnterior(saida, kAnterior);
+        const QString a = saida + QStringLiteral("/A.IMPT");
+        if (caso.link) {
+            const QString alvo = dir.filePath(QStringLiteral("alvo"));
+            grava(alvo, "velho A");
+            ASSERT_TRUE(QFile::remove(a));
+            ASSERT_TRUE(QFile::link(alvo, a));
+        }
+        ASSERT_EQ(::lchown(QFile::encodeName(a).constData(), outro_usuario::kNinguem,
+                           outro_usuario::kNinguem),
+                  0);
+        mataApos(saida, caso.morte, caso.falhaC);
+        ASSERT_FALSE(ocultaDe(saida).isEmpty());
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, caso.desfecho) << r.mensagem();
+        EXPECT_EQ(conteudo(saida), caso.desfecho == Desfecho::Concluida ? kNovo : kAnterior);
+        EXPECT_TRUE(ocultaDe(saida).isEmpty());
+        if (caso.desfecho == Desfecho::Restaurada) {
+            struct stat info = {};
+            ASSERT_EQ(::lstat(QFile::encodeName(a).constData(), &info), 0);
+            EXPECT_EQ(info.st_uid, outro_usuario::kNinguem);
+            EXPECT_EQ(S_ISLNK(info.st_mode), caso.link);
+        }
+    }
+}
+
+// A file of the set overwritten in place with its size kept and its time put back (a corrected
+// digit) is never taken for the run's: at its name while replacing, waiting in the hidden folder,
+// or at its name while undoing, the recovery keeps it and moves nothing.
+TEST(ProvaPastaSaida, AFileEditedWithItsSizeAndTimeKeptIsNotTheRuns)
+{
+    struct Caso
+    {
+        const char* nome;
+        int morte;
+        bool falhaC;
+        const char* item; // in the output folder, or "oculta/<name>"
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {"replacing, at its name", 2, false, "A.IMPT", "novo Z"},
+        {"replacing, waiting", 2, false, "oculta/1.IMPT", "novo Z"},
+        {"undoing, at its name", 4, true, "A.IMPT", "novo Z"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        mataApos(saida, caso.morte, caso.falhaC);
+        const QString oculta = ocultaDe(saida);
+        ASSERT_FALSE(oculta.isEmpty());
+        QString item = QString::fromLatin1(caso.item);
+        item = item.startsWith(QLatin1String("oculta/")) ? oculta + item.mid(6)
+                                                         : saida + QLatin1Char('/') + item;
+        ASSERT_TRUE(editaSemRastro(item, caso.bytes)) << item;
+        const Conteudo antes = semTrava(conteudo(saida));
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+        EXPECT_TRUE(r.mensagem().contains(QStringLiteral("nada foi movido"))) << r.mensagem();
+        EXPECT_EQ(semTrava(conteudo(saida)), antes);
+        QFile editado(item);
+        ASSERT_TRUE(editado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(editado.readAll(), caso.bytes);
+    }
+}
+
+// An old file changed with its size kept (its time moves) is not the one the journal recorded:
+// it is not set aside, whether the journal holds its content's digest or could not (another
+// user's file this user may not read).
+TEST(ProvaPastaSaida, AnOldFileChangedWithItsSizeKeptIsNotSetAside)
+{
+    for (const bool comResumo : {true, false}) {
+        SCOPED_TRACE(comResumo ? "with its digest" : "without its digest");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        QString oculta;
+        preparaOcultaAntiga(saida, oculta);
+        preparaSubstituicao(oculta, saida);
+        if (!comResumo) {
+            QStringList nomes;
+            for (const char* nome : kNomes)
+                nomes << QLatin1String(nome);
+            DiarioPastaProvisoria diario = diarioDe(Fase::Substituindo, oculta, saida, nomes);
+            diario.arquivos[2].resumoAnterior.clear();
+            grava(oculta + QStringLiteral("/diario"), diario.texto());
+        }
+        const QString c = saida + QStringLiteral("/C.IMPT");
+        grava(c, "velho Z");
+        struct stat info = {};
+        ASSERT_EQ(::stat(QFile::encodeName(c).constData(), &info), 0);
+        struct timespec tempos[2] = {info.st_atim, info.st_mtim};
+        tempos[1].tv_sec += 5;
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(c).constData(), tempos, 0), 0);
+        const Conteudo antes = semTrava(conteudo(saida));
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+        EXPECT_EQ(semTrava(conteudo(saida)), antes);
+    }
+}
+
+// Another item at a name the run's file left: told as the item it is, never as the run's file
+// changed.
+TEST(ProvaPastaSaida, AFolderAtAFreedNameIsToldAsTheItemItIs)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    mataApos(saida, 2);
+    ASSERT_TRUE(QFile::remove(saida + QStringLiteral("/A.IMPT")));
+    ASSERT_TRUE(QDir(saida).mkdir(QStringLiteral("A.IMPT")));
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou);
+    EXPECT_TRUE(r.mensagem().contains(QStringLiteral(
+        "há uma pasta que não é o arquivo novo desta geração, que não está mais na pasta "
+        "provisória")))
+        << r.mensagem();
+    EXPECT_FALSE(r.mensagem().contains(QStringLiteral("mudado"))) << r.mensagem();
+}
+
+// A hidden folder whose journal an earlier version wrote: while writing, nothing of the output
+// folder had moved and it is removed as any; otherwise it is kept, told as of the earlier version
+// with what it holds and where the old files wait, and nothing moves.
+TEST(ProvaPastaSaida, AJournalOfAnEarlierVersionIsToldAsSuch)
+{
+    struct Caso
+    {
+        const char* diario;
+        bool gravando;
+        const char* trecho;
+    };
+    const Caso casos[] = {
+        {"VIZID diario 2\nfase=gravando\nnomes=0\nfim\n", true, nullptr},
+        {"VIZID diario 3\nfase=gravando\narquivos=0\nfim\n", true, nullptr},
+        {"VIZID diario 4\nfase=gravando\narquivos=0\nfim\n", true, nullptr},
+        {"VIZID diario 4\nfase=substituindo\narquivos=3\n0=1:2:3:4 - A.IMPT\n1=1:3:3:4 - "
+         "B.IMPT\n2=1:4:3:4 - C.IMPT\nfim\n",
+         false,
+         "guarda 3 arquivos novos que não tomaram o seu lugar e, em %1/anteriores, 1 arquivo que "
+         "a geração tirou"},
+        {"VIZID diario 3\nfase=desfazendo\narquivos=3\n0=1:2 - A.IMPT\n1=1:3 - B.IMPT\n2=1:4 - "
+         "C.IMPT\nfim\n",
+         false, "(a substituição estava sendo desfeita)"},
+        {"VIZID diario 2\nfase=substituindo\nnomes=3\n0=A.IMPT\n1=B.IMPT\n2=C.IMPT\nfim\n", false,
+         "o seu diário é de uma versão anterior do programa"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.diario);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        QString oculta;
+        preparaOcultaAntiga(saida, oculta);
+        for (int i = 0; i < 3; ++i)
+            grava(oculta + QStringLiteral("/%1.IMPT").arg(i), "novo");
+        if (!caso.gravando) {
+            ASSERT_TRUE(QDir(oculta).mkdir(QStringLiteral("anteriores")));
+            grava(oculta + QStringLiteral("/anteriores/0"), "velho B");
+        }
+        grava(oculta + QStringLiteral("/diario"), caso.diario);
+        const Conteudo antes = semTrava(conteudo(saida));
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_FALSE(r.mensagem().contains(QStringLiteral("danificado"))) << r.mensagem();
+        if (caso.gravando) {
+            EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Descartada) << r.mensagem();
+            EXPECT_EQ(conteudo(saida), kAnterior);
+            continue;
+        }
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+        EXPECT_TRUE(r.mensagem().contains(QString::fromUtf8(caso.trecho).arg(oculta)))
+            << r.mensagem();
+        EXPECT_TRUE(r.mensagem().contains(QStringLiteral("nada foi movido"))) << r.mensagem();
+        EXPECT_EQ(semTrava(conteudo(saida)), antes);
+        EXPECT_TRUE(r.falhou());
+    }
+}
+
+// The run's contract: a name the journal would not take, one given twice, a path outside the
+// folder, a file after the replacement, a write after the close, a replacement with a file never
+// closed or a second replacement are the module's error (Uso), and nothing of the folder moves.
+TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
+{
+    const auto uso = [](const std::function<void()>& chamada) {
+        try {
+            chamada();
+        } catch (const ErroPastaSaida& e) {
+            return e.causa() == ErroPastaSaida::Causa::Uso ? e.message() : QString();
+        }
+        return QString();
+    };
+    {
+        GeracaoSobreAnterior g;
+        ConjuntoArquivosVIZID& run = *g.run;
+        for (const QString& nome :
+             {QStringLiteral("/.vizid-x.IMPT"), QStringLiteral("/.vizid-geracao.trava")})
+            EXPECT_FALSE(uso([&] { run.criaArquivo(g.saida + nome); }).isEmpty()) << nome;
+        EXPECT_FALSE(
+            uso([&] { run.criaArquivo(g.dir.filePath(QStringLiteral("fora/A.IMPT"))); }).isEmpty());
+        ArquivoNovo a = run.criaArquivo(g.saida + QStringLiteral("/A.IMPT"));
+        EXPECT_TRUE(uso([&] {
+                        run.criaArquivo(g.saida + QStringLiteral("/A.IMPT"));
+                    }).contains(QStringLiteral("já foi dado")));
+        a.escreve("novo A");
+        // Never closed: its content was never put on disk.
+        EXPECT_TRUE(uso([&] { run.publica(); }).contains(QStringLiteral("não foi fechado")));
+        EXPECT_EQ(semTrava(conteudo(g.saida)).count(QStringLiteral("A.IMPT")), 1u);
+        EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("A.IMPT")), "velho A");
+    }
+    {
+        GeracaoSobreAnterior g;
+        ConjuntoArquivosVIZID& run = *g.run;
+        // A name without the declaration's suffix is a name like any other.
+        grava(run, g.saida + QStringLiteral("/notas.txt"), "notas");
+        ArquivoNovo a = run.criaArquivo(g.saida + QStringLiteral("/A.IMPT"));
+        a.escreve("novo A");
+        a.fecha();
+        EXPECT_FALSE(uso([&] { a.escreve("mais"); }).isEmpty());
+        run.publica();
+        EXPECT_FALSE(uso([&] { run.publica(); }).isEmpty());
+        EXPECT_FALSE(uso([&] { run.criaArquivo(g.saida + QStringLiteral("/B.IMPT")); }).isEmpty());
+        g.run.reset();
+        EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("notas.txt")), "notas");
+        EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("A.IMPT")), "novo A");
+    }
+}
+
+// The journal takes whatever name the run was given: a run of such a name killed while
+// replacing is completed by the next recovery.
+TEST(ProvaPastaSaida, AJournalOfANameWithoutTheSuffixIsRecovered)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ConjuntoArquivosVIZID run(saida, aposCadaMovimento([] { ::_exit(9); }));
+        grava(run, saida + QStringLiteral("/notas.txt"), "notas");
+        grava(run, saida + QStringLiteral("/A.IMPT"), "novo A");
+        try {
+            run.publica();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Concluida) << r.mensagem();
+    EXPECT_EQ(conteudo(saida).at(QStringLiteral("notas.txt")), "notas");
+    EXPECT_EQ(conteudo(saida).at(QStringLiteral("A.IMPT")), "novo A");
+}
+
+// A failed replacement keeps its first failure's cause, error number and path; a refusal keeps
+// the cause of why the folder could not be used.
+TEST(ProvaPastaSaida, ErrorsKeepTheirCauseNumberAndPath)
+{
+    {
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        ConjuntoArquivosVIZID run(saida, falhaAoPorCAParte);
+        for (const char* nome : kNomes)
+            grava(run, saida + QLatin1Char('/') + QLatin1String(nome),
+                  kNovo.at(QLatin1String(nome)));
+        try {
+            run.publica();
+            ADD_FAILURE() << "published";
+        } catch (const ErroPastaSaida& e) {
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Sistema) << e.message();
+            EXPECT_EQ(e.erro(), EIO);
+            EXPECT_EQ(e.path(), saida + QStringLiteral("/C.IMPT"));
+        }
+    }
+    {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("arquivo"));
+        grava(arquivo, "x");
+        try {
+            ConjuntoArquivosVIZID run(arquivo);
+            ADD_FAILURE() << "a file taken for the output folder";
+        } catch (const PastaSaidaRecusada& e) {
+            EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::SemTrava);
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Inesperado);
+            EXPECT_EQ(e.erro(), ENOTDIR);
+            EXPECT_EQ(e.path(), arquivo);
+        }
+    }
+    {
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        mataApos(saida, 2);
+        ASSERT_TRUE(QFile::remove(saida + QStringLiteral("/A.IMPT")));
+        ASSERT_TRUE(QDir(saida).mkdir(QStringLiteral("A.IMPT")));
+        try {
+            ConjuntoArquivosVIZID run(saida);
+            ADD_FAILURE() << "a run over a folder that could not be recovered";
+        } catch (const PastaSaidaRecusada& e) {
+            EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::RecuperacaoPendente);
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Pendente);
+        }
+    }
+}
+
+// An undo journal that took its name is written, though the folder's sync failed after: the
+// undo goes on and the old set is back.
+TEST(ProvaPastaSaida, AnUndoJournalThatTookItsNameIsTakenAsWritten)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    int diarios = 0;
+    bool falhou = false;
+    QString oculta;
+    {
+        ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& passo) {
+            if (passo.operacao == OperacaoPasta::Renomeia &&
+                passo.item.endsWith(QStringLiteral("/diario")))
+                ++diarios;
+            // The third journal is the undo's: its folder's sync fails once.
+            if (diarios == 3 && !falhou && passo.operacao == OperacaoPasta::SincronizaPasta &&
+                passo.item == oculta) {
+                falhou = true;
+                return EIO;
+            }
+            return falhaAoPorCAParte(passo);
+        });
+        oculta = run.pasta();
+        const QString erro = gravaEPublica(run, saida);
+        EXPECT_FALSE(erro.isEmpty());
+        EXPECT_FALSE(erro.contains(QStringLiteral("não pôde ser desfeita"))) << erro;
+        EXPECT_FALSE(run.anterioresPendentes()) << erro;
+    }
+    EXPECT_TRUE(falhou);
+    EXPECT_EQ(conteudo(saida), kAnterior);
+}
+
+// A file of the set edited after it took its name makes the replacement fail, told as changed,
+// not replaced; its undo cannot take it back, so nothing goes back, and no promise is made that
+// the next recovery would not keep.
+TEST(ProvaPastaSaida, AFileEditedWhileReplacingStopsTheUndoWithoutAPromise)
+{
+    struct Caso
+    {
+        const char* nome;
+        int movimento; // after which A is edited
+        bool falhaC;
+        const char* trecho;
+    };
+    const Caso casos[] = {
+        {"after the last move", 5, false, "A.IMPT: ele foi mudado durante a substituição"},
+        {"before C fails", 3, true, "/C.IMPT"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        int movimentos = 0;
+        QString erro, oculta;
+        {
+            ConjuntoArquivosVIZID run(saida, aposCadaMovimento(
+                                                 [&] {
+                                                     if (++movimentos == caso.movimento) {
+                                                         QFile a(saida + QStringLiteral("/A.IMPT"));
+                                                         ASSERT_TRUE(a.open(QIODevice::Append));
+                                                         a.write(" corrigido");
+                                                     }
+                                                 },
+                                                 [&](const PassoPasta& p) {
+                                                     return caso.falhaC ? falhaAoPorCAParte(p) : 0;
+                                                 }));
+            oculta = run.pasta();
+            erro = gravaEPublica(run, saida);
+            EXPECT_TRUE(run.anterioresPendentes());
+        }
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(caso.trecho))) << erro;
+        EXPECT_FALSE(erro.contains(QStringLiteral("outro item tomou"))) << erro;
+        EXPECT_TRUE(erro.contains(QStringLiteral("nada foi movido de volta"))) << erro;
+        EXPECT_FALSE(erro.contains(QStringLiteral("voltam na próxima geração"))) << erro;
+        EXPECT_FALSE(erro.contains(QStringLiteral("completa a substituição"))) << erro;
+        EXPECT_TRUE(erro.contains(QStringLiteral("impede novas gerações"))) << erro;
+        EXPECT_EQ(conteudo(saida).at(QStringLiteral("A.IMPT")), "novo A corrigido");
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+        EXPECT_EQ(conteudo(saida).at(QStringLiteral("A.IMPT")), "novo A corrigido");
+    }
+}
+
+// Another file put at the last name right after its move: the run is not reported written, and
+// that file stays.
+TEST(ProvaPastaSaida, AFilePutAtTheLastNameAfterItsMoveFailsThePublish)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    int movimentos = 0;
+    ConjuntoArquivosVIZID run(
+        saida, aposCadaMovimento([&] {
+            if (++movimentos == 5) {
+                const QString aParte = saida + QStringLiteral("/intruso");
+                grava(aParte, "intruso");
+                ::rename(QFile::encodeName(aParte).constData(),
+                         QFile::encodeName(saida + QStringLiteral("/C.IMPT")).constData());
+            }
+        }));
+    const QString erro = gravaEPublica(run, saida);
+    EXPECT_TRUE(erro.contains(QStringLiteral("%1/C.IMPT: outro item tomou o seu lugar").arg(saida)))
+        << erro;
+    EXPECT_EQ(conteudo(saida).at(QStringLiteral("C.IMPT")), "intruso");
+}
+
+// A file renamed over one of the run's files in its hidden folder, after the run closed it, is
+// not the file the run wrote: the publish fails and nothing moves.
+TEST(ProvaPastaSaida, AFileRenamedOverTheRunsOwnIsNotPublished)
+{
+    GeracaoSobreAnterior g;
+    ConjuntoArquivosVIZID& run = *g.run;
+    for (const char* nome : kNomes)
+        grava(run, g.saida + QLatin1Char('/') + QLatin1String(nome), kNovo.at(QLatin1String(nome)));
+    const QString aParte = run.pasta() + QStringLiteral("/outro");
+    grava(aParte, "novo B");
+    ASSERT_EQ(::rename(QFile::encodeName(aParte).constData(),
+                       QFile::encodeName(run.pasta() + QStringLiteral("/1.IMPT")).constData()),
+              0);
+    try {
+        run.publica();
+        ADD_FAILURE() << "published";
+    } catch (const ErroPastaSaida& e) {
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("o arquivo foi trocado na pasta provisória")))
+            << e.message();
+        EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado);
+    }
+    g.run.reset();
+    EXPECT_EQ(conteudo(g.saida), kAnterior);
+}
+
+// A run's "anteriores" that others may change is no folder to set old files aside in, nor to
+// take them back from.
+TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    QString oculta;
+    preparaOcultaAntiga(saida, oculta);
+    preparaSubstituicao(oculta, saida);
+    ASSERT_TRUE(QDir(oculta).mkdir(QStringLiteral("anteriores")));
+    for (const mode_t m : {mode_t(0775), mode_t(0757)}) {
+        ASSERT_TRUE(modo(oculta + QStringLiteral("/anteriores"), m));
+        const PastaAberta pastaSaida = PastaAberta::abre(saida);
+        const PastaAberta pastaOculta = pastaSaida.abreDentro(".vizid-geracao-antiga");
+        const std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::le(pastaOculta);
+        ASSERT_TRUE(diario.has_value());
+        const TrocasConjunto trocas(pastaSaida, pastaOculta, diario->arquivos);
+        try {
+            trocas.estados();
+            ADD_FAILURE() << "mode " << m << " taken";
+        } catch (const ErroPastaSaida& e) {
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Alheio) << e.message();
+        }
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+        EXPECT_EQ(conteudo(saida).at(QStringLiteral("A.IMPT")), "velho A");
+    }
+}
+
+// An item of a hidden folder the journal does not account for, that others may change or of
+// another user, is no run's: the folder is kept and nothing is removed.
+TEST(ProvaPastaSaida, AnItemOthersMayChangeInAHiddenFolderIsRefused)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    QString oculta;
+    preparaOcultaAntiga(saida, oculta);
+    grava(oculta + QStringLiteral("/diario"), DiarioPastaProvisoria{Fase::Gravando, {}}.texto());
+    const QString item = oculta + QStringLiteral("/0.IMPT");
+    grava(item, "de quem?");
+    const bool raiz = outro_usuario::doisUsuarios();
+    if (raiz)
+        ASSERT_EQ(::chown(QFile::encodeName(item).constData(), outro_usuario::kNinguem,
+                          outro_usuario::kNinguem),
+                  0);
+    else
+        ASSERT_TRUE(modo(item, 0664));
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+    EXPECT_TRUE(r.mensagem().contains(
+        QStringLiteral("%1, que é de outro usuário ou pode ser mudado por outros").arg(item)))
+        << r.mensagem();
+    EXPECT_TRUE(QFile::exists(item));
+}
+
+// A folder renamed to be removed that others may change is kept, told as one that holds nothing
+// for the output folder, never as one that may hold new files.
+TEST(ProvaPastaSaida, AFolderRenamedToBeRemovedThatOthersMayChangeIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
+    ASSERT_TRUE(QDir().mkpath(sobra));
+    ASSERT_TRUE(modo(sobra, 0777));
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+    ASSERT_EQ(r.pastas.size(), 1u);
+    const QString texto = r.mensagem() + QLatin1Char('\r') + r.recusa();
+    EXPECT_TRUE(texto.contains(QStringLiteral("nada do que ela guarda volta para esta pasta de "
+                                              "saída. Ela foi mantida porque outros usuários "
+                                              "podem mudar o que ela guarda")))
+        << texto;
+    EXPECT_FALSE(texto.contains(QStringLiteral("pode guardar arquivos novos"))) << texto;
+    EXPECT_TRUE(QFileInfo::exists(sobra));
+}
+
+// A folder renamed to be removed that can never be removed by this user is told to be removed
+// by hand, never promised to the next run. Run as a user the permissions hold for.
+TEST(ProvaPastaSaida, AFolderThatCanNeverBeRemovedIsToldSo)
+{
+    const outro_usuario::Resposta r = outro_usuario::roda([] {
+        Falhas f;
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
+        QDir().mkpath(sobra + QStringLiteral("/anteriores"));
+        grava(sobra + QStringLiteral("/anteriores/0"), "velho");
+        f.confere(modo(sobra + QStringLiteral("/anteriores"), 0555), "chmod");
+        const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
+        f.confere(rec.pastas.size() == 1 && !rec.pastas[0].removida && !rec.pastas[0].removivel,
+                  "removable: " + str(rec.mensagem()));
+        f.confere(rec.mensagem().contains(QStringLiteral("precisa ser removida à mão")),
+                  "text: " + str(rec.mensagem()));
+        f.confere(!rec.mensagem().contains(QStringLiteral("tenta removê-la de novo")),
+                  "promised: " + str(rec.mensagem()));
+        f.confere(!rec.falhou(), "refuses runs");
+        modo(sobra + QStringLiteral("/anteriores"), 0755);
+        return f.fim();
+    });
+    EXPECT_TRUE(r.rodou) << r.texto;
+    EXPECT_EQ(r.texto, "ok");
+}
+
+} // namespace
