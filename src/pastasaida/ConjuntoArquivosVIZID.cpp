@@ -24,6 +24,9 @@ using Fase = DiarioPastaProvisoria::Fase;
 using Tipo = PastaAberta::Tipo;
 using Causa = ErroPastaSaida::Causa;
 
+// New names tried for a hidden folder before the run gives up: each is taken only by chance.
+constexpr int kTentativasDeNome = 100;
+
 // Far more than any declaration file.
 constexpr qsizetype kTamanhoMaximoArquivo = qsizetype(256) << 20;
 
@@ -68,7 +71,7 @@ TravaPastaSaida travaSaida(const PastaAberta& saida)
 QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAberta>& oculta)
 {
     try {
-        for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        for (int tentativa = 0; tentativa < kTentativasDeNome; ++tentativa) {
             const QByteArray nome = nomeNovo(kPrefixoOculta);
             if (!saida.criaPasta(nome))
                 continue;
@@ -78,12 +81,17 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                 throw ErroPastaSaida(
                     QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
                     Causa::Trocado, 0, saida.caminho(nome));
-            if (::flock(oculta->fd(), LOCK_EX | LOCK_NB) != 0)
-                falhaDoSistema(QStringLiteral("reservar a pasta"), oculta->path(), errno);
+            // No other process has it yet: a holder is one that came in between.
+            if (!oculta->trava(true))
+                throw ErroPastaSaida(
+                    QStringLiteral("a pasta %1 foi reservada por outro processo ao ser criada")
+                        .arg(oculta->path()),
+                    Causa::EmUso, 0, oculta->path());
             return nome;
         }
-        throw ErroPastaSaida(QStringLiteral("todos os nomes tentados estão em uso"), Causa::Sistema,
-                             EEXIST, saida.path());
+        throw ErroPastaSaida(
+            QStringLiteral("os %1 nomes novos tentados já estavam tomados").arg(kTentativasDeNome),
+            Causa::Inesperado, 0, saida.path());
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")

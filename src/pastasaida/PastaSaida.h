@@ -47,6 +47,8 @@
 // records of what a recovery found (RecuperacaoPastaSaida) never throw and are what the screens
 // and the command line read.
 
+#include "pastasaida/BasePastaSaida.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -58,72 +60,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-// How the system tells one file from another: a name may come to hold another item.
-struct Identidade
-{
-    dev_t dispositivo = 0;
-    ino_t inode = 0;
-    bool operator==(const Identidade&) const = default;
-};
-
-// A failure of the output folder's replacement or recovery: the message names the item and the
-// cause; erro() is the system's error number when the system refused.
-class ErroPastaSaida : public std::runtime_error
-{
-public:
-    enum class Causa {
-        Sistema,    // the system refused (erro())
-        Trocado,    // the item is not the one recorded any more
-        Inesperado, // an item no run puts there, or of another kind
-        Alheio,     // another user's item, or one others may change
-        OutroDisco, // a disk mounted inside
-        EmUso,      // another process holds it
-    };
-    ErroPastaSaida(const QString& mensagem, Causa causa, int erro = 0, QString path = {})
-        : std::runtime_error(mensagem.toStdString()), causa_(causa), erro_(erro),
-          path_(std::move(path))
-    {
-    }
-    QString message() const { return QString::fromUtf8(what()); }
-    Causa causa() const { return causa_; }
-    int erro() const { return erro_; }
-    const QString& path() const { return path_; }
-
-private:
-    Causa causa_;
-    int erro_;
-    QString path_;
-};
-
-// The operations on an output folder's items that put something on disk, change a name or take
-// the lock, and the moment after each move of the replacement.
-enum class OperacaoPasta {
-    CriaPasta,
-    Grava,
-    SincronizaArquivo,
-    Fecha,
-    Renomeia,
-    Movido,
-    SincronizaPasta,
-    Trava
-};
-
-struct PassoPasta
-{
-    OperacaoPasta operacao;
-    QString item; // the path of the item (the folder, for a folder's sync)
-    // Renomeia: the rename must not replace an item at the name (RENAME_NOREPLACE).
-    bool semSubstituir = false;
-};
-
-// The test seam of the module: asked after each operation the system answered without error
-// (before a rename, which then does not happen; after each move of the replacement as Movido).
-// An error number stands for the system's answer (ENOSPC, EIO, EWOULDBLOCK for the lock), 0
-// keeps it; before a rename that must not replace, EINVAL, ENOSYS or ENOTSUP stand for a file
-// system without such a rename (the name is then looked at before a plain one). A kill there is
-// a program stopped at that point.
-using ObservaPasta = std::function<int(const PassoPasta&)>;
 
 // What the recovery found in one item of the output folder named like a run's hidden folder.
 struct PastaRecuperada
