@@ -152,9 +152,9 @@ void ArquivoNovo::escreve(const QByteArray& bytes)
     try {
         gravaTudo(fd_, bytes, path_, final_, observa_.get());
     } catch (const ErroPastaSaida& e) {
-        throw ErroPastaSaida(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                 .arg(final_, textoErro(e.erro())),
-                             e.causa(), e.erro(), final_);
+        throw ErroPastaSaida(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
+            e.causa(), e.erro(), final_, e.motivo());
     }
 }
 
@@ -165,9 +165,9 @@ void ArquivoNovo::fecha()
     try {
         sincronizaEFecha(std::exchange(fd_, -1), path_, final_, observa_.get());
     } catch (const ErroPastaSaida& e) {
-        throw ErroPastaSaida(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                 .arg(final_, textoErro(e.erro())),
-                             e.causa(), e.erro(), final_);
+        throw ErroPastaSaida(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
+            e.causa(), e.erro(), final_, e.motivo());
     }
 }
 

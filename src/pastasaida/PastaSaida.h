@@ -142,17 +142,6 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta ob
 // The output folder of a path typed with or without its final separator, made absolute.
 QString pastaDeSaida(const QString& caminho);
 
-// What the program already told of the recoveries of its output folders, asked by a run before it
-// tells the recovery it found: what was told is not told again.
-class AvisosRecuperacao
-{
-public:
-    virtual ~AvisosRecuperacao() = default;
-    // The message of what the recovery found that was not told yet (empty: nothing); it is then
-    // taken as told.
-    virtual QString aviso(const RecuperacaoPastaSaida& recuperacao) = 0;
-};
-
 // A run refused before it wrote anything: another run holds the output folder, it cannot be
 // locked, or what an earlier run left could not be looked at or brought back (a new set there
 // would be taken apart once that folder is recovered).

@@ -4,6 +4,7 @@
 #include "pastasaida/PastaSaida.h"
 #include "platform/os/StopRequest.h"
 #include "vizid/ArquivoVIZID.h"
+#include "vizid/AvisosRecuperacao.h"
 #include "vizid/CadeiaConsulta.h"
 #include "vizid/CargaRestosPorFonte.h"
 #include "vizid/FormaCarga.h"
