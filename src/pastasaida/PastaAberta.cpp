@@ -105,11 +105,15 @@ void sincronizaEFecha(int fd, const QString& path, const QString& nome, const Ob
 {
     const RespostaSistema sincronizado = chamaSistema(
         observa, {OperacaoPasta::SincronizaArquivo, path}, [fd] { return ::fsync(fd); });
-    // Closed whatever the sync answered; a close is never repeated.
+    // A file whose sync failed is closed all the same; what its close answers changes nothing of
+    // the failure told.
+    if (sincronizado.erro != 0) {
+        ::close(fd);
+        falhaDoSistema(QStringLiteral("gravar"), nome, sincronizado.erro);
+    }
+    // A close is never repeated.
     const RespostaSistema fechado = chamaSistema(
         observa, {OperacaoPasta::Fecha, path}, [fd] { return ::close(fd); }, true, false);
-    if (sincronizado.erro != 0)
-        falhaDoSistema(QStringLiteral("gravar"), nome, sincronizado.erro);
     if (fechado.erro != 0)
         falhaDoSistema(QStringLiteral("gravar"), nome, fechado.erro);
 }
@@ -129,11 +133,7 @@ std::optional<PastaAberta> PastaAberta::abrePasta(const QString& path, ObservaPa
 {
     const QByteArray nativo = QFile::encodeName(path);
     const auto abreComo = [&](int modo) {
-        int fd = -1;
-        do
-            fd = ::open(nativo.constData(), modo);
-        while (fd < 0 && errno == EINTR);
-        return fd;
+        return repeteSeInterrompida([&] { return ::open(nativo.constData(), modo); });
     };
     int fd = abreComo(O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     // A folder this user may search but not read (a shared folder of mode 0733) is still opened,
@@ -468,14 +468,16 @@ QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo)
     QByteArray conteudo;
     char bloco[4096];
     while (conteudo.size() < maximo) {
-        const ssize_t lidos = ::read(
-            fd, bloco,
-            static_cast<size_t>(std::min<qsizetype>(sizeof bloco, maximo - conteudo.size())));
+        const ssize_t lidos = repeteSeInterrompida([&] {
+            return ::read(
+                fd, bloco,
+                static_cast<size_t>(std::min<qsizetype>(sizeof bloco, maximo - conteudo.size())));
+        });
         if (lidos > 0)
             conteudo.append(bloco, lidos);
         else if (lidos == 0)
             return conteudo;
-        else if (errno != EINTR)
+        else
             falhaDoSistema(QStringLiteral("ler"), nome, errno);
     }
     return conteudo;

@@ -176,6 +176,17 @@ struct RespostaSistema
 // coming ends the call with its interruption, never in a loop.
 constexpr int kTentativasInterrompida = 10;
 
+// A call no test answers for (an open for reading, a read), made again when the system
+// interrupted it, as many times as a call through the seam.
+template <class Chamada> auto repeteSeInterrompida(Chamada&& sistema)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        const auto valor = sistema();
+        if (valor != -1 || errno != EINTR || tentativa >= kTentativasInterrompida)
+            return valor;
+    }
+}
+
 // Makes one system call on an item of the output folder, through the test seam: the seam is
 // asked first and an error it answers is the call's, the call not made. depois: the call is made
 // first and the seam asked once it succeeded (a folder made, a close, which releases the

@@ -45,7 +45,10 @@
 // writes it through the handle and closes it, then calls publica(); the object's end removes the
 // hidden folder. Every failure inside is an ErroPastaSaida naming the item and its cause; the
 // records of what a recovery found (RecuperacaoPastaSaida) never throw and are what the screens
-// and the command line read.
+// and the command line read. The test seam a run or a recovery is given (ObservaPasta,
+// BasePastaSaida.h) is asked before every system call either makes on the output folder's items,
+// and its answer stands for the system's; a call the system interrupts is made again a few times,
+// and then fails with its interruption.
 
 #include "pastasaida/BasePastaSaida.h"
 
@@ -171,7 +174,7 @@ private:
 
 // One file of a run's set, made anew in the hidden folder and open for writing: what the file's
 // format writes goes to the system through it, each write, the sync and the close checked (and
-// seen by the test seam). Its messages name it by its final path.
+// asked of the test seam, which may answer for them). Its messages name it by its final path.
 class ArquivoNovo
 {
 public:

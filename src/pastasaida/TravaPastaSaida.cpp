@@ -30,12 +30,10 @@ struct AberturaTrava
 AberturaTrava abreTrava(int pasta, const QString& caminho, const ObservaPasta* observa)
 {
     const auto abreExistente = [&](int modo) {
-        int fd = -1;
-        do
-            fd = ::openat(pasta, kArquivoTrava.constData(),
-                          modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
-        return fd;
+        return repeteSeInterrompida([&] {
+            return ::openat(pasta, kArquivoTrava.constData(),
+                            modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        });
     };
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
         const RespostaSistema criado =
