@@ -214,4 +214,33 @@ TEST(ConferenciasPastaSaida, TheLockFileGoesBeforeTheLockIsReleased)
     }
 }
 
+// The hidden folder's lock answers through the seam as the system would: held by another, a
+// run's new folder is refused as in use, and a killed run's is left alone as a live run's.
+TEST(ConferenciasPastaSaida, TheHiddenFoldersLockIsAskedOfTheSeam)
+{
+    const ObservaPasta ocupada = [](const PassoPasta& passo) {
+        return passo.operacao == OperacaoPasta::TravaPasta ? EWOULDBLOCK : 0;
+    };
+    {
+        QTemporaryDir dir;
+        try {
+            ConjuntoArquivosVIZID conjunto(dir.path(), ocupada);
+            ADD_FAILURE() << "a hidden folder locked by another was used";
+        } catch (const ErroPastaSaida& e) {
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::EmUso) << e.message().toStdString();
+        }
+    }
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
+    ASSERT_TRUE(QDir().mkpath(oculta));
+    preparaAnterior(saida, kAnterior);
+    preparaSubstituicao(oculta, saida);
+    const Conteudo antes = conteudo(saida);
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, ocupada);
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::EmUso) << r.mensagem();
+    EXPECT_TRUE(semTrava(conteudo(saida)) == semTrava(antes));
+}
+
 } // namespace
