@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pastasaida/PastaSaida.h"
+#include "vizid/AvisosRecuperacao.h"
 
 #include <QByteArray>
 #include <QString>

@@ -31,6 +31,9 @@ ErroPastaSaida usoIndevido(const QString& texto, const QString& path)
                           Causa::Uso, 0, path);
 }
 
+// New names tried for a hidden folder before the run gives up: each is taken only by chance.
+constexpr int kTentativasDeNome = 100;
+
 // Far more than any declaration file.
 constexpr qsizetype kTamanhoMaximoArquivo = qsizetype(256) << 20;
 
@@ -70,12 +73,28 @@ TravaPastaSaida travaSaida(const PastaAberta& saida)
     }
 }
 
+// Takes the lock of a hidden folder just made; what stopped it, when it could not be taken.
+std::optional<ErroPastaSaida> travaNova(const PastaAberta& oculta)
+{
+    try {
+        // No other process has it yet: a holder is one that came in between.
+        if (oculta.trava(true))
+            return std::nullopt;
+        return ErroPastaSaida(
+            QStringLiteral("a pasta %1 foi reservada por outro processo ao ser criada")
+                .arg(oculta.path()),
+            Causa::EmUso, 0, oculta.path());
+    } catch (const ErroPastaSaida& e) {
+        return e;
+    }
+}
+
 // Makes the run's hidden folder under a name of its own, this user's alone, and holds it for the
 // run's life: no recovery takes it for a killed run's.
 QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAberta>& oculta)
 {
     try {
-        for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        for (int tentativa = 0; tentativa < kTentativasDeNome; ++tentativa) {
             const QByteArray nome = nomeNovo(kPrefixoOculta);
             if (!saida.criaPasta(nome))
                 continue;
@@ -85,8 +104,7 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                 throw ErroPastaSaida(
                     QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
                     Causa::Trocado, 0, saida.caminho(nome));
-            if (::flock(oculta->fd(), LOCK_EX | LOCK_NB) != 0) {
-                const int erro = errno;
+            if (const std::optional<ErroPastaSaida> erro = travaNova(*oculta)) {
                 // The folder holds nothing yet: it goes, or the text names it.
                 QString resto;
                 try {
@@ -97,14 +115,14 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                                 .arg(saida.caminho(nome), e.message());
                 }
                 oculta.reset();
-                throw ErroPastaSaida(QStringLiteral("não foi possível reservar a pasta %1 (%2)%3")
-                                         .arg(saida.caminho(nome), textoErro(erro), resto),
-                                     Causa::Sistema, erro, saida.caminho(nome));
+                throw ErroPastaSaida(erro->message() + resto, erro->causa(), erro->erro(),
+                                     erro->path(), erro->motivo());
             }
             return nome;
         }
-        throw ErroPastaSaida(QStringLiteral("todos os nomes tentados estão em uso"), Causa::Sistema,
-                             EEXIST, saida.path());
+        throw ErroPastaSaida(
+            QStringLiteral("os %1 nomes novos tentados já estavam tomados").arg(kTentativasDeNome),
+            Causa::Inesperado, 0, saida.path());
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
@@ -176,9 +194,9 @@ void ArquivoNovo::escreve(const QByteArray& bytes)
     try {
         gravaTudo(fd_, bytes, path_, final_, observa_.get());
     } catch (const ErroPastaSaida& e) {
-        throw ErroPastaSaida(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                 .arg(final_, textoErro(e.erro())),
-                             e.causa(), e.erro(), final_);
+        throw ErroPastaSaida(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
+            e.causa(), e.erro(), final_, e.motivo());
     }
 }
 
@@ -191,9 +209,9 @@ void ArquivoNovo::fecha()
         if (fechado_)
             *fechado_ = true;
     } catch (const ErroPastaSaida& e) {
-        throw ErroPastaSaida(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                 .arg(final_, textoErro(e.erro())),
-                             e.causa(), e.erro(), final_);
+        throw ErroPastaSaida(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
+            e.causa(), e.erro(), final_, e.motivo());
     }
 }
 

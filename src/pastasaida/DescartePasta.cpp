@@ -8,6 +8,9 @@ namespace {
 
 using Causa = ErroPastaSaida::Causa;
 
+// New names tried for the folder before the removal gives up: each is taken only by chance.
+constexpr int kTentativasDeNome = 100;
+
 // Only while the name holds the run's own folder: another user of a group folder may have put a
 // folder of theirs there.
 void confereQueE(const PastaAberta& saida, const QByteArray& nome, const Identidade& identidade)
@@ -44,16 +47,23 @@ void descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QB
 {
     QByteArray atual = nome;
     const Identidade identidade = oculta.estado().identidade;
-    for (int tentativa = 0; !jaDescartada; ++tentativa) {
-        const QByteArray novo = nomes_pasta_saida::nomeNovo(nomes_pasta_saida::kPrefixoDescarte);
-        confereQueE(saida, atual, identidade);
-        try {
-            saida.renomeia(atual, saida, novo, true);
-        } catch (const ErroPastaSaida& e) {
-            if (e.erro() != EEXIST || tentativa >= 100)
-                throw;
-            continue;
+    if (!jaDescartada) {
+        // A name of its own, free when looked at: another item taking it between the look and
+        // the rename fails the removal, which the next run then completes.
+        QByteArray novo;
+        for (int tentativa = 0; novo.isEmpty() && tentativa < kTentativasDeNome; ++tentativa) {
+            novo = nomes_pasta_saida::nomeNovo(nomes_pasta_saida::kPrefixoDescarte);
+            if (saida.tipo(novo) != PastaAberta::Tipo::Nenhum)
+                novo.clear();
         }
+        if (novo.isEmpty())
+            throw ErroPastaSaida(QStringLiteral("os %1 nomes novos tentados para remover %2 já "
+                                                "estavam tomados")
+                                     .arg(kTentativasDeNome)
+                                     .arg(saida.caminho(atual)),
+                                 Causa::Inesperado, 0, saida.caminho(atual));
+        confereQueE(saida, atual, identidade);
+        saida.renomeia(atual, saida, novo, true);
         // One that took the name between the look and the rename goes back.
         if (saida.item(novo).identidade != identidade) {
             saida.renomeia(novo, saida, atual, true);
@@ -61,7 +71,6 @@ void descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QB
         }
         atual = novo;
         saida.sincroniza();
-        break;
     }
     confereQueE(saida, atual, identidade);
     saida.removePasta(atual);

@@ -1,13 +1,12 @@
 #include "pastasaida/PastaAberta.h"
 
-#include "pastasaida/TextosPastaSaida.h"
-
 #include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,7 +48,27 @@ QString nomeLegivel(const QByteArray& nome)
 
 using Causa = ErroPastaSaida::Causa;
 
+// What a write that took no byte of what it was given did, in the words of the messages.
+const char* const kNadaGravado = "o sistema não gravou nenhum dos bytes";
+
 } // namespace
+
+QString descricaoDoItem(const PastaAberta::Item& item)
+{
+    switch (item.tipo) {
+    case PastaAberta::Tipo::Nenhum:
+        return QStringLiteral("nada");
+    case PastaAberta::Tipo::Arquivo:
+        return QStringLiteral("um arquivo");
+    case PastaAberta::Tipo::Pasta:
+        return QStringLiteral("uma pasta");
+    case PastaAberta::Tipo::Link:
+        return QStringLiteral("um link simbólico");
+    case PastaAberta::Tipo::Outro:
+        break;
+    }
+    return QStringLiteral("um item que não é arquivo nem pasta");
+}
 
 void falhaDoSistema(const QString& acao, const QString& path, int erro)
 {
@@ -67,55 +86,66 @@ void gravaTudo(int fd, const QByteArray& bytes, const QString& path, const QStri
                const ObservaPasta* observa)
 {
     for (qsizetype feito = 0; feito < bytes.size();) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
-        if (n < 0 && errno == EINTR)
-            continue;
-        const int erro = n < 0    ? errno
-                         : n == 0 ? ENOSPC
-                                  : respostaDoObservador(observa, {OperacaoPasta::Grava, path});
-        if (erro != 0)
-            falhaDoSistema(QStringLiteral("gravar"), nome, erro);
-        feito += n;
+        const RespostaSistema r = chamaSistema(observa, {OperacaoPasta::Grava, path}, [&] {
+            return ::write(fd, bytes.constData() + feito,
+                           static_cast<size_t>(bytes.size() - feito));
+        });
+        if (r.erro != 0)
+            falhaDoSistema(QStringLiteral("gravar"), nome, r.erro);
+        // A write that takes nothing would be asked again for ever.
+        if (r.valor == 0)
+            throw ErroPastaSaida(QStringLiteral("não foi possível gravar %1 (%2)")
+                                     .arg(nome, QString::fromUtf8(kNadaGravado)),
+                                 Causa::Sistema, 0, nome, QString::fromUtf8(kNadaGravado));
+        feito += r.valor;
     }
 }
 
 void sincronizaEFecha(int fd, const QString& path, const QString& nome, const ObservaPasta* observa)
 {
-    int erro = ::fsync(fd) != 0
-                   ? errno
-                   : respostaDoObservador(observa, {OperacaoPasta::SincronizaArquivo, path});
-    if (erro != 0) {
+    const RespostaSistema sincronizado = chamaSistema(
+        observa, {OperacaoPasta::SincronizaArquivo, path}, [fd] { return ::fsync(fd); });
+    // A file whose sync failed is closed all the same; what its close answers changes nothing of
+    // the failure told.
+    if (sincronizado.erro != 0) {
         ::close(fd);
-        falhaDoSistema(QStringLiteral("gravar"), nome, erro);
+        falhaDoSistema(QStringLiteral("gravar"), nome, sincronizado.erro);
     }
-    erro = ::close(fd) != 0 ? errno : respostaDoObservador(observa, {OperacaoPasta::Fecha, path});
-    if (erro != 0)
-        falhaDoSistema(QStringLiteral("gravar"), nome, erro);
+    // A close is never repeated.
+    const RespostaSistema fechado = chamaSistema(
+        observa, {OperacaoPasta::Fecha, path}, [fd] { return ::close(fd); }, true, false);
+    if (fechado.erro != 0)
+        falhaDoSistema(QStringLiteral("gravar"), nome, fechado.erro);
 }
 
 PastaAberta PastaAberta::abre(const QString& path, ObservaPasta observa)
 {
-    std::optional<PastaAberta> pasta = abreSeExiste(path, std::move(observa));
-    if (!pasta)
-        falhaDoSistema(QStringLiteral("abrir a pasta"), path, ENOENT);
-    return std::move(*pasta);
+    return std::move(*abrePasta(path, std::move(observa), false));
 }
 
 std::optional<PastaAberta> PastaAberta::abreSeExiste(const QString& path, ObservaPasta observa)
 {
+    return abrePasta(path, std::move(observa), true);
+}
+
+std::optional<PastaAberta> PastaAberta::abrePasta(const QString& path, ObservaPasta observa,
+                                                  bool seExiste)
+{
     const QByteArray nativo = QFile::encodeName(path);
-    int fd = ::open(nativo.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    const auto abreComo = [&](int modo) {
+        return repeteSeInterrompida([&] { return ::open(nativo.constData(), modo); });
+    };
+    int fd = abreComo(O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     // A folder this user may search but not read (a shared folder of mode 0733) is still opened,
     // to be reached through: its listing then fails on its own.
     if (fd < 0 && errno == EACCES)
-        fd = ::open(nativo.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        fd = abreComo(O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
         return PastaAberta(os::UniqueFd(fd), path,
                            observa ? std::make_shared<const ObservaPasta>(std::move(observa))
                                    : nullptr);
     const int erro = errno;
-    if (erro == ENOENT)
+    if (erro == ENOENT && seExiste)
         return std::nullopt;
     if (erro == ENOTDIR)
         throw ErroPastaSaida(
@@ -123,7 +153,6 @@ std::optional<PastaAberta> PastaAberta::abreSeExiste(const QString& path, Observ
             Causa::Inesperado, erro, path);
     falhaDoSistema(QStringLiteral("abrir a pasta"), path, erro);
 }
-
 QString PastaAberta::caminho(const QByteArray& nome) const
 {
     return path_ + QLatin1Char('/') + nomeLegivel(nome);
@@ -243,23 +272,30 @@ bool PastaAberta::podeMudar(const QByteArray& nome, const Item& item) const
 
 bool PastaAberta::criaPasta(const QByteArray& nome) const
 {
-    if (::mkdirat(fd_.get(), nome.constData(), kModoPasta) != 0) {
-        if (errno == EEXIST)
-            return false;
-        falha(QStringLiteral("criar a pasta"), nome, errno);
-    }
-    observa(OperacaoPasta::CriaPasta, caminho(nome));
-    return true;
+    // Asked once made: a test may swap what the name holds before the folder is opened.
+    const RespostaSistema r = chamaSistema(
+        observa_.get(), {OperacaoPasta::CriaPasta, caminho(nome)},
+        [&] { return ::mkdirat(fd_.get(), nome.constData(), kModoPasta); }, true);
+    if (r.erro == 0)
+        return true;
+    // After an interruption the name may be taken by the interrupted try itself.
+    if (r.erro == EEXIST && !r.repetida)
+        return false;
+    falha(QStringLiteral("criar a pasta"), nome, r.repetida ? EINTR : r.erro);
 }
 
 os::UniqueFd PastaAberta::criaArquivo(const QByteArray& nome) const
 {
-    os::UniqueFd fd(::openat(fd_.get(), nome.constData(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                             kModoArquivo));
-    if (!fd.valid())
-        falha(QStringLiteral("criar o arquivo"), nome, errno);
-    return fd;
+    const RespostaSistema r =
+        chamaSistema(observa_.get(), {OperacaoPasta::CriaArquivo, caminho(nome)}, [&] {
+            return ::openat(fd_.get(), nome.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                            kModoArquivo);
+        });
+    if (r.erro != 0)
+        falha(QStringLiteral("criar o arquivo"), nome,
+              r.erro == EEXIST && r.repetida ? EINTR : r.erro);
+    return os::UniqueFd(static_cast<int>(r.valor));
 }
 
 os::UniqueFd PastaAberta::abreArquivo(const QByteArray& nome) const
@@ -302,27 +338,31 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
     const auto semONaoSubstituir = [](int erro) {
         return erro == EINVAL || erro == ENOSYS || erro == ENOTSUP;
     };
-    // Asked before the move: a failure it stands for leaves the item where it was, as the
-    // system's own would; its refusal of the flag stands for the system's.
-    const int resposta = respostaDoObservador(
-        observa_.get(), {OperacaoPasta::Renomeia, destino.caminho(para), semSubstituir});
-    if (resposta != 0 && !(semSubstituir && semONaoSubstituir(resposta)))
-        falhaDoSistema(QStringLiteral("gravar"), destino.caminho(para), resposta);
-    int feito = -1;
-    if (semSubstituir) {
-        int erro = resposta;
-        if (erro == 0) {
-            feito = ::renameat2(fd_.get(), de.constData(), destino.fd(), para.constData(),
-                                RENAME_NOREPLACE);
-            erro = feito != 0 ? errno : 0;
-        }
-        if (feito != 0 && !semONaoSubstituir(erro))
-            falhou(erro);
-        if (feito != 0 && destino.tipo(para) != Tipo::Nenhum)
-            falhou(EEXIST);
-    }
-    if (feito != 0 && ::renameat(fd_.get(), de.constData(), destino.fd(), para.constData()) != 0)
-        falhou(errno);
+    // An interrupted rename may have been made (a network share): the item is looked for where
+    // it went before it is moved again.
+    const Identidade movido = item(de).identidade;
+    const auto renomeiaUmaVez = [&](bool flag) {
+        RespostaSistema r = chamaSistema(
+            observa_.get(), {OperacaoPasta::Renomeia, destino.caminho(para), flag}, [&] {
+                return flag ? ::renameat2(fd_.get(), de.constData(), destino.fd(), para.constData(),
+                                          RENAME_NOREPLACE)
+                            : ::renameat(fd_.get(), de.constData(), destino.fd(), para.constData());
+            });
+        if (r.erro != 0 && r.repetida && item(de).identidade != movido &&
+            destino.item(para).identidade == movido && movido != Identidade{})
+            r.erro = 0;
+        return r.erro;
+    };
+    int erro = semSubstituir ? renomeiaUmaVez(true) : EINVAL;
+    if (erro == 0)
+        return;
+    if (semSubstituir && !semONaoSubstituir(erro))
+        falhou(erro);
+    if (semSubstituir && destino.tipo(para) != Tipo::Nenhum)
+        falhou(EEXIST);
+    erro = renomeiaUmaVez(false);
+    if (erro != 0)
+        falhou(erro);
 }
 
 void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identidade) const
@@ -332,8 +372,21 @@ void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identi
         throw ErroPastaSaida(
             QStringLiteral("%1 não é mais o arquivo que deveria ser removido").arg(caminho(nome)),
             Causa::Trocado, 0, caminho(nome));
-    if (::unlinkat(fd_.get(), nome.constData(), 0) != 0)
-        falha(QStringLiteral("remover"), nome, errno);
+    const RespostaSistema r =
+        chamaSistema(observa_.get(), {OperacaoPasta::RemoveArquivo, caminho(nome)},
+                     [&] { return ::unlinkat(fd_.get(), nome.constData(), 0); });
+    // Gone after an interruption: the interrupted try removed it.
+    if (r.erro != 0 && !(r.erro == ENOENT && r.repetida))
+        falha(QStringLiteral("remover"), nome, r.erro);
+}
+
+void PastaAberta::removeVazia(const QByteArray& nome) const
+{
+    const RespostaSistema r =
+        chamaSistema(observa_.get(), {OperacaoPasta::RemovePasta, caminho(nome)},
+                     [&] { return ::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR); });
+    if (r.erro != 0 && !(r.erro == ENOENT && r.repetida))
+        falha(QStringLiteral("remover"), nome, r.erro);
 }
 
 void PastaAberta::esvazia(dev_t dispositivo, int profundidade) const
@@ -357,8 +410,7 @@ void PastaAberta::esvazia(dev_t dispositivo, int profundidade) const
                 QStringLiteral("%1 foi trocada durante a remoção").arg(caminho(nome)),
                 Causa::Trocado, 0, caminho(nome));
         pasta.esvazia(dispositivo, profundidade + 1);
-        if (::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR) != 0)
-            falha(QStringLiteral("remover"), nome, errno);
+        removeVazia(nome);
     }
 }
 
@@ -370,15 +422,27 @@ void PastaAberta::removePasta(const QByteArray& nome) const
         throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(caminho(nome)),
                              Causa::OutroDisco, 0, caminho(nome));
     pasta.esvazia(dentro.identidade.dispositivo, 1);
-    if (::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR) != 0)
-        falha(QStringLiteral("remover"), nome, errno);
+    removeVazia(nome);
 }
 
 void PastaAberta::sincroniza() const
 {
-    if (::fsync(fd_.get()) != 0 && errno != EINVAL)
-        falha(QStringLiteral("gravar no disco a pasta"), QByteArray(), errno);
-    observa(OperacaoPasta::SincronizaPasta, path_);
+    const RespostaSistema r = chamaSistema(observa_.get(), {OperacaoPasta::SincronizaPasta, path_},
+                                           [&] { return ::fsync(fd_.get()); });
+    if (r.erro != 0 && r.erro != EINVAL)
+        falha(QStringLiteral("gravar no disco a pasta"), QByteArray(), r.erro);
+}
+
+bool PastaAberta::trava(bool exclusiva) const
+{
+    const RespostaSistema r = chamaSistema(observa_.get(), {OperacaoPasta::TravaPasta, path_}, [&] {
+        return ::flock(fd_.get(), (exclusiva ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    });
+    if (r.erro == EWOULDBLOCK)
+        return false;
+    if (r.erro != 0)
+        falha(QStringLiteral("reservar a pasta"), QByteArray(), r.erro);
+    return true;
 }
 
 PastaAberta::Item itemDoDescritor(int fd, const QString& path)
@@ -404,14 +468,16 @@ QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo)
     QByteArray conteudo;
     char bloco[4096];
     while (conteudo.size() < maximo) {
-        const ssize_t lidos = ::read(
-            fd, bloco,
-            static_cast<size_t>(std::min<qsizetype>(sizeof bloco, maximo - conteudo.size())));
+        const ssize_t lidos = repeteSeInterrompida([&] {
+            return ::read(
+                fd, bloco,
+                static_cast<size_t>(std::min<qsizetype>(sizeof bloco, maximo - conteudo.size())));
+        });
         if (lidos > 0)
             conteudo.append(bloco, lidos);
         else if (lidos == 0)
             return conteudo;
-        else if (errno != EINTR)
+        else
             falhaDoSistema(QStringLiteral("ler"), nome, errno);
     }
     return conteudo;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "pastasaida/PastaSaida.h"
+#include "pastasaida/BasePastaSaida.h"
 #include "platform/os/UniqueFd.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,17 +111,25 @@ public:
     // Puts the folder's names (the moves into and out of it) on disk; a file system that cannot
     // sync a folder is no failure.
     void sincroniza() const;
+    // Locks the folder itself without waiting (exclusiva: alone, else shared with other
+    // readers), until it is closed; false when another holder has it.
+    bool trava(bool exclusiva) const;
 
-    // Asks the test seam after an operation; its error is raised as the operation's.
+    // Asks the test seam at a moment that is no system call (Movido); its error is raised as
+    // the step's.
     void observa(OperacaoPasta operacao, const QString& item) const;
     const std::shared_ptr<const ObservaPasta>& observador() const { return observa_; }
 
 private:
+    static std::optional<PastaAberta> abrePasta(const QString& path, ObservaPasta observa,
+                                                bool seExiste);
     PastaAberta(os::UniqueFd fd, QString path, std::shared_ptr<const ObservaPasta> observa)
         : fd_(std::move(fd)), path_(std::move(path)), observa_(std::move(observa))
     {
     }
     void esvazia(dev_t dispositivo, int profundidade) const;
+    // Removes the empty folder nome.
+    void removeVazia(const QByteArray& nome) const;
     // The system refused acao on the item nome (none: the folder itself).
     [[noreturn]] void falha(const QString& acao, const QByteArray& nome, int erro) const;
 
@@ -128,6 +137,9 @@ private:
     QString path_;
     std::shared_ptr<const ObservaPasta> observa_;
 };
+
+// What an item is, for the texts: "um arquivo", "uma pasta", "um link simbólico".
+QString descricaoDoItem(const PastaAberta::Item& item);
 
 // The user name of a user number (the number itself when the system has no name for it).
 QString nomeDoUsuario(uid_t uid);
@@ -149,3 +161,52 @@ void sincronizaEFecha(int fd, const QString& path, const QString& nome,
 [[noreturn]] void falhaDoSistema(const QString& acao, const QString& path, int erro);
 // The test seam's answer to an operation (0: the system's stands).
 int respostaDoObservador(const ObservaPasta* observa, const PassoPasta& passo);
+
+// What a system call on an item of the output folder answered: its value, or the error number
+// that refused it (erro, 0 when none). repetida: it was interrupted and made again, so a refusal
+// that says it was done already (the name taken, the item gone) may be the interrupted try's.
+struct RespostaSistema
+{
+    long valor = -1;
+    int erro = 0;
+    bool repetida = false;
+};
+
+// How many times a call the system interrupted (EINTR) is made in all: a signal that keeps
+// coming ends the call with its interruption, never in a loop.
+constexpr int kTentativasInterrompida = 10;
+
+// A call no test answers for (an open for reading, a read), made again when the system
+// interrupted it, as many times as a call through the seam.
+template <class Chamada> auto repeteSeInterrompida(Chamada&& sistema)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        const auto valor = sistema();
+        if (valor != -1 || errno != EINTR || tentativa >= kTentativasInterrompida)
+            return valor;
+    }
+}
+
+// Makes one system call on an item of the output folder, through the test seam: the seam is
+// asked first and an error it answers is the call's, the call not made. depois: the call is made
+// first and the seam asked once it succeeded (a folder made, a close, which releases the
+// descriptor whatever it answers). An interrupted call is made again (the seam asked again),
+// unless repete is false: a close is never repeated (the descriptor may be another's by then).
+template <class Chamada>
+RespostaSistema chamaSistema(const ObservaPasta* observa, const PassoPasta& passo,
+                             Chamada&& sistema, bool depois = false, bool repete = true)
+{
+    RespostaSistema r;
+    for (int tentativa = 1;; ++tentativa) {
+        r.erro = depois ? 0 : respostaDoObservador(observa, passo);
+        if (r.erro == 0) {
+            r.valor = static_cast<long>(sistema());
+            r.erro = r.valor == -1 ? errno : 0;
+            if (depois && r.erro == 0)
+                r.erro = respostaDoObservador(observa, passo);
+        }
+        if (r.erro != EINTR || !repete || tentativa >= kTentativasInterrompida)
+            return r;
+        r.repetida = true;
+    }
+}

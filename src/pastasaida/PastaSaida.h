@@ -52,7 +52,12 @@
 // writes it through the handle and closes it, then calls publica(); the object's end removes the
 // hidden folder. Every failure inside is an ErroPastaSaida naming the item and its cause; the
 // records of what a recovery found (RecuperacaoPastaSaida) never throw and are what the screens
-// and the command line read.
+// and the command line read. The test seam a run or a recovery is given (ObservaPasta,
+// BasePastaSaida.h) is asked before every system call either makes on the output folder's items,
+// and its answer stands for the system's; a call the system interrupts is made again a few times,
+// and then fails with its interruption.
+
+#include "pastasaida/BasePastaSaida.h"
 
 #include <QByteArray>
 #include <QList>
@@ -65,74 +70,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-// How the system tells one file from another: a name may come to hold another item.
-struct Identidade
-{
-    dev_t dispositivo = 0;
-    ino_t inode = 0;
-    bool operator==(const Identidade&) const = default;
-};
-
-// A failure of the output folder's replacement or recovery: the message names the item and the
-// cause; erro() is the system's error number when the system refused.
-class ErroPastaSaida : public std::runtime_error
-{
-public:
-    enum class Causa {
-        Sistema,    // the system refused (erro())
-        Trocado,    // the item is not the one recorded any more
-        Inesperado, // an item no run puts there, or of another kind
-        Alheio,     // another user's item, or one others may change
-        OutroDisco, // a disk mounted inside
-        EmUso,      // another process holds it
-        Uso,        // the module was called against its contract (out of order, a name it refuses)
-        Pendente,   // what an earlier run left waits for its recovery
-    };
-    ErroPastaSaida(const QString& mensagem, Causa causa, int erro = 0, QString path = {})
-        : std::runtime_error(mensagem.toStdString()), causa_(causa), erro_(erro),
-          path_(std::move(path))
-    {
-    }
-    QString message() const { return QString::fromUtf8(what()); }
-    Causa causa() const { return causa_; }
-    int erro() const { return erro_; }
-    const QString& path() const { return path_; }
-
-private:
-    Causa causa_;
-    int erro_;
-    QString path_;
-};
-
-// The operations on an output folder's items that put something on disk, change a name or take
-// the lock, and the moment after each move of the replacement.
-enum class OperacaoPasta {
-    CriaPasta,
-    Grava,
-    SincronizaArquivo,
-    Fecha,
-    Renomeia,
-    Movido,
-    SincronizaPasta,
-    Trava
-};
-
-struct PassoPasta
-{
-    OperacaoPasta operacao;
-    QString item; // the path of the item (the folder, for a folder's sync)
-    // Renomeia: the rename must not replace an item at the name (RENAME_NOREPLACE).
-    bool semSubstituir = false;
-};
-
-// The test seam of the module: asked after each operation the system answered without error
-// (before a rename, which then does not happen; after each move of the replacement as Movido).
-// An error number stands for the system's answer (ENOSPC, EIO, EWOULDBLOCK for the lock), 0
-// keeps it; before a rename that must not replace, EINVAL, ENOSYS or ENOTSUP stand for a file
-// system without such a rename (the name is then looked at before a plain one). A kill there is
-// a program stopped at that point.
-using ObservaPasta = std::function<int(const PassoPasta&)>;
 
 // What the recovery found in one item of the output folder named like a run's hidden folder.
 struct PastaRecuperada
@@ -215,17 +152,6 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta ob
 // The output folder of a path typed with or without its final separator, made absolute.
 QString pastaDeSaida(const QString& caminho);
 
-// What the program already told of the recoveries of its output folders, asked by a run before it
-// tells the recovery it found: what was told is not told again.
-class AvisosRecuperacao
-{
-public:
-    virtual ~AvisosRecuperacao() = default;
-    // The message of what the recovery found that was not told yet (empty: nothing); it is then
-    // taken as told.
-    virtual QString aviso(const RecuperacaoPastaSaida& recuperacao) = 0;
-};
-
 // A run refused before it wrote anything: another run holds the output folder, it cannot be
 // locked, or what an earlier run left could not be looked at or brought back (a new set there
 // would be taken apart once that folder is recovered).
@@ -262,7 +188,7 @@ private:
 
 // One file of a run's set, made anew in the hidden folder and open for writing: what the file's
 // format writes goes to the system through it, each write, the sync and the close checked (and
-// seen by the test seam). Its messages name it by its final path.
+// asked of the test seam, which may answer for them). Its messages name it by its final path.
 class ArquivoNovo
 {
 public:

@@ -270,17 +270,14 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
                                  Causa::Trocado, 0, saida.caminho(nome));
         // A live run holds its own hidden folder for its whole life; a recovery holds it while
         // it works.
-        if (::flock(oculta->fd(), (propria ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                r.desfecho = Desfecho::EmUso;
-                // A live run of this user's holds it as this user: another user's process that
-                // holds it (reading it, say) is none.
-                const std::optional<Reservante> quem = quemReserva(item.identidade);
-                if (propria && quem && quem->usuario && *quem->usuario != ::geteuid())
-                    r.reservadaPor = quem->texto;
-                return r;
-            }
-            falhaDoSistema(QStringLiteral("reservar a pasta"), saida.caminho(nome), errno);
+        if (!oculta->trava(propria)) {
+            r.desfecho = Desfecho::EmUso;
+            // A live run of this user's holds it as this user: another user's process that
+            // holds it (reading it, say) is none.
+            const std::optional<Reservante> quem = quemReserva(item.identidade);
+            if (propria && quem && quem->usuario && *quem->usuario != ::geteuid())
+                r.reservadaPor = quem->texto;
+            return r;
         }
         if (!propria) {
             if (descarte)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pastasaida/PastaAberta.h"
+#include "pastasaida/PastaSaida.h"
 
 // Brings every hidden folder of this user's earlier runs back to one whole set and removes it,
 // on an output folder whose lock the caller holds; another user's is read, never changed. Never

@@ -1,37 +1,14 @@
-// What the module tells: the causes of the system's failures, the kinds of items, and what the
-// recovery of an output folder found (from what it found alone: no disk is looked at here).
+// What the recovery of an output folder found, as the module tells it (from what it found alone:
+// no disk is looked at here).
 
 #include "pastasaida/TextosPastaSaida.h"
 
 #include "pastasaida/NomesPastaSaida.h"
-#include "platform/os/ErroSistema.h"
 
 #include <QFile>
 #include <QStringList>
 
 #include <algorithm>
-
-QString textoErro(int erro)
-{
-    return os::textoErroSistema(erro);
-}
-
-QString descricaoDoItem(const PastaAberta::Item& item)
-{
-    switch (item.tipo) {
-    case PastaAberta::Tipo::Nenhum:
-        return QStringLiteral("nada");
-    case PastaAberta::Tipo::Arquivo:
-        return QStringLiteral("um arquivo");
-    case PastaAberta::Tipo::Pasta:
-        return QStringLiteral("uma pasta");
-    case PastaAberta::Tipo::Link:
-        return QStringLiteral("um link simbólico");
-    case PastaAberta::Tipo::Outro:
-        break;
-    }
-    return QStringLiteral("um item que não é arquivo nem pasta");
-}
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "pastasaida/TravaPastaSaida.h"
 
 #include "pastasaida/NomesPastaSaida.h"
-#include "pastasaida/TextosPastaSaida.h"
 
 #include <QFile>
 
@@ -17,36 +16,59 @@ namespace {
 
 using nomes_pasta_saida::kArquivoTrava;
 
-// Opens the folder's lock file, made by this call when there is none (criado). A file this user
-// may not write (made by another user of a shared folder) is opened for reading: the lock needs
-// no more. existente: the failure is the existing lock file's.
-int abreTrava(int pasta, bool& criado, bool& existente)
+// The folder's lock file, open, or why it is not.
+struct AberturaTrava
 {
+    os::UniqueFd fd;
+    bool criado = false;    // made by this call
+    bool existente = false; // the failure is the existing lock file's
+    int erro = 0;
+};
+
+// Opens the folder's lock file, made by this call when there is none. A file this user may not
+// write (made by another user of a shared folder) is opened for reading: the lock needs no more.
+AberturaTrava abreTrava(int pasta, const QString& caminho, const ObservaPasta* observa)
+{
+    const auto abreExistente = [&](int modo) {
+        return repeteSeInterrompida([&] {
+            return ::openat(pasta, kArquivoTrava.constData(),
+                            modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        });
+    };
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        int fd = ::openat(pasta, kArquivoTrava.constData(),
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        criado = fd >= 0;
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-        fd = ::openat(pasta, kArquivoTrava.constData(),
-                      O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const RespostaSistema criado =
+            chamaSistema(observa, {OperacaoPasta::CriaArquivo, caminho}, [&] {
+                return ::openat(pasta, kArquivoTrava.constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                                0666);
+            });
+        if (criado.erro == 0)
+            return {os::UniqueFd(static_cast<int>(criado.valor)), true, false, 0};
+        if (criado.erro != EEXIST)
+            return {os::UniqueFd(), false, false, criado.erro};
+        int fd = abreExistente(O_RDWR);
         if (fd < 0 && errno == EACCES)
-            fd = ::openat(pasta, kArquivoTrava.constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        existente = fd < 0 && errno != ENOENT;
-        if (fd >= 0 || errno != ENOENT)
-            return fd;
+            fd = abreExistente(O_RDONLY);
+        if (fd >= 0)
+            return {os::UniqueFd(fd), false, false, 0};
+        if (errno != ENOENT)
+            return {os::UniqueFd(), false, true, errno};
         // Removed in between by the run that held it: made again.
     }
-    return -1;
+    // The name kept changing: no file, and no error either.
+    return {};
 }
 
-std::optional<Identidade> identidadeDoNome(int pasta)
+// What the lock file's name holds: none when nothing has it; a look that fails is an
+// ErroPastaSaida with its cause.
+std::optional<Identidade> identidadeDoNome(int pasta, const QString& caminho)
 {
     struct stat atual = {};
-    if (::fstatat(pasta, kArquivoTrava.constData(), &atual, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return Identidade{atual.st_dev, atual.st_ino};
+    if (::fstatat(pasta, kArquivoTrava.constData(), &atual, AT_SYMLINK_NOFOLLOW) == 0)
+        return Identidade{atual.st_dev, atual.st_ino};
+    if (errno != ENOENT)
+        falhaDoSistema(QStringLiteral("consultar"), caminho, errno);
+    return std::nullopt;
 }
 
 // The errors of the lock file itself, that no run can get past: removing it is left to the
@@ -112,6 +134,8 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
 {
     using Causa = ErroPastaSaida::Causa;
     const QString caminho = saida.caminho(kArquivoTrava);
+    observa_ = saida.observador();
+    caminho_ = caminho;
     pasta_ = os::UniqueFd(::fcntl(saida.fd(), F_DUPFD_CLOEXEC, 0));
     if (!pasta_.valid())
         falhaDoSistema(QStringLiteral("usar a pasta"), saida.path(), errno);
@@ -145,28 +169,33 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
     // A run that ends removes the file before it unlocks it: a lock taken on a file its path no
     // longer names is taken again on the path's new file.
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        bool criado = false, existente = false;
-        os::UniqueFd fd(abreTrava(pasta_.get(), criado, existente));
-        if (!fd.valid()) {
-            const int erro = errno;
-            if (existente && inutilizavel(erro))
-                naoPodeSerUsado(erro == ELOOP ? QStringLiteral("é um link simbólico")
-                                              : textoErro(erro));
-            doSistema(erro);
+        AberturaTrava aberta = abreTrava(pasta_.get(), caminho, observa_.get());
+        if (!aberta.fd.valid()) {
+            if (aberta.existente && inutilizavel(aberta.erro))
+                naoPodeSerUsado(aberta.erro == ELOOP ? QStringLiteral("é um link simbólico")
+                                                     : textoErro(aberta.erro));
+            if (aberta.erro == 0)
+                break;
+            doSistema(aberta.erro);
         }
+        os::UniqueFd fd = std::move(aberta.fd);
+        const bool criado = aberta.criado;
         const PastaAberta::Item aberto = itemDoDescritor(fd.get(), caminho);
         if (aberto.tipo != PastaAberta::Tipo::Arquivo)
             naoPodeSerUsado(QStringLiteral("não é um arquivo"));
-        int erro =
-            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
-                ? errno
-                : respostaDoObservador(saida.observador().get(), {OperacaoPasta::Trava, caminho});
+        const int erro = chamaSistema(observa_.get(), {OperacaoPasta::Trava, caminho}, [&] {
+                             return ::flock(fd.get(), LOCK_EX | LOCK_NB);
+                         }).erro;
         if (erro != 0) {
-            ::flock(fd.get(), LOCK_UN);
-            // A file this run made for a lock it cannot take would stay behind.
-            if (erro != EWOULDBLOCK && criado &&
-                identidadeDoNome(pasta_.get()) == aberto.identidade)
-                ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0);
+            // A file this run made for a lock it cannot take would stay behind; what its removal
+            // answers changes nothing of the failure told.
+            if (erro != EWOULDBLOCK && criado) {
+                try {
+                    if (identidadeDoNome(pasta_.get(), caminho) == aberto.identidade)
+                        removeTrava();
+                } catch (const ErroPastaSaida&) {
+                }
+            }
             if (erro == EWOULDBLOCK) {
                 const std::optional<Reservante> quem = quemReserva(aberto.identidade);
                 throw ErroPastaSaida(
@@ -184,7 +213,7 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
                                                "pasta a trava exige gravá-lo"));
             doSistema(erro);
         }
-        if (identidadeDoNome(pasta_.get()) == aberto.identidade) {
+        if (identidadeDoNome(pasta_.get(), caminho) == aberto.identidade) {
             arquivo_ = std::move(fd);
             travado_ = aberto.identidade;
             return;
@@ -195,12 +224,27 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
         Causa::Trocado, 0, caminho);
 }
 
+void TravaPastaSaida::removeTrava() const
+{
+    const RespostaSistema r =
+        chamaSistema(observa_.get(), {OperacaoPasta::RemoveArquivo, caminho_},
+                     [&] { return ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0); });
+    if (r.erro != 0 && !(r.erro == ENOENT && r.repetida))
+        falhaDoSistema(QStringLiteral("remover"), caminho_, r.erro);
+}
+
 TravaPastaSaida::~TravaPastaSaida()
 {
     if (!arquivo_.valid())
         return;
     // Someone may have removed or replaced it during the run: another run's lock file is never
-    // this one's to remove.
-    if (identidadeDoNome(pasta_.get()) == travado_)
-        ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0);
+    // this one's to remove. It is removed while still locked: a run that takes the lock after
+    // this one finds the name free or its own new file, never this file about to go. A file
+    // that cannot be removed stays, harmless: the next run locks it.
+    try {
+        if (identidadeDoNome(pasta_.get(), caminho_) == travado_)
+            removeTrava();
+    } catch (const ErroPastaSaida&) {
+    }
+    arquivo_ = os::UniqueFd();
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The lock of one output folder: one run, or one recovery, at a time in it, whichever program
@@ -12,8 +13,8 @@
 // lock file of the folder, locked while the object lives and removed before it is unlocked, only
 // while the folder's name still holds the file this object locked. Made with the mode the
 // folder's new files get, so that other users of a shared folder can lock it too; a lock file of
-// another user that this one may not write is locked read-only. The folder's test seam answers
-// for the lock (Trava) once the system took it.
+// another user that this one may not write is locked read-only. The folder's test seam sees its
+// making (CriaArquivo), its lock (Trava) and its removal (RemoveArquivo).
 class TravaPastaSaida
 {
 public:
@@ -27,6 +28,11 @@ public:
     TravaPastaSaida& operator=(const TravaPastaSaida&) = delete;
 
 private:
+    // Removes the lock file (the name held the file this object made or locked).
+    void removeTrava() const;
+
+    std::shared_ptr<const ObservaPasta> observa_;
+    QString caminho_;
     os::UniqueFd pasta_;
     os::UniqueFd arquivo_;
     Identidade travado_;

@@ -4,6 +4,7 @@
 #include "pastasaida/PastaSaida.h"
 #include "platform/os/StopRequest.h"
 #include "vizid/ArquivoVIZID.h"
+#include "vizid/AvisosRecuperacao.h"
 #include "vizid/CadeiaConsulta.h"
 #include "vizid/CargaRestosPorFonte.h"
 #include "vizid/FormaCarga.h"
@@ -36,8 +37,8 @@ public:
     using Carga = FormaCarga;
 
     // Reports printed after a run go to the destination; none: the run prints none. observa: the
-    // output folder's test seam, which sees every write, sync and rename of a run's files and the
-    // moment after each move into their places.
+    // output folder's test seam, which sees every system call a run makes on the output folder's
+    // items (and may answer for it) and the moment after each move into their places.
     explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr, Carga carga = Carga::Agrupada,
                               ObservaPasta observa = {});
     ~TdmGeraBimestral();

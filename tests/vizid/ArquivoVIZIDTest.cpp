@@ -205,7 +205,8 @@ TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
     }
 }
 
-// A file closed whole went to the disk through its own descriptor: written, synced, closed.
+// A file closed whole went to the disk through its own descriptor: made, written, synced,
+// closed.
 TEST(ArquivoVIZID, AWholeFileIsSyncedAndClosedByItsWriter)
 {
     using Operacao = OperacaoPasta;
@@ -218,9 +219,9 @@ TEST(ArquivoVIZID, AWholeFileIsSyncedAndClosedByItsWriter)
     ArquivoVIZID file(conjunto.criaArquivo(dir.filePath(QStringLiteral("final.IMPT"))));
     file.escreve(linhaDeCaixa());
     file.fecha();
-    EXPECT_EQ(
-        doArquivo(passos),
-        (std::vector<Operacao>{Operacao::Grava, Operacao::SincronizaArquivo, Operacao::Fecha}));
+    EXPECT_EQ(doArquivo(passos),
+              (std::vector<Operacao>{Operacao::CriaArquivo, Operacao::Grava,
+                                     Operacao::SincronizaArquivo, Operacao::Fecha}));
     EXPECT_EQ(readAll(file.path()), linhaVIZID(linhaDeCaixa()));
 }
 

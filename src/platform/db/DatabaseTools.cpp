@@ -6,6 +6,7 @@
 #include "platform/os/ErroSistema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -21,6 +22,16 @@ namespace fb {
 namespace {
 
 // A file descriptor closed with its scope.
+// fsync, made again when a signal interrupted it.
+int syncAgainIfInterrupted(int fd)
+{
+    int synced = 0;
+    do
+        synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    return synced;
+}
+
 struct Descriptor
 {
     int fd = -1;
@@ -98,14 +109,29 @@ void copyDatabaseFile(const QString& from, const QString& to)
             break;
         for (ssize_t done = 0; done < n;) {
             const ssize_t w = ::write(out.fd, buffer.constData() + done, size_t(n - done));
-            if (w < 0 && errno != EINTR)
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
                 throw failed(errno);
-            done += std::max<ssize_t>(w, 0);
+            // A write that takes nothing would be asked again for ever: the device failed it.
+            if (w == 0)
+                throw failed(EIO);
+            done += w;
         }
     }
+    // The copy is on disk before it takes the target's name, and the name on disk after: a
+    // power loss leaves the old file or the whole new one, never an empty one at the name.
+    if (syncAgainIfInterrupted(out.fd) != 0)
+        throw failed(errno);
     if (::close(std::exchange(out.fd, -1)) != 0 ||
         ::rename(temporary.constData(), target.constData()) != 0)
         throw failed(errno);
+    const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
+    Descriptor parent{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    // A file system that cannot sync a folder (EINVAL) has nothing more to put on disk.
+    if (parent.fd < 0 || (syncAgainIfInterrupted(parent.fd) != 0 && errno != EINVAL))
+        throw Error(QStringLiteral("Não foi possível gravar no disco a pasta de %1: %2")
+                        .arg(to, os::textoErroSistema(errno)));
 }
 
 } // namespace fb

@@ -6,6 +6,8 @@
 
 #include <firebird/Interface.h>
 
+#include <cerrno>
+
 #include <utility>
 
 namespace fb::detail {
@@ -30,6 +32,9 @@ private:
 template <class F> decltype(auto) call(F&& f)
 {
     Status status;
+    // The embedded engine reads errno after calls that succeeded: an interruption an earlier call
+    // of the program left there (EINTR) makes it try again for ever, at detach among others.
+    errno = 0;
     try {
         return std::forward<F>(f)(status.get());
     } catch (const Firebird::FbException& e) {

@@ -34,9 +34,14 @@ int gravaTudo(int fd, const QByteArray& bytes)
 {
     for (qsizetype feito = 0; feito < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
-        if (n < 0 && errno != EINTR)
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             return errno;
-        feito += n > 0 ? n : 0;
+        // A write that takes nothing would be asked again for ever: the device failed it.
+        if (n == 0)
+            return EIO;
+        feito += n;
     }
     return 0;
 }

@@ -10,7 +10,13 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <ibase.h>
 
@@ -254,6 +260,40 @@ TEST_F(Connections, ACopyThatRunsOutOfSpaceLeavesTheOldFile)
     }
     EXPECT_EQ(contents(target), QByteArray("the old copy"));
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"TALV2025.FDB"});
+}
+
+// An interruption that an earlier call of the program left in errno (EINTR) never keeps the
+// engine from ending a connection: it once tried the detach again for ever. A watchdog ends the
+// test binary instead of letting it hang.
+TEST_F(Connections, AnInterruptionLeftInErrnoDoesNotHangTheEngine)
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+            std::fprintf(stderr, "the engine did not end the connection within 60 s\n");
+            std::_Exit(1);
+        }
+    });
+    for (int i = 0; i < 3; ++i) {
+        errno = EINTR;
+        fb::Statement(connection, QStringLiteral("select 1 from rdb$database")).execute();
+        errno = EINTR;
+        connection.close();
+        errno = EINTR;
+        connection.open();
+    }
+    errno = EINTR;
+    connection.close();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(connection.connected());
 }
 
 } // namespace

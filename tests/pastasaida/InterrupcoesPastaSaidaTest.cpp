@@ -1,0 +1,182 @@
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
+#include "support/OutroUsuario.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pasta_saida_teste;
+
+// A seam that answers EINTR at its k-th system call (Movido is no call) and, sempre, at every
+// try of that same call after it; every other call as the system does. It counts the calls: a
+// run that keeps calling far beyond a whole run's count is in a loop, and ends its process.
+struct Interrompe
+{
+    Interrompe(size_t k, bool sempre, size_t limite) : k(k), sempre(sempre), limite(limite) {}
+    size_t k;
+    bool sempre;
+    size_t limite;
+    size_t n = 0;
+    std::optional<PassoPasta> interrompido;
+
+    int operator()(const PassoPasta& passo)
+    {
+        if (passo.operacao == OperacaoPasta::Movido)
+            return 0;
+        if (++n > limite)
+            ::_exit(7);
+        const bool mesma = interrompido && interrompido->operacao == passo.operacao &&
+                           interrompido->item == passo.item;
+        if (n - 1 == k || (sempre && mesma)) {
+            interrompido = passo;
+            return EINTR;
+        }
+        interrompido.reset();
+        return 0;
+    }
+};
+
+// The system calls of a whole run (or recovery) through the seam.
+std::vector<PassoPasta> chamadas(const std::function<void(ObservaPasta)>& roda)
+{
+    std::vector<PassoPasta> passos;
+    roda([&](const PassoPasta& passo) {
+        if (passo.operacao != OperacaoPasta::Movido)
+            passos.push_back(passo);
+        return 0;
+    });
+    return passos;
+}
+
+// A run into a folder that holds the previous set; what it told ("" when it succeeded).
+std::string gera(const QString& saida, ObservaPasta observa)
+{
+    try {
+        ConjuntoArquivosVIZID conjunto(saida, std::move(observa));
+        return gravaEPublica(conjunto, saida).toStdString();
+    } catch (const ErroPastaSaida& e) {
+        return e.message().toStdString();
+    }
+}
+
+// What a case leaves, once the next start recovers the folder: the new set, the previous one, or
+// neither.
+std::string conjuntoEm(const QString& saida)
+{
+    recuperaPastaSaida(saida);
+    const Conteudo depois = conteudo(saida);
+    return depois == kNovo ? "novo" : depois == kAnterior ? "anterior" : "partido";
+}
+
+const char* nomeDa(OperacaoPasta operacao)
+{
+    static const char* const nomes[] = {"CriaPasta",       "Grava",       "SincronizaArquivo",
+                                        "Fecha",           "Renomeia",    "Movido",
+                                        "SincronizaPasta", "Trava",       "CriaArquivo",
+                                        "RemoveArquivo",   "RemovePasta", "TravaPasta"};
+    return nomes[static_cast<int>(operacao)];
+}
+
+const std::string kInterrompida = textoErro(EINTR).toStdString();
+
+// Every system call of a run answered EINTR: once, it is made again and the run goes on as if
+// nothing happened, except a folder's mkdir and a close, whose repetition would not say whether
+// the interrupted try was made: the run then fails, saying so. Always, each call ends the run
+// with the interruption told, or (the hidden folder's removal, after the success) leaves what
+// the next start removes. Each case runs in a child process with a time limit, and the seam ends
+// a run that calls far more than a whole run does: a loop fails the case instead of hanging it.
+TEST(InterrupcoesPastaSaida, EveryCallOfARunInterruptedEndsTheRun)
+{
+    const std::vector<PassoPasta> passos = chamadas([](ObservaPasta observa) {
+        QTemporaryDir dir;
+        preparaAnterior(dir.path(), kAnterior);
+        ASSERT_EQ(gera(dir.path(), std::move(observa)), "");
+    });
+    ASSERT_GT(passos.size(), 20u);
+    for (const bool sempre : {false, true}) {
+        for (size_t k = 0; k < passos.size(); ++k) {
+            const OperacaoPasta operacao = passos[k].operacao;
+            SCOPED_TRACE(std::string(sempre ? "always" : "once") + " at call " + std::to_string(k) +
+                         ": " + nomeDa(operacao) + " " + passos[k].item.toStdString());
+            const outro_usuario::Resposta resposta = outro_usuario::roda(
+                [&] {
+                    QTemporaryDir dir;
+                    preparaAnterior(dir.path(), kAnterior);
+                    const std::string erro =
+                        gera(dir.path(), Interrompe{k, sempre, 4 * passos.size() + 100});
+                    return erro + "|" + conjuntoEm(dir.path());
+                },
+                ::geteuid());
+            ASSERT_TRUE(resposta.rodou) << resposta.texto;
+            const std::string erro = resposta.texto.substr(0, resposta.texto.rfind('|'));
+            const std::string conjunto = resposta.texto.substr(resposta.texto.rfind('|') + 1);
+            const bool semRepetir =
+                operacao == OperacaoPasta::CriaPasta || operacao == OperacaoPasta::Fecha;
+            if (!sempre && !semRepetir) {
+                EXPECT_EQ(erro, "");
+                EXPECT_EQ(conjunto, "novo");
+            } else if (erro.empty()) {
+                EXPECT_EQ(conjunto, "novo");
+            } else {
+                EXPECT_NE(erro.find(kInterrompida), std::string::npos) << erro;
+                EXPECT_EQ(conjunto, "anterior") << erro;
+            }
+        }
+    }
+}
+
+// The same for each call of a recovery of a run stopped while replacing: once, the replacement
+// completes; always, the recovery ends with one whole set (the new one, or the old one back when
+// the replacement could not complete).
+TEST(InterrupcoesPastaSaida, EveryCallOfARecoveryInterruptedEndsTheRecovery)
+{
+    const auto prepara = [](const QString& saida) {
+        const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
+        QDir().mkpath(oculta);
+        preparaAnterior(saida, kAnterior);
+        preparaSubstituicao(oculta, saida);
+    };
+    const std::vector<PassoPasta> passos = chamadas([&](ObservaPasta observa) {
+        QTemporaryDir dir;
+        prepara(dir.path());
+        recuperaPastaSaida(dir.path(), std::move(observa));
+        ASSERT_TRUE(semTrava(conteudo(dir.path())) == kNovo);
+    });
+    ASSERT_GT(passos.size(), 5u);
+    for (const bool sempre : {false, true}) {
+        for (size_t k = 0; k < passos.size(); ++k) {
+            SCOPED_TRACE(std::string(sempre ? "always" : "once") + " at call " + std::to_string(k) +
+                         ": " + nomeDa(passos[k].operacao) + " " + passos[k].item.toStdString());
+            const outro_usuario::Resposta resposta = outro_usuario::roda(
+                [&] {
+                    QTemporaryDir dir;
+                    prepara(dir.path());
+                    const RecuperacaoPastaSaida r = recuperaPastaSaida(
+                        dir.path(), Interrompe{k, sempre, 4 * passos.size() + 100});
+                    const std::string texto = r.mensagem().toStdString();
+                    return texto + "|" + conjuntoEm(dir.path());
+                },
+                ::geteuid());
+            ASSERT_TRUE(resposta.rodou) << resposta.texto;
+            const std::string texto = resposta.texto.substr(0, resposta.texto.rfind('|'));
+            const std::string conjunto = resposta.texto.substr(resposta.texto.rfind('|') + 1);
+            EXPECT_NE(conjunto, "partido") << texto;
+            if (!sempre && passos[k].operacao != OperacaoPasta::CriaPasta &&
+                passos[k].operacao != OperacaoPasta::Fecha) {
+                EXPECT_EQ(conjunto, "novo") << texto;
+                EXPECT_EQ(texto.find(kInterrompida), std::string::npos) << texto;
+            }
+        }
+    }
+}
+
+} // namespace
