@@ -84,10 +84,10 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* 
     const EscolhasGeracao escolhas = leEscolhasGeracao();
     pedido.empresa = escolhas.empresa;
     pedido.nome = escolhas.nome;
-    ObservaPasta observa;
+    pasta_saida::ObservaPasta observa;
     if (const int pausa = qEnvironmentVariableIntValue("VIZID_PAUSA_SUBSTITUICAO_MS"); pausa > 0)
-        observa = [pausa](const PassoPasta& passo) {
-            if (passo.operacao == OperacaoPasta::Movido)
+        observa = [pausa](const pasta_saida::PassoPasta& passo) {
+            if (passo.operacao == pasta_saida::OperacaoPasta::Movido)
                 QThread::msleep(static_cast<unsigned long>(pausa));
             return 0;
         };

@@ -6,33 +6,33 @@
 
 namespace {
 
-using Desfecho = PastaRecuperada::Desfecho;
+using Desfecho = pasta_saida::PastaRecuperada::Desfecho;
 
 // How one hidden folder is known from recovery to recovery: it keeps its identity when it is
 // renamed to be removed.
-QByteArray chave(const PastaRecuperada& p)
+QByteArray chave(const pasta_saida::PastaRecuperada& p)
 {
-    if (p.identidade == Identidade{})
+    if (p.identidade == pasta_saida::Identidade{})
         return "nome:" + p.nome;
     return QByteArray::number(static_cast<qulonglong>(p.identidade.dispositivo)) + ':' +
            QByteArray::number(static_cast<qulonglong>(p.identidade.inode));
 }
 
-bool moveu(const PastaRecuperada& p)
+bool moveu(const pasta_saida::PastaRecuperada& p)
 {
     return p.desfecho == Desfecho::Concluida || p.desfecho == Desfecho::Restaurada;
 }
 
 } // namespace
 
-QString RecuperacoesAvisadas::aviso(const RecuperacaoPastaSaida& recuperacao)
+QString RecuperacoesAvisadas::aviso(const pasta_saida::RecuperacaoPastaSaida& recuperacao)
 {
     const auto achada = [&](const QByteArray& pasta, const QString& texto) {
         return std::find_if(avisadas_.begin(), avisadas_.end(), [&](const Avisada& a) {
             return a.saida == recuperacao.identidade && a.pasta == pasta && a.texto == texto;
         });
     };
-    RecuperacaoPastaSaida novo = recuperacao;
+    pasta_saida::RecuperacaoPastaSaida novo = recuperacao;
     novo.pastas.clear();
     for (const QString* texto : {&recuperacao.erro, &recuperacao.emUso}) {
         if (texto->isEmpty())
@@ -42,7 +42,7 @@ QString RecuperacoesAvisadas::aviso(const RecuperacaoPastaSaida& recuperacao)
         else
             (texto == &recuperacao.erro ? novo.erro : novo.emUso).clear();
     }
-    for (const PastaRecuperada& p : recuperacao.pastas) {
+    for (const pasta_saida::PastaRecuperada& p : recuperacao.pastas) {
         const auto a = achada(chave(p), QString());
         if (a != avisadas_.end() && !moveu(p) && a->impede == p.impede())
             continue;

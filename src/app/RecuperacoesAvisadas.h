@@ -17,12 +17,12 @@
 class RecuperacoesAvisadas : public AvisosRecuperacao
 {
 public:
-    QString aviso(const RecuperacaoPastaSaida& recuperacao) override;
+    QString aviso(const pasta_saida::RecuperacaoPastaSaida& recuperacao) override;
 
 private:
     struct Avisada
     {
-        Identidade saida; // the output folder's
+        pasta_saida::Identidade saida; // the output folder's
         QByteArray pasta; // the hidden folder (its identity; its name when it has none)
         QString texto;    // what was told of the output folder itself (erro, emUso)
         bool impede = false;

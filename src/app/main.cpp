@@ -76,7 +76,8 @@ int main(int argc, char** argv)
         // whole first, whatever the program goes on to do: the folder comes from the settings
         // alone, so a start that fails at the databases or at the main module still recovers
         // it. A run into that folder, of the command line or a screen's, does not tell it again.
-        const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(leEscolhasGeracao().caminho);
+        const pasta_saida::RecuperacaoPastaSaida recuperacao =
+            pasta_saida::recuperaPastaSaida(leEscolhasGeracao().caminho);
         if (const QString aviso = avisadas.aviso(recuperacao); !aviso.isEmpty())
             MensagemOK(aviso, TipoDialogo::Aviso);
         auto modulePCASP = std::make_unique<TdmPCASP>(std::make_shared<ContextoPCASPDm>());

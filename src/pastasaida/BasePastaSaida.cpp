@@ -2,7 +2,11 @@
 
 #include "platform/os/ErroSistema.h"
 
+namespace pasta_saida {
+
 QString textoErro(int erro)
 {
     return os::textoErroSistema(erro);
 }
+
+} // namespace pasta_saida

@@ -11,6 +11,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace pasta_saida {
+
 // How the system tells one file from another: a name may come to hold another item.
 struct Identidade
 {
@@ -96,3 +98,5 @@ struct PassoPasta
 // after each move of the replacement, and its error fails that step. A kill there is a program
 // stopped at that point.
 using ObservaPasta = std::function<int(const PassoPasta&)>;
+
+} // namespace pasta_saida

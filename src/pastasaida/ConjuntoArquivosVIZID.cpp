@@ -17,9 +17,11 @@
 #include <cerrno>
 #include <optional>
 
+namespace pasta_saida {
+
 namespace {
 
-using namespace nomes_pasta_saida;
+using namespace nomes;
 using Fase = DiarioPastaProvisoria::Fase;
 using Tipo = PastaAberta::Tipo;
 using Causa = ErroPastaSaida::Causa;
@@ -596,3 +598,5 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
     pendente = false;
     throw falha;
 }
+
+} // namespace pasta_saida

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace pasta_saida {
+
 namespace {
 
 using Causa = ErroPastaSaida::Causa;
@@ -52,7 +54,7 @@ void descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QB
         // the rename fails the removal, which the next run then completes.
         QByteArray novo;
         for (int tentativa = 0; novo.isEmpty() && tentativa < kTentativasDeNome; ++tentativa) {
-            novo = nomes_pasta_saida::nomeNovo(nomes_pasta_saida::kPrefixoDescarte);
+            novo = nomes::nomeNovo(nomes::kPrefixoDescarte);
             if (saida.tipo(novo) != PastaAberta::Tipo::Nenhum)
                 novo.clear();
         }
@@ -76,3 +78,5 @@ void descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QB
     saida.removePasta(atual);
     saida.sincroniza();
 }
+
+} // namespace pasta_saida

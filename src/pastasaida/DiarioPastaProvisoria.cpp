@@ -12,10 +12,12 @@
 #include <iterator>
 #include <limits>
 
+namespace pasta_saida {
+
 namespace {
 
 using Fase = DiarioPastaProvisoria::Fase;
-using namespace nomes_pasta_saida;
+using namespace nomes;
 
 const QByteArray kCabecalho = "VIZID diario 5";
 // The headers of the journals earlier versions wrote: 2 listed names alone, 3 identities, 4
@@ -272,3 +274,5 @@ void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
             e.causa(), e.erro(), e.path());
     }
 }
+
+} // namespace pasta_saida

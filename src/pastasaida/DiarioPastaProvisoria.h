@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace pasta_saida {
+
 // The journal of a run's hidden folder: what the run is doing and, once the set is whole, every
 // file of it as recorded (identity, size, modification time and a digest of its content), with
 // the old file it replaces.
@@ -57,3 +59,5 @@ struct DiarioPastaProvisoria
     // The phase of the folder's journal as it stands; none when it cannot be read.
     static std::optional<Fase> faseGravada(const PastaAberta& pasta);
 };
+
+} // namespace pasta_saida

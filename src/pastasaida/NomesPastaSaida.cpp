@@ -3,7 +3,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
-namespace nomes_pasta_saida {
+namespace pasta_saida::nomes {
 
 namespace {
 
@@ -68,4 +68,4 @@ bool nomeDeArquivoDoConjunto(const QByteArray& nome)
     return QString::fromUtf8(nome).toUtf8() == nome;
 }
 
-} // namespace nomes_pasta_saida
+} // namespace pasta_saida::nomes

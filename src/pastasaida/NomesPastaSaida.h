@@ -6,7 +6,7 @@
 
 // The names the runs give their own items in an output folder, declared once. Names are bytes,
 // as the system keeps them.
-namespace nomes_pasta_saida {
+namespace pasta_saida::nomes {
 
 // Every item the runs give a name of the output folder begins so.
 inline const QByteArray kPrefixoDosItens = ".vizid-";
@@ -48,4 +48,4 @@ std::optional<qsizetype> numeroAnterior(const QByteArray& nome);
 // one of the runs' own items. The journal takes no other, and criaArquivo gives no other.
 bool nomeDeArquivoDoConjunto(const QByteArray& nome);
 
-} // namespace nomes_pasta_saida
+} // namespace pasta_saida::nomes

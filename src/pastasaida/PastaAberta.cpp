@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace pasta_saida {
+
 namespace {
 
 // Deeper than any folder the runs make: a tree that goes on is not one of theirs.
@@ -482,3 +484,5 @@ QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo)
     }
     return conteudo;
 }
+
+} // namespace pasta_saida

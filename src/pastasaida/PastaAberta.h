@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+namespace pasta_saida {
+
 // A file as a run recorded it: its identity, and what shows a change of its content, which the
 // identity alone does not (a file edited in place keeps it, and so does a new file at a freed
 // number): its size and its modification time to the nanosecond.
@@ -210,3 +212,5 @@ RespostaSistema chamaSistema(const ObservaPasta* observa, const PassoPasta& pass
         r.repetida = true;
     }
 }
+
+} // namespace pasta_saida

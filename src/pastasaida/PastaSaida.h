@@ -71,6 +71,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace pasta_saida {
+
 // What the recovery found in one item of the output folder named like a run's hidden folder.
 struct PastaRecuperada
 {
@@ -264,3 +266,5 @@ public:
 private:
     std::unique_ptr<Dados> d_;
 };
+
+} // namespace pasta_saida

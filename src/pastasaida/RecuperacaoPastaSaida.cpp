@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace pasta_saida {
+
 namespace {
 
-using namespace nomes_pasta_saida;
+using namespace nomes;
 using Fase = DiarioPastaProvisoria::Fase;
 using Tipo = PastaAberta::Tipo;
 using Desfecho = PastaRecuperada::Desfecho;
@@ -406,3 +408,5 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta ob
     }
     return resultado;
 }
+
+} // namespace pasta_saida

@@ -3,7 +3,11 @@
 #include "pastasaida/PastaAberta.h"
 #include "pastasaida/PastaSaida.h"
 
+namespace pasta_saida {
+
 // Brings every hidden folder of this user's earlier runs back to one whole set and removes it,
 // on an output folder whose lock the caller holds; another user's is read, never changed. Never
 // throws: what it could not do is in the record.
 RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida);
+
+} // namespace pasta_saida

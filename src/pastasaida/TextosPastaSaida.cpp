@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace pasta_saida {
+
 namespace {
 
 using Desfecho = PastaRecuperada::Desfecho;
@@ -30,9 +32,9 @@ QString arquivos(int n)
 // it has a folder "anteriores".
 QString conteudoDa(const PastaRecuperada& p)
 {
-    const QString anteriores = QString::fromLatin1(nomes_pasta_saida::kAnteriores);
+    const QString anteriores = QString::fromLatin1(nomes::kAnteriores);
     // Renamed to be removed once its run had nothing left to move.
-    if (p.nome.startsWith(nomes_pasta_saida::kPrefixoDescarte))
+    if (p.nome.startsWith(nomes::kPrefixoDescarte))
         return QStringLiteral("foi renomeada para ser removida depois que a sua geração terminou: "
                               "nada do que ela guarda volta para esta pasta de saída.");
     switch (p.etapa) {
@@ -252,11 +254,11 @@ QString RecuperacaoPastaSaida::recusa() const
     const auto entreAspas = [](const QByteArray& prefixo) {
         return QLatin1Char('"') + QString::fromLatin1(prefixo) + QLatin1Char('"');
     };
-    QString prefixos = entreAspas(nomes_pasta_saida::kPrefixoOculta);
+    QString prefixos = entreAspas(nomes::kPrefixoOculta);
     for (const PastaRecuperada& p : pendentes)
-        if (p.nome.startsWith(nomes_pasta_saida::kPrefixoDescarte))
-            prefixos = entreAspas(nomes_pasta_saida::kPrefixoOculta) + QStringLiteral(" nem com ") +
-                       entreAspas(nomes_pasta_saida::kPrefixoDescarte);
+        if (p.nome.startsWith(nomes::kPrefixoDescarte))
+            prefixos = entreAspas(nomes::kPrefixoOculta) + QStringLiteral(" nem com ") +
+                       entreAspas(nomes::kPrefixoDescarte);
     for (const PastaRecuperada& p : pendentes) {
         const QString caminho = saida + QLatin1Char('/') + nomeDe(p);
         if (p.desfecho == Desfecho::Falhou)
@@ -291,3 +293,5 @@ QString RecuperacaoPastaSaida::recusa() const
         << QStringLiteral("Para gerar os arquivos agora, %1.").arg(saidas.join(QLatin1Char(' ')));
     return partes.join(QLatin1Char(' '));
 }
+
+} // namespace pasta_saida

@@ -12,9 +12,11 @@
 
 #include <cerrno>
 
+namespace pasta_saida {
+
 namespace {
 
-using nomes_pasta_saida::kArquivoTrava;
+using nomes::kArquivoTrava;
 
 // The folder's lock file, open, or why it is not.
 struct AberturaTrava
@@ -248,3 +250,5 @@ TravaPastaSaida::~TravaPastaSaida()
     }
     arquivo_ = os::UniqueFd();
 }
+
+} // namespace pasta_saida

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace pasta_saida {
+
 // The lock of one output folder: one run, or one recovery, at a time in it, whichever program
 // runs it (the embedded database engine stops no second program on a server database). A hidden
 // lock file of the folder, locked while the object lives and removed before it is unlocked, only
@@ -46,3 +48,5 @@ struct Reservante
     std::optional<uid_t> usuario;
 };
 std::optional<Reservante> quemReserva(const Identidade& item);
+
+} // namespace pasta_saida

@@ -8,9 +8,11 @@
 
 #include <cerrno>
 
+namespace pasta_saida {
+
 namespace {
 
-using namespace nomes_pasta_saida;
+using namespace nomes;
 using Tipo = PastaAberta::Tipo;
 using Item = PastaAberta::Item;
 
@@ -289,3 +291,5 @@ void TrocasConjunto::sincroniza() const
     oculta_.sincroniza();
     saida_.sincroniza();
 }
+
+} // namespace pasta_saida

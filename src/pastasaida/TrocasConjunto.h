@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace pasta_saida {
+
 // Where one file of a set stands, told from the journal and the disk. A file goes forward
 // Esperando -> AParte -> NoLugar (AParte only when its name held an old file) and back the same
 // way; every state is one the moves leave, so a program stopped anywhere leaves each file in one.
@@ -87,3 +89,5 @@ private:
     mutable std::optional<PastaAberta> anteriores_;
     mutable QStringList movidos_;
 };
+
+} // namespace pasta_saida

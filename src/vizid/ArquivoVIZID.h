@@ -67,7 +67,7 @@ void confereNomeArquivoVIZID(const QString& path);
 class ArquivoVIZID
 {
 public:
-    explicit ArquivoVIZID(ArquivoNovo arquivo) : arquivo_(std::move(arquivo)) {}
+    explicit ArquivoVIZID(pasta_saida::ArquivoNovo arquivo) : arquivo_(std::move(arquivo)) {}
 
     void escreve(const LinhaVIZID& linha) { arquivo_.escreve(linhaVIZID(linha)); }
     // Syncs the file to disk and closes it; a failed sync or close (a full disk that a network
@@ -76,5 +76,5 @@ public:
     const QString& path() const { return arquivo_.path(); }
 
 private:
-    ArquivoNovo arquivo_;
+    pasta_saida::ArquivoNovo arquivo_;
 };

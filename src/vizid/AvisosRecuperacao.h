@@ -15,5 +15,5 @@ public:
     virtual ~AvisosRecuperacao() = default;
     // The message of what the recovery found that was not told yet (empty: nothing); it is then
     // taken as told.
-    virtual QString aviso(const RecuperacaoPastaSaida& recuperacao) = 0;
+    virtual QString aviso(const pasta_saida::RecuperacaoPastaSaida& recuperacao) = 0;
 };

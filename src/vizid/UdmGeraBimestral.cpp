@@ -42,7 +42,8 @@ struct SecaoGeracao
 
 } // namespace
 
-TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga, ObservaPasta observa)
+TdmGeraBimestral::TdmGeraBimestral(rpt::Destino* relatorios, Carga carga,
+                                   pasta_saida::ObservaPasta observa)
     : receita(&dm->Conexao, QStringLiteral("Receita")),
       receitaSEG(&dm->ConexaoSeg, QStringLiteral("ReceitaSEG")),
       remuneracao(&dm->Conexao, QStringLiteral("Remuneracao")),
@@ -109,13 +110,13 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
     // Whatever ends the run, the hidden folder of its files goes with it.
     struct FimDoConjunto
     {
-        std::unique_ptr<ConjuntoArquivosVIZID>& conjunto;
+        std::unique_ptr<pasta_saida::ConjuntoArquivosVIZID>& conjunto;
         ~FimDoConjunto() { conjunto.reset(); }
     } fimDoConjunto{conjunto_};
     try {
         // The folder is the run's until its end; what an earlier run stopped at any moment left
         // in it comes back whole first.
-        conjunto_ = std::make_unique<ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, observa_);
+        conjunto_ = std::make_unique<pasta_saida::ConjuntoArquivosVIZID>(CAMINHO_ARQUIVO, observa_);
         if (const QString aviso = avisoDe(conjunto_->recuperacao()); !aviso.isEmpty())
             MensagemOK(aviso, TipoDialogo::Aviso);
         confereParada();
@@ -155,7 +156,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
     } catch (const ds::Abort&) {
         avisaInterrupcao(QStringLiteral("uma etapa foi cancelada."));
         return Fim::Interrompida;
-    } catch (const PastaSaidaRecusada& e) {
+    } catch (const pasta_saida::PastaSaidaRecusada& e) {
         // Nothing was written: the folder's own message says why and what to do.
         t.descartaGerados();
         const QString aviso = avisoDe(e.recuperacao());
@@ -191,7 +192,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
     return Fim::Gerada;
 }
 
-QString TdmGeraBimestral::avisoDe(const RecuperacaoPastaSaida& recuperacao)
+QString TdmGeraBimestral::avisoDe(const pasta_saida::RecuperacaoPastaSaida& recuperacao)
 {
     return avisadas ? avisadas->aviso(recuperacao) : recuperacao.mensagem();
 }

@@ -40,7 +40,7 @@ public:
     // output folder's test seam, which sees every system call a run makes on the output folder's
     // items (and may answer for it) and the moment after each move into their places.
     explicit TdmGeraBimestral(rpt::Destino* relatorios = nullptr, Carga carga = Carga::Agrupada,
-                              ObservaPasta observa = {});
+                              pasta_saida::ObservaPasta observa = {});
     ~TdmGeraBimestral();
     TdmGeraBimestral(const TdmGeraBimestral&) = delete;
     TdmGeraBimestral& operator=(const TdmGeraBimestral&) = delete;
@@ -214,7 +214,7 @@ private:
     // The conference reports of the run's period, after the files are in place.
     void imprimeRelatorios();
     // What of the recovery the run tells: what was not told yet.
-    QString avisoDe(const RecuperacaoPastaSaida& recuperacao);
+    QString avisoDe(const pasta_saida::RecuperacaoPastaSaida& recuperacao);
 
     std::unique_ptr<TdmVIZID> FDmVIZID;
     rpt::Destino* relatorios_;
@@ -229,7 +229,7 @@ private:
     QStringList arquivos_;
     qsizetype completos_ = 0; // of arquivos_, the first ones written whole and closed
     QList<QByteArray> conteudos_;
-    ObservaPasta observa_;
-    std::unique_ptr<ConjuntoArquivosVIZID> conjunto_; // the running run's files
+    pasta_saida::ObservaPasta observa_;
+    std::unique_ptr<pasta_saida::ConjuntoArquivosVIZID> conjunto_; // the running run's files
     TelaGeracaoRegistro semTela_;
 };

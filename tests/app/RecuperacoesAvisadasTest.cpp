@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace pasta_saida;
+
 namespace {
 
 // A hidden folder of an earlier run whose journal cannot be read: its recovery fails and it

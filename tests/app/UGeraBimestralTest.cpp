@@ -45,6 +45,8 @@
 #include <stdexcept>
 #include <utility>
 
+using namespace pasta_saida;
+
 namespace {
 
 const QString kReceita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias");

@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <optional>
 
+using namespace pasta_saida;
+
 namespace {
 
 using namespace pasta_saida_teste;

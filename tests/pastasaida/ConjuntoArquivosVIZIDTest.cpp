@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+using namespace pasta_saida;
+
 namespace {
 
 using namespace pasta_saida_teste;

@@ -25,6 +25,8 @@
 #include <cerrno>
 #include <functional>
 
+using namespace pasta_saida;
+
 namespace {
 
 using namespace pasta_saida_teste;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace pasta_saida;
+
 namespace {
 
 using namespace pasta_saida_teste;

@@ -24,6 +24,8 @@
 #include <functional>
 #include <optional>
 
+using namespace pasta_saida;
+
 // An output folder shared by several users, or damaged: whatever is found in it is outside
 // input. Nothing in it is followed, an answer the system cannot give is never "nothing there",
 // and only a hidden folder whose recovery would still move files refuses new runs.

@@ -23,6 +23,8 @@
 // new set, and runs killed at a given move.
 namespace pasta_saida_teste {
 
+using namespace pasta_saida;
+
 // The output folder as a map: file name -> bytes, a folder as "<pasta>"; hidden items included.
 using Conteudo = std::map<QString, QByteArray>;
 

@@ -27,6 +27,8 @@
 #include <optional>
 #include <vector>
 
+using namespace pasta_saida;
+
 namespace {
 
 using namespace pasta_saida_teste;

@@ -25,6 +25,8 @@
 #include <functional>
 #include <string>
 
+using namespace pasta_saida;
+
 namespace {
 
 using namespace pasta_saida_teste;

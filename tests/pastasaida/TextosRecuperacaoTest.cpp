@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace pasta_saida;
+
 namespace {
 
 using Desfecho = PastaRecuperada::Desfecho;

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace pasta_saida;
+
 namespace {
 
 using Tipo = CelulaVIZID::Tipo;

@@ -20,6 +20,8 @@
 #include <optional>
 #include <utility>
 
+using namespace pasta_saida;
+
 namespace {
 
 const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
