@@ -176,6 +176,14 @@ struct Recusa
     bool novaTentativa = true;
 };
 
+// The trigger that refuses the case's row on every insert and update, until it is dropped.
+std::string gatilhoDeRecusa(const Recusa& r)
+{
+    return std::string("CREATE TRIGGER TG_RECUSA FOR ") + r.tabela +
+           " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" + r.recusada +
+           ") THEN EXCEPTION E_RECUSA; END";
+}
+
 class CargaEstadosRecusa : public CargaTest, public testing::WithParamInterface<Recusa>
 {
 };
@@ -193,10 +201,7 @@ TEST_P(CargaEstadosRecusa, OtherRowsStoredAndTheNextLoadStoresTheMissingOne)
     const cargateste::Tabelas limpa = tabelas();
 
     esvaziaTabelas();
-    const std::string gatilho = std::string("CREATE TRIGGER TG_RECUSA FOR ") + r.tabela +
-                                " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" +
-                                r.recusada + ") THEN EXCEPTION E_RECUSA; END";
-    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilho.c_str()});
+    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilhoDeRecusa(r).c_str()});
     TVerificacoesCadastro& v = entidade(r.uf, r.ano);
     v.ATUALIZA_FONTES();
     const QString erros = v.Erros();
@@ -259,10 +264,7 @@ TEST_P(CargaEstadosRecusaDuradoura, ARepeatedLoadChangesNoStoredRow)
     const cargateste::Tabelas limpa = tabelas();
 
     esvaziaTabelas();
-    const std::string gatilho = std::string("CREATE TRIGGER TG_RECUSA FOR ") + r.tabela +
-                                " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" +
-                                r.recusada + ") THEN EXCEPTION E_RECUSA; END";
-    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilho.c_str()});
+    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilhoDeRecusa(r).c_str()});
     std::map<QString, QString> antes;
     for (int carga = 1; carga <= 2; ++carga) {
         TVerificacoesCadastro& v = entidade(r.uf, r.ano);
