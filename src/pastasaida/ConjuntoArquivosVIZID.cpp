@@ -624,11 +624,22 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
     }
     try {
         trocas.leva(estados, EstadoArquivo::Esperando);
-        trocas.sincroniza();
     } catch (const ErroPastaSaida& e) {
         throw falhou(QStringLiteral("Os arquivos anteriores não puderam ser todos restaurados "
                                     "(%1: %2): %3")
                          .arg(e.path(), e.message(), comoFicou()));
+    }
+    // Every move was taken back, but not put on disk: the journal stays, so that a start after a
+    // power loss finds what to take back.
+    try {
+        trocas.sincroniza();
+    } catch (const ErroPastaSaida& e) {
+        throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a volta não "
+                                    "pôde ser gravada no disco (%1): a pasta provisória %2 foi "
+                                    "mantida, e a próxima geração nesta pasta, ou a próxima "
+                                    "abertura do programa, confere a restauração (completando-a, "
+                                    "se o disco a tiver perdido) e remove essa pasta.")
+                         .arg(e.message(), oculta->path()));
     }
     pendente = false;
     throw falha;

@@ -246,4 +246,57 @@ TEST(RemocaoPastaProvisoria, ANewFolderWhoseLockFailsGoesOrIsNamed)
     }
 }
 
+// The output folder's sync after every file is in place answers EIO: the run undoes the
+// replacement. Once, the undo completes and the hidden folder goes; every time, the old files are
+// back but not on disk, and the text says so, names the hidden folder kept, and the next start
+// keeps what it promises.
+TEST(RemocaoPastaProvisoria, ASyncFailureAfterEveryFileIsInPlaceIsToldTruly)
+{
+    for (const bool sempre : {false, true}) {
+        SCOPED_TRACE(sempre ? "always" : "once");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        int movidos = 0;
+        int falhas = 0;
+        std::optional<ConjuntoArquivosVIZID> conjunto;
+        conjunto.emplace(saida, [&](const PassoPasta& p) {
+            if (p.operacao == OperacaoPasta::Movido)
+                ++movidos;
+            // A, B and C in, the old A and C set aside: five moves.
+            const bool sincroniza = p.operacao == OperacaoPasta::SincronizaPasta && p.item == saida;
+            return movidos >= 5 && sincroniza && (sempre || falhas == 0) && ++falhas ? EIO : 0;
+        });
+        const QString erro = gravaEPublica(*conjunto, saida);
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível substituir os arquivos: ")))
+            << erro;
+        EXPECT_TRUE(erro.contains(textoErro(EIO))) << erro;
+        EXPECT_EQ(falhas, sempre ? 2 : 1);
+        EXPECT_EQ(conjunto->anterioresPendentes(), sempre) << erro;
+        if (sempre) {
+            EXPECT_EQ(ocultas(saida), QStringList{conjunto->pasta()});
+            EXPECT_TRUE(
+                erro.contains(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, "
+                                             "mas a volta não pôde ser gravada no disco")))
+                << erro;
+            EXPECT_TRUE(erro.contains(
+                QStringLiteral("a pasta provisória %1 foi mantida").arg(conjunto->pasta())))
+                << erro;
+            EXPECT_FALSE(erro.contains(QStringLiteral("aguardam"))) << erro;
+        } else {
+            EXPECT_TRUE(conjunto->removePasta().removida);
+            EXPECT_TRUE(ocultas(saida).isEmpty());
+        }
+        Conteudo agora = semTrava(conteudo(saida));
+        for (const QString& oculta : ocultas(saida))
+            agora.erase(QFileInfo(oculta).fileName());
+        EXPECT_TRUE(agora == kAnterior);
+        conjunto.reset();
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        EXPECT_FALSE(depois.falhou()) << depois.mensagem();
+        EXPECT_TRUE(ocultas(saida).isEmpty()) << depois.mensagem();
+        EXPECT_TRUE(semTrava(conteudo(saida)) == kAnterior);
+    }
+}
+
 } // namespace
