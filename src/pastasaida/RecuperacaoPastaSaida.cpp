@@ -320,7 +320,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     }
     // Nothing is left to move: a folder that cannot go stays, harmless.
     try {
-        descartaPasta(saida, *oculta, nome, descarte);
+        descartaPasta(saida, *oculta, nome, descarte, &r.nome);
         r.removida = true;
     } catch (const ErroPastaSaida& e) {
         r.erro = e.message();

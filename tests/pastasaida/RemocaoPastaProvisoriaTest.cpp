@@ -299,4 +299,22 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterEveryFileIsInPlaceIsToldTruly)
     }
 }
 
+// A recovery whose removal fails after the folder was renamed to be removed names it where it
+// stays.
+TEST(RemocaoPastaProvisoria, ARecoveryNamesTheFolderWhereItStays)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    ASSERT_TRUE(QDir().mkpath(saida + QStringLiteral("/.vizid-geracao-antiga")));
+    const RecuperacaoPastaSaida r =
+        recuperaPastaSaida(saida, falhaNaRemocao(Passo::RemovePasta, EIO));
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_FALSE(r.pastas[0].removida);
+    const QStringList ficou = ocultas(saida);
+    ASSERT_EQ(ficou.size(), 1);
+    EXPECT_EQ(saida + QLatin1Char('/') + QFile::decodeName(r.pastas[0].nome), ficou[0]);
+    EXPECT_TRUE(r.mensagem().contains(QStringLiteral("A pasta provisória %1: ").arg(ficou[0])))
+        << r.mensagem();
+}
+
 } // namespace

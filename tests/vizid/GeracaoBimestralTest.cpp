@@ -657,12 +657,13 @@ QStringList ocultasEm(const QString& pasta)
 }
 
 // A hidden folder the run leaves is told by its path, and whether a later run removes it is told
-// truly: on a success beside the success box (the files are in place), on a failure in the error.
+// truly: on a success beside the success box (the files are in place), on a failure or a stop in
+// the error.
 // The output folder's sync answering EIO every time after every file is in place fails the run
 // with the old files back, telling the hidden folder it keeps.
 TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
 {
-    enum class Falha { Nenhuma, Gravacao, Sincronizacao };
+    enum class Falha { Nenhuma, Gravacao, Parada, Sincronizacao };
     struct Caso
     {
         const char* nome;
@@ -682,6 +683,8 @@ TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
          "tenta removê-la de novo"},
         {"failed write, rename another disk", Falha::Gravacao, OperacaoPasta::Renomeia, EXDEV,
          "precisa ser removida à mão"},
+        {"stopped by a signal, rmdir disk error", Falha::Parada, OperacaoPasta::RemovePasta, EIO,
+         "tenta removê-la de novo"},
         {"output folder's sync after the moves", Falha::Sincronizacao, OperacaoPasta::Movido, 0,
          nullptr},
     };
@@ -692,6 +695,7 @@ TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         int movidos = 0;
+        os::StopRequest parada;
         gerador = std::make_unique<TdmGeraBimestral>(
             nullptr, TdmGeraBimestral::Carga::Agrupada, [&](const PassoPasta& passo) {
                 if (passo.operacao == OperacaoPasta::Movido)
@@ -702,12 +706,15 @@ TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
                 if (caso.falha == Falha::Gravacao && passo.operacao == OperacaoPasta::Grava &&
                     passo.item.endsWith(QLatin1String(".IMPT")))
                     return ENOSPC;
+                if (caso.falha == Falha::Parada && passo.operacao == OperacaoPasta::Grava)
+                    parada.request(15);
                 // Every file in and every old one set aside: the sync that follows.
                 if (caso.falha == Falha::Sincronizacao && movidos >= 2 * arquivos &&
                     passo.operacao == OperacaoPasta::SincronizaPasta && passo.item == saida())
                     return EIO;
                 return 0;
             });
+        gerador->parada = &parada;
         const ResultadoGeracao resultado = pede(2, saida());
         const QStringList ficou = ocultasEm(saida());
         ASSERT_EQ(ficou.size(), 1) << resultado.mensagem().toStdString();
@@ -719,7 +726,9 @@ TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
             ASSERT_FALSE(resultado.mensagens.empty());
             EXPECT_EQ(resultado.mensagens.back().icon, ui::Icon::Warning);
         } else {
-            EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Falhou);
+            EXPECT_EQ(resultado.desfecho, caso.falha == Falha::Parada
+                                              ? DesfechoGeracao::Interrompida
+                                              : DesfechoGeracao::Falhou);
             EXPECT_FALSE(textos(resultado).contains(kSucesso));
             EXPECT_TRUE(resultado.arquivos.isEmpty());
         }
@@ -738,7 +747,7 @@ TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
                                                       "lugar")))
                 << texto.toStdString();
         }
-        if (caso.falha == Falha::Gravacao) {
+        if (caso.falha == Falha::Gravacao || caso.falha == Falha::Parada) {
             EXPECT_TRUE(texto.endsWith(kNadaSubstituidoTeste)) << texto.toStdString();
         }
         // Nothing of the output folder waits in it: the next start removes it.
