@@ -75,6 +75,32 @@ TravaPastaSaida travaSaida(const PastaAberta& saida)
     }
 }
 
+// Removes a hidden folder that has nothing left to move; what became of it.
+RemocaoPasta removeOculta(const PastaAberta& saida, const PastaAberta& oculta,
+                          const QByteArray& nome)
+{
+    RemocaoPasta remocao;
+    QByteArray onde = nome;
+    try {
+        descartaPasta(saida, oculta, nome, false, &onde);
+        remocao.removida = true;
+    } catch (const ErroPastaSaida& e) {
+        remocao.erro = e;
+        remocao.removivel = !impedeParaSempre(e);
+    }
+    remocao.pasta = saida.caminho(onde);
+    return remocao;
+}
+
+// A failure of the run's start, with what the user must know of a hidden folder it leaves.
+ErroPastaSaida comPastaQueFica(const ErroPastaSaida& e, const RemocaoPasta& remocao)
+{
+    if (remocao.removida)
+        return e;
+    return ErroPastaSaida(e.message() + QLatin1Char('\r') + remocao.texto(), e.causa(), e.erro(),
+                          e.path(), e.motivo());
+}
+
 // Takes the lock of a hidden folder just made; what stopped it, when it could not be taken.
 std::optional<ErroPastaSaida> travaNova(const PastaAberta& oculta)
 {
@@ -108,17 +134,9 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                     Causa::Trocado, 0, saida.caminho(nome));
             if (const std::optional<ErroPastaSaida> erro = travaNova(*oculta)) {
                 // The folder holds nothing yet: it goes, or the text names it.
-                QString resto;
-                try {
-                    descartaPasta(saida, *oculta, nome, false);
-                } catch (const ErroPastaSaida& e) {
-                    resto = QStringLiteral("; a pasta %1 não pôde ser removida (%2), mas não "
-                                           "guarda nada, e a próxima geração nesta pasta a remove")
-                                .arg(saida.caminho(nome), e.message());
-                }
+                const RemocaoPasta remocao = removeOculta(saida, *oculta, nome);
                 oculta.reset();
-                throw ErroPastaSaida(erro->message() + resto, erro->causa(), erro->erro(),
-                                     erro->path(), erro->motivo());
+                throw comPastaQueFica(*erro, remocao);
             }
             return nome;
         }
@@ -166,6 +184,7 @@ struct ConjuntoArquivosVIZID::Dados
     // Files of the output folder wait in the hidden folder: from the replacement's journal until
     // the replacement completed or was undone.
     bool pendente = false;
+    std::optional<RemocaoPasta> remocao; // removePasta() was called
 };
 
 ArquivoNovo::ArquivoNovo(int fd, QString path, QString final,
@@ -238,18 +257,17 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, ObservaPast
     try {
         d.saida.sincroniza();
         d.gravaDiario(Fase::Gravando);
+    } catch (const ErroPastaSaida& e) {
+        throw comPastaQueFica(e, removeOculta(d.saida, *d.oculta, d.nomeOculta));
     } catch (...) {
-        try {
-            descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
-        } catch (const ErroPastaSaida&) {
-        }
+        removeOculta(d.saida, *d.oculta, d.nomeOculta);
         throw;
     }
 }
 
 ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
 {
-    if (d_->pendente || !d_->oculta)
+    if (d_->pendente || !d_->oculta || d_->remocao)
         return;
     try {
         descartaPasta(d_->saida, *d_->oculta, d_->nomeOculta, false);
@@ -283,12 +301,27 @@ const RecuperacaoPastaSaida& ConjuntoArquivosVIZID::recuperacao() const
     return d_->recuperacao;
 }
 
+RemocaoPasta ConjuntoArquivosVIZID::removePasta()
+{
+    Dados& d = *d_;
+    if (d.pendente)
+        throw usoIndevido(
+            QStringLiteral("a pasta %1 foi removida enquanto arquivos aguardavam nela")
+                .arg(d.oculta->path()),
+            d.oculta->path());
+    if (!d.remocao)
+        d.remocao = removeOculta(d.saida, *d.oculta, d.nomeOculta);
+    return *d.remocao;
+}
+
 ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
 {
     Dados& d = *d_;
-    if (d.publicado)
+    if (d.publicado || d.remocao)
         throw usoIndevido(
-            QStringLiteral("o arquivo %1 foi pedido depois de substituídos os arquivos").arg(final),
+            QStringLiteral("o arquivo %1 foi pedido depois de substituídos os arquivos ou removida "
+                           "a pasta provisória")
+                .arg(final),
             final);
     if (QFileInfo(final).absolutePath() != d.saida.path())
         throw usoIndevido(
@@ -326,6 +359,10 @@ void ConjuntoArquivosVIZID::publica()
     Dados& d = *d_;
     if (d.publicado)
         throw usoIndevido(QStringLiteral("os arquivos foram substituídos duas vezes"),
+                          d.saida.path());
+    if (d.remocao)
+        throw usoIndevido(QStringLiteral("os arquivos foram substituídos depois de removida a "
+                                         "pasta provisória"),
                           d.saida.path());
     d.publicado = true;
     for (qsizetype i = 0; i < d.finais.size(); ++i)
@@ -589,11 +626,22 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
     }
     try {
         trocas.leva(estados, EstadoArquivo::Esperando);
-        trocas.sincroniza();
     } catch (const ErroPastaSaida& e) {
         throw falhou(QStringLiteral("Os arquivos anteriores não puderam ser todos restaurados "
                                     "(%1: %2): %3")
                          .arg(e.path(), e.message(), comoFicou()));
+    }
+    // Every move was taken back, but not put on disk: the journal stays, so that a start after a
+    // power loss finds what to take back.
+    try {
+        trocas.sincroniza();
+    } catch (const ErroPastaSaida& e) {
+        throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a volta não "
+                                    "pôde ser gravada no disco (%1): a pasta provisória %2 foi "
+                                    "mantida, e a próxima geração nesta pasta, ou a próxima "
+                                    "abertura do programa, confere a restauração (completando-a, "
+                                    "se o disco a tiver perdido) e remove essa pasta.")
+                         .arg(e.message(), oculta->path()));
     }
     pendente = false;
     throw falha;

@@ -45,9 +45,11 @@ bool impedeParaSempre(const ErroPastaSaida& e)
 }
 
 void descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& nome,
-                   bool jaDescartada)
+                   bool jaDescartada, QByteArray* onde)
 {
     QByteArray atual = nome;
+    if (onde)
+        *onde = atual;
     const Identidade identidade = oculta.estado().identidade;
     if (!jaDescartada) {
         // A name of its own, free when looked at: another item taking it between the look and
@@ -66,9 +68,13 @@ void descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QB
                                  Causa::Inesperado, 0, saida.caminho(atual));
         confereQueE(saida, atual, identidade);
         saida.renomeia(atual, saida, novo, true);
+        if (onde)
+            *onde = novo;
         // One that took the name between the look and the rename goes back.
         if (saida.item(novo).identidade != identidade) {
             saida.renomeia(novo, saida, atual, true);
+            if (onde)
+                *onde = atual;
             confereQueE(saida, atual, identidade);
         }
         atual = novo;

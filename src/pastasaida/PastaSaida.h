@@ -49,13 +49,13 @@
 //
 // Calling order: a start calls recuperaPastaSaida(); a run makes a ConjuntoArquivosVIZID (which
 // locks the folder, recovers it and makes its hidden folder), asks criaArquivo() for each file,
-// writes it through the handle and closes it, then calls publica(); the object's end removes the
-// hidden folder. Every failure inside is an ErroPastaSaida naming the item and its cause; the
-// records of what a recovery found (RecuperacaoPastaSaida) never throw and are what the screens
-// and the command line read. The test seam a run or a recovery is given (ObservaPasta,
-// BasePastaSaida.h) is asked before every system call either makes on the output folder's items,
-// and its answer stands for the system's; a call the system interrupts is made again a few times,
-// and then fails with its interruption.
+// writes it through the handle and closes it, then calls publica() and removePasta(), which tells
+// whether the hidden folder went (the object's end removes it when nobody asked). Every failure
+// inside is an ErroPastaSaida naming the item and its cause; the records of what a recovery found
+// (RecuperacaoPastaSaida) never throw and are what the screens and the command line read. The test
+// seam a run or a recovery is given (ObservaPasta, BasePastaSaida.h) is asked before every system
+// call either makes on the output folder's items, and its answer stands for the system's; a call
+// the system interrupts is made again a few times, and then fails with its interruption.
 
 #include "pastasaida/BasePastaSaida.h"
 
@@ -68,6 +68,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -188,6 +189,19 @@ private:
     RecuperacaoPastaSaida recuperacao_;
 };
 
+// What became of a run's hidden folder once the run had nothing left to move in it: removed, or
+// left (erro says why) holding nothing the output folder needs.
+struct RemocaoPasta
+{
+    QString pasta; // the hidden folder
+    bool removida = false;
+    std::optional<ErroPastaSaida> erro; // why it stays
+    // A later run or start of its owner may remove it (nothing stops the removal for good).
+    bool removivel = true;
+    // What the user is told of a folder that stays, naming it; empty once it was removed.
+    QString texto() const;
+};
+
 // One file of a run's set, made anew in the hidden folder and open for writing: what the file's
 // format writes goes to the system through it, each write, the sync and the close checked (and
 // asked of the test seam, which may answer for them). Its messages name it by its final path.
@@ -230,9 +244,9 @@ public:
     // locked or what an earlier run left could not be looked at or brought back, and
     // ErroPastaSaida when the hidden folder cannot be made.
     explicit ConjuntoArquivosVIZID(const QString& caminho, ObservaPasta observa = {});
-    // Removes the hidden folder and whatever is left in it, unless the run stopped where its
-    // files still have to move (a replacement that could not be undone): they then wait there for
-    // the next recovery.
+    // Removes the hidden folder and whatever is left in it, unless removePasta() was called or
+    // the run stopped where its files still have to move (a replacement that could not be
+    // undone): they then wait there for the next recovery.
     ~ConjuntoArquivosVIZID();
     ConjuntoArquivosVIZID(const ConjuntoArquivosVIZID&) = delete;
     ConjuntoArquivosVIZID& operator=(const ConjuntoArquivosVIZID&) = delete;
@@ -260,6 +274,12 @@ public:
     bool anterioresPendentes() const;
     // What the recovery before the run found.
     const RecuperacaoPastaSaida& recuperacao() const;
+    // Removes the hidden folder and whatever is left in it, once the run has nothing left to move
+    // there (before publica(), after it, or after its completed undo); the object's end then
+    // removes nothing. Called again, it answers the same. While files wait there
+    // (anterioresPendentes()) it is an ErroPastaSaida (Uso). Throws nothing else: what stopped the
+    // removal is in the answer.
+    RemocaoPasta removePasta();
 
     struct Dados;
 

@@ -321,10 +321,13 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         return r;
     }
     // Nothing is left to move: a folder that cannot go stays, harmless.
+    // One that stays is told by the name it stays at.
+    QByteArray onde = nome;
     try {
-        descartaPasta(saida, *oculta, nome, descarte);
+        descartaPasta(saida, *oculta, nome, descarte, &onde);
         r.removida = true;
     } catch (const ErroPastaSaida& e) {
+        r.nome = onde;
         r.erro = e.message();
         r.removivel = !impedeParaSempre(e);
     }

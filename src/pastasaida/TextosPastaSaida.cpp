@@ -65,17 +65,24 @@ QString conteudoDa(const PastaRecuperada& p)
         .arg(anteriores);
 }
 
-// Why a folder with nothing left to move stays, and who may remove it.
-QString permanece(const PastaRecuperada& p)
+// Why a hidden folder with nothing left to move stays, and who may remove it: what follows its
+// name.
+QString naoRemovida(const QString& erro, bool removivel)
 {
-    QString texto = QStringLiteral(", mas a pasta provisória não pôde ser removida (%1). Ela não "
-                                   "muda mais os arquivos desta pasta")
-                        .arg(p.erro);
-    if (!p.removivel)
+    QString texto =
+        QStringLiteral("não pôde ser removida (%1). Ela não muda mais os arquivos desta "
+                       "pasta")
+            .arg(erro);
+    if (!removivel)
         return texto + QStringLiteral(" e precisa ser removida à mão, depois de desfeito o que a "
                                       "impede.");
     return texto + QStringLiteral(": a próxima geração ou abertura do programa nesta pasta "
                                   "tenta removê-la de novo.");
+}
+
+QString permanece(const PastaRecuperada& p)
+{
+    return QStringLiteral(", mas a pasta provisória ") + naoRemovida(p.erro, p.removivel);
 }
 
 // One finding of one folder, without the folder's name; the same finding of several folders is
@@ -204,6 +211,14 @@ QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString&
 }
 
 } // namespace
+
+QString RemocaoPasta::texto() const
+{
+    if (removida)
+        return QString();
+    return QStringLiteral("A pasta provisória %1 ").arg(pasta) +
+           naoRemovida(erro ? erro->message() : QString(), removivel);
+}
 
 QString RecuperacaoPastaSaida::mensagem() const
 {

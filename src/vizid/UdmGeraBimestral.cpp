@@ -113,6 +113,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         std::unique_ptr<pasta_saida::ConjuntoArquivosVIZID>& conjunto;
         ~FimDoConjunto() { conjunto.reset(); }
     } fimDoConjunto{conjunto_};
+    QString pastaQueFica; // what the user must know of a hidden folder the run leaves
     try {
         // The folder is the run's until its end; what an earlier run stopped at any moment left
         // in it comes back whole first.
@@ -140,9 +141,8 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         conteudos_ = conjunto_->conteudos();
         // The files are in place: the folder is free for other runs while the user reads the
         // boxes and the reports.
-        conjunto_.reset();
+        pastaQueFica = encerraConjunto();
     } catch (const ParadaPorSinal& p) {
-        conjunto_.reset();
         avisaInterrupcao(QStringLiteral("o programa recebeu um pedido de encerramento (sinal %1).")
                              .arg(p.sinal));
         return Fim::Interrompida;
@@ -171,7 +171,10 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         // An undo that stopped halfway has replaced files, and its error says where the old
         // ones wait.
         const bool pendentes = conjunto_ && conjunto_->anterioresPendentes();
-        trataErroBanco(QString::fromUtf8(e.what()) + (pendentes ? QString() : kNadaSubstituido));
+        const QString resto = encerraConjunto();
+        trataErroBanco(QString::fromUtf8(e.what()) +
+                       (resto.isEmpty() ? QString() : QLatin1Char('\r') + resto) +
+                       (pendentes ? QString() : kNadaSubstituido));
         return Fim::Falhou;
     }
     if (parada && parada->signal())
@@ -181,6 +184,10 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
                        .arg(parada->signal()),
                    TipoDialogo::Aviso);
     MensagemOK(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Informacao);
+    if (!pastaQueFica.isEmpty())
+        MensagemOK(QStringLiteral("Os arquivos foram gerados e estão no seu lugar. ") +
+                       pastaQueFica,
+                   TipoDialogo::Aviso);
     if (imprimirRelatorios && !(parada && parada->signal())) {
         // The files are in place: a report that fails is reported alone.
         try {
@@ -190,6 +197,15 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         }
     }
     return Fim::Gerada;
+}
+
+QString TdmGeraBimestral::encerraConjunto()
+{
+    QString texto;
+    if (conjunto_ && !conjunto_->anterioresPendentes())
+        texto = conjunto_->removePasta().texto();
+    conjunto_.reset();
+    return texto;
 }
 
 QString TdmGeraBimestral::avisoDe(const pasta_saida::RecuperacaoPastaSaida& recuperacao)
@@ -219,6 +235,7 @@ void TdmGeraBimestral::imprimeRelatorios()
 
 void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
 {
+    const QString pastaQueFica = encerraConjunto();
     telaAtual().descartaGerados();
     QString texto = QStringLiteral("A geração dos arquivos foi interrompida: ") + causa;
     // Only a file the stop cut short is incomplete; the whole ones go with the run's hidden
@@ -232,6 +249,8 @@ void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
         for (const QString& arquivo : incompletos)
             texto += QStringLiteral("\r") + QFileInfo(arquivo).fileName();
     }
+    if (!pastaQueFica.isEmpty())
+        texto += QLatin1Char('\r') + pastaQueFica;
     arquivos_.clear();
     completos_ = 0;
     MensagemOK(texto + kNadaSubstituido, TipoDialogo::Aviso);

@@ -215,6 +215,9 @@ private:
     void imprimeRelatorios();
     // What of the recovery the run tells: what was not told yet.
     QString avisoDe(const pasta_saida::RecuperacaoPastaSaida& recuperacao);
+    // Removes the run's hidden folder, unless files wait in it, and lets the output folder go;
+    // what the user must know of a hidden folder that stays, empty when none does.
+    QString encerraConjunto();
 
     std::unique_ptr<TdmVIZID> FDmVIZID;
     rpt::Destino* relatorios_;

@@ -25,6 +25,8 @@ using namespace pasta_saida;
 namespace {
 
 const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+const QString kNadaSubstituidoTeste =
+    QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.");
 constexpr const char* kSemFonte =
     "Existem Fichas de Despesa que não possuem a Fonte STN. Relacione primeiro para continuar.";
 
@@ -644,6 +646,117 @@ TEST_F(GeracaoBimestralTest, TheFolderIsFreeBeforeTheSuccessBox)
     EXPECT_EQ(segunda->desfecho, DesfechoGeracao::Gerada) << segunda->mensagem().toStdString();
     EXPECT_TRUE(QFileInfo::exists(saida() + QStringLiteral("/4º_Bimestre_Disponibilidade de "
                                                            "Caixa.IMPT")));
+}
+
+// The run's hidden folders (".vizid-*" folders) in the output folder, by path.
+QStringList ocultasEm(const QString& pasta)
+{
+    QStringList caminhos;
+    for (const QFileInfo& item :
+         QDir(pasta).entryInfoList({QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden))
+        caminhos << item.filePath();
+    return caminhos;
+}
+
+// A hidden folder the run leaves is told by its path, and whether a later run removes it is told
+// truly: on a success beside the success box (the files are in place), on a failure or a stop in
+// the error.
+// The output folder's sync answering EIO every time after every file is in place fails the run
+// with the old files back, telling the hidden folder it keeps.
+TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
+{
+    enum class Falha { Nenhuma, Gravacao, Parada, Sincronizacao };
+    struct Caso
+    {
+        const char* nome;
+        Falha falha;
+        OperacaoPasta remocao; // the step of the removal the seam refuses, with erro
+        int erro;
+        const char* destino; // what the text says of the folder; none: no removal text
+    };
+    const Caso casos[] = {
+        {"success, rmdir disk error", Falha::Nenhuma, OperacaoPasta::RemovePasta, EIO,
+         "tenta removê-la de novo"},
+        {"success, rename busy", Falha::Nenhuma, OperacaoPasta::Renomeia, EBUSY,
+         "precisa ser removida à mão"},
+        {"success, rename another disk", Falha::Nenhuma, OperacaoPasta::Renomeia, EXDEV,
+         "precisa ser removida à mão"},
+        {"failed write, rmdir disk error", Falha::Gravacao, OperacaoPasta::RemovePasta, EIO,
+         "tenta removê-la de novo"},
+        {"failed write, rename another disk", Falha::Gravacao, OperacaoPasta::Renomeia, EXDEV,
+         "precisa ser removida à mão"},
+        {"stopped by a signal, rmdir disk error", Falha::Parada, OperacaoPasta::RemovePasta, EIO,
+         "tenta removê-la de novo"},
+        {"output folder's sync after the moves", Falha::Sincronizacao, OperacaoPasta::Movido, 0,
+         nullptr},
+    };
+    prepara();
+    ASSERT_EQ(pede(2, saida()).desfecho, DesfechoGeracao::Gerada);
+    const qsizetype arquivos = QDir(saida()).entryList(QDir::Files).size();
+    ASSERT_GE(arquivos, 9);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        int movidos = 0;
+        os::StopRequest parada;
+        gerador = std::make_unique<TdmGeraBimestral>(
+            nullptr, TdmGeraBimestral::Carga::Agrupada, [&](const PassoPasta& passo) {
+                if (passo.operacao == OperacaoPasta::Movido)
+                    ++movidos;
+                const bool descarte = passo.item.contains(QStringLiteral("/.vizid-descarte-"));
+                if (caso.erro && passo.operacao == caso.remocao && descarte)
+                    return caso.erro;
+                if (caso.falha == Falha::Gravacao && passo.operacao == OperacaoPasta::Grava &&
+                    passo.item.endsWith(QLatin1String(".IMPT")))
+                    return ENOSPC;
+                if (caso.falha == Falha::Parada && passo.operacao == OperacaoPasta::Grava)
+                    parada.request(15);
+                // Every file in and every old one set aside: the sync that follows.
+                if (caso.falha == Falha::Sincronizacao && movidos >= 2 * arquivos &&
+                    passo.operacao == OperacaoPasta::SincronizaPasta && passo.item == saida())
+                    return EIO;
+                return 0;
+            });
+        gerador->parada = &parada;
+        const ResultadoGeracao resultado = pede(2, saida());
+        const QStringList ficou = ocultasEm(saida());
+        ASSERT_EQ(ficou.size(), 1) << resultado.mensagem().toStdString();
+        const QString pasta = ficou[0];
+        if (caso.falha == Falha::Nenhuma) {
+            EXPECT_EQ(resultado.desfecho, DesfechoGeracao::Gerada);
+            EXPECT_TRUE(textos(resultado).contains(kSucesso));
+            EXPECT_EQ(resultado.arquivos.size(), arquivos);
+            ASSERT_FALSE(resultado.mensagens.empty());
+            EXPECT_EQ(resultado.mensagens.back().icon, ui::Icon::Warning);
+        } else {
+            EXPECT_EQ(resultado.desfecho, caso.falha == Falha::Parada
+                                              ? DesfechoGeracao::Interrompida
+                                              : DesfechoGeracao::Falhou);
+            EXPECT_FALSE(textos(resultado).contains(kSucesso));
+            EXPECT_TRUE(resultado.arquivos.isEmpty());
+        }
+        const QString texto = resultado.mensagem();
+        if (caso.destino) {
+            EXPECT_TRUE(texto.contains(
+                QStringLiteral("A pasta provisória %1 não pôde ser removida (").arg(pasta)))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.destino))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(textoErro(caso.erro))) << texto.toStdString();
+        } else {
+            EXPECT_TRUE(
+                texto.contains(QStringLiteral("a pasta provisória %1 foi mantida").arg(pasta)))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("Os arquivos anteriores voltaram ao seu "
+                                                      "lugar")))
+                << texto.toStdString();
+        }
+        if (caso.falha == Falha::Gravacao || caso.falha == Falha::Parada) {
+            EXPECT_TRUE(texto.endsWith(kNadaSubstituidoTeste)) << texto.toStdString();
+        }
+        // Nothing of the output folder waits in it: the next start removes it.
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida());
+        EXPECT_FALSE(depois.falhou()) << depois.mensagem().toStdString();
+        EXPECT_TRUE(ocultasEm(saida()).isEmpty());
+    }
 }
 
 } // namespace

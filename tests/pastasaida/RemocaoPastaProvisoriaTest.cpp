@@ -1,0 +1,322 @@
+// The removal of a run's hidden folder once nothing is left to move in it, and the hidden folder
+// that stays when the removal fails: named, and said truly whether a later run removes it.
+
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace pasta_saida;
+
+namespace {
+
+using namespace pasta_saida_teste;
+
+// The hidden folders of saida (".vizid-*" folders), by path.
+QStringList ocultas(const QString& saida)
+{
+    QStringList caminhos;
+    for (const QFileInfo& item :
+         QDir(saida).entryInfoList({QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden))
+        caminhos << item.filePath();
+    return caminhos;
+}
+
+enum class Passo {
+    RenomeiaParaRemover, // the rename out of the hidden folders' pattern
+    RemovePasta,         // the rmdir of the folder renamed to be removed
+};
+
+// Answers erro at that step of the removal of a hidden folder; every other call as the system.
+// falhaC also makes the replacement fail at C, so that the run undoes it first.
+ObservaPasta falhaNaRemocao(Passo passo, int erro, bool falhaC = false)
+{
+    return [=](const PassoPasta& p) {
+        if (falhaC && falhaAoPorCAParte(p))
+            return falhaAoPorCAParte(p);
+        const bool descarte = p.item.contains(QStringLiteral("/.vizid-descarte-"));
+        switch (passo) {
+        case Passo::RenomeiaParaRemover:
+            return p.operacao == OperacaoPasta::Renomeia && descarte ? erro : 0;
+        case Passo::RemovePasta:
+            return p.operacao == OperacaoPasta::RemovePasta && descarte ? erro : 0;
+        }
+        return 0;
+    };
+}
+
+// After a replacement that completed, or one that failed and was undone, a removal the system
+// refuses leaves the folder where the answer says, tells it by its path, and tells a cause no
+// later run gets past (EXDEV, EBUSY) as one to be removed by hand; a passing one (EIO) is
+// promised to the next start, which keeps the promise. The object's end tries nothing more.
+TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
+{
+    struct Caso
+    {
+        const char* nome;
+        Passo passo;
+        int erro;
+        bool removivel;
+    };
+    const Caso casos[] = {
+        {"rename, another disk", Passo::RenomeiaParaRemover, EXDEV, false},
+        {"rename, disk error", Passo::RenomeiaParaRemover, EIO, true},
+        {"rename, busy", Passo::RenomeiaParaRemover, EBUSY, false},
+        {"rmdir, another disk", Passo::RemovePasta, EXDEV, false},
+        {"rmdir, disk error", Passo::RemovePasta, EIO, true},
+        {"rmdir, busy", Passo::RemovePasta, EBUSY, false},
+    };
+    for (const bool desfeita : {false, true}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::string(caso.nome) + (desfeita ? ", after an undo" : ""));
+            QTemporaryDir dir;
+            const QString saida = dir.path();
+            preparaAnterior(saida, kAnterior);
+            int remocoesDepois = 0;
+            bool removida = false;
+            const ObservaPasta falha = falhaNaRemocao(caso.passo, caso.erro, desfeita);
+            QString propria;
+            RemocaoPasta r;
+            {
+                ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+                    if (removida && (p.operacao == OperacaoPasta::RemovePasta ||
+                                     p.operacao == OperacaoPasta::Renomeia))
+                        ++remocoesDepois;
+                    return falha(p);
+                });
+                propria = conjunto.pasta();
+                const QString erro = gravaEPublica(conjunto, saida);
+                EXPECT_EQ(erro.isEmpty(), !desfeita) << erro;
+                ASSERT_FALSE(conjunto.anterioresPendentes());
+                r = conjunto.removePasta();
+                removida = true;
+                // Asked again, the same answer, and nothing is tried again.
+                EXPECT_EQ(conjunto.removePasta().pasta, r.pasta);
+            }
+            EXPECT_EQ(remocoesDepois, 0) << "the removal was tried again";
+            EXPECT_FALSE(r.removida);
+            ASSERT_TRUE(r.erro.has_value());
+            EXPECT_EQ(r.erro->erro(), caso.erro) << r.erro->message();
+            EXPECT_EQ(r.removivel, caso.removivel);
+            // Where the folder is now: its name when the rename failed, the new one after.
+            EXPECT_EQ(ocultas(saida), QStringList{r.pasta});
+            EXPECT_EQ(r.pasta == propria, caso.passo == Passo::RenomeiaParaRemover) << r.pasta;
+            EXPECT_TRUE(r.texto().startsWith(QStringLiteral("A pasta provisória %1 não pôde ser "
+                                                            "removida (")
+                                                 .arg(r.pasta)))
+                << r.texto();
+            EXPECT_TRUE(r.texto().contains(textoErro(caso.erro))) << r.texto();
+            EXPECT_EQ(r.texto().contains(QStringLiteral("precisa ser removida à mão")),
+                      !caso.removivel)
+                << r.texto();
+            EXPECT_EQ(r.texto().contains(QStringLiteral("tenta removê-la de novo")), caso.removivel)
+                << r.texto();
+            // The folder holds nothing of the output folder's: the next start removes it.
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            EXPECT_FALSE(depois.falhou()) << depois.mensagem();
+            EXPECT_TRUE(ocultas(saida).isEmpty());
+            EXPECT_TRUE(semTrava(conteudo(saida)) == (desfeita ? kAnterior : kNovo));
+        }
+    }
+}
+
+// Without removePasta(), the object's end removes the folder; a removal that succeeds says so,
+// and once the folder went nothing more is accepted of the run.
+TEST(RemocaoPastaProvisoria, TheFolderGoesWithOrWithoutTheCall)
+{
+    for (const bool chamada : {false, true}) {
+        SCOPED_TRACE(chamada ? "called" : "at the object's end");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        {
+            ConjuntoArquivosVIZID conjunto(saida);
+            ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+            if (chamada) {
+                const RemocaoPasta r = conjunto.removePasta();
+                EXPECT_TRUE(r.removida);
+                EXPECT_FALSE(r.erro.has_value());
+                EXPECT_TRUE(r.texto().isEmpty());
+                EXPECT_TRUE(ocultas(saida).isEmpty());
+                try {
+                    conjunto.criaArquivo(saida + QStringLiteral("/D.IMPT"));
+                    ADD_FAILURE() << "a file was made after the folder went";
+                } catch (const ErroPastaSaida& e) {
+                    EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Uso);
+                }
+            }
+        }
+        EXPECT_TRUE(ocultas(saida).isEmpty());
+        EXPECT_TRUE(semTrava(conteudo(saida)) == kNovo);
+    }
+}
+
+// While files of the output folder wait in the hidden folder (an undo that could not run), the
+// folder is not removed on request: the next recovery needs it.
+TEST(RemocaoPastaProvisoria, AFolderWhereFilesWaitIsNotRemoved)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    int diarios = 0;
+    // C cannot be set aside, and the undo's journal (the third) cannot be made.
+    ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+        if (falhaAoPorCAParte(p))
+            return EIO;
+        const bool diario =
+            p.operacao == OperacaoPasta::CriaArquivo && p.item.contains(QStringLiteral("diario"));
+        return diario && ++diarios == 3 ? EIO : 0;
+    });
+    const QString erro = gravaEPublica(conjunto, saida);
+    ASSERT_FALSE(erro.isEmpty());
+    ASSERT_TRUE(conjunto.anterioresPendentes()) << erro;
+    try {
+        conjunto.removePasta();
+        ADD_FAILURE() << "a folder where files wait was removed";
+    } catch (const ErroPastaSaida& e) {
+        EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Uso);
+    }
+    EXPECT_TRUE(QFileInfo::exists(conjunto.pasta()));
+}
+
+// The new hidden folder's lock refused (interrupted every time, a disk error, held by another):
+// the run fails and the folder it made goes; when its removal fails too, the text names where it
+// stays and says truly whether the next start removes it.
+TEST(RemocaoPastaProvisoria, ANewFolderWhoseLockFailsGoesOrIsNamed)
+{
+    struct Caso
+    {
+        const char* nome;
+        int trava;   // the lock's answer
+        int remocao; // the rmdir's answer (0: as the system)
+    };
+    const Caso casos[] = {
+        {"interrupted", EINTR, 0},
+        {"disk error", EIO, 0},
+        {"held", EWOULDBLOCK, 0},
+        {"interrupted, rmdir fails", EINTR, EIO},
+        {"held, rmdir busy", EWOULDBLOCK, EBUSY},
+        {"disk error, rmdir fails", EIO, EIO},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        bool travou = false;
+        try {
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+                if (p.operacao == OperacaoPasta::TravaPasta) {
+                    travou = true;
+                    return caso.trava;
+                }
+                return p.operacao == OperacaoPasta::RemovePasta ? caso.remocao : 0;
+            });
+            ADD_FAILURE() << "the run went on with its folder unlocked";
+        } catch (const ErroPastaSaida& e) {
+            ASSERT_TRUE(travou);
+            const QString texto = e.message();
+            EXPECT_TRUE(texto.contains(textoErro(caso.trava)) ||
+                        (caso.trava == EWOULDBLOCK && e.causa() == ErroPastaSaida::Causa::EmUso))
+                << texto;
+            const QStringList ficou = ocultas(saida);
+            if (caso.remocao == 0) {
+                EXPECT_TRUE(ficou.isEmpty()) << ficou.join(u' ');
+                EXPECT_FALSE(texto.contains(QStringLiteral("não pôde ser removida"))) << texto;
+            } else {
+                ASSERT_EQ(ficou.size(), 1) << texto;
+                EXPECT_TRUE(texto.contains(
+                    QStringLiteral("A pasta provisória %1 não pôde ser removida (").arg(ficou[0])))
+                    << texto;
+                EXPECT_TRUE(texto.contains(textoErro(caso.remocao))) << texto;
+                const bool depois = caso.remocao != EBUSY;
+                EXPECT_EQ(texto.contains(QStringLiteral("tenta removê-la de novo")), depois)
+                    << texto;
+                EXPECT_EQ(texto.contains(QStringLiteral("precisa ser removida à mão")), !depois)
+                    << texto;
+            }
+        }
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        EXPECT_FALSE(depois.falhou()) << depois.mensagem();
+        EXPECT_TRUE(semTrava(conteudo(saida)) == kAnterior);
+    }
+}
+
+// The output folder's sync after every file is in place answers EIO: the run undoes the
+// replacement. Once, the undo completes and the hidden folder goes; every time, the old files are
+// back but not on disk, and the text says so, names the hidden folder kept, and the next start
+// keeps what it promises.
+TEST(RemocaoPastaProvisoria, ASyncFailureAfterEveryFileIsInPlaceIsToldTruly)
+{
+    for (const bool sempre : {false, true}) {
+        SCOPED_TRACE(sempre ? "always" : "once");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        int movidos = 0;
+        int falhas = 0;
+        std::optional<ConjuntoArquivosVIZID> conjunto;
+        conjunto.emplace(saida, [&](const PassoPasta& p) {
+            if (p.operacao == OperacaoPasta::Movido)
+                ++movidos;
+            // A, B and C in, the old A and C set aside: five moves.
+            const bool sincroniza = p.operacao == OperacaoPasta::SincronizaPasta && p.item == saida;
+            return movidos >= 5 && sincroniza && (sempre || falhas == 0) && ++falhas ? EIO : 0;
+        });
+        const QString erro = gravaEPublica(*conjunto, saida);
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível substituir os arquivos: ")))
+            << erro;
+        EXPECT_TRUE(erro.contains(textoErro(EIO))) << erro;
+        EXPECT_EQ(falhas, sempre ? 2 : 1);
+        EXPECT_EQ(conjunto->anterioresPendentes(), sempre) << erro;
+        if (sempre) {
+            EXPECT_EQ(ocultas(saida), QStringList{conjunto->pasta()});
+            EXPECT_TRUE(
+                erro.contains(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, "
+                                             "mas a volta não pôde ser gravada no disco")))
+                << erro;
+            EXPECT_TRUE(erro.contains(
+                QStringLiteral("a pasta provisória %1 foi mantida").arg(conjunto->pasta())))
+                << erro;
+            EXPECT_FALSE(erro.contains(QStringLiteral("aguardam"))) << erro;
+        } else {
+            EXPECT_TRUE(conjunto->removePasta().removida);
+            EXPECT_TRUE(ocultas(saida).isEmpty());
+        }
+        Conteudo agora = semTrava(conteudo(saida));
+        for (const QString& oculta : ocultas(saida))
+            agora.erase(QFileInfo(oculta).fileName());
+        EXPECT_TRUE(agora == kAnterior);
+        conjunto.reset();
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        EXPECT_FALSE(depois.falhou()) << depois.mensagem();
+        EXPECT_TRUE(ocultas(saida).isEmpty()) << depois.mensagem();
+        EXPECT_TRUE(semTrava(conteudo(saida)) == kAnterior);
+    }
+}
+
+// A recovery whose removal fails after the folder was renamed to be removed names it where it
+// stays.
+TEST(RemocaoPastaProvisoria, ARecoveryNamesTheFolderWhereItStays)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    ASSERT_TRUE(QDir().mkpath(saida + QStringLiteral("/.vizid-geracao-antiga")));
+    const RecuperacaoPastaSaida r =
+        recuperaPastaSaida(saida, falhaNaRemocao(Passo::RemovePasta, EIO));
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_FALSE(r.pastas[0].removida);
+    const QStringList ficou = ocultas(saida);
+    ASSERT_EQ(ficou.size(), 1);
+    EXPECT_EQ(saida + QLatin1Char('/') + QFile::decodeName(r.pastas[0].nome), ficou[0]);
+    EXPECT_TRUE(r.mensagem().contains(QStringLiteral("A pasta provisória %1: ").arg(ficou[0])))
+        << r.mensagem();
+}
+
+} // namespace
