@@ -55,7 +55,7 @@ enum class Escritor {
     FonRo,             // code, description
     VinGrupoVinCodigo, // group, code, code name
     Vinculo,           // group, group name, code name, code, detail
-    FonteStn,          // code, name, specification (into QrxGrava, saved with its block)
+    FonteStn,          // code, name, purpose text (into QrxGrava, saved with its block)
 };
 
 // One list written into one table through the work dataset.
@@ -106,7 +106,7 @@ public:
                        const QString& nomeCodigo = {}, const QString& codigo = {},
                        const QString& detalhe = {});
     // One fonte STN row into QrxGrava's cache, open on the whole table and indexed on the code;
-    // the block saves the cache in one transaction. An empty specification leaves FUNCAO as it
+    // the block saves the cache in one transaction. An empty purpose text leaves FUNCAO as it
     // is.
     void UpsertFonteStn(const QString& codigo, const QString& nome, const QString& funcao);
 
