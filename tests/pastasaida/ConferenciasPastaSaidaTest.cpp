@@ -48,9 +48,8 @@ TEST(ConferenciasPastaSaida, AHiddenFolderOthersOrTheGroupMayChangeIsNotTrusted)
         SCOPED_TRACE(bit == S_IWGRP ? "g+w" : "o+w");
         QTemporaryDir dir;
         const QString saida = dir.path();
-        const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-        ASSERT_TRUE(QDir().mkpath(oculta));
-        preparaAnterior(saida, kAnterior);
+        QString oculta;
+        preparaOcultaAntiga(saida, oculta);
         preparaSubstituicao(oculta, saida);
         chmodR(oculta, bit);
         const Conteudo antes = conteudo(saida);
@@ -234,9 +233,8 @@ TEST(ConferenciasPastaSaida, TheHiddenFoldersLockIsAskedOfTheSeam)
     }
     QTemporaryDir dir;
     const QString saida = dir.path();
-    const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
-    ASSERT_TRUE(QDir().mkpath(oculta));
-    preparaAnterior(saida, kAnterior);
+    QString oculta;
+    preparaOcultaAntiga(saida, oculta);
     preparaSubstituicao(oculta, saida);
     const Conteudo antes = conteudo(saida);
     const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, ocupada);
