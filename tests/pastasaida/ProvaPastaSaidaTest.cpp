@@ -707,3 +707,33 @@ TEST(ProvaPastaSaida, AFolderThatCanNeverBeRemovedIsToldSo)
 }
 
 } // namespace
+
+// A name the undo would take, taken meanwhile (an item put where A waited before its move): the
+// undo's proof finds it before the first move back, so nothing goes back halfway.
+TEST(ProvaPastaSaida, AnUndoWhoseNameIsTakenMovesNothingBack)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    int movimentos = 0;
+    QString erro, oculta;
+    {
+        ConjuntoArquivosVIZID run(saida, aposCadaMovimento(
+                                             [&] {
+                                                 // A is in place: its waiting name is free.
+                                                 if (++movimentos == 2)
+                                                     grava(oculta + QStringLiteral("/0.IMPT"),
+                                                           "intruso");
+                                             },
+                                             falhaAoPorCAParte));
+        oculta = run.pasta();
+        erro = gravaEPublica(run, saida);
+        EXPECT_TRUE(run.anterioresPendentes());
+    }
+    EXPECT_TRUE(erro.contains(oculta + QStringLiteral("/0.IMPT"))) << erro;
+    EXPECT_TRUE(erro.contains(QStringLiteral("nada foi movido de volta"))) << erro;
+    const Conteudo agora = conteudo(saida);
+    EXPECT_EQ(agora.at(QStringLiteral("A.IMPT")), kNovo.at(QStringLiteral("A.IMPT")));
+    EXPECT_EQ(agora.at(QStringLiteral("B.IMPT")), kNovo.at(QStringLiteral("B.IMPT")));
+    EXPECT_EQ(agora.at(QStringLiteral("C.IMPT")), kAnterior.at(QStringLiteral("C.IMPT")));
+}
