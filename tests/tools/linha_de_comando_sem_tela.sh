@@ -52,17 +52,17 @@ corre() {
 platform_text='qt\.qpa|Qt platform plugin|could not connect to display|This plugin does not support'
 
 pedidos=(geracao relatorio pasta argumento)
-argumentos() {
+argumentos() { # <request>: its arguments in args, as the README writes them
   case "$1" in
-    geracao) echo "xy --gerar 2 --saida $work/saida/" ;;
-    relatorio) echo "xy --relatorio Receita --bimestre 2 --pdf $work/Receita.pdf" ;;
-    pasta) echo "xy --gerar 2 --saida $work/nao-existe/" ;;
-    argumento) echo "xy --gerar 9 --saida $work/saida/" ;;
+    geracao) args=(xy --gerar 2 --saida "$work/saida/") ;;
+    relatorio) args=(xy --relatorio Receita --bimestre 2 --pdf "$work/Receita.pdf") ;;
+    pasta) args=(xy --gerar 2 --saida "$work/nao-existe/") ;;
+    argumento) args=(xy --gerar 9 --saida "$work/saida/") ;;
   esac
 }
 for pedido in "${pedidos[@]}"; do
-  # shellcheck disable=SC2046 # the arguments hold no blanks
-  corre "$pedido.offscreen" QT_QPA_PLATFORM=offscreen -- $(argumentos "$pedido")
+  argumentos "$pedido"
+  corre "$pedido.offscreen" QT_QPA_PLATFORM=offscreen -- "${args[@]}"
   [ "$pedido" != relatorio ] || [ -s "$work/Receita.pdf" ] || fail "$pedido: no PDF on offscreen"
   for ambiente in sem-display display-parado; do
     case "$ambiente" in
@@ -70,8 +70,7 @@ for pedido in "${pedidos[@]}"; do
       display-parado) var=(DISPLAY=":$n") ;;
     esac
     caso="$pedido.$ambiente"
-    # shellcheck disable=SC2046
-    corre "$caso" "${var[@]}" -- $(argumentos "$pedido")
+    corre "$caso" "${var[@]}" -- "${args[@]}"
     [ "$pedido" != relatorio ] || [ -s "$work/Receita.pdf" ] || fail "$caso: no PDF"
     for parte in status out err; do
       cmp -s "$work/$pedido.offscreen.$parte" "$work/$caso.$parte" \
