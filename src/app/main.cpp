@@ -6,6 +6,7 @@
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/AvisosDaPlataforma.h"
 #include "app/frame/ContextoPCASPDm.h"
+#include "app/frame/PlataformaDoInicio.h"
 #include "app/frame/QtDialogs.h"
 #include "app/frame/SinalEncerramento.h"
 #include "app/frame/VizidApplication.h"
@@ -32,7 +33,23 @@
 
 int main(int argc, char** argv)
 {
-    VizidApplication app(argc, argv);
+    // A run of the command line is known before the application object: it needs no display.
+    const QStringList argumentos = argumentosDoInicio(argc, argv);
+    QString erro;
+    const std::optional<PedidoGeracao> geracao = pedidoDosArgumentos(argumentos, erro);
+    std::optional<PedidoRelatorioComando> relatorio;
+    if (erro.isEmpty())
+        relatorio = pedidoRelatorioDosArgumentos(argumentos, erro);
+    if (!erro.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(erro));
+        return 2;
+    }
+    const bool linhaDeComando = geracao || relatorio;
+    if (linhaDeComando)
+        calaAvisosDaPlataforma();
+    const std::unique_ptr<VizidApplication> aplicacao =
+        iniciaAplicacao(argc, argv, argumentos, linhaDeComando);
+    VizidApplication& app = *aplicacao;
     // From here on a signal is the program's own: before the databases are attached, no signal
     // of the start-up may reach the database engine's handlers.
     os::StopRequest parada;
@@ -40,15 +57,6 @@ int main(int argc, char** argv)
     readDesignSwitches(app.arguments());
     app.setApplicationName(QStringLiteral("Gerador de Arquivos - VIZID"));
     app.setApplicationVersion(QStringLiteral(VIZID_VERSION));
-    QString erro;
-    const std::optional<PedidoGeracao> geracao = pedidoDosArgumentos(app.arguments(), erro);
-    std::optional<PedidoRelatorioComando> relatorio;
-    if (erro.isEmpty())
-        relatorio = pedidoRelatorioDosArgumentos(app.arguments(), erro);
-    if (!erro.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(erro));
-        return 2;
-    }
     // A generation or a report of the command line writes its messages to the terminal.
     std::function<int()> comando;
     // The recoveries told, so that the start's and a run's into the same folder are told once.
@@ -63,9 +71,7 @@ int main(int argc, char** argv)
         };
     } else if (relatorio)
         comando = [&relatorio] { return executaRelatorio(*relatorio); };
-    if (comando)
-        calaAvisosDaPlataforma();
-    else
+    if (!comando)
         ui::setDialogs(std::make_unique<ui::QtDialogs>());
     ligaAnalytics();
 
