@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
-
+#include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -50,6 +50,29 @@ QString recusaPdf(const QString& caminho)
     return QString();
 }
 
+// The test seam of VIZID_PARA_NA_FASE: the program stops itself (SIGSTOP) once, in the phase the
+// value names, so that a test signals the run there and lets it go on (SIGCONT) without racing
+// it: "gravando" as the run makes the first file of its set (its journal says it is writing),
+// "substituindo" after the first move of the replacement. Any other value: no seam.
+pasta_saida::ObservaPasta paradaNaFase(const QByteArray& fase)
+{
+    using pasta_saida::OperacaoPasta;
+    const bool gravando = fase == "gravando";
+    if (!gravando && fase != "substituindo")
+        return {};
+    auto parou = std::make_shared<bool>(false);
+    return [gravando, parou](const pasta_saida::PassoPasta& passo) {
+        const bool naFase = gravando ? passo.operacao == OperacaoPasta::CriaArquivo &&
+                                           passo.item.endsWith(QLatin1String(".IMPT"))
+                                     : passo.operacao == OperacaoPasta::Movido;
+        if (naFase && !*parou) {
+            *parou = true;
+            ::raise(SIGSTOP);
+        }
+        return 0;
+    };
+}
+
 } // namespace
 
 std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, QString& erro)
@@ -84,14 +107,8 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* 
     const EscolhasGeracao escolhas = leEscolhasGeracao();
     pedido.empresa = escolhas.empresa;
     pedido.nome = escolhas.nome;
-    pasta_saida::ObservaPasta observa;
-    if (const int pausa = qEnvironmentVariableIntValue("VIZID_PAUSA_SUBSTITUICAO_MS"); pausa > 0)
-        observa = [pausa](const pasta_saida::PassoPasta& passo) {
-            if (passo.operacao == pasta_saida::OperacaoPasta::Movido)
-                QThread::msleep(static_cast<unsigned long>(pausa));
-            return 0;
-        };
-    TdmGeraBimestral gerador(nullptr, TdmGeraBimestral::Carga::Agrupada, observa);
+    TdmGeraBimestral gerador(nullptr, TdmGeraBimestral::Carga::Agrupada,
+                             paradaNaFase(qgetenv("VIZID_PARA_NA_FASE")));
     gerador.parada = parada;
     gerador.avisadas = avisadas;
     TelaGeracaoRegistro tela;

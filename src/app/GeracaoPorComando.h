@@ -23,8 +23,8 @@ std::optional<PedidoGeracao> pedidoDosArgumentos(const QStringList& argumentos, 
 // prints every file written with its line count and first line. The result is the program's
 // exit code: 0 only when every file was written; 128 + the signal's number when a signal
 // stopped the run (the previous files then stay). The run reads the stop request between its
-// steps. VIZID_PAUSA_SUBSTITUICAO_MS (a test seam) pauses after every move of the files into
-// their places.
+// steps. VIZID_PARA_NA_FASE (a test seam) stops the program once in the phase it names, for a
+// test to signal it there.
 // The run tells no recovery that avisadas (the start's, of the remembered folder) already told.
 int executaGeracao(const PedidoGeracao& pedido, const os::StopRequest* parada = nullptr,
                    AvisosRecuperacao* avisadas = nullptr);

@@ -47,6 +47,32 @@
 // file changed since the run recorded it is not the run's), is kept and refuses new runs
 // (Falhou) until someone looks at it.
 //
+// What the user counts on besides:
+// - Nothing is replaced until every file of the set is written and on disk: a failed write, sync or
+//   close of a new file fails the run with the previous set untouched.
+// - A start recovers the output folder it remembers before it opens any database, and says what it
+//   found.
+// - One run at a time goes into a folder, from its start until its files are in place: it holds the
+//   folder's lock file (".vizid-geracao.trava") and a second run is refused at once (EmUso), naming
+//   the lock file and, where the system tells it, the process that holds it. The lock file keeps
+//   the user's umask: under 022 or 002 other users of a shared folder can take it; under 077 it is
+//   that user's alone, and another user's run is refused, told whose it is and, in a folder with
+//   the sticky bit, that only its owner (or the folder's) may remove it.
+// - Every run into a folder is refused (RecuperacaoPendente) while its hidden folders cannot be
+//   listed or read, or one of them could still move files: this user's whose replacement or undo
+//   could not be finished, another user's whose replacement or undo is unfinished (told with its
+//   owner; one with nothing pending stays for its owner and refuses nothing), or one another user's
+//   process holds (one it may open under umask 022 or 002): that process is named, never taken for
+//   a live run, until it lets go.
+// - Nothing in the output folder is followed: a link or an item of another kind than a run makes,
+//   inside a hidden folder, refuses the run; an item merely named like a hidden folder (NaoPasta)
+//   is named as an item and refuses nothing.
+// - A file edited in place even with its size and time kept is told apart by its content digest,
+//   and a new file at its name by its identity.
+// - A hidden folder that cannot be removed once its run ended (the set in place or the old one
+//   back) is named in the run's message (RemocaoPasta), which says whether a later run removes it
+//   or it must be removed by hand.
+//
 // Calling order: a start calls recuperaPastaSaida(); a run makes a ConjuntoArquivosVIZID (which
 // locks the folder, recovers it and makes its hidden folder), asks criaArquivo() for each file,
 // writes it through the handle and closes it, then calls publica() and removePasta(), which tells

@@ -786,7 +786,9 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
         esperado.erase(ocultas[0]);
     } else {
         EXPECT_TRUE(t.recusada);
-        EXPECT_TRUE(t.mensagem.contains(QString::fromUtf8(caso.trecho).arg(oculta))) << t.mensagem;
+        EXPECT_TRUE(t.mensagem.contains(
+            QString::fromUtf8(caso.trecho).replace(QStringLiteral("%1"), oculta)))
+            << t.mensagem;
         EXPECT_TRUE(t.mensagem.contains(
             QStringLiteral("A pasta provisória %1, do usuário %2, ").arg(oculta, usuarioAtual())))
             << t.mensagem;

@@ -329,7 +329,8 @@ TEST(ProvaPastaSaida, AJournalOfAnEarlierVersionIsToldAsSuch)
             continue;
         }
         EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
-        EXPECT_TRUE(r.mensagem().contains(QString::fromUtf8(caso.trecho).arg(oculta)))
+        EXPECT_TRUE(r.mensagem().contains(
+            QString::fromUtf8(caso.trecho).replace(QStringLiteral("%1"), oculta)))
             << r.mensagem();
         EXPECT_TRUE(r.mensagem().contains(QStringLiteral("nada foi movido"))) << r.mensagem();
         EXPECT_EQ(semTrava(conteudo(saida)), antes);

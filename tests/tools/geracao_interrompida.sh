@@ -2,8 +2,8 @@
 # Generations of the command line stopped at any moment. The output folder holds a previous set
 # (an earlier run); the database then changes, so that the new set differs from it. Each case
 # stops a run into a copy of that folder: SIGKILL while the files are written and while they
-# replace the previous set (the moves slowed by the run's test seam), SIGTERM before and during
-# the replacement. Afterwards the folder must hold one whole set, the previous one or the new
+# replace the previous set, SIGTERM before and during the replacement, each where the run's test
+# seam holds it (the program stopped in that phase until the test signals it). Afterwards the folder must hold one whole set, the previous one or the new
 # one byte for byte, with no hidden folder, and the run that found what a killed run left must
 # say what it recovered; a start that cannot open its database still recovers the folder it
 # remembers. Two runs started at once into one folder: one is refused, the folder holds the
@@ -45,10 +45,21 @@ gera() { # <folder> <bimester>: a run to its end, its status in $status
   status=0
   timeout 120 "$vizid" xy --gerar "$2" --saida "$1" >"$work/out.txt" 2>"$work/err.txt" || status=$?
 }
-inicia() { # <folder> [pause in ms]: a run in the background
-  VIZID_PAUSA_SUBSTITUICAO_MS=${2:-0} "$vizid" xy --gerar 2 --saida "$1" \
+inicia() { # <folder> [gravando|substituindo]: a run in the background, held in that phase
+  VIZID_PARA_NA_FASE=${2:-} "$vizid" xy --gerar 2 --saida "$1" \
     >"$work/out1.txt" 2>"$work/err1.txt" &
   execucao=$!
+}
+estado() { sed -n 's/^.*) \([A-Za-z]\) .*$/\1/p' "/proc/$1/stat" 2>/dev/null || true; }
+retida() { # <pid>: until the run is held where its seam stopped it, within 60 s; gone, at once
+  for _ in $(seq 600); do
+    case "$(estado "$1")" in
+      T) return 0 ;;
+      "" | Z | X) return 1 ;;
+    esac
+    sleep 0.1
+  done
+  return 1
 }
 espera() { # <condition...>: until it holds, within 60 s
   for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
@@ -94,8 +105,9 @@ novo_caso() { # <name>: a copy of the previous set of its own
 # SIGKILL while the files are written: the next run into the folder (not the one the start-up
 # remembers) removes what the killed one left and says so; the previous set stays.
 novo_caso morte-ao-gravar
-inicia "$saida"
-espera gravando "$saida" || fail "the run made no hidden folder"
+inicia "$saida" gravando
+retida "$execucao" || fail "the run was never held while writing"
+gravando "$saida" || fail "the run held while writing made no journal"
 kill -KILL "$execucao"; termina
 [ -n "$(oculta "$saida")" ] || fail "the killed run left nothing to recover"
 sed -i "s|^CAMINHO=.*|CAMINHO=$work/anterior|" "$ini"
@@ -134,12 +146,12 @@ for lembrada in mesma outra; do
   resumo "$work/err.txt"
 done
 
-# SIGKILL in the middle of the replacement (each move slowed, so that a loaded machine still
-# kills it midway): the folder is left midway until the next start
-# (here the report command's) completes the new one.
+# SIGKILL in the middle of the replacement (held after its first move): the folder is left
+# midway until the next start (here the report command's) completes the new one.
 novo_caso morte-ao-substituir
-inicia "$saida" 100
-espera substituiu "$saida" || fail "the replacement never started"
+inicia "$saida" substituindo
+retida "$execucao" || fail "the replacement never started"
+substituiu "$saida" || fail "the run held in its replacement set no old file aside"
 kill -KILL "$execucao"; termina
 # Its journal still says it was replacing (the files that changed may already be in place).
 substituindo "$saida" || fail "the run was killed after its replacement"
@@ -153,8 +165,9 @@ resumo "$work/err2.txt"
 # start remembers, that stops at its first check (a health record without its fonte STN): the
 # start completes the killed run's set and tells it once, whatever the run does next.
 novo_caso morte-e-recusa-na-conferencia
-inicia "$saida" 100
-espera substituiu "$saida" || fail "the replacement never started"
+inicia "$saida" substituindo
+retida "$execucao" || fail "the replacement never started"
+substituiu "$saida" || fail "the run held in its replacement set no old file aside"
 kill -KILL "$execucao"; termina
 substituindo "$saida" || fail "the run was killed after its replacement"
 sed -i "s|^CAMINHO=.*|CAMINHO=$saida|" "$ini"
@@ -176,8 +189,9 @@ resumo "$work/err.txt"
 # exercise's file gone): the start completes the killed run's set in the folder it remembers
 # before it opens any database, tells it once, and ends with the database's failure.
 novo_caso morte-e-base-ausente
-inicia "$saida" 100
-espera substituiu "$saida" || fail "the replacement never started"
+inicia "$saida" substituindo
+retida "$execucao" || fail "the replacement never started"
+substituiu "$saida" || fail "the run held in its replacement set no old file aside"
 kill -KILL "$execucao"; termina
 substituindo "$saida" || fail "the run was killed after its replacement"
 sed -i "s|^CAMINHO=.*|CAMINHO=$saida|" "$ini"
@@ -194,9 +208,10 @@ resumo "$work/err.txt"
 
 # SIGTERM before the replacement: the run stops with its message and the previous set stays.
 novo_caso sigterm-antes
-inicia "$saida"
-espera gravando "$saida" || fail "the run made no hidden folder"
-kill -TERM "$execucao"; termina
+inicia "$saida" gravando
+retida "$execucao" || fail "the run was never held while writing"
+gravando "$saida" || fail "the run held while writing made no journal"
+kill -TERM "$execucao"; kill -CONT "$execucao"; termina
 [ "$status" -eq 143 ] || fail "exit status $status"
 mensagem "$work/err1.txt" "A geração dos arquivos foi interrompida: o programa recebeu um pedido de encerramento (sinal 15)."
 mensagem "$work/err1.txt" "Nenhum arquivo da pasta de saída foi substituído."
@@ -219,9 +234,10 @@ resumo "$work/err1.txt"
 
 # SIGTERM during the replacement: the run completes it, says so, and ends with 0.
 novo_caso sigterm-durante
-inicia "$saida" 100
-espera substituindo "$saida" || fail "the replacement never started"
-kill -TERM "$execucao"; termina
+inicia "$saida" substituindo
+retida "$execucao" || fail "the replacement never started"
+substituindo "$saida" || fail "the run held in its replacement has no journal that says so"
+kill -TERM "$execucao"; kill -CONT "$execucao"; termina
 [ "$status" -eq 0 ] || fail "exit status $status"
 mensagem "$work/err1.txt" "durante a substituição dos arquivos: a substituição foi concluída."
 mensagem "$work/err1.txt" "Arquivos Gerados Com Sucesso!"
@@ -229,9 +245,9 @@ confere "$saida" "$work/novo.txt"
 resumo "$work/err1.txt"
 
 # Two runs started at once into one folder, each on a database of its own (as two programs on a
-# server database, which the embedded engine's file lock does not keep apart), their
-# replacements slowed. Once one is replacing, both are stopped; the one that does not hold the
-# folder's lock goes on alone and must be refused, then the holder completes its set.
+# server database, which the embedded engine's file lock does not keep apart), each to be held
+# in its replacement. Only the one that holds the folder's lock gets there; the other, whenever
+# it reaches the folder, must be refused, then the holder completes its set.
 caso=duas-geracoes
 "$amostra" "$work/inst2" >/dev/null
 echo "UPDATE RECEIT SET VAREC = VAREC + 2;" | isql-fb -q -user SYSDBA "$work/inst2/dados/ARQ2025/TALV2025.FDB" >/dev/null
@@ -240,14 +256,13 @@ VIZID_SETTINGS="$work/inst2/vizid.ini" gera "$work/outro" 2
 [ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; exit 1; }
 conjunto "$work/outro" 2 >"$work/outro.txt"
 novo_caso duas-geracoes
-VIZID_PAUSA_SUBSTITUICAO_MS=100 "$vizid" xy --gerar 2 --saida "$saida" \
+VIZID_PARA_NA_FASE=substituindo "$vizid" xy --gerar 2 --saida "$saida" \
   >"$work/out-novo.txt" 2>"$work/err-novo.txt" &
 execucao=$!
-VIZID_SETTINGS="$work/inst2/vizid.ini" VIZID_PAUSA_SUBSTITUICAO_MS=100 "$vizid" xy --gerar 2 \
+VIZID_SETTINGS="$work/inst2/vizid.ini" VIZID_PARA_NA_FASE=substituindo "$vizid" xy --gerar 2 \
   --saida "$saida" >"$work/out-outro.txt" 2>"$work/err-outro.txt" &
 outra=$!
-if espera substituindo "$saida"; then
-  kill -STOP "$execucao" "$outra" 2>/dev/null || true
+if espera eval '[ "$(estado "$execucao")" = T ] || [ "$(estado "$outra")" = T ]'; then
   # The holder's pid, as the kernel's table of locks gives it for the folder's lock file.
   inode=$(stat -c %i "$saida/.vizid-geracao.trava" 2>/dev/null || true)
   dono=$(awk -v ino=":$inode" '$2 == "FLOCK" && substr($6, length($6) - length(ino) + 1) == ino { print $5 }' /proc/locks)
@@ -257,8 +272,8 @@ if espera substituindo "$saida"; then
     vencedora=outro recusada=novo dono_pid=$outra recusada_pid=$execucao
   fi
   [ "$dono" = "$dono_pid" ] || fail "no run holds the folder's lock (holder: '$dono')"
+  [ "$(estado "$dono_pid")" = T ] || fail "the run held in its replacement does not hold the folder"
   caso="duas-geracoes ($vencedora holds the folder)"
-  kill -CONT "$recusada_pid" 2>/dev/null || true
   status=0; wait "$recusada_pid" 2>/dev/null || status=$?
   [ "$status" -eq 1 ] || fail "the run that found the folder in use ended with $status"
   mensagem "$work/err-$recusada.txt" "A pasta de saída $saida está em uso: o arquivo de trava $saida/.vizid-geracao.trava está reservado pelo processo $dono_pid"

@@ -1,5 +1,6 @@
 #include "platform/os/ArquivoInteiro.h"
 
+#include "platform/os/Interrompida.h"
 #include "platform/os/UniqueFd.h"
 
 #include <QFile>
@@ -30,12 +31,13 @@ struct Temporario
     }
 };
 
-int gravaTudo(int fd, const QByteArray& bytes)
+int gravaTudo(int fd, const QByteArray& bytes, const Escrita& escreve)
 {
     for (qsizetype feito = 0; feito < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const char* resto = bytes.constData() + feito;
+        const auto tamanho = size_t(bytes.size() - feito);
+        const ssize_t n = repeteSeInterrompida(
+            [&] { return escreve ? escreve(fd, resto, tamanho) : ::write(fd, resto, tamanho); });
         if (n < 0)
             return errno;
         // A write that takes nothing would be asked again for ever: the device failed it.
@@ -48,7 +50,7 @@ int gravaTudo(int fd, const QByteArray& bytes)
 
 } // namespace
 
-int substituiArquivo(const QString& path, const QByteArray& bytes)
+int substituiArquivo(const QString& path, const QByteArray& bytes, const Escrita& escreve)
 {
     const QFileInfo info(path);
     const QByteArray alvo = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
@@ -66,7 +68,7 @@ int substituiArquivo(const QString& path, const QByteArray& bytes)
     if (::stat(alvo.constData(), &antigo) == 0 &&
         ::fchmod(novo.fd.get(), antigo.st_mode & 07777) != 0)
         return errno;
-    if (const int erro = gravaTudo(novo.fd.get(), bytes))
+    if (const int erro = gravaTudo(novo.fd.get(), bytes, escreve))
         return erro;
     // A full disk may only show when the data reaches it.
     if (::fsync(novo.fd.get()) != 0 || ::close(novo.fd.release()) != 0 ||
@@ -76,7 +78,7 @@ int substituiArquivo(const QString& path, const QByteArray& bytes)
     return 0;
 }
 
-int leArquivo(const QString& path, QByteArray& bytes)
+int leArquivo(const QString& path, QByteArray& bytes, const Leitura& le)
 {
     const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid())
@@ -84,9 +86,9 @@ int leArquivo(const QString& path, QByteArray& bytes)
     bytes.clear();
     char bloco[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), bloco, sizeof bloco);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = repeteSeInterrompida([&] {
+            return le ? le(fd.get(), bloco, sizeof bloco) : ::read(fd.get(), bloco, sizeof bloco);
+        });
         if (n < 0)
             return errno;
         if (n == 0)

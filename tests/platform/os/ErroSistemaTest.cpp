@@ -1,5 +1,6 @@
 #include "platform/os/ErroSistema.h"
 #include "platform/os/ArquivoInteiro.h"
+#include "platform/os/Interrompida.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +148,56 @@ TEST_F(Arquivos, AReplacementKeepsTheModeAndWritesThroughALink)
     EXPECT_EQ(QFile::permissions(caminho("arquivo")),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_EQ(conteudo(), (QStringList{"arquivo", "ligacao"}));
+}
+
+// A write or a read the system interrupts is made again, as many times in all as the bound, then
+// fails with its interruption: the old file whole, no temporary left, never a loop.
+TEST_F(Arquivos, AnInterruptedWriteOrReadIsMadeAgainUpToTheBound)
+{
+    struct Caso
+    {
+        const char* nome;
+        int interrupcoes; // how many calls in a row the seam answers EINTR
+        int esperado;
+    };
+    constexpr int kSempre = 1 << 20;
+    constexpr Caso kCasos[] = {
+        {"interrupted until the last try", os::kTentativasInterrompida - 1, 0},
+        {"interrupted every time", kSempre, EINTR},
+    };
+    for (const Caso& caso : kCasos) {
+        SCOPED_TRACE(caso.nome);
+        cria("arquivo", "antigo");
+        int chamadas = 0;
+        const auto interrompe = [&](auto sistema) {
+            return [&, sistema](int fd, auto bytes, size_t tamanho) -> ssize_t {
+                if (++chamadas <= caso.interrupcoes) {
+                    errno = EINTR;
+                    return -1;
+                }
+                return sistema(fd, bytes, tamanho);
+            };
+        };
+        const int gravou = os::substituiArquivo(
+            caminho("arquivo"), "novo",
+            interrompe([](int fd, const char* b, size_t n) { return ::write(fd, b, n); }));
+        EXPECT_EQ(gravou, caso.esperado);
+        EXPECT_EQ(chamadas, std::min(caso.interrupcoes + 1, os::kTentativasInterrompida));
+        EXPECT_EQ(conteudo(), QStringList{"arquivo"}) << "no temporary is left behind";
+        const QByteArray esperado = caso.esperado == 0 ? "novo" : "antigo";
+
+        chamadas = 0;
+        QByteArray lidos;
+        const int leu =
+            os::leArquivo(caminho("arquivo"), lidos,
+                          interrompe([](int fd, char* b, size_t n) { return ::read(fd, b, n); }));
+        EXPECT_EQ(leu, caso.esperado);
+        // A read that ends takes one call more than a write: the one that finds the end.
+        EXPECT_EQ(chamadas, caso.esperado == 0 ? os::kTentativasInterrompida + 1
+                                               : os::kTentativasInterrompida);
+        ASSERT_EQ(os::leArquivo(caminho("arquivo"), lidos), 0);
+        EXPECT_EQ(lidos, esperado);
+    }
 }
 
 } // namespace
