@@ -181,8 +181,10 @@ public:
     void avisa(const QString& texto, TipoDialogo tipo);
     // Records a failure of a row: "Erro :", the message and, when given, the row's code.
     void registraErro(const QString& mensagem, const QString& linha = {});
-    // The rows of this load that failed or were refused so far.
-    int falhas() const { return falhas_; }
+    // The failures this load recorded so far: rows that failed or were refused, a block's save
+    // that was refused, a pass over the stored codes that was refused. Whether some work went
+    // through whole is told by this count, never by the error text.
+    int falhas() const { return falhas_ + passagensRecusadas_; }
     // Runs the work of one row on the dataset; a failure drops the row being edited, so that
     // the next one starts from the dataset's saved state, and is recorded under the row's name.
     void protegeLinha(ds::DataSet& dados, const QString& linha,
@@ -194,9 +196,10 @@ public:
     // Saves the work dataset's pending rows; a refusal cancels the pending changes and is
     // recorded as a failure of the row named.
     void salva(ds::ClientDataSet& dados, const QString& linha = {});
-    // Saves a pass over the stored codes (a normalisation) as salva does, but its refusal keeps
-    // no sentinel back: the pass is no row of a list, and a conflict among the stored codes
-    // would otherwise keep the list from ever being marked as loaded.
+    // Saves a pass over the stored codes (a normalisation) as salva does. Its refusal counts
+    // among the load's failures but keeps no sentinel back: the pass is no row of a list, and a
+    // conflict among the stored codes would otherwise keep the list from ever being marked as
+    // loaded.
     void salvaPassagem(ds::ClientDataSet& dados);
 
     // The entity filter after a statement: WHERE when the statement has no WHERE clause of its
@@ -232,8 +235,10 @@ private:
 
     Ambiente& a_;
     std::set<int> chavesDadas_;
-    // Rows of this load that failed or were refused.
+    // Rows of this load that failed or were refused; a list's sentinel waits for them.
     int falhas_ = 0;
+    // Passes over the stored codes that the database refused; they keep no sentinel back.
+    int passagensRecusadas_ = 0;
     // The work under a probe that is running: the failures before it and its sentinel rows.
     bool sobSonda_ = false;
     std::vector<Sentinelas> adiadas_;

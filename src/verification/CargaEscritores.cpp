@@ -111,7 +111,10 @@ void Carga::salvaPassagem(ds::ClientDataSet& dados)
 {
     const int falhas = falhas_;
     salva(dados);
-    falhas_ = falhas;
+    if (falhas_ != falhas) {
+        falhas_ = falhas;
+        ++passagensRecusadas_;
+    }
 }
 
 void Carga::protegeLinha(ds::DataSet& dados, const QString& linha,

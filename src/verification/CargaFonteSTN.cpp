@@ -91,7 +91,7 @@ const QString kReparaCurtos = QStringLiteral(
 class Escrita
 {
 public:
-    explicit Escrita(Ambiente& a) : a_(a), carga_(a) {}
+    explicit Escrita(Carga& carga) : a_(carga.ambiente()), carga_(carga) {}
 
     void abre(const QString& sql)
     {
@@ -112,31 +112,35 @@ public:
 
     Carga& carga() { return carga_; }
 
-    // The block's rows in one transaction; a save the database refuses stores none of them, and
-    // the error text names the refused row and says so.
+    // The block's rows in one transaction; a save the database refuses stores none of them: it
+    // is recorded as a failure of the load under the refused row, and the error text says that
+    // no row was stored.
     void salva()
     {
         try {
             TTALVCommit::New()->SalvarQuery({&a_.qrxGrava}, false);
         } catch (const std::exception& e) {
-            a_.erros = QStringLiteral("Erro :") + QString::fromUtf8(e.what());
             const auto& recusas = a_.qrxGrava.updateErrors();
-            if (!recusas.empty() && recusas.front().values.contains(QStringLiteral("FONTE_STN")))
-                a_.erros += QStringLiteral("\rLinha não gravada: FONTE_STN = ") +
-                            recusas.front().values.value(QStringLiteral("FONTE_STN")).toString();
+            const QString campo = QStringLiteral("FONTE_STN");
+            const QString linha =
+                !recusas.empty() && recusas.front().values.contains(campo)
+                    ? campo + QStringLiteral(" = ") + recusas.front().values.value(campo).toString()
+                    : QString();
+            carga_.registraErro(QString::fromUtf8(e.what()), linha);
             a_.erros += QStringLiteral("\rNenhuma linha da tabela FONTE_STN foi gravada.");
         }
     }
 
 private:
     Ambiente& a_;
-    Carga carga_;
+    Carga& carga_;
 };
 
 } // namespace
 
-void ATUALIZA_FONTE_STN(Ambiente& ambiente)
+void ATUALIZA_FONTE_STN(Carga& carga)
 {
+    Ambiente& ambiente = carga.ambiente();
     TFDQuery& q = ambiente.qrxGrava;
     const auto fecha = [&] {
         q.close();
@@ -149,7 +153,7 @@ void ATUALIZA_FONTE_STN(Ambiente& ambiente)
         const int ano = text::toInt32(ambiente.mexer);
         const BlocoAno* bloco = blocoDo(ano);
         if (bloco) {
-            Escrita escrita(ambiente);
+            Escrita escrita(carga);
             const QString sonda =
                 QStringLiteral("SELECT %1 FROM FONTE_STN WHERE FONTE_STN = '%2'")
                     .arg(bloco->sondaCodigo ? QStringLiteral("FONTE_STN") : QStringLiteral("*"),
@@ -190,6 +194,12 @@ void ATUALIZA_FONTE_STN(Ambiente& ambiente)
         throw;
     }
     fecha();
+}
+
+void ATUALIZA_FONTE_STN(Ambiente& ambiente)
+{
+    Carga carga(ambiente);
+    ATUALIZA_FONTE_STN(carga);
 }
 
 } // namespace carga

@@ -12,5 +12,8 @@ namespace carga {
 // failure of a guard, repair, purge or reload reaches the caller; the connections are closed in
 // every case.
 void ATUALIZA_FONTE_STN(Ambiente& ambiente);
+// The same as part of a load: its failures (a row that fails, a save that is refused) are
+// counted in the load's own count.
+void ATUALIZA_FONTE_STN(Carga& carga);
 
 } // namespace carga

@@ -80,7 +80,7 @@ void ATUALIZA_FONTES(Ambiente& ambiente)
 {
     Carga carga(ambiente);
     try {
-        ATUALIZA_FONTE_STN(ambiente);
+        ATUALIZA_FONTE_STN(carga);
         try {
             for (const Secao& secao : kSecoes) {
                 if (ambiente.uf != QLatin1String(secao.uf))

@@ -27,19 +27,15 @@ QString atualizados(int ano)
         .arg(ano);
 }
 
-// Runs the writes and tells whether they recorded no failure. A failed row is left out and the
-// error text names it; the box that reports the tables as updated is then left out. The error text
-// of earlier work stays when nothing failed.
+// Runs the writes and tells whether the load recorded no failure meanwhile: no row failed or was
+// refused (its error text names it) and the normalisation was not refused. Otherwise the box
+// that reports the tables as updated is left out. The error text is the load's: a failure of
+// earlier work (the fonte STN table) stays in it and keeps no box back.
 bool semFalhas(Carga& c, const std::function<void()>& escritas)
 {
-    QString& erros = c.ambiente().erros;
-    const QString anterior = erros;
-    erros.clear();
+    const int antes = c.falhas();
     escritas();
-    if (!erros.isEmpty())
-        return false;
-    erros = anterior;
-    return true;
+    return c.falhas() == antes;
 }
 
 // The old tables kept group codes of one or two digits; the lists give three ("7" and "07"

@@ -49,21 +49,6 @@ const QString kSqlReceita = QStringLiteral(
     "RECDIS R  INNER JOIN RECTAB ON RECTAB.CODRE=R.CODRE WHERE (COALESCE(R.EXTRA, 'N') = 'N') "
     "AND ");
 
-// Expense categories used by a health expense: by an expense record of function 10 or by a
-// commitment of such a record, extra-budget records left out.
-const QString kSqlDespesa =
-    QStringLiteral("SELECT T.CONTA_VIZID_2016, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC T"
-                   " WHERE (EXISTS (SELECT 1 FROM DESDIS D"
-                   " WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
-                   " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO"
-                   " AND D.DESDOBRO = T.DESDOBRO AND COALESCE(D.EXTRA, '') <> 'S'"
-                   " AND D.FUNCAO = '10')"
-                   " OR EXISTS (SELECT 1 FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA"
-                   " WHERE E.CATEGORIA = T.CATEGORIA AND E.GRUPO = T.GRUPO"
-                   " AND E.MODALIDADE = T.MODALIDADE AND E.ELEMENTO = T.ELEMENTO"
-                   " AND E.DESDOBRO = T.DESDOBRO AND COALESCE(D.EXTRA, '') <> 'S'"
-                   " AND D.FUNCAO = '10')) ORDER BY T.CATEC");
-
 // Deductions of budgetary revenue records whose reference revenue is a 9510 code.
 const QString kSqlDeducao =
     QStringLiteral("SELECT D.CONTA_VIZID, D.FICHA, D.CODRE_REF, T.NOMRE FROM RECORC_DEDUCOES D"
@@ -154,7 +139,8 @@ QString RelacionamentoContas::sqlDoModo() const
     case ModoRelacionamento::Receita:
         return kSqlReceita + FILTRO_CODRE;
     case ModoRelacionamento::Despesa:
-        return kSqlDespesa;
+        return QStringLiteral("SELECT T.CONTA_VIZID_2016, T.CATEC, UPPER(T.NOME) AS NOME") +
+               origemDespesaSaude() + QStringLiteral(" ORDER BY T.CATEC");
     case ModoRelacionamento::Deducao:
         return kSqlDeducao;
     }

@@ -65,6 +65,12 @@ private:
 // refuses the table with an AppException naming the code and the file, and leaves it closed.
 void carregaTabelaVIZID(TClientDataSet& tabela, const QString& arquivo, const QString& ordem);
 
+// The expense categories a health expense uses, the one set that the relation screen lists and
+// the relation check examines: the categories of TABCATEC (alias T) whose five parts an expense
+// record of function 10 carries, or a commitment of such a record; extra-budget records are
+// left out. The FROM and WHERE text, ending in its condition so that more can follow with AND.
+QString origemDespesaSaude();
+
 // The missing code table message, with the path looked for on its last line.
 QString mensagemTabelaAusente(const QString& caminho);
 

@@ -29,22 +29,9 @@ Registros registrosReceita()
                 FILTRO_CODRE};
 }
 
-// Expense categories used by a health expense: by an expense record of function 10 or by a
-// commitment of such a record, extra-budget records left out.
 Registros registrosDespesa()
 {
-    return {
-        QStringLiteral("T.CONTA_VIZID_2016"),
-        QStringLiteral(" FROM TABCATEC T WHERE (EXISTS (SELECT 1 FROM DESDIS D"
-                       " WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
-                       " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO"
-                       " AND D.DESDOBRO = T.DESDOBRO AND COALESCE(D.EXTRA, '') <> 'S'"
-                       " AND D.FUNCAO = '10')"
-                       " OR EXISTS (SELECT 1 FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA"
-                       " WHERE E.CATEGORIA = T.CATEGORIA AND E.GRUPO = T.GRUPO"
-                       " AND E.MODALIDADE = T.MODALIDADE AND E.ELEMENTO = T.ELEMENTO"
-                       " AND E.DESDOBRO = T.DESDOBRO AND COALESCE(D.EXTRA, '') <> 'S'"
-                       " AND D.FUNCAO = '10'))")};
+    return {QStringLiteral("T.CONTA_VIZID_2016"), origemDespesaSaude()};
 }
 
 Registros registrosDo(const QString& tipo)
@@ -60,6 +47,21 @@ QString mensagemRelacionamento(const QString& tipo, const QString& problema, con
 }
 
 } // namespace
+
+QString origemDespesaSaude()
+{
+    return QStringLiteral(
+        " FROM TABCATEC T WHERE (EXISTS (SELECT 1 FROM DESDIS D"
+        " WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
+        " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO"
+        " AND D.DESDOBRO = T.DESDOBRO AND COALESCE(D.EXTRA, '') <> 'S'"
+        " AND D.FUNCAO = '10')"
+        " OR EXISTS (SELECT 1 FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA"
+        " WHERE E.CATEGORIA = T.CATEGORIA AND E.GRUPO = T.GRUPO"
+        " AND E.MODALIDADE = T.MODALIDADE AND E.ELEMENTO = T.ELEMENTO"
+        " AND E.DESDOBRO = T.DESDOBRO AND COALESCE(D.EXTRA, '') <> 'S'"
+        " AND D.FUNCAO = '10'))");
+}
 
 bool TdmVIZID::VERIFICA_RELACIONAMENTOS(const QString& ANO)
 {

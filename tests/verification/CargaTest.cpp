@@ -5,6 +5,7 @@
 #include "platform/dataset/Query.h"
 #include "support/QtPrinters.h"
 #include "verification/Carga.h"
+#include "verification/CargaFonteSTN.h"
 #include "verification/CargaFontes.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +359,66 @@ TEST_F(CargaEscritaTest, WriterFailuresAreRecordedAndTheLoadGoesOn)
     c.UpsertFonRo(QStringLiteral("1111"), QStringLiteral("depois"));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO WHERE FONRO = 1111"), 1);
     EXPECT_TRUE(erros.isEmpty());
+}
+
+// Every failure is counted in the load that runs the work, whatever writes it: a pass over the
+// stored codes that the database refuses (it keeps no sentinel back), a fonte STN save that the
+// database refuses (no row of its block is stored) and a row that fails as it is written.
+TEST_F(CargaEscritaTest, EveryFailureCountsInTheLoad)
+{
+    liga();
+    executa({"CREATE UNIQUE INDEX FONGRUPO_UNICO ON FONGRUPO (FONGRUPO)",
+             "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (1, '7', 'sete')",
+             "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (2, '007', 'sete')",
+             "DELETE FROM FONTE_STN"});
+    carga::Carga c(*ambiente);
+    c.abre(QStringLiteral("SELECT * FROM FONGRUPO WHERE FONGRUPO = '7'"), {}, true);
+    cdsAux.edit();
+    cdsAux.setValue(QStringLiteral("FONGRUPO"), QStringLiteral("007"));
+    cdsAux.post();
+    c.salvaPassagem(cdsAux);
+    EXPECT_EQ(c.falhas(), 1);
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
+    // The refused pass is no row of a list: the sentinel that follows is written.
+    EXPECT_TRUE(c.bloco({.escritor = Escritor::FonIduso,
+                         .sonda = QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'"),
+                         .sentinela = QStringLiteral("9")},
+                        linhas({{"1", "um"}, {"9", "nove"}})));
+    EXPECT_EQ(coluna("SELECT FONINDUSO FROM FONINDUSO ORDER BY 1"), (QStringList{"1", "9"}));
+    EXPECT_EQ(c.falhas(), 1);
+
+    ambiente->mexer = QStringLiteral("2024");
+    qrxGrava.setCachedUpdates(true); // as the verification object's, saved by the block
+    executa({"ALTER TABLE FONTE_STN ADD CONSTRAINT CK_FONTE_STN_TESTE CHECK (FONTE_STN <> "
+             "'1.500')"});
+    erros.clear();
+    carga::ATUALIZA_FONTE_STN(c);
+    EXPECT_EQ(c.falhas(), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONTE_STN"), 0);
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: FONTE_STN = 1.500")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\rNenhuma linha da tabela FONTE_STN foi gravada.")))
+        << erros.toStdString();
+
+    // A new row lacking a column that takes no Null fails as it is written; the probe's code
+    // waits with the other new rows.
+    executa({"ALTER TABLE FONTE_STN DROP CONSTRAINT CK_FONTE_STN_TESTE",
+             "ALTER TABLE FONTE_STN ADD OBRIGATORIA INTEGER DEFAULT 1 NOT NULL"});
+    erros.clear();
+    carga::ATUALIZA_FONTE_STN(c);
+    EXPECT_GT(c.falhas(), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONTE_STN"), 0);
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("; o código 9.720 só é gravado depois delas.")))
+        << erros.toStdString();
+
+    executa({"ALTER TABLE FONTE_STN DROP OBRIGATORIA"});
+    erros.clear();
+    const int antes = c.falhas();
+    carga::ATUALIZA_FONTE_STN(c);
+    EXPECT_EQ(c.falhas(), antes);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONTE_STN"), 267);
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
 }
 
 TEST_F(CargaEscritaTest, SharedPurgesKeepTheCodesInUse)

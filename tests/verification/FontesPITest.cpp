@@ -685,6 +685,24 @@ INSTANTIATE_TEST_SUITE_P(FontesPI, FontesPIRecusa,
                                          RecusaPI{2018, 34 - 1, 21, true},
                                          RecusaPI{2019, 44, 27, true}));
 
+// The box is judged by the failures of the PI tables alone: a fonte STN save refused before
+// them stays in the error text, and the box still reports the tables the load wrote whole.
+TEST_F(FontesPI, AFonteStnFailureBeforeTheTablesKeepsNoBoxBack)
+{
+    esvaziaTabelas();
+    executa({"DELETE FROM FONTE_STN",
+             "INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME) VALUES (1, '1.941.0000', "
+             "'antigo')",
+             "ALTER TABLE FONTE_STN ADD CONSTRAINT CK_PI_TESTE CHECK (FONTE_STN <> '2.990.0000')"});
+    TVerificacoesCadastro& v = carrega(2019);
+    EXPECT_EQ(mensagens(), QStringList{atualizados(2019)});
+    EXPECT_TRUE(v.Erros().startsWith(QStringLiteral("Erro :"))) << v.Erros().toStdString();
+    EXPECT_TRUE(
+        v.Erros().endsWith(QStringLiteral("\rNenhuma linha da tabela FONTE_STN foi gravada.")))
+        << v.Erros().toStdString();
+    EXPECT_EQ(contagem(), (Contagem{2, 44, 0, 0, 28, 28}));
+}
+
 // The groups of 2021 are skipped only when both VAAT groups are there.
 struct Vaat
 {

@@ -2,8 +2,10 @@
 
 #include "platform/dataset/DatabaseError.h"
 #include "support/QtPrinters.h"
+#include "vizid/RelacionamentoContas.h"
 #include "vizid/UdmVIZID.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -222,6 +224,103 @@ INSTANTIATE_TEST_SUITE_P(
                     "Existe(m) Conta(s) de Receita sem relacionamento em 2030! Acesse o Menu "
                     "Relacionamento das Tabelas!"}),
     [](const testing::TestParamInfo<RelacaoCase>& info) { return std::string(info.param.name); });
+
+// Categories on each side of every condition of the health-expense selection, besides those of
+// the sample (one used by a health record, one only by a commitment of one, one by an education
+// record, one by nothing): a record without its EXTRA flag, an extra-budget record, a
+// commitment of an extra-budget record, a commitment of an education record, a record whose
+// parts differ from the category's in the last one.
+const char* const kCategoriasDeFronteira[] = {
+    "INSERT INTO TABCATEC (DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+    " TIPO_CAT, VALIDO, EXCLUIDO) VALUES (1, '3.3.90.31.00', 'Sem flag', '3', '3', '90', '31',"
+    " '00', 'A', 'S', 'N')",
+    "INSERT INTO TABCATEC (DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+    " TIPO_CAT, VALIDO, EXCLUIDO) VALUES (1, '3.3.90.32.00', 'Extra', '3', '3', '90', '32',"
+    " '00', 'A', 'S', 'N')",
+    "INSERT INTO TABCATEC (DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+    " TIPO_CAT, VALIDO, EXCLUIDO) VALUES (1, '3.3.90.34.00', 'Empenho extra', '3', '3', '90',"
+    " '34', '00', 'A', 'S', 'N')",
+    "INSERT INTO TABCATEC (DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+    " TIPO_CAT, VALIDO, EXCLUIDO) VALUES (1, '3.3.90.35.00', 'Empenho da educação', '3', '3',"
+    " '90', '35', '00', 'A', 'S', 'N')",
+    "INSERT INTO TABCATEC (DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+    " TIPO_CAT, VALIDO, EXCLUIDO) VALUES (1, '3.3.90.37.00', 'Outro desdobro', '3', '3', '90',"
+    " '37', '00', 'A', 'S', 'N')",
+    "INSERT INTO DESDIS (DB, FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, CODLO, DOTAC, FONTE_STN, COMPFR_STN) VALUES (1, 7101, 2,"
+    " NULL, '10', '301', '3.3.90.31.00', '3', '3', '90', '31', '00', '02.02.01', 1.00, '1.500',"
+    " 0)",
+    "INSERT INTO DESDIS (DB, FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, CODLO, DOTAC, FONTE_STN, COMPFR_STN) VALUES (1, 7102, 2,"
+    " 'S', '10', '301', '3.3.90.32.00', '3', '3', '90', '32', '00', '02.02.01', 1.00, '1.500',"
+    " 0)",
+    "INSERT INTO DESDIS (DB, FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, CODLO, DOTAC, FONTE_STN, COMPFR_STN) VALUES (1, 7103, 2,"
+    " 'N', '10', '301', '3.3.90.37.01', '3', '3', '90', '37', '01', '02.02.01', 1.00, '1.500',"
+    " 0)",
+    "INSERT INTO DESPES (PKEMP, DB, FICHA, NEMPG, TPEM, DATAE, VADEM, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, FONTE_STN, COMPFR_STN) VALUES (7104, 1, 9001, 7104, 'OR',"
+    " '02.01.2025', 1.00, '3.3.90.34.00', '3', '3', '90', '34', '00', '1.500', 0)",
+    "INSERT INTO DESPES (PKEMP, DB, FICHA, NEMPG, TPEM, DATAE, VADEM, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, FONTE_STN, COMPFR_STN) VALUES (7105, 1, 201, 7105, 'OR',"
+    " '02.01.2025', 1.00, '3.3.90.35.00', '3', '3', '90', '35', '00', '1.500', 0)",
+    // Every category related to a code of the table, so that only the one left out tells.
+    "UPDATE TABCATEC SET CONTA_VIZID_2016 = '3390300000' WHERE CONTA_VIZID_2016 IS NULL",
+};
+
+// The relation screen lists the very categories that the relation check examines: left
+// unrelated, a category is reported by the check exactly when the screen lists it.
+TEST_F(VizidTest, TheRelationScreenListsTheCategoriesTheCheckExamines)
+{
+    installWithCodeTables();
+    for (const char* sql : kCategoriasDeFronteira)
+        vizidtest::execute(exercisePath(), {sql});
+    start();
+
+    RelacionamentoContas tela(ModoRelacionamento::Despesa);
+    tela.abre(ExercicioRelacionamento::Atual);
+    TClientDataSet& listadas = tela.dados(ExercicioRelacionamento::Atual);
+    QStringList naTela;
+    for (listadas.first(); !listadas.eof(); listadas.next())
+        naTela << listadas.value(QStringLiteral("CATEC")).toString();
+    EXPECT_EQ(naTela, (QStringList{"3.1.90.11.00", "3.3.90.30.00", "3.3.90.30.01", "3.3.90.31.00",
+                                   "3.3.90.39.00", "3.3.95.30.00", "4.4.90.52.00"}));
+
+    fb::Connection banco(testsupport::embedded(exercisePath()));
+    banco.open();
+    std::map<QString, QString> codigos;
+    {
+        fb::Statement todas(banco, QStringLiteral("SELECT CATEC, CONTA_VIZID_2016 FROM TABCATEC"
+                                                  " ORDER BY CATEC"));
+        while (todas.fetch())
+            codigos[todas.value(0).toString()] = todas.value(1).toString();
+    }
+    ASSERT_EQ(codigos.size(), 13u);
+    const auto relaciona = [&](const QString& catec, const QVariant& codigo) {
+        fb::Statement(banco, QStringLiteral("UPDATE TABCATEC SET CONTA_VIZID_2016 = :CODIGO"
+                                            " WHERE CATEC = :CATEC"))
+            .bind(QStringLiteral("CODIGO"), codigo)
+            .bind(QStringLiteral("CATEC"), catec)
+            .execute();
+    };
+    TdmVIZID modulo;
+    modulo.ARQUIVO_SIOPE_RECEITA = QString::fromLatin1(kReceitaXml);
+    modulo.ARQUIVO_SIOPE_DESPESA = QString::fromLatin1(kDespesaXml);
+    ASSERT_FALSE(modulo.VERIFICA_RELACIONAMENTOS(QStringLiteral("2025")));
+    QStringList examinadas;
+    for (const auto& [catec, codigo] : codigos) {
+        relaciona(catec, QVariant());
+        const size_t antes = dialogs->messages.size();
+        if (modulo.VERIFICA_RELACIONAMENTOS(QStringLiteral("2025"))) {
+            EXPECT_EQ(dialogs->messages.size(), antes + 1) << catec.toStdString();
+            EXPECT_EQ(dialogs->messages.back().text, QString::fromUtf8(kDespesaSemRelacao2025))
+                << catec.toStdString();
+            examinadas << catec;
+        }
+        relaciona(catec, codigo);
+    }
+    EXPECT_EQ(examinadas, naTela);
+}
 
 TEST_F(VizidTest, ThePassedCheckKeepsTheExpenseTable)
 {
