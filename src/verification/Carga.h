@@ -72,8 +72,7 @@ struct Bloco
     QString indice{};
     // The list's row that the probe looks for (its first text): written after the others, and
     // only when none of them failed, so that a load that stops halfway or has a refused row
-    // runs again. The work that runs again finds the rows the earlier load stored as it left
-    // them: they are rewritten with the values they hold, and the purges keep them.
+    // runs again.
     QString sentinela{};
     // Statements taken as they stand, without the entity filter.
     bool semFiltro = false;
@@ -128,6 +127,11 @@ public:
     // on every load, and with it the sentinel that marks the list as loaded. Vinculo rows look
     // themselves up: all stay.
     Lista ausentes(Escritor escritor, const Lista& lista, bool semFiltro = false);
+    // Whether the writer's table holds nothing but codes of the list (the rows that hold for
+    // the exercise) and lacks some of them: what a list written only into an empty table leaves
+    // when a row was refused or the load stopped halfway. A count of the whole table cannot
+    // wait for a row the way a sentinel does, so such a table runs the list again.
+    bool incompleta(Escritor escritor, const Lista& lista, bool semFiltro = false);
     // Runs the work that one probe guards. Every row is stored on its own; the sentinel rows
     // of its blocks are written at its end, and only when no row before them failed, so that a
     // load with a refused row finds its probe empty next time and writes the missing rows.
@@ -153,26 +157,13 @@ public:
     void abreVerifica(const QString& sql, const QString& indice = {});
     // A statement run at once on the work connection, committed by itself.
     void executa(const QString& sql);
-    // Deletes the rows of the code table whose code no listed user table uses, but the codes
-    // of the lists given (the table's writer rows that hold for the exercise): the rows that
-    // this load writes next stay as they are instead of being deleted and inserted again, so a
-    // load that runs again after a refused row changes none of the rows it stored before.
-    void purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario,
-                      std::initializer_list<const Lista*> mantem = {});
+    // Deletes the rows of the code table whose code no listed user table uses.
+    void purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario);
     // Deletes the application codes that nothing uses: the full form looks in EXTRA, DESCON,
     // RECORC and DESORC; the default-only form deletes only default rows ("S") that EXTRA does
-    // not use. Then deletes the groups left without codes. The groups and codes of the Vinculo
-    // lists given stay, as in purgaCodigos.
-    void purgaAplicacoes(bool completa, std::initializer_list<const Lista*> mantem = {});
-    void purgaGruposSemCodigo(std::initializer_list<const Lista*> mantem = {});
-    // The condition " AND <coluna> NOT IN (...)" that keeps the codes (numbers when numerica);
-    // empty without codes.
-    static QString mantendo(const QString& coluna, const QStringList& codigos,
-                            bool numerica = false);
-    // The codes of the rows that hold for the exercise: the first text, or for Vinculo rows the
-    // group and the code as UpsertVinculo writes them (grupos: the group alone), joined.
-    QStringList codigosDe(Escritor escritor, std::initializer_list<const Lista*> listas,
-                          bool grupos = false) const;
+    // not use. Then deletes the groups left without codes.
+    void purgaAplicacoes(bool completa);
+    void purgaGruposSemCodigo();
 
     // Runs a state section's work; a failure sets the error text to the message followed by the
     // failure's, shows it in an error box, and the load goes on.

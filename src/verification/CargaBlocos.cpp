@@ -207,6 +207,41 @@ Lista Carga::ausentes(Escritor escritor, const Lista& lista, bool semFiltro)
     return faltam;
 }
 
+bool Carga::incompleta(Escritor escritor, const Lista& lista, bool semFiltro)
+{
+    const ChaveDoEscritor* chave = chaveDo(escritor);
+    if (!chave || chave->colunas.size() != 1)
+        return false;
+    const int ano = exercicio();
+    Lista validas;
+    for (const Linha& l : lista)
+        if (l.vale(ano))
+            validas.push_back(l);
+    // The code as the table compares it: FONRO by its value.
+    const auto codigo = [&](const Linha& l) {
+        if (!chave->numerica)
+            return l.campo(0);
+        try {
+            return QString::number(text::toInt64(l.campo(0)));
+        } catch (const text::ConversionError&) {
+            return l.campo(0);
+        }
+    };
+    std::set<QString> todos;
+    for (const Linha& l : validas)
+        todos.insert(codigo(l));
+    std::set<QString> faltam;
+    for (const Linha& l : ausentes(escritor, validas, semFiltro))
+        faltam.insert(codigo(l));
+    if (faltam.empty() || faltam.size() == todos.size())
+        return false;
+    QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) Q FROM %1")
+                      .arg(QLatin1String(chave->tabela));
+    if (!semFiltro)
+        sql += filtro(sql);
+    return conta(sql) == static_cast<int>(todos.size() - faltam.size());
+}
+
 bool Carga::bloco(const Bloco& b, const Lista& lista)
 {
     const auto corpo = [&] {
@@ -293,92 +328,36 @@ void Carga::executa(const QString& sql)
     fb::Statement(a_.conexao(), sql).execute();
 }
 
-QString Carga::mantendo(const QString& coluna, const QStringList& codigos, bool numerica)
-{
-    if (codigos.isEmpty())
-        return {};
-    QStringList literais;
-    for (const QString& codigo : codigos) {
-        if (numerica) {
-            try {
-                literais << QString::number(text::toInt64(codigo));
-            } catch (const text::ConversionError&) {
-                // Not a number: its writer reports it, and there is no such row to keep.
-            }
-        } else {
-            literais << QLatin1Char('\'') +
-                            QString(codigo).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                            QLatin1Char('\'');
-        }
-    }
-    if (literais.isEmpty())
-        return {};
-    return QStringLiteral(" AND %1 NOT IN (%2)").arg(coluna, literais.join(QStringLiteral(", ")));
-}
-
-QStringList Carga::codigosDe(Escritor escritor, std::initializer_list<const Lista*> listas,
-                             bool grupos) const
-{
-    const int ano = exercicio();
-    QStringList codigos;
-    for (const Lista* lista : listas)
-        for (const Linha& l : *lista) {
-            if (!l.vale(ano))
-                continue;
-            if (escritor != Escritor::Vinculo) {
-                codigos << l.campo(0);
-                continue;
-            }
-            try {
-                const QString grupo = tresDigitos(l.campo(0));
-                codigos << (grupos ? grupo
-                                   : grupo + (l.campo(3).trimmed().isEmpty()
-                                                  ? QStringLiteral("000")
-                                                  : tresDigitos(l.campo(3))));
-            } catch (const text::ConversionError&) {
-                // Not a number: UpsertVinculo writes nothing for it.
-            }
-        }
-    codigos.removeDuplicates();
-    return codigos;
-}
-
-void Carga::purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario,
-                         std::initializer_list<const Lista*> mantem)
+void Carga::purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario)
 {
     QStringList condicoes;
     for (const char* usuario : tabelasUsuario)
         condicoes << QStringLiteral("%1 NOT IN (SELECT %1 FROM %2)")
                          .arg(tabela, QString::fromLatin1(usuario));
     executa(QStringLiteral("DELETE FROM %1 WHERE ").arg(tabela) +
-            condicoes.join(QStringLiteral(" AND ")) +
-            mantendo(tabela, codigosDe(Escritor::FonIduso, mantem),
-                     tabela.compare(QLatin1String("FONRO"), Qt::CaseInsensitive) == 0));
+            condicoes.join(QStringLiteral(" AND ")));
 }
 
-void Carga::purgaAplicacoes(bool completa, std::initializer_list<const Lista*> mantem)
+void Carga::purgaAplicacoes(bool completa)
 {
     const QString usado =
         QStringLiteral("VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM %1)");
-    const QString fica =
-        mantendo(QStringLiteral("VINGRUPO||VINCODIGO"), codigosDe(Escritor::Vinculo, mantem));
     if (completa)
         executa(QStringLiteral("DELETE FROM VINCODIGO WHERE ") +
                 usado.arg(QStringLiteral("EXTRA")) + QStringLiteral(" AND ") +
                 usado.arg(QStringLiteral("DESCON")) + QStringLiteral(" AND ") +
                 usado.arg(QStringLiteral("RECORC")) + QStringLiteral(" AND ") +
-                usado.arg(QStringLiteral("DESORC")) + fica);
+                usado.arg(QStringLiteral("DESORC")));
     else
         executa(QStringLiteral("DELETE FROM VINCODIGO WHERE ") +
-                usado.arg(QStringLiteral("EXTRA")) + QStringLiteral(" AND PADRAO = 'S'") + fica);
-    purgaGruposSemCodigo(mantem);
+                usado.arg(QStringLiteral("EXTRA")) + QStringLiteral(" AND PADRAO = 'S'"));
+    purgaGruposSemCodigo();
 }
 
-void Carga::purgaGruposSemCodigo(std::initializer_list<const Lista*> mantem)
+void Carga::purgaGruposSemCodigo()
 {
     executa(QStringLiteral(
-                "DELETE FROM VINGRUPO WHERE VINGRUPO NOT IN (SELECT VINGRUPO FROM VINCODIGO)") +
-            mantendo(QStringLiteral("VINGRUPO"), codigosDe(Escritor::Vinculo, mantem, true)));
+        "DELETE FROM VINGRUPO WHERE VINGRUPO NOT IN (SELECT VINGRUPO FROM VINCODIGO)"));
 }
 
 void Carga::comTratamento(const QString& mensagem, const std::function<void()>& trabalho)

@@ -32,7 +32,7 @@ struct BlocoAno
     bool curtos;          // short-code test and repair (2019 to 2021)
     bool correSePresente; // 2019: the probe code's presence makes the body run (and it goes)
     bool purga;           // purge of the codes nothing uses (2023 on)
-    bool purgaPorChave;   // the purge also looks at the key references (2024 on)
+    bool purgaPorChave;   // the purge also looks at the key references (2023 on)
 };
 
 const BlocoAno kBlocos[] = {
@@ -40,7 +40,9 @@ const BlocoAno kBlocos[] = {
     {2020, "2020", "1.214.2100", false, true, false, false, false},
     {2021, "2021", "1.129.0040", false, true, false, false, false},
     {2022, "2022", "9.715", true, false, false, false, false},
-    {2023, "2023", "9.605", false, false, false, true, false},
+    // 2023 keeps the codes that a plan row refers to by its key, as 2024 on does: deleting
+    // one leaves that row pointing at a key that no longer exists.
+    {2023, "2023", "9.605", false, false, false, true, true},
     {2024, "2024+", "9.720", true, false, false, true, true},
     {2025, "2024+", "9.545", true, false, false, true, true},
     {2026, "2024+", "9.722", true, false, false, true, true},
@@ -58,9 +60,7 @@ const BlocoAno* blocoDo(int ano)
     return escolhido;
 }
 
-// The purge keeps the codes that the block writes right after it, so that a block that runs
-// again while one of its rows is refused leaves the rows it stored before as they are.
-QString purga(bool porChave, const QStringList& mantidos)
+QString purga(bool porChave)
 {
     QStringList condicoes;
     for (const char* t : kUsuariosPorCodigo)
@@ -73,8 +73,7 @@ QString purga(bool porChave, const QStringList& mantidos)
                                         "A.PK_FONTE_STN)")
                              .arg(QLatin1String(t));
     return QStringLiteral("DELETE FROM FONTE_STN A WHERE ") +
-           condicoes.join(QStringLiteral(" AND ")) +
-           Carga::mantendo(QStringLiteral("A.FONTE_STN"), mantidos);
+           condicoes.join(QStringLiteral(" AND "));
 }
 
 // Appends ".0000" to every code shorter than ten characters ("1.001" becomes "1.001.0000",
@@ -171,9 +170,7 @@ void ATUALIZA_FONTE_STN(Carga& carga)
                     listas(QStringLiteral("fonte_stn"))[QLatin1String(bloco->lista)];
                 if (bloco->purga) {
                     ambiente.qrx.close();
-                    ambiente.qrx.setSql(
-                        purga(bloco->purgaPorChave,
-                              escrita.carga().codigosDe(Escritor::FonteStn, {&lista})));
+                    ambiente.qrx.setSql(purga(bloco->purgaPorChave));
                     ambiente.conexao();
                     ambiente.qrx.execSql();
                 }

@@ -104,17 +104,13 @@ void reparaContas(Carga& c)
                 .arg(QLatin1String(coluna)));
 }
 
-// The codes of the exercise's lists stay: they are written right after.
-void purgaSemUso(Carga& c, const Listas& l)
+void purgaSemUso(Carga& c)
 {
     c.purgaCodigos(QStringLiteral("FONGRUPO"),
-                   {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"},
-                   {&l[QStringLiteral("2018.FONGRUPO")]});
+                   {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"});
     c.purgaCodigos(QStringLiteral("FONCODIGO"),
-                   {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"},
-                   {&l[QStringLiteral("2018.FONCODIGO")]});
-    c.purgaCodigos(QStringLiteral("FONRO"), {"DESCON_DETALHE", "RECORC", "DESORC"},
-                   {&l[QStringLiteral("2018.FONRO")]});
+                   {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"});
+    c.purgaCodigos(QStringLiteral("FONRO"), {"DESCON_DETALHE", "RECORC", "DESORC"});
 }
 
 void escreve(Carga& c, const Exercicio& e)
@@ -126,7 +122,7 @@ void escreve(Carga& c, const Exercicio& e)
     c.sobSonda([&] {
         if (e.de == 2018) {
             reparaContas(c);
-            purgaSemUso(c, l);
+            purgaSemUso(c);
             normalizaGrupos(c, 1);
         }
         for (const Tabela& t : e.tabelas)

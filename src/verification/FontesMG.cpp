@@ -64,14 +64,12 @@ Bloco vinculos(const char* sentinela = "")
     return recarga(Escritor::Vinculo, "", QLatin1String(sentinela));
 }
 
-// The codes of the lists that the branch writes next stay.
-void purgaCodigosSemUso(Carga& c, const Listas& l)
+void purgaCodigosSemUso(Carga& c)
 {
     for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
         c.purgaCodigos(QString::fromLatin1(tabela),
                        {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA",
-                        "RECDIS", "RECORC"},
-                       {&l[QStringLiteral("2019-2022.") + QLatin1String(tabela)]});
+                        "RECDIS", "RECORC"});
 }
 
 // The stored group codes take at least two digits ("5" -> "05", "007" -> "07"); a code that
@@ -90,10 +88,14 @@ void normalizaGrupos(Carga& c)
     c.salvaPassagem(dados);
 }
 
+// Up to 2019 group 060 is written before the probe on every load, as the first of the year's
+// groups: the application purge after it spares its default code, so the group stays too.
+const char kPoupaGrupo060[] = " AND NOT (VINGRUPO = '060' AND VINCODIGO = '000')";
+
 // With codes in group 088 every unused application code goes, else only the court's unused
-// rows; the groups and codes that this load writes stay. A failure of that delete is of no
-// consequence to the load; the groups left without codes are deleted in any case.
-void purgaAplicacoes(Carga& c, std::initializer_list<const Lista*> mantem)
+// rows. A failure of that delete is of no consequence to the load; the groups left without
+// codes are deleted in any case.
+void purgaAplicacoes(Carga& c, bool poupa060)
 {
     const bool completa =
         c.conta(QStringLiteral(
@@ -101,26 +103,21 @@ void purgaAplicacoes(Carga& c, std::initializer_list<const Lista*> mantem)
     try {
         c.executa(
             QString::fromLatin1(completa ? kPurgaAplicacoesCompleta : kPurgaAplicacoesPadrao) +
-            Carga::mantendo(QStringLiteral("VINGRUPO||VINCODIGO"),
-                            c.codigosDe(Escritor::Vinculo, mantem)));
+            (poupa060 ? QLatin1String(kPoupaGrupo060) : QLatin1String()));
     } catch (const std::exception&) {
     }
-    c.purgaGruposSemCodigo(mantem);
+    c.purgaGruposSemCodigo();
 }
 
 void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
 {
-    // Up to 2019 group 060 is written on every run, and the purge below keeps it with the
-    // groups of the year: a load never deletes a row it has just written.
-    static const Lista nenhum;
-    const Lista& sempre = ramo.ano == 2019 ? l[QStringLiteral("2019.VINGRUPO.SEMPRE")] : nenhum;
     if (ramo.ano == 2019)
-        c.bloco(vinculos(), sempre);
+        c.bloco(vinculos(), l[QStringLiteral("2019.VINGRUPO.SEMPRE")]);
     if (c.conta(QString::fromLatin1(ramo.sonda)) != 0)
         return;
     // The probe's code comes after everything else, and only when no row before it failed.
     c.sobSonda([&] {
-        purgaCodigosSemUso(c, l);
+        purgaCodigosSemUso(c);
         c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"),
                 l[QStringLiteral("2019-2022.FONINDUSO")]);
         normalizaGrupos(c);
@@ -129,9 +126,8 @@ void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
             l[QStringLiteral("2019-2022.FONGRUPO")]);
         c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo"),
                 l[QStringLiteral("2019-2022.FONCODIGO")]);
-        const Lista& grupos = l[QString::fromLatin1(ramo.grupos)];
-        purgaAplicacoes(c, {&sempre, &grupos});
-        c.bloco(vinculos(ramo.grupoAplicacao), grupos);
+        purgaAplicacoes(c, ramo.ano == 2019);
+        c.bloco(vinculos(ramo.grupoAplicacao), l[QString::fromLatin1(ramo.grupos)]);
     });
 }
 

@@ -13,7 +13,8 @@ namespace carga {
 namespace {
 
 // A part of 2019 to 2022 for the exercises from `de` to `ate`: its list is written when its
-// probe returns fewer than `minimo` rows.
+// probe returns fewer than `minimo` rows. One of the probed codes comes after the others, and
+// only when none of them failed, so that a refused row leaves the probe short for the next load.
 struct Parte
 {
     int de;
@@ -34,7 +35,7 @@ constexpr Parte kCodigos[] = {
      1, "2019-2022.FONCODIGO", "54"},
     // Code 88, written above, takes this list's text.
     {2020, 2020, "SELECT 1 FROM FONCODIGO WHERE FONCODIGO IN ('07', '65', '68')", 3,
-     "2020.FONCODIGO", ""},
+     "2020.FONCODIGO", "68"},
     // Codes 18, 19, 47 and 48, written above, take this list's texts.
     {2021, 2021,
      "SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '18') AND (FONCODIGODESC = 'Transferências "
@@ -44,13 +45,13 @@ constexpr Parte kCodigos[] = {
 
 constexpr Parte kGrupos[] = {
     {2019, 2020, "SELECT 1 FROM VINGRUPO WHERE VINGRUPO IN ('038', '075', '076') ", 3,
-     "2019-2020.VINGRUPO", ""},
+     "2019-2020.VINGRUPO", "076"},
     // Groups 002 and 515, written above, take this list's names.
     {2020, 2020,
      "SELECT 1 FROM VINGRUPO WHERE  VINGRUPO IN ('083', '084', '085', '086', '087', '111', "
      "'121', '211', '212', '310', '311', '312', '331', '332', '333', '334', '335', '336', '337', "
      "'338', '339') ",
-     21, "2020.VINGRUPO", ""},
+     21, "2020.VINGRUPO", "339"},
     {2021, 2022,
      "SELECT 1 FROM VINGRUPO WHERE (VINGRUPO = '036') AND (VINGRUPONOME = 'Remuneração de "
      "Depósit Banc - FUNDEB 70%') ",
@@ -110,8 +111,10 @@ void desde2023(Carga& c, const Listas& l, int ano)
 void ate2022(Carga& c, const Listas& l, int ano)
 {
     c.fecha();
+    // Either group marks the two as loaded: the second comes after the first, and only when it
+    // was stored.
     if (c.linhas(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")) == 0)
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", ""),
+        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", "2"),
                 l["2019-2022.FONGRUPO"]);
     partes(c, l, ano, kCodigos,
            recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", ""));

@@ -82,20 +82,27 @@ Bloco semIndice(Escritor escritor, const char* sql)
     return Bloco{.escritor = escritor, .recarga = QLatin1String(sql), .semFiltro = true};
 }
 
-// Before 2019: only into an empty detail table, after purging the unused codes.
+// Before 2019: only into an empty detail table, after purging the unused codes. Any detail
+// marks the tables as loaded, so the details come last, and the last of them only when no row
+// before it failed: a table that holds only part of the details, and nothing else, is one whose
+// load left rows out, and it runs again.
 void ate2018(Carga& c, const Listas& l)
 {
-    if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  ")) != 0)
+    const Lista& detalhes = l["<=2018.FONRO"];
+    if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  ")) != 0 &&
+        !c.incompleta(Escritor::FonRo, detalhes, true))
         return;
-    for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
-        c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
-    // Any detail marks the tables as loaded, so no single row does: the details come last, and
-    // a row refused before them is not written again by a later load.
-    c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]);
-    normalizaGrupos(c, 3);
-    c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]);
-    c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]);
-    c.bloco(semIndice(Escritor::FonRo, "select * from FONRO"), l["<=2018.FONRO"]);
+    c.sobSonda([&] {
+        for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
+            c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
+        c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]);
+        normalizaGrupos(c, 3);
+        c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]);
+        c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]);
+        Bloco ultimos = semIndice(Escritor::FonRo, "select * from FONRO");
+        ultimos.sentinela = detalhes.back().campo(0);
+        c.bloco(ultimos, detalhes);
+    });
 }
 
 void escreve(Carga& c, const Listas& l, const Exercicio& e)

@@ -44,16 +44,19 @@ void secaoPA(Carga& c)
         if (exercicio < p.desde || (p.ate != 0 && exercicio > p.ate))
             continue;
         const QString sonda = QString::fromLatin1(p.sonda);
-        if (c.conta(sonda) != 0)
+        const Lista& lista = listas(QStringLiteral("fontes_pa"))[QString::fromLatin1(p.lista)];
+        // A count of the whole table cannot wait for a row: a table that holds only part of
+        // the list, and nothing else, is one whose load left rows out, and it runs again.
+        if (c.conta(sonda) != 0 &&
+            (*p.sentinela != '\0' || !c.incompleta(Escritor::FonRo, lista, true)))
             continue;
         // No index; the work dataset stays open on the table afterwards.
-        const bool semFalhas =
-            c.bloco(Bloco{.escritor = Escritor::FonRo,
-                          .recarga = QStringLiteral("select * from FONRO"),
-                          .sentinela = QString::fromLatin1(p.sentinela),
-                          .semFiltro = true,
-                          .fechaAoFim = false},
-                    listas(QStringLiteral("fontes_pa"))[QString::fromLatin1(p.lista)]);
+        const bool semFalhas = c.bloco(Bloco{.escritor = Escritor::FonRo,
+                                             .recarga = QStringLiteral("select * from FONRO"),
+                                             .sentinela = QString::fromLatin1(p.sentinela),
+                                             .semFiltro = true,
+                                             .fechaAoFim = false},
+                                       lista);
         c.salva(c.trabalho());
         // Said only when every row was stored.
         if (p.avisa && semFalhas && c.conta(sonda) != 0)

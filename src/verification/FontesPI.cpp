@@ -60,12 +60,9 @@ void normalizaGrupos(Carga& c)
     dados.first();
 }
 
-// The groups of the list given stay.
-void purgaGruposSemUso(Carga& c, const Lista* mantem = nullptr)
+void purgaGruposSemUso(Carga& c)
 {
-    static const Lista nenhum;
-    c.purgaCodigos(QStringLiteral("FONGRUPO"), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"},
-                   {mantem ? mantem : &nenhum});
+    c.purgaCodigos(QStringLiteral("FONGRUPO"), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
 }
 
 // The blocks of 2014 and 2018 write into the dataset that the normalisation leaves open and do
@@ -113,26 +110,22 @@ void sagres2018(Carga& c)
                                "WHERE FONGRUPO='960' ")) != 0)
         return;
     const Listas& l = pi();
-    const Lista& fontes = l[QStringLiteral("2018.FONGRUPO")];
-    const Lista& vinculos = l[QStringLiteral("2018.VINGRUPO")];
     const bool gravou = semFalhas(c, [&] {
-        // The codes that the lists write next stay, so a load that runs again while a row is
-        // refused leaves the rows the earlier one stored as they are.
-        purgaGruposSemUso(c, &fontes);
+        purgaGruposSemUso(c);
         // A database that holds group 540 keeps only the application codes in use; any other
         // drops only the unused default codes. A failure here does not stop the load.
         try {
             const bool completa =
                 c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
                                        "WHERE VINGRUPO='540' ")) > 0;
-            c.purgaAplicacoes(completa, {&vinculos});
+            c.purgaAplicacoes(completa);
         } catch (const std::exception&) {
         }
-        c.purgaGruposSemCodigo({&vinculos});
+        c.purgaGruposSemCodigo();
         c.sobSonda([&] {
             normalizaGrupos(c);
-            c.bloco(grupos(QStringLiteral("960")), fontes);
-            c.bloco(aplicacoes(), vinculos);
+            c.bloco(grupos(QStringLiteral("960")), l[QStringLiteral("2018.FONGRUPO")]);
+            c.bloco(aplicacoes(), l[QStringLiteral("2018.VINGRUPO")]);
         });
     });
     if (gravou)

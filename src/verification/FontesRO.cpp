@@ -28,55 +28,36 @@ int ocorrencias(Carga& c, const QString& codigo)
         QStringLiteral("Ocorrencias"));
 }
 
-// The lists a branch writes after its purge, by table (none for a table it does not write):
-// the purge keeps their codes.
-struct Escritas
-{
-    const Lista* usos;
-    const Lista* grupos;
-    const Lista* codigos;
-    const Lista* detalhes;
-};
-
 // From 2023 the purge also keeps the codes of the agreement details.
-void purgaDesde2023(Carga& c, const Escritas& e)
+void purgaDesde2023(Carga& c)
 {
-    const Lista* const listas[] = {e.usos, e.grupos, e.codigos};
-    int i = 0;
     for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
         c.purgaCodigos(QString::fromLatin1(tabela),
                        {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "CADCONV_DETALHE", "DESDIS",
-                        "DESORC", "EXTRA", "RECDIS", "RECORC"},
-                       {listas[i++]});
+                        "DESORC", "EXTRA", "RECDIS", "RECORC"});
     c.purgaCodigos(QStringLiteral("FONRO"),
-                   {"DESCON_DETALHE", "CADCONV_DETALHE", "RECDIS", "DESDIS", "RECORC", "DESORC"},
-                   {e.detalhes});
+                   {"DESCON_DETALHE", "CADCONV_DETALHE", "RECDIS", "DESDIS", "RECORC", "DESORC"});
 }
 
-void purga2022(Carga& c, const Escritas& e)
+void purga2022(Carga& c)
 {
-    const Lista* const listas[] = {e.usos, e.grupos, e.codigos};
-    int i = 0;
     for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
         c.purgaCodigos(QString::fromLatin1(tabela),
                        {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA",
-                        "RECDIS", "RECORC"},
-                       {listas[i++]});
+                        "RECDIS", "RECORC"});
     c.purgaCodigos(QStringLiteral("FONRO"),
-                   {"DESCON_DETALHE", "RECORC", "DESORC", "CADCONV_DETALHE"}, {e.detalhes});
+                   {"DESCON_DETALHE", "RECORC", "DESORC", "CADCONV_DETALHE"});
 }
 
 // A branch: the source code whose presence means the branch was loaded, the purge and the
-// lists (the details empty when they have a probe of their own), and the details that the
-// purge keeps: the branch's, or those written after it under their own probe.
+// lists (the details empty when they have a probe of their own).
 struct Ramo
 {
     const char* codigo;
-    void (*purga)(Carga&, const Escritas&);
+    void (*purga)(Carga&);
     const char* usos;
     const char* codigos;
     const char* detalhes;
-    const char* detalhesMantidos;
 };
 
 void carregaRamo(Carga& c, const Listas& l, const Ramo& ramo)
@@ -84,18 +65,15 @@ void carregaRamo(Carga& c, const Listas& l, const Ramo& ramo)
     if (ocorrencias(c, QString::fromLatin1(ramo.codigo)) != 0)
         return;
     // The probed code comes after the rest of the branch, and only when no row before it failed.
-    static const Lista nenhum;
-    const Escritas e{&l[QString::fromLatin1(ramo.usos)], &l[QStringLiteral("2022+.FONGRUPO")],
-                     &l[QString::fromLatin1(ramo.codigos)],
-                     *ramo.detalhesMantidos ? &l[QString::fromLatin1(ramo.detalhesMantidos)]
-                                            : &nenhum};
     c.sobSonda([&] {
-        ramo.purga(c, e);
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"), *e.usos);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo"), *e.grupos);
+        ramo.purga(c);
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"),
+                l[QString::fromLatin1(ramo.usos)]);
+        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo"),
+                l[QStringLiteral("2022+.FONGRUPO")]);
         Bloco codigos = recarga(Escritor::FonCodigo, "select * from foncodigo");
         codigos.sentinela = QString::fromLatin1(ramo.codigo);
-        c.bloco(codigos, *e.codigos);
+        c.bloco(codigos, l[QString::fromLatin1(ramo.codigos)]);
         if (*ramo.detalhes)
             c.bloco(recarga(Escritor::FonRo, "select * from FONRO"),
                     l[QString::fromLatin1(ramo.detalhes)]);
@@ -109,22 +87,24 @@ void secaoRO(Carga& c)
     const Listas& l = listas(QStringLiteral("fontes_ro"));
     const int ano = c.exercicio();
     if (ano > 2023) {
-        carregaRamo(c, l,
-                    {ano < 2025 ? "722" : "747", purgaDesde2023, "2024+.FONINDUSO",
-                     "2024+.FONCODIGO", "", "2024+.FONRO"});
+        carregaRamo(
+            c, l,
+            {ano < 2025 ? "722" : "747", purgaDesde2023, "2024+.FONINDUSO", "2024+.FONCODIGO", ""});
         c.fecha();
         c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));
-        if (c.trabalho().isEmpty())
-            c.bloco(recarga(Escritor::FonRo, "select * from FONRO"),
-                    l[QStringLiteral("2024+.FONRO")]);
+        // From 2025 the list holds 3130: it comes after the other details, and only when none
+        // of them failed, so that a refused detail leaves the probe empty for the next load.
+        if (c.trabalho().isEmpty()) {
+            Bloco detalhes = recarga(Escritor::FonRo, "select * from FONRO");
+            detalhes.sentinela = QStringLiteral("3130");
+            c.bloco(detalhes, l[QStringLiteral("2024+.FONRO")]);
+        }
     } else if (ano == 2023) {
         carregaRamo(c, l,
-                    {"721", purgaDesde2023, "2022-2023.FONINDUSO", "2023.FONCODIGO", "2023.FONRO",
-                     "2023.FONRO"});
+                    {"721", purgaDesde2023, "2022-2023.FONINDUSO", "2023.FONCODIGO", "2023.FONRO"});
     } else if (ano == 2022) {
         carregaRamo(c, l,
-                    {"604", purga2022, "2022-2023.FONINDUSO", "2022.FONCODIGO", "2022.FONRO",
-                     "2022.FONRO"});
+                    {"604", purga2022, "2022-2023.FONINDUSO", "2022.FONCODIGO", "2022.FONRO"});
     }
 }
 

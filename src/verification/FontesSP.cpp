@@ -23,10 +23,7 @@ QString sondaGrupo(const char* grupo)
         .arg(QLatin1String(grupo));
 }
 
-// The names the groups and codes had before these loads first rewrote them. Run again once the
-// rows are written, it gives the rows this load created their own name: a later load that
-// rewrites them keeps that one, as for any other row, and a load that runs again while a row is
-// refused finds no earlier name left to fill in the rows this one stored.
+// The names the groups and codes had before these loads first rewrote them.
 void guardaNomesAnteriores(Carga& c)
 {
     c.executa(QStringLiteral("UPDATE VINGRUPO SET NOME_ANT= VINGRUPONOME WHERE NOME_ANT IS NULL "));
@@ -90,7 +87,6 @@ void desde2023(Carga& c)
         c.escreve(Escritor::Vinculo, l[QStringLiteral("2023+.VINCULO.DE261")],
                   desde2025 ? QStringLiteral("803") : QStringLiteral("601"));
     });
-    guardaNomesAnteriores(c);
 }
 
 // Exercises 2021 and 2022: only the missing source groups, then the application list.
@@ -112,7 +108,6 @@ void de2021a2022(Carga& c)
         vinculos.sentinela = QStringLiteral("800");
         c.bloco(vinculos, l[QStringLiteral("2021-2022.VINCULO")]);
     });
-    guardaNomesAnteriores(c);
 }
 
 } // namespace

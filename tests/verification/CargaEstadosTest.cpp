@@ -174,6 +174,10 @@ struct Recusa
     // The text says the next load tries again: the list has a code that marks it as loaded,
     // kept back while a row is missing.
     bool novaTentativa = true;
+    // A load that runs again changes no stored row. Not so where purges run before the lists
+    // or the earlier names are copied: the rows no record uses are deleted and written again,
+    // and the rows the first load made take their name as the earlier one.
+    bool mesmasLinhas = true;
 };
 
 // The trigger that refuses the case's row on every insert and update, until it is dropped.
@@ -226,22 +230,38 @@ const Recusa kRecusas[] = {
     Recusa{"MA2023", "MA", 2023, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
     Recusa{"MT2019", "MT", 2019, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
     Recusa{"MS2023", "MS", 2023, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 2},
-    Recusa{"SP2023", "SP", 2023, "FONGRUPO", "NEW.FONGRUPO = '01'", "FONGRUPO = 01", 3},
+    // The earlier names are copied again when the block runs again.
+    Recusa{"SP2023", "SP", 2023, "FONGRUPO", "NEW.FONGRUPO = '01'", "FONGRUPO = 01", 3, true,
+           false},
     // A block of its own under its probe, which appends into the probe's empty result.
     Recusa{"CE2022", "CE", 2022, "FONRO", "NEW.FONRO = 2899000002", "FONRO = 2899000002", 2},
     // Reloaded tables under one probe of four codes, the application groups after them.
     Recusa{"MG2025", "MG", 2025, "FONCODIGO", "NEW.FONCODIGO = '030'", "FONCODIGO = 030", 2},
     Recusa{"PB2023", "PB", 2023, "FONCODIGO", "NEW.FONCODIGO = '3210'", "FONCODIGO = 3210", 2},
+    // A block of its own list's probe code, written after the other rows.
+    Recusa{"RO2025Detalhe", "RO", 2025, "FONRO", "NEW.FONRO = 1002", "FONRO = 1002", 2},
+    // Probes of several codes: one of them waits for the other rows.
+    Recusa{"MS2020Codigo", "MS", 2020, "FONCODIGO", "NEW.FONCODIGO = '65'", "FONCODIGO = 65", 2},
+    Recusa{"MS2020Grupo", "MS", 2020, "VINGRUPO", "NEW.VINGRUPO = '083'", "VINGRUPO = 083", 3},
+    Recusa{"MS2019Grupo", "MS", 2019, "VINGRUPO", "NEW.VINGRUPO = '038'", "VINGRUPO = 038", 3},
+    Recusa{"MS2019Fonte", "MS", 2019, "FONGRUPO", "NEW.FONGRUPO = '1'", "FONGRUPO = 1", 2},
+    // A count of the whole table: a table holding only part of the list runs it again.
+    Recusa{"PE2021", "PE", 2021, "FONRO", "NEW.FONRO = 90", "FONRO = 90", 1, false},
+};
+
+// A count of the whole table in a section that tells in a box when its list is stored.
+const Recusa kRecusasComAviso[] = {
+    {"PA2018", "PA", 2018, "FONRO", "NEW.FONRO = 1111", "FONRO = 1111", 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosRecusa, testing::ValuesIn(kRecusas),
                          cargateste::NomeDoCaso{});
 
 // A row that the database refuses on every load, in a section whose guarded work runs again
-// while the row is missing, on records that use no code, so the purges delete every code that
-// the load does not keep. Each load names the row and says only that the next load tries
-// again; the second changes none of the rows the first stored; once the cause is gone the next
-// load completes.
+// while the row is missing, on records that use no code, so the purges delete every code. Each
+// load names the row and says only that the next load tries again; the second leaves as many
+// rows as the first (where nothing is purged, the very rows the first stored); once the cause
+// is gone the next load completes.
 class CargaEstadosRecusaDuradoura : public CargaTest, public testing::WithParamInterface<Recusa>
 {
 };
@@ -266,6 +286,7 @@ TEST_P(CargaEstadosRecusaDuradoura, ARepeatedLoadChangesNoStoredRow)
     esvaziaTabelas();
     executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilhoDeRecusa(r).c_str()});
     std::map<QString, QString> antes;
+    cargateste::Tabelas contadas;
     for (int carga = 1; carga <= 2; ++carga) {
         TVerificacoesCadastro& v = entidade(r.uf, r.ano);
         v.ATUALIZA_FONTES();
@@ -279,10 +300,15 @@ TEST_P(CargaEstadosRecusaDuradoura, ARepeatedLoadChangesNoStoredRow)
             << "carga " << carga << ": " << erros.toStdString();
         EXPECT_FALSE(erros.contains(QStringLiteral("próxima carga grava"))) << erros.toStdString();
         EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
-        if (carga == 1)
+        if (carga == 1) {
             antes = fotografia();
-        else
-            EXPECT_EQ(fotografia(), antes);
+            contadas = tabelas();
+        } else {
+            EXPECT_EQ(tabelas(), contadas);
+            if (r.mesmasLinhas) {
+                EXPECT_EQ(fotografia(), antes);
+            }
+        }
     }
 
     executa({"DROP TRIGGER TG_RECUSA"});
@@ -291,22 +317,92 @@ TEST_P(CargaEstadosRecusaDuradoura, ARepeatedLoadChangesNoStoredRow)
 }
 
 const Recusa kRecusasComPurgaOuCopia[] = {
-    // The earlier names copied again would fill those of the rows the first load made.
-    {"SP2023Grupo300", "SP", 2023, "VINGRUPO", "NEW.VINGRUPO = '300'", "VINGRUPO = 300", 0},
-    {"SP2021Grupo300", "SP", 2021, "VINGRUPO", "NEW.VINGRUPO = '300'", "VINGRUPO = 300", 0},
-    // Purges before the lists: they would take the rows the first load stored, and group 060
-    // that the branch of 2019 writes before them, and the lists would write them again.
-    {"MG2019", "MG", 2019, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0},
-    {"MG2022", "MG", 2022, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0},
+    // The earlier names are copied again: the rows the first load made take theirs.
+    {"SP2023Grupo300", "SP", 2023, "VINGRUPO", "NEW.VINGRUPO = '300'", "VINGRUPO = 300", 0, true,
+     false},
+    {"SP2021Grupo300", "SP", 2021, "VINGRUPO", "NEW.VINGRUPO = '300'", "VINGRUPO = 300", 0, true,
+     false},
+    // Purges before the lists: they take the rows the first load stored, and the lists write
+    // them again; up to 2019 group 060, written before them, stays.
+    {"MG2019", "MG", 2019, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0, true, false},
+    {"MG2022", "MG", 2022, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0, true, false},
     // The code its probe counts is none of the list's: the branch runs on every load.
-    {"RO2023", "RO", 2023, "FONCODIGO", "NEW.FONCODIGO = '541'", "FONCODIGO = 541", 0, false},
-    {"MA2018", "MA", 2018, "FONGRUPO", "NEW.FONGRUPO = '2'", "FONGRUPO = 2", 0},
-    {"PI2018", "PI", 2018, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0},
+    {"RO2023", "RO", 2023, "FONCODIGO", "NEW.FONCODIGO = '541'", "FONCODIGO = 541", 0, false,
+     false},
+    {"MA2018", "MA", 2018, "FONGRUPO", "NEW.FONGRUPO = '2'", "FONGRUPO = 2", 0, true, false},
+    {"PI2018", "PI", 2018, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0, true, false},
+    // A count of the whole detail table after the purges: the last detail waits for the rest.
+    {"MT2018Detalhe", "MT", 2018, "FONRO", "NEW.FONRO = 2000", "FONRO = 2000", 0, true, false},
+    {"MT2018Uso", "MT", 2018, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 0, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosRecusaDuradoura, testing::ValuesIn(kRecusas),
                          cargateste::NomeDoCaso{});
 INSTANTIATE_TEST_SUITE_P(CargaEstadosPurgas, CargaEstadosRecusaDuradoura,
                          testing::ValuesIn(kRecusasComPurgaOuCopia), cargateste::NomeDoCaso{});
+INSTANTIATE_TEST_SUITE_P(CargaEstadosAvisos, CargaEstadosRecusaDuradoura,
+                         testing::ValuesIn(kRecusasComAviso), cargateste::NomeDoCaso{});
+
+// The purge before a normalisation of the group codes: an unused group whose code is the
+// normalised form of a used one is deleted first, so the used row alone takes the code and the
+// list's text, and no code is stored twice.
+struct GrupoNormalizado
+{
+    const char* nome;
+    const char* uf;
+    int ano;
+    const char* semUso; // the unused group
+    const char* usado;  // the group a record uses, stored under key 900001
+    const char* uso;    // the record that uses it
+    const char* forma;  // both codes' normalised form
+};
+
+class CargaEstadosGrupoNormalizado : public CargaTest,
+                                     public testing::WithParamInterface<GrupoNormalizado>
+{
+};
+
+TEST_P(CargaEstadosGrupoNormalizado, TheUnusedGroupGoesBeforeTheNormalisation)
+{
+    const GrupoNormalizado& g = GetParam();
+    esvaziaTabelas();
+    esvaziaRegistros();
+    const std::string semUso =
+        std::string("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('") + g.semUso +
+        "', 'sem uso')";
+    const std::string usado =
+        std::string(
+            "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (900001, '") +
+        g.usado + "', 'usado')";
+    executa({semUso.c_str(), usado.c_str(), g.uso});
+    TVerificacoesCadastro& v = entidade(g.uf, g.ano);
+    v.ATUALIZA_FONTES();
+    EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+    for (const ui::Message& m : dialogos->messages)
+        EXPECT_NE(m.icon, ui::Icon::Error) << m.text.toStdString();
+    const QString forma = QLatin1String(g.forma);
+    EXPECT_EQ(
+        coluna(QStringLiteral("SELECT PK_FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '%1'").arg(forma)),
+        QStringList{QStringLiteral("900001")});
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPODESC = 'sem uso'")),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CargaEstados, CargaEstadosGrupoNormalizado,
+    testing::Values(
+        GrupoNormalizado{"MG2021", "MG", 2021, "10", "010",
+                         "INSERT INTO DESDIS (PK_DESDIS, FICHA, FONINDUSO, FONGRUPO, FONCODIGO) "
+                         "VALUES (1, 1, 0, '010', '01')",
+                         "10"},
+        GrupoNormalizado{"MG2019", "MG", 2019, "10", "010",
+                         "INSERT INTO DESDIS (PK_DESDIS, FICHA, FONINDUSO, FONGRUPO, FONCODIGO) "
+                         "VALUES (1, 1, 0, '010', '01')",
+                         "10"},
+        GrupoNormalizado{"MA2018", "MA", 2018, "1", "01",
+                         "INSERT INTO PPA_ACOES (FONGRUPO) VALUES ('01')", "1"},
+        GrupoNormalizado{"PI2018", "PI", 2018, "001", "1",
+                         "INSERT INTO PPA_ACOES (FONGRUPO) VALUES ('1')", "001"}),
+    cargateste::NomeDoCaso{});
 
 } // namespace

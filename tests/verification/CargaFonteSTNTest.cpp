@@ -544,8 +544,7 @@ protected:
         return rows;
     }
     // Each row of the list that holds for the year is stored once with its name (and, when the
-    // list gives one, its FUNCAO text); the rows of later years are not. A code stored before
-    // keeps its name where the list gives none.
+    // list gives one, its FUNCAO text); the rows of later years are not.
     void confereBloco(const QString& lista, int ano, const QStringList& existentes = {})
     {
         const std::map<QString, QStringList> gravados = porCodigo();
@@ -559,11 +558,7 @@ protected:
             }
             ASSERT_NE(it, gravados.end()) << l.campo(0).toStdString();
             ASSERT_EQ(it->second.size(), 1) << l.campo(0).toStdString();
-            EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 0, 0),
-                      l.campo(1).isEmpty() && existentes.contains(l.campo(0))
-                          ? QStringLiteral("antigo")
-                          : l.campo(1))
-                << l.campo(0).toStdString();
+            EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 0, 0), l.campo(1));
             if (!l.campo(2).isEmpty()) {
                 EXPECT_EQ(it->second.front().section(QLatin1Char('|'), 1), l.campo(2));
             }
@@ -740,8 +735,9 @@ INSTANTIATE_TEST_SUITE_P(
         Renomeada{2024, "", "2.501", "Outros Recursos não Vinculados (Exerc.Anterior)",
                   "Outros recursos não vinculados que não se enquadram na especificação acima."}));
 
-// What keeps a code through the purge: a record of any of the nine tables carrying it; from 2024
-// also a reference by key from the plan tables.
+// What keeps a code through the purge: a record of any of the nine tables carrying it, or a
+// reference by key from the plan tables (deleting it would leave the plan row pointing at a key
+// that no longer exists).
 struct Uso
 {
     const char* codigo;
@@ -776,10 +772,10 @@ const Uso kUsos[] = {
     {"1.019.0000", 7019, "INSERT INTO DESPES (PKEMP, FONTE_STN) VALUES (900019, '1.019.0000')",
      true, true},
     {"1.021.0000", 7021,
-     "INSERT INTO PLA_PPAACOESDET (PK_PLA_PPAACOESDET, FK_FONTE_STN) VALUES (900021, 7021)", false,
+     "INSERT INTO PLA_PPAACOESDET (PK_PLA_PPAACOESDET, FK_FONTE_STN) VALUES (900021, 7021)", true,
      true},
     {"1.022.0000", 7022,
-     "INSERT INTO PLA_PPARECEITA (PK_PLA_PPARECEITA, FK_FONTE_STN) VALUES (900022, 7022)", false,
+     "INSERT INTO PLA_PPARECEITA (PK_PLA_PPARECEITA, FK_FONTE_STN) VALUES (900022, 7022)", true,
      true},
 };
 
@@ -937,9 +933,10 @@ TEST_F(CargaFonteSTN, AFailingRowLeavesTheOtherRowsSavedAndTheProbeForTheNextLoa
 
 // A row that fails on every load: a save that the database refuses (nothing of the block is
 // stored), or a new row that lacks a column the table requires (the other rows are stored and
-// the probe's code waits). Each load names the row and promises nothing; the second changes no
-// stored row, though the purge of 2024 on takes every code that no record uses; once the cause
-// is gone the next load writes the whole block.
+// the probe's code waits). Each load names the row and promises nothing; the second leaves the
+// same codes with the same texts, though the purge of 2024 on takes every code that no record
+// uses and the block writes it again as a new row; once the cause is gone the next load writes
+// the whole block.
 struct Duradoura
 {
     const char* caso;
@@ -962,7 +959,7 @@ TEST_P(CargaFonteSTNDuradoura, ARepeatedLoadChangesNoStoredRow)
     ASSERT_EQ(linhas(), 267);
     for (const char* s : d.prepara)
         sql(QString::fromUtf8(s));
-    std::map<QString, QString> antes;
+    std::map<QString, QStringList> antes;
     for (int carga = 1; carga <= 2; ++carga) {
         roda(2024);
         const QString erros = verificacao->Erros();
@@ -972,9 +969,9 @@ TEST_P(CargaFonteSTNDuradoura, ARepeatedLoadChangesNoStoredRow)
         EXPECT_TRUE(erros.endsWith(cargateste::u(d.depois)))
             << "carga " << carga << ": " << erros.toStdString();
         if (carga == 1)
-            antes = fotografia();
+            antes = porCodigo();
         else
-            EXPECT_EQ(fotografia(), antes);
+            EXPECT_EQ(porCodigo(), antes);
     }
     sql(QString::fromUtf8(d.desfaz));
     roda(2024);
@@ -993,8 +990,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "ALTER TABLE FONTE_STN DROP CONSTRAINT CK_FONTE_STN_RECUSADA",
                   "FONTE_STN = 1.500",
                   "\rNenhuma linha da tabela FONTE_STN foi gravada."},
+        // The records use every other code, so the purge keeps them: the two codes deleted
+        // are the only new rows, and the new rows fail.
         Duradoura{"LinhaQueFalha",
                   {"DELETE FROM FONTE_STN WHERE FONTE_STN IN ('1.501', '9.720')",
+                   "INSERT INTO PPA_ACOES (FONTE_STN) SELECT FONTE_STN FROM FONTE_STN",
                    "ALTER TABLE FONTE_STN ADD OBRIGATORIA INTEGER DEFAULT 1 NOT NULL"},
                   "ALTER TABLE FONTE_STN DROP OBRIGATORIA",
                   "FONTE_STN = 1.501",

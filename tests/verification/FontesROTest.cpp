@@ -232,8 +232,8 @@ TEST_F(FontesRO, DetalhesTemSondaPropria)
     }
 }
 
-// A code that some record uses survives the purge; one that none uses goes, unless the list
-// holds it: then it keeps its row, and takes the list's text.
+// A code that some record uses survives the purge; one that none uses goes, and comes back as a
+// new row when the list holds it.
 struct PurgaCaso
 {
     int exercicio;
@@ -264,10 +264,30 @@ TEST_P(FontesROPurga, CodigosSemUsoSaem)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '88'"), n);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '888'"), n);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO WHERE FONRO = 8888"), n);
+    // The unused 500 went and was written again as a new row.
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '500'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE PK_FONCODIGO = 999999"), 1);
-    EXPECT_NE(texto("SELECT FONCODIGODESC FROM FONCODIGO WHERE PK_FONCODIGO = 999999"),
-              u("sem uso"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE PK_FONCODIGO = 999999"), 0);
+}
+
+// A database whose details no record uses, with the customer's own texts, where the branch
+// runs again (a source code is missing): the purge takes the details, so the probe of 3130
+// finds nothing and the details are written from the list.
+TEST_F(FontesRO, DetalhesSemUsoVoltamDaLista)
+{
+    esvaziaTabelas();
+    esvaziaRegistros();
+    TVerificacoesCadastro& v = entidade("RO", 2025);
+    v.ATUALIZA_FONTES();
+    ASSERT_EQ(tabelasFonte(), (Tabelas{5, 3, 93, 46}));
+    executa({"UPDATE FONRO SET DESCRICAO = 'do cliente'",
+             "DELETE FROM FONCODIGO WHERE FONCODIGO = '747'"});
+    v.ATUALIZA_FONTES();
+    EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+    EXPECT_EQ(tabelasFonte(), (Tabelas{5, 3, 93, 46}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONRO WHERE DESCRICAO = 'do cliente'"), 0);
+    EXPECT_EQ(texto("SELECT DESCRICAO FROM FONRO WHERE FONRO = 3130"),
+              u("Identificação das Transferências da União decorrentes de emendas parlamentares "
+                "de comissão"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -248,13 +248,9 @@ TEST_F(FontesSPTest, From2025TheWholeTableOnceAndEarlierNamesKept)
                     "PADRAO FROM VINCODIGO WHERE VINGRUPO = '100' AND VINCODIGO = '000'"),
               QStringLiteral("GERAL - Convênios/entidades/fundos|GERAL - "
                              "Convênios/entidades/fundos|Código antigo|S"));
-    // Rows the load made carry their own name as the earlier one.
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT IS DISTINCT FROM "
-                    "VINCODIGONOME"),
-              1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE NOME_ANT IS DISTINCT FROM "
-                    "VINGRUPONOME"),
-              1);
+    // Rows the load made have no earlier name.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT IS NOT NULL"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE NOME_ANT IS NOT NULL"), 1);
     EXPECT_EQ(coluna("SELECT VINCODIGO FROM VINCODIGO WHERE VINGRUPO = '260' ORDER BY 1"),
               QStringList({"000", "701", "702", "703"}));
     EXPECT_EQ(texto("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '800'"),
@@ -342,6 +338,25 @@ TEST_F(FontesSPTest, In2024FourDigitFundebCodesAreKept)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO IN ('113', '802', '803')"), 0);
 }
 
+// A load on empty tables, every exercise whose rows are written: no row it makes carries an
+// earlier name, and a second load, stopped by the probes, leaves them so.
+TEST_F(FontesSPTest, RowsALoadMakesHaveNoEarlierName)
+{
+    for (int ano : {2021, 2022, 2023, 2025}) {
+        executa({"DELETE FROM VINCODIGO", "DELETE FROM VINGRUPO", "DELETE FROM FONGRUPO"});
+        for (int carga = 1; carga <= 2; ++carga) {
+            TVerificacoesCadastro& v = carrega(ano);
+            EXPECT_EQ(v.Erros(), QString()) << ano;
+            EXPECT_GT(grupos(), 100) << ano;
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE NOME_ANT IS NOT NULL"), 0)
+                << ano << ", carga " << carga;
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT IS NOT NULL"), 0)
+                << ano << ", carga " << carga;
+        }
+    }
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
 struct GuardaSP
 {
     int ano;
@@ -363,10 +378,12 @@ TEST_P(FontesSPGuarda, WritesUnlessBothProbeGroupsHaveACodeRow)
                      .constData()});
     carrega(GetParam().ano);
     EXPECT_EQ(fontes(), GetParam().escreve ? 17 : 0);
-    // The earlier-name copies belong to the block: the rows found keep their name as the
-    // earlier one.
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT = 'x'"),
+    // The earlier-name copies belong to the block; the rows it makes have no earlier name.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT IS NOT NULL"),
               GetParam().escreve ? int(GetParam().presentes.size()) : 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE NOME_ANT IS NOT NULL AND NOME_ANT <> "
+                    "'x'"),
+              0);
     EXPECT_TRUE(mensagens().isEmpty());
 }
 

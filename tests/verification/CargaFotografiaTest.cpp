@@ -1,0 +1,85 @@
+#include "CargaFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A check to run by hand, not in the suite: every state and exercise loaded twice on empty code
+// tables, every column of every row that the loads write put into one file per state, so that
+// two builds can be compared line by line. The folder is named by VIZID_FOTOGRAFIA_CARGAS; each
+// row is "table|key|columns", the generators started from zero for every case.
+namespace {
+
+const char* const kEstados[] = {"CE", "RN", "RR", "PB", "PI", "TO", "SE", "BA", "AL", "SP", "PA",
+                                "PE", "MG", "RO", "RS", "GO", "MA", "MT", "MS", "AM", "SC"};
+
+const char* const kTabelas[] = {"FONINDUSO", "FONGRUPO",  "FONCODIGO",    "FONRO",   "VINGRUPO",
+                                "VINCODIGO", "FONTE_STN", "OBJETIVO_ODS", "META_ODS"};
+
+class CargaFotografia : public CargaTest, public testing::WithParamInterface<const char*>
+{
+protected:
+    void esvaziaTudo()
+    {
+        esvaziaTabelas();
+        executa({"DELETE FROM FONTE_STN", "DELETE FROM META_ODS", "DELETE FROM OBJETIVO_ODS"});
+        for (const char* tabela : kTabelas)
+            executa({(std::string("SET GENERATOR GEN_") + tabela + " TO 0").c_str()});
+    }
+
+    // Every row of the tables, the key first, in the order of the key.
+    void fotografa(QTextStream& saida, const QString& caso)
+    {
+        fb::Connection conexao(testsupport::embedded(exercisePath()));
+        conexao.open();
+        for (const char* tabela : kTabelas) {
+            fb::Statement st(
+                conexao, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(tabela)));
+            while (st.fetch()) {
+                QStringList valores;
+                for (int i = 0; i < static_cast<int>(st.columns().size()); ++i)
+                    valores << (st.value(i).isNull() ? QStringLiteral("<null>")
+                                                     : st.value(i).toString());
+                saida << caso << '|' << tabela << '|' << valores.join(QLatin1Char('|')) << '\n';
+            }
+        }
+        saida << caso << "|erros|" << verificacao->Erros() << '\n';
+        for (const ui::Message& m : dialogos->messages)
+            saida << caso << "|caixa|" << m.text << '\n';
+        dialogos->messages.clear();
+    }
+};
+
+TEST_P(CargaFotografia, EveryExerciseLoadedTwiceOnEmptyTables)
+{
+    const QString pasta = qEnvironmentVariable("VIZID_FOTOGRAFIA_CARGAS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "a check run by hand: VIZID_FOTOGRAFIA_CARGAS names the folder to write";
+    QFile arquivo(QDir(pasta).filePath(QLatin1String(GetParam()) + QStringLiteral(".txt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream saida(&arquivo);
+    for (int ano = 2013; ano <= 2031; ++ano) {
+        esvaziaTudo();
+        for (int carga = 1; carga <= 2; ++carga) {
+            TVerificacoesCadastro& v = entidade(GetParam(), ano);
+            if (ano <= 2027)
+                v.ATUALIZA_FONTES();
+            else
+                v.ATUALIZA_FONTE_STN();
+            if (ano == 2025)
+                v.ATUALIZA_OBJETIVO_META_ODS();
+            fotografa(saida, QStringLiteral("%1 %2 carga %3").arg(GetParam()).arg(ano).arg(carga));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CargaFotografia, CargaFotografia, testing::ValuesIn(kEstados),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+} // namespace
