@@ -171,11 +171,18 @@ inline void confereOrdemDeLeitura(QWidget& janela)
 
 // Enter and the keypad's Enter given to every stop of the window's Tab round that is not a
 // button: each press clicks `padrao` (the default the window names) and nothing else, or no
-// button at all when it names none. The buttons' own work is let go first, so a click only counts;
-// `depois` puts the window back after a press where a control's own Enter changes it.
+// button at all when it names none; no other button of the window is or becomes a default. The
+// buttons' own work is let go first, so a click only counts; `depois` puts the window back after a
+// press where a control's own Enter changes it.
 template <typename Depois>
 inline void confereEnterForaDosBotoes(QWidget& janela, const QPushButton* padrao, Depois depois)
 {
+    // Screen buttons only: none becomes a default by taking the focus, and only the one the
+    // window names is its default.
+    for (const QPushButton* botao : janela.window()->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(botao->autoDefault()) << nomeDoControle(botao);
+        EXPECT_EQ(botao->isDefault(), botao == padrao) << nomeDoControle(botao);
+    }
     const std::vector<QWidget*> paradas = rodadaDeTab(janela);
     std::vector<std::string> cliques;
     for (QAbstractButton* botao : janela.window()->findChildren<QAbstractButton*>()) {
