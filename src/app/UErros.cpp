@@ -1,8 +1,10 @@
 #include "app/UErros.h"
 
+#include "app/frame/BotaoTela.h"
 #include "components/EGrad.h"
 #include "data/BaseDados.h"
 #include "platform/report/Destinos.h"
+#include "platform/ui/OrdemDeLeitura.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -54,17 +56,18 @@ TFrmErros::TFrmErros(QWidget* parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFont(fonteMemo());
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the memo for the buttons, as Shift+Tab does, instead of typing a tab into it.
+    Memo1->setTabChangesFocus(true);
     layout->addWidget(Memo1, 1);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    BitBtn1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Sair"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1 = new BotaoTela(QStringLiteral("Imprimir"), this, QStringLiteral("BitBtn1"));
+    BitBtn2 = new BotaoTela(QStringLiteral("Sair"), this, QStringLiteral("BitBtn2"));
     botoes->addWidget(BitBtn1);
     botoes->addWidget(BitBtn2);
     layout->addLayout(botoes);
+    ui::ordenaTabPelaLeitura(*this);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmErros::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFrmErros::BitBtn2Click);

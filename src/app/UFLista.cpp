@@ -4,11 +4,11 @@
 #include "app/frame/GradeLista.h"
 #include "data/Helpers.h"
 #include "platform/dataset/TableModel.h"
+#include "platform/ui/OrdemDeLeitura.h"
 #include "vizid/ListaCodigos.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,8 +124,6 @@ TFLista::TFLista(QWidget* parent)
 
     DBGrid1 = new GradeLista(this, QStringLiteral("DBGrid1"));
     DBGrid1->setItemDelegate(new CoresLista(cdsDados, DBGrid1));
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setModel(model_.get());
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
@@ -167,6 +165,7 @@ TFLista::TFLista(QWidget* parent)
     layout->addLayout(pesquisa);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(rodape);
+    ui::ordenaTabPelaLeitura(*this);
 }
 
 TFLista::~TFLista()

@@ -1,6 +1,7 @@
 #include "app/UGeraBimestral.h"
 
 #include "app/UErros.h"
+#include "app/frame/BotaoTela.h"
 #include "app/frame/EscolhaPeloMouse.h"
 #include "app/frame/FormasPrincipais.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
@@ -10,6 +11,7 @@
 #include "platform/report/Destinos.h"
 #include "platform/text/Convert.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/OrdemDeLeitura.h"
 #include "vizid/UdmGeraBimestral.h"
 #include "vizid/UdmVIZID.h"
 
@@ -64,6 +66,14 @@ const ImagemEstado kImagensEstado[] = {
     {0, QColor(150, 150, 150), "Nenhuma Informação Encontrada"},
     {4, QColor(255, 255, 255), "Não gravado"},
 };
+
+QString legendaDe(ITelaGeracao::Estado estado)
+{
+    for (const ImagemEstado& imagem : kImagensEstado)
+        if (imagem.estado == static_cast<int>(estado))
+            return QString::fromUtf8(imagem.legenda);
+    return {};
+}
 
 QIcon iconeEstado(int estado)
 {
@@ -232,7 +242,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     grpCaminho = nomeado(new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this), "grpCaminho");
     auto* caminho = new QHBoxLayout(grpCaminho);
     edCaminho = nomeado(new QLineEdit(grpCaminho), "edCaminho");
-    btnAbrir = nomeado(new QPushButton(grpCaminho), "btnAbrir");
+    btnAbrir = new BotaoTela(QString(), grpCaminho, QStringLiteral("btnAbrir"));
     btnAbrir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     caminho->addWidget(edCaminho, 1);
     caminho->addWidget(btnAbrir);
@@ -243,7 +253,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     auto* entidade = new QHBoxLayout(grpEntidade);
     edEmpresa = nomeado(new QLineEdit(grpEntidade), "edEmpresa");
     edEmpresa->installEventFilter(this);
-    btnEntidade = nomeado(new QPushButton(grpEntidade), "btnEntidade");
+    btnEntidade = new BotaoTela(QString(), grpEntidade, QStringLiteral("btnEntidade"));
     btnEntidade->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     lblNome = nomeado(new QLabel(grpEntidade), "lblNome");
     entidade->addWidget(edEmpresa);
@@ -312,10 +322,12 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     }
 
     auto* botoes = new QHBoxLayout;
+    // No button is the default: Enter presses the button that has the focus and no other.
     btnVisualizar =
-        nomeado(new QPushButton(QStringLiteral("Visualizar Erros"), this), "btnVisualizar");
+        new BotaoTela(QStringLiteral("Visualizar Erros"), this, QStringLiteral("btnVisualizar"));
     btnVisualizar->hide();
-    btnGeraArq = nomeado(new QPushButton(QStringLiteral("Gerar Arquivos"), this), "btnGeraArq");
+    btnGeraArq =
+        new BotaoTela(QStringLiteral("Gerar Arquivos"), this, QStringLiteral("btnGeraArq"));
     botoes->addStretch();
     botoes->addWidget(btnVisualizar);
     botoes->addWidget(btnGeraArq);
@@ -324,6 +336,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     Memo1 = nomeado(new QPlainTextEdit(this), "Memo1");
     Memo1->hide();
     layout->addWidget(Memo1);
+    ui::ordenaTabPelaLeitura(*this);
 
     connect(btnAbrir, &QPushButton::clicked, this, &TfrmGerarBimestral::btnAbrirClick);
     connect(btnEntidade, &QPushButton::clicked, this, &TfrmGerarBimestral::btnEntidadeClick);
@@ -382,8 +395,8 @@ void TfrmGerarBimestral::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-// Escape closes the screen as the main window's Sair does (never during a run), and Enter
-// presses no default button.
+// Escape closes the screen as the main window's Sair does (never during a run), where the
+// dialog would only hide it inside its sub-window.
 void TfrmGerarBimestral::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -394,7 +407,7 @@ void TfrmGerarBimestral::keyPressEvent(QKeyEvent* event)
                 this, [this] { FECHA_FORM(this); }, Qt::QueuedConnection);
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmGerarBimestral::eventFilter(QObject* watched, QEvent* event)
@@ -565,6 +578,12 @@ void TfrmGerarBimestral::descartaGerados()
             linha.setText(coluna, QString());
             linha.setToolTip(coluna, QString());
         }
+        // The disc alone says nothing while the legend is hidden: the line says it in words,
+        // where its date stood, and so does the name's tooltip.
+        const QString naoGravado = legendaDe(Estado::NaoGravado);
+        linha.setText(1, naoGravado);
+        linha.setToolTip(1, naoGravado);
+        linha.setToolTip(0, linha.text(0) + QStringLiteral("\n") + naoGravado);
     }
     setProgresso(Gauge::Todos, 0);
     setProgresso(Gauge::Parte, 0);

@@ -16,6 +16,7 @@
 #include "data/InstallationSettings.h"
 #include "data/UTCE_verifica.h"
 #include "data/uQVMModulo.h"
+#include "platform/ui/OrdemDeLeitura.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/GeracaoBimestral.h"
 #include "vizid/UdmVIZID.h"
@@ -128,6 +129,7 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
         statusBar()->addWidget(StatusBar1[i]);
     }
     buildMenu();
+    ui::ordenaTabPelaLeitura(*this);
     new RetornoAoPrincipal(*this);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::btnFecharClick);
     connect(spGeraBim, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::spGeraBimClick);

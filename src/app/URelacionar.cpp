@@ -13,6 +13,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/Destinos.h"
 #include "platform/text/EditMask.h"
+#include "platform/ui/OrdemDeLeitura.h"
 #include "vizid/ContextoExercicio.h"
 
 #include <QColor>
@@ -111,7 +112,6 @@ QTableView* novaGrade(QWidget* parent, const char* nome)
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*grade);
     grade->setSortingEnabled(true);
-    grade->horizontalHeader()->setStretchLastSection(true);
     grade->setContextMenuPolicy(Qt::ActionsContextMenu);
     return grade;
 }
@@ -236,6 +236,7 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
 
     // A small window scrolls instead of clipping the grid and the buttons.
     colocaEmRolagem(*this, conteudo, QSize(760, 420));
+    ui::ordenaTabPelaLeitura(*this);
     resize(900, 560);
 
     const QString filtro = QStringLiteral("Arquivos de Exportação (*.xml)");

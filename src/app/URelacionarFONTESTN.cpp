@@ -9,6 +9,7 @@
 #include "app/frame/UfrmAguardeVista.h"
 #include "app/uFonteSTN.h"
 #include "platform/dataset/TableModel.h"
+#include "platform/ui/OrdemDeLeitura.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -158,7 +159,6 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(const QString& filtro, QWidget* p
     DBGrid1 = new GradeLista(conteudo, QStringLiteral("DBGrid1"));
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*DBGrid1);
-    DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->installEventFilter(this);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -185,6 +185,7 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(const QString& filtro, QWidget* p
 
     // A small window scrolls instead of clipping the grid and the buttons.
     colocaEmRolagem(*this, conteudo, QSize(700, 360));
+    ui::ordenaTabPelaLeitura(*this);
 }
 
 TfrmRelacionarFONTESTN::~TfrmRelacionarFONTESTN()

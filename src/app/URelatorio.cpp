@@ -1,11 +1,12 @@
 #include "app/URelatorio.h"
 
+#include "app/frame/BotaoTela.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "components/EGrad.h"
 #include "platform/report/Destinos.h"
+#include "platform/ui/OrdemDeLeitura.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,16 +88,20 @@ TfrmRelatorio::TfrmRelatorio(QWidget* parent, rpt::Destino* destino, rpt::Destin
     radios->addWidget(rbDespesa);
     layout->addWidget(grupoRelatorio);
 
+    // No button is the default: Enter presses the button that has the focus and no other; Esc
+    // closes as "Fechar" does.
     auto* botoes = new QHBoxLayout;
-    BtnImprimir = nomeado(new QPushButton(QStringLiteral("&Imprimir"), this), "BtnImprimir");
-    BtnSalvarPdf = nomeado(new QPushButton(QStringLiteral("Salvar &PDF"), this), "BtnSalvarPdf");
-    BtnFechar = nomeado(new QPushButton(QStringLiteral("Fechar"), this), "BtnFechar");
+    BtnImprimir = new BotaoTela(QStringLiteral("&Imprimir"), this, QStringLiteral("BtnImprimir"));
+    BtnSalvarPdf =
+        new BotaoTela(QStringLiteral("Salvar &PDF"), this, QStringLiteral("BtnSalvarPdf"));
+    BtnFechar = new BotaoTela(QStringLiteral("Fechar"), this, QStringLiteral("BtnFechar"));
     botoes->addStretch();
     botoes->addWidget(BtnImprimir);
     botoes->addWidget(BtnSalvarPdf);
     botoes->addWidget(BtnFechar);
     layout->addLayout(botoes);
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+    ui::ordenaTabPelaLeitura(*this);
 
     connect(BtnImprimir, &QPushButton::clicked, this, &TfrmRelatorio::BtnImprimirClick);
     connect(BtnSalvarPdf, &QPushButton::clicked, this, &TfrmRelatorio::BtnSalvarPdfClick);

@@ -3,6 +3,7 @@
 #include "app/frame/BotoesDialogo.h"
 #include "app/frame/Rolagem.h"
 #include "data/BaseDados.h"
+#include "platform/ui/OrdemDeLeitura.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -64,6 +65,7 @@ TFrmParamVIZID::TFrmParamVIZID(QWidget* parent)
     layout->addLayout(botoes);
 
     colocaEmRolagem(*this, conteudo);
+    ui::ordenaTabPelaLeitura(*this);
     resize(conteudo->sizeHint() + QSize(24, 24));
 }
 

@@ -1,9 +1,11 @@
 #include "app/paramVIZIDArquivos.h"
 
+#include "app/frame/BotaoTela.h"
 #include "app/frame/BotoesDialogo.h"
 #include "app/frame/Rolagem.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
 #include "data/BaseDados.h"
+#include "platform/ui/OrdemDeLeitura.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -74,9 +76,9 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     editempresa->setMaximumWidth(90);
     connect(editempresa, &QLineEdit::editingFinished, this,
             &TFrmParamVIZIDArquivos::editempresaExit);
-    // A push button: Enter on it opens the lookup, as on any button of the dialog.
-    SpeedButton4 = new QPushButton(QStringLiteral("..."), PAINELEMPRESA);
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    // Enter on it opens the lookup; elsewhere Enter stays "OK"'s.
+    SpeedButton4 =
+        new BotaoTela(QStringLiteral("..."), PAINELEMPRESA, QStringLiteral("SpeedButton4"));
     SpeedButton4->setMaximumWidth(SpeedButton4->fontMetrics().horizontalAdvance(u'M') * 3);
     SpeedButton4->setToolTip(QStringLiteral("Consulta tabela de Entidades"));
     connect(SpeedButton4, &QPushButton::clicked, this, &TFrmParamVIZIDArquivos::SpeedButton4Click);
@@ -102,6 +104,7 @@ TFrmParamVIZIDArquivos::TFrmParamVIZIDArquivos(QWidget* parent)
     layout->addLayout(botoes);
 
     colocaEmRolagem(*this, conteudo);
+    ui::ordenaTabPelaLeitura(*this);
     resize(conteudo->sizeHint() + QSize(24, 24));
 }
 

@@ -7,12 +7,12 @@
 #include "app/frame/Rolagem.h"
 #include "platform/dataset/TableModel.h"
 #include "platform/text/EditMask.h"
+#include "platform/ui/OrdemDeLeitura.h"
 
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,8 +149,6 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     gridpesquisa = new GradeLista(conteudo, QStringLiteral("gridpesquisa"));
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*gridpesquisa);
-    gridpesquisa->verticalHeader()->hide();
-    gridpesquisa->horizontalHeader()->setStretchLastSection(true);
     auto* cores = new CoresFonteSTN(lista_, *gridpesquisa, gridpesquisa);
     cores->setSourceModel(model_.get());
     gridpesquisa->setModel(cores);
@@ -201,6 +199,7 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
 
     // A small window scrolls instead of clipping the list and the buttons.
     colocaEmRolagem(*this, conteudo, QSize(600, 380));
+    ui::ordenaTabPelaLeitura(*this);
     resize(760, 520);
 
     connect(Btnlocaliza, &QPushButton::clicked, this, &TFrmFonteSTN::BtnlocalizaClick);

@@ -34,6 +34,7 @@ enum class DesfechoRelacionamento {
     Salvo,        // the save committed
     Falhou,       // the save was rolled back; the edits stay pending
     ArquivoVazio, // the import file has no rows (message shown)
+    NaoGravado,   // the export file could not be written (warning shown, with the reason)
     Nenhum,       // nothing to do: no file given, no current record
 };
 

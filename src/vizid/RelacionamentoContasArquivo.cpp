@@ -3,6 +3,7 @@
 #include "vizid/RelacionamentoContas.h"
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DatabaseError.h"
 #include "vizid/AtribuicaoImportacao.h"
 
 #include <QFileInfo>
@@ -55,6 +56,21 @@ bool ehRelacao(const RelacionamentoContas& rel, const ds::ClientDataSet& cdsDADO
 void plana(const QString& mensagem)
 {
     ui::messageBox(QString(), mensagem, ui::Icon::None);
+}
+
+// The data packet in its file; a write that fails is a warning with the system's reason, as a PDF
+// that cannot be written is.
+bool grava(ds::ClientDataSet& cdsDADOS, ResultadoRelacionamento& resultado)
+{
+    try {
+        cdsDADOS.saveToFile(resultado.arquivo);
+        return true;
+    } catch (const ds::ErroGravacao& e) {
+        resultado.erro = e.message();
+        resultado.desfecho = DesfechoRelacionamento::NaoGravado;
+        ui::messageBox(QStringLiteral("Atenção"), e.message(), ui::Icon::Warning);
+        return false;
+    }
 }
 
 } // namespace
@@ -126,7 +142,10 @@ ResultadoRelacionamento RelacionamentoContas::exporta(ExercicioRelacionamento ex
     if (comFicha)
         cdsDADOS.fieldDefs().push_back(campoInteiro(kCampoFicha));
     cdsDADOS.createDataSet();
-    cdsDADOS.saveToFile(resultado.arquivo);
+    if (!grava(cdsDADOS, resultado)) {
+        resultado.mensagens = registro.messages();
+        return resultado;
+    }
 
     TClientDataSet& cds = dados(exercicio);
     if (cds.active()) {
@@ -143,7 +162,10 @@ ResultadoRelacionamento RelacionamentoContas::exporta(ExercicioRelacionamento ex
         }
         cds.first();
     }
-    cdsDADOS.saveToFile(resultado.arquivo);
+    if (!grava(cdsDADOS, resultado)) {
+        resultado.mensagens = registro.messages();
+        return resultado;
+    }
     plana(QStringLiteral("Exportado Com Sucesso!"));
     resultado.desfecho = DesfechoRelacionamento::Feito;
     resultado.mensagens = registro.messages();

@@ -35,8 +35,8 @@ public:
     // A sub-item (column) added to the current line.
     virtual void subItemStatus(const QString& texto) = 0;
     // The run failed or stopped and none of its files is in the folder: every line marked
-    // generated or being filled is marked not written and loses its other columns (the date),
-    // and both gauges go back to zero.
+    // generated or being filled is marked not written and loses its other columns (the date; a
+    // screen says "Não gravado" in words there), and both gauges go back to zero.
     virtual void descartaGerados() = 0;
     virtual void textoGerando(const QString& texto) = 0;
     virtual void mostraControle(Controle controle, bool visivel) = 0;

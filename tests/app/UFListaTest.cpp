@@ -174,6 +174,7 @@ TEST(ListaDeCodigos, TabSaiDaGradeEAsSetasAndamNela)
     mostraAtiva(lista.form);
     std::vector<QWidget*> paradas;
     confereRodadas(lista.form, &paradas);
+    confereOrdemDeLeitura(lista.form);
     const std::vector<QWidget*> esperadas{lista.form.edCodigo,     lista.form.edPesquisa,
                                           lista.form.BitPesquisar, lista.grid,
                                           lista.form.btnOK,        lista.form.btncancelar};

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -597,18 +598,23 @@ TEST_F(GenerationScreen, StatusLinesFollowTheirCondition)
     EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(*lista.topLevelItem(1)), 3);
     EXPECT_EQ(tela->ilst, lista.topLevelItem(1));
 
-    // A run that failed: the generated line is marked not written and loses its columns, the
-    // line with incorrect data keeps its mark, and the gauges are back at zero.
+    // A run that failed: the generated line is marked not written and loses its columns, which
+    // say so in words, as its tooltip does (the disc alone says nothing while the legend is
+    // hidden); the line with incorrect data keeps its mark, and the gauges are back at zero.
     ITelaGeracao& comoTela = *tela;
     comoTela.setMaximo(ITelaGeracao::Gauge::Todos, 24);
     comoTela.setProgresso(ITelaGeracao::Gauge::Todos, 24);
     comoTela.setProgresso(ITelaGeracao::Gauge::Parte, 1);
     comoTela.descartaGerados();
+    const QString naoGravado = QStringLiteral("Não gravado");
     EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(a), 4);
     EXPECT_EQ((QStringList{a.text(0), a.text(1), a.text(2), a.text(3)}),
-              (QStringList{QStringLiteral("A"), QString(), QString(), QString()}));
+              (QStringList{QStringLiteral("A"), naoGravado, QString(), QString()}));
+    EXPECT_EQ(a.toolTip(0), QStringLiteral("A\n") + naoGravado);
+    EXPECT_EQ(a.toolTip(1), naoGravado);
     EXPECT_EQ(a.toolTip(2), QString());
     EXPECT_EQ(TfrmGerarBimestral::estadoDaLinha(*lista.topLevelItem(1)), 3);
+    EXPECT_FALSE(lista.topLevelItem(1)->toolTip(0).contains(naoGravado));
     EXPECT_EQ(tela->GTodos->Progress(), 0);
     EXPECT_EQ(tela->GParte->Progress(), 0);
 }
@@ -627,6 +633,41 @@ TEST_F(GenerationScreen, TabLeavesTheFileList)
                                          tela->lstStatus, tela->btnGeraArq})
         EXPECT_EQ(std::count(paradas.begin(), paradas.end(), w), 1)
             << w->objectName().toStdString();
+    confereOrdemDeLeitura(*tela);
+    // The entity's row, hidden at design time, takes its place when shown.
+    tela->grpEntidade->show();
+    tela->btnVisualizar->show();
+    QCoreApplication::processEvents();
+    confereOrdemDeLeitura(*tela);
+}
+
+// No button of the screen is the default: Enter on a control that is not a button (the bimester
+// box, the folder, the check box, the file list) presses none; on a button it presses that one.
+TEST_F(GenerationScreen, EnterPressesOnlyTheFocusedButton)
+{
+    abre();
+    tela->ESCREVE_ESTATUS(QStringLiteral("A"), QStringLiteral("2"), 0, 0);
+    mostraAtiva(*tela);
+    for (QPushButton* botao : tela->findChildren<QPushButton*>())
+        EXPECT_FALSE(botao->isDefault() || botao->autoDefault()) << nomeDoControle(botao);
+    tela->cboReferencia->setFocus();
+    ASSERT_TRUE(tabAte(*tela, tela->btnGeraArq));
+    enter(*tela, kTeclasEnter[0]);
+    // The request without a bimester stops at once with its message.
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Escolha o Bimestre de Referência !"));
+    confereEnterForaDosBotoes(*tela, nullptr);
+}
+
+// The error list reads top to bottom, and Enter in its memo presses neither of its buttons.
+TEST_F(GenerationScreen, TheErrorListIsReadInOrderAndEnterInTheMemoPressesNoButton)
+{
+    TFrmErros erros;
+    erros.Memo1->setPlainText(QStringLiteral("PROBLEMA"));
+    mostraAtiva(erros);
+    confereOrdemDeLeitura(erros);
+    confereEnterForaDosBotoes(erros, nullptr);
+    EXPECT_TRUE(erros.isVisible());
 }
 
 // On a narrow screen the file name gives way: the date of every line stays whole within the

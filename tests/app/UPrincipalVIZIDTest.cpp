@@ -181,6 +181,18 @@ TEST_F(MainWindow, EnterPressesTheFocusedButton)
     EXPECT_FALSE(window->isVisible());
 }
 
+// "Sair" stands above the generation button: Tab reaches it first, and a screen opened in the
+// window comes after both, in the order it is read.
+TEST_F(MainWindow, TabFollowsTheReadingOrder)
+{
+    open({QStringLiteral("vizid"), kLaunch});
+    mostraAtiva(*window);
+    window->btnFechar->setFocus();
+    confereOrdemDeLeitura(*window);
+    EXPECT_EQ(tab(*window), window->spGeraBim);
+    EXPECT_EQ(tab(*window, true), window->btnFechar);
+}
+
 TEST_F(MainWindow, ARefusedAuthorizationEndsTheProgram)
 {
     TfrmPrincipalVIZID2025::setAutorizacao([] { return false; });

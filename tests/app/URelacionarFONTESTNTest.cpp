@@ -214,6 +214,7 @@ TEST_F(FonteSTNTelas, TabAndShiftTabLeaveBothGrids)
             picker.gridpesquisa, picker.MemoFonteSTN, picker.BtnOk,       picker.btncancel,
             picker.editcodigo,   picker.Editnome,     picker.Btnlocaliza, picker.ckValido};
         EXPECT_EQ(paradas, esperadas);
+        confereOrdemDeLeitura(picker);
         // The read-only memo, a stop of the round, shows where the focus is and answers the keys.
         picker.gridpesquisa->setFocus();
         ASSERT_EQ(tab(picker), picker.MemoFonteSTN);
@@ -226,6 +227,8 @@ TEST_F(FonteSTNTelas, TabAndShiftTabLeaveBothGrids)
     tela->DBGrid1->setFocus();
     std::vector<QWidget*> paradas;
     confereRodadas(*tela, &paradas);
+    // Inside the main window Tab stays in the screen's sub-window, in the order it is read.
+    confereOrdemDeLeitura(*tela);
     EXPECT_EQ(std::count(paradas.begin(), paradas.end(), tela->DBGrid1), 1);
     EXPECT_EQ(std::count(paradas.begin(), paradas.end(), tela->btnOK), 1);
     tela->DBGrid1->setFocus();

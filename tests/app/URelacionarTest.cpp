@@ -626,6 +626,8 @@ TEST_F(Relacionar, TabAndShiftTabLeaveEveryGrid)
             grade.setFocus();
             std::vector<QWidget*> paradas;
             confereRodadas(*tela, &paradas);
+            // The buttons are made in one order and stand in another: Tab goes where they stand.
+            confereOrdemDeLeitura(*tela);
             EXPECT_EQ(std::count(paradas.begin(), paradas.end(), &grade), 1);
             EXPECT_EQ(std::count(paradas.begin(), paradas.end(), tela->btnOK), 1);
             grade.setFocus();

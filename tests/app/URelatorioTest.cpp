@@ -10,6 +10,7 @@
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/URelatorio.h"
+#include "app/frame/Teclado.h"
 #include "platform/db/Statement.h"
 #include "platform/report/Destinos.h"
 #include "vizid/FichasSemFonteSTN.h"
@@ -231,6 +232,36 @@ TEST_F(Relatorios, TheReportChoiceAsksForTheBimesterAndPrintsTheChosenReport)
     ASSERT_EQ(registro.relatorios.size(), 1u);
     EXPECT_EQ(registro.relatorios[0].nome, QStringLiteral("RelDespesa"));
     EXPECT_EQ(registro.relatorios[0].titulo, QStringLiteral("Despesas de 01/01/2025 a 30/04/2025"));
+}
+
+// No button is the default of the report choice: Enter in the bimester box or on a report
+// presses no button, Enter on a button reached by Tab presses that one, and Esc closes as
+// "Fechar" does. Tab goes where the controls stand.
+TEST_F(Relatorios, EnterPressesOnlyTheFocusedButtonAndEscCloses)
+{
+    instala();
+    dmVIZID = moduloVIZID.get();
+    rpt::DestinoRegistro registro;
+    ui::ScopedRecordingDialogs dialogos;
+    {
+        TfrmRelatorio janela(nullptr, &registro);
+        mostraAtiva(janela);
+        confereOrdemDeLeitura(janela);
+        janela.cbBimestre->setFocus();
+        ASSERT_TRUE(tabAte(janela, janela.BtnImprimir));
+        enter(janela, kTeclasEnter[1]);
+        EXPECT_EQ(janela.ultimoResultado().desfecho, DesfechoRelatorio::SemBimestre);
+        EXPECT_EQ(dialogos->messages.size(), 1u);
+        QTest::keyClick(foco(janela), Qt::Key_Escape);
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(janela.result(), QDialog::Rejected);
+    }
+    TfrmRelatorio janela(nullptr, &registro);
+    janela.cbBimestre->setCurrentIndex(1);
+    mostraAtiva(janela);
+    confereEnterForaDosBotoes(janela, nullptr);
+    EXPECT_TRUE(registro.relatorios.empty());
+    EXPECT_TRUE(janela.isVisible());
 }
 
 TEST_F(Relatorios, TheReportEntryStopsAtAHealthRecordWithoutFonteStn)

@@ -198,6 +198,24 @@ TEST_F(ParamDialogos, EnterPressesOkWhereverTheFocusIsButOnAnotherButton)
     }
 }
 
+// Tab goes where the controls stand, the entity's row too once shown; Enter on a control that
+// is not a button presses "OK", the default both dialogs name, and no other button.
+TEST_F(ParamDialogos, TabFollowsTheReadingOrderAndEnterOutsideAButtonPressesOk)
+{
+    {
+        TFrmParamVIZID janela;
+        mostraAtiva(janela);
+        confereOrdemDeLeitura(janela);
+        confereEnterForaDosBotoes(janela, janela.BitBtn1);
+    }
+    TFrmParamVIZIDArquivos janela;
+    mostraAtiva(janela);
+    QTest::mouseClick(janela.rbSim, Qt::LeftButton);
+    ASSERT_TRUE(janela.PAINELEMPRESA->isVisible());
+    confereOrdemDeLeitura(janela);
+    confereEnterForaDosBotoes(janela, janela.BitBtn1);
+}
+
 TEST_F(ParamDialogos, EnterOnTheLookupOpensItAndArrowsThenEnterSaveNao)
 {
     TFrmParamVIZIDArquivos janela;

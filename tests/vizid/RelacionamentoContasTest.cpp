@@ -6,6 +6,8 @@
 #include "support/TestDatabases.h"
 #include "vizid/RelacionamentoContas.h"
 
+#include <QFileInfo>
+
 #include <vector>
 
 namespace {
@@ -310,6 +312,25 @@ TEST_F(RelacionamentoContasTest, ExportThenImportRestoresTheRelations)
     EXPECT_EQ(rel->exporta(Ex::Atual, arquivoDados(QStringLiteral("b.XML.bak"))).arquivo,
               arquivoDados(QStringLiteral("b.XML.bak")));
     EXPECT_EQ(rel->exporta(Ex::Atual, QString()).desfecho, DesfechoRelacionamento::Nenhum);
+}
+
+// A file that cannot be written is a warning naming it and the system's reason, as a PDF that
+// cannot be written is; no success is told.
+TEST_F(RelacionamentoContasTest, AnExportThatCannotBeWrittenIsAWarningWithTheReason)
+{
+    prepara(ModoRelacionamento::Receita);
+    const QString arquivo = root + QStringLiteral("/sem/pasta/relacao.xml");
+    const ResultadoRelacionamento r = rel->exporta(Ex::Atual, arquivo);
+    EXPECT_EQ(r.desfecho, DesfechoRelacionamento::NaoGravado);
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_EQ(r.mensagens[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(r.mensagens[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(r.mensagens[0].text,
+              QStringLiteral("Não foi possível gravar o arquivo %1: arquivo ou pasta não "
+                             "encontrado")
+                  .arg(arquivo));
+    EXPECT_EQ(r.erro, r.mensagens[0].text);
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
 }
 
 TEST_F(RelacionamentoContasTest, ImportRefusesRowsThatAreNoRelation)

@@ -1,18 +1,18 @@
 #include "app/frame/BotoesDialogo.h"
 
+#include "app/frame/BotaoTela.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QPushButton>
 
-QHBoxLayout* botoesOkCancela(QDialog& dialogo, QPushButton*& ok, QPushButton*& cancela)
+QHBoxLayout* botoesOkCancela(QDialog& dialogo, QPushButton*& ok, QPushButton*& cancela,
+                             const BotaoDialogo& textoOk, const BotaoDialogo& textoCancela)
 {
-    // Made default while the dialog is its parent, the dialog keeps "OK" as its default when a
-    // button that had the focus gives it back; the layout moves both into the content after.
-    ok = new QPushButton(QStringLiteral("OK"), &dialogo);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
+    // Made default while the dialog is its parent, the dialog keeps "OK" as its default; the
+    // layout moves both into the content after.
+    ok = new BotaoTela(textoOk.texto, &dialogo, textoOk.nome);
     ok->setDefault(true);
-    cancela = new QPushButton(QStringLiteral("Cancela"), &dialogo);
-    cancela->setObjectName(QStringLiteral("BitBtn2"));
+    cancela = new BotaoTela(textoCancela.texto, &dialogo, textoCancela.nome);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(ok);

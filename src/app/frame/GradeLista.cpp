@@ -13,6 +13,9 @@ GradeLista::GradeLista(QWidget* parent, const QString& nome) : QTableView(parent
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
+    // No row numbers; the last column takes the width left.
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->viewport()->installEventFilter(this);
 }
 

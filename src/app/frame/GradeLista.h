@@ -2,10 +2,10 @@
 
 #include <QTableView>
 
-// A grid that lists records: read-only, the whole current row selected and one row at a time;
-// Tab and Shift+Tab leave it for the next control while the arrows move inside it. A cell or a
-// heading cut by its column shows its text whole in its tooltip; a tooltip the model gives for a
-// cell shows as it is.
+// A grid that lists records: read-only, the whole current row selected and one row at a time, no
+// row header, the last column stretched over the width left. Tab and Shift+Tab leave it for the
+// next control while the arrows move inside it. A cell or a heading cut by its column shows its
+// text whole in its tooltip; a tooltip the model gives for a cell shows as it is.
 class GradeLista : public QTableView
 {
 public:

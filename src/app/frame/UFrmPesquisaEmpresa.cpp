@@ -1,12 +1,13 @@
 #include "app/frame/UFrmPesquisaEmpresa.h"
 
+#include "app/frame/BotoesDialogo.h"
 #include "app/frame/GradeLista.h"
 #include "data/BaseDados.h"
 #include "platform/dataset/TableModel.h"
+#include "platform/ui/OrdemDeLeitura.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -67,8 +68,6 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
 
     gridpesquisa = new GradeLista(this, QStringLiteral("gridpesquisa"));
     gridpesquisa->setItemDelegate(new ZebraDelegate(gridpesquisa));
-    gridpesquisa->verticalHeader()->hide();
-    gridpesquisa->horizontalHeader()->setStretchLastSection(true);
     gridpesquisa->setModel(model_.get());
     connect(gridpesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -76,22 +75,17 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
                     model_->setCurrentRow(current.row());
             });
 
-    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
+    QHBoxLayout* buttons =
+        botoesOkCancela(*this, btnOk, BitBtn1, {QStringLiteral("&Ok"), QStringLiteral("btnOk")},
+                        {QStringLiteral("&Cancela"), QStringLiteral("BitBtn1")});
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    BitBtn1 = new QPushButton(QStringLiteral("&Cancela"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(gridpesquisa, &QTableView::doubleClicked, btnOk, &QPushButton::click);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(BitBtn1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gridpesquisa, 1);
     layout->addLayout(buttons);
+    ui::ordenaTabPelaLeitura(*this);
 }
 
 TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa()

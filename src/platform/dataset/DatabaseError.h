@@ -23,6 +23,14 @@ private:
     QString message_;
 };
 
+// A data packet that could not be written to its file; the message names the file and the
+// system's reason.
+class ErroGravacao : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // Thrown by an event handler to cancel the operation silently (an insert the screen refuses).
 class Abort : public std::exception
 {

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QWidget>
 #include <QtTest/QTest>
+
+#include "support/OrdemDeLeitura.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +139,78 @@ inline void confereRodadas(QWidget& janela, std::vector<QWidget*>* paradas = nul
         EXPECT_EQ(foco(janela), grade);
     }
     inicio->setFocus();
+}
+
+// The controls of the window a user can reach now by Tab: shown, enabled, taking Tab themselves.
+// A screen shown inside the main window keeps Tab within its sub-window.
+inline std::vector<QWidget*> controlesAlcancaveis(QWidget& janela)
+{
+    QWidget* topo = janela.window();
+    QWidget* volta = topo;
+    for (QWidget* w = &janela; w && w != topo; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w))
+            volta = w;
+    std::vector<QWidget*> controles;
+    for (QWidget* w : volta->findChildren<QWidget*>())
+        if (w->window() == topo && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            w->isVisible() && w->isEnabled() && !paradaInvisivel(w))
+            controles.push_back(w);
+    return controles;
+}
+
+// Tab goes round the window in the order it is read (top to bottom, left to right) and stops on
+// every control a user can reach, each once; Shift+Tab goes back the same way (confereRodadas).
+inline void confereOrdemDeLeitura(QWidget& janela)
+{
+    std::vector<QWidget*> paradas;
+    confereRodadas(janela, &paradas);
+    if (::testing::Test::HasFatalFailure() || paradas.empty())
+        return;
+    conferePelaLeitura(paradas, controlesAlcancaveis(janela));
+}
+
+// Enter and the keypad's Enter given to every stop of the window's Tab round that is not a
+// button: each press clicks `padrao` (the default the window names) and nothing else, or no
+// button at all when it names none; no other button of the window is or becomes a default. The
+// buttons' own work is let go first, so a click only counts; `depois` puts the window back after a
+// press where a control's own Enter changes it.
+template <typename Depois>
+inline void confereEnterForaDosBotoes(QWidget& janela, const QPushButton* padrao, Depois depois)
+{
+    // Screen buttons only: none becomes a default by taking the focus, and only the one the
+    // window names is its default.
+    for (const QPushButton* botao : janela.window()->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(botao->autoDefault()) << nomeDoControle(botao);
+        EXPECT_EQ(botao->isDefault(), botao == padrao) << nomeDoControle(botao);
+    }
+    const std::vector<QWidget*> paradas = rodadaDeTab(janela);
+    std::vector<std::string> cliques;
+    for (QAbstractButton* botao : janela.window()->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(botao) && !qobject_cast<QToolButton*>(botao))
+            continue;
+        QObject::disconnect(botao, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(botao, &QAbstractButton::clicked, botao,
+                         [&cliques, botao] { cliques.push_back(nomeDoControle(botao)); });
+    }
+    const std::vector<std::string> esperados =
+        padrao ? std::vector<std::string>{nomeDoControle(padrao)} : std::vector<std::string>{};
+    for (QWidget* w : paradas) {
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w))
+            continue;
+        for (const TeclaEnter& tecla : kTeclasEnter) {
+            SCOPED_TRACE(nomeDoControle(w) + " " + tecla.nome);
+            cliques.clear();
+            w->setFocus();
+            QTest::keyClick(w, tecla.tecla, tecla.modificadores);
+            EXPECT_EQ(cliques, esperados);
+            depois();
+        }
+    }
+    for (QAbstractButton* botao : janela.window()->findChildren<QAbstractButton*>())
+        QObject::disconnect(botao, &QAbstractButton::clicked, botao, nullptr);
+}
+
+inline void confereEnterForaDosBotoes(QWidget& janela, const QPushButton* padrao)
+{
+    confereEnterForaDosBotoes(janela, padrao, [] {});
 }

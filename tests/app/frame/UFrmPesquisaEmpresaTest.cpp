@@ -80,6 +80,7 @@ TEST_F(EntityLookup, TabLeavesTheGridAndEnterInItActsAsOk)
     std::vector<QWidget*> paradas;
     confereRodadas(form, &paradas);
     EXPECT_EQ(paradas, (std::vector<QWidget*>{form.gridpesquisa, form.btnOk, form.BitBtn1}));
+    confereOrdemDeLeitura(form);
     form.gridpesquisa->setFocus();
     QTest::keyClick(form.gridpesquisa, Qt::Key_Down);
     QTest::keyClick(form.gridpesquisa, Qt::Key_Return);
@@ -96,6 +97,11 @@ TEST_F(EntityLookup, TabLeavesTheGridAndEnterInItActsAsOk)
         EXPECT_FALSE(outra.isVisible());
         EXPECT_EQ(outra.result(), QDialog::Rejected);
     }
+    // "&Ok" is the default the lookup names: Enter in the grid presses it and no other button.
+    TFrmPesquisaEmpresa terceira;
+    mostraAtiva(terceira);
+    confereEnterForaDosBotoes(terceira, terceira.btnOk);
+    EXPECT_TRUE(terceira.btnOk->isDefault());
 }
 
 } // namespace

@@ -846,6 +846,8 @@ TEST_F(RelatorioPdf, ThePreviewPrintsAndSavesFromItsBarAndItsKeys)
                   QStringLiteral("Não foi possível gravar o arquivo %1: arquivo ou pasta não "
                                  "encontrado.")
                       .arg(semPasta));
+        // A failure is a warning, as every write that fails is (the relations' export too).
+        EXPECT_EQ(registro->messages[0].icon, ui::Icon::Warning);
         EXPECT_TRUE(previa.isVisible());
         previa.acaoSalvarPdf->trigger(); // cancelled
         EXPECT_EQ(registro->saveFileRequests.size(), 3u);

@@ -3,6 +3,8 @@
 
 #include "platform/report/Visualizacao.h"
 
+#include "support/OrdemDeLeitura.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -59,6 +61,53 @@ void digita(rpt::JanelaVisualizacao& previa, const QString& pagina)
     previa.edPagina->selectAll();
     QTest::keyClicks(previa.edPagina, pagina);
     QTest::keyClick(previa.edPagina, Qt::Key_Return);
+}
+
+// Every control of the preview a user can reach now: shown, enabled, taking Tab itself.
+std::vector<QWidget*> alcancaveis(QWidget& janela)
+{
+    std::vector<QWidget*> controles;
+    for (QWidget* w : janela.findChildren<QWidget*>())
+        if (w->window() == &janela && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            w->isVisible() && w->isEnabled())
+            controles.push_back(w);
+    return controles;
+}
+
+// Tab goes round the preview from its page, over every button of the bar, the page box and
+// "Fechar", in the order they stand, and back to the page; Enter presses the button it is on.
+TEST(Visualizacao, TabReachesEveryButtonInTheOrderTheyStand)
+{
+    const rpt::Relatorio r = relatorioDeCincoPaginas();
+    rpt::JanelaVisualizacao previa(r, {});
+    previa.resize(1366 * 9 / 10, 768 * 9 / 10);
+    previa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
+    QWidget* inicio = QApplication::focusWidget();
+    ASSERT_NE(inicio, nullptr);
+    std::vector<QWidget*> paradas{inicio};
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == inicio)
+            break;
+        paradas.push_back(QApplication::focusWidget());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), inicio) << "Tab comes back to the page";
+    conferePelaLeitura(paradas, alcancaveis(previa));
+    for (QAction* acao : {previa.acaoImprimir, previa.acaoSalvarPdf, previa.acaoPrimeira,
+                          previa.acaoAnterior, previa.acaoProxima, previa.acaoUltima}) {
+        QWidget* botao = previa.barra->widgetForAction(acao);
+        EXPECT_NE(std::find(paradas.begin(), paradas.end(), botao), paradas.end())
+            << acao->text().toStdString();
+    }
+    QWidget* proxima = previa.barra->widgetForAction(previa.acaoProxima);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != proxima; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), proxima);
+    QTest::keyClick(proxima, Qt::Key_Return);
+    EXPECT_EQ(previa.edPagina->value(), 2);
+    QTest::keyClick(proxima, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(previa.edPagina->value(), 3);
 }
 
 // At 1024x640, through the bar's buttons, the window's keys, the scroll bar and a page typed in
