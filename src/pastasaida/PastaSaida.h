@@ -37,9 +37,10 @@
 // Every move a recovery or an undo makes is proven before the first (the item is the one
 // recorded, the folders it leaves and enters writable by this user, the name it goes to free):
 // where one cannot be, none is made. An item the journal accounts for is the run's whoever owns
-// it; the ownership rule below is for the hidden folder and what it holds that the journal does
-// not account for. A journal of an earlier version is recovered while writing (Descartada) and
-// otherwise kept (Falhou), told as such.
+// it, in every state (renamed to be removed included, while its journal is there); the ownership
+// rule below is for the hidden folder and what it holds that the journal does not account for. A
+// journal of an earlier version is recovered while writing (Descartada) and otherwise kept
+// (Falhou), told as such.
 //
 // In any state a hidden folder that a live run holds is left alone (EmUso), another user's is
 // read and never changed (Alheia), an item of another kind is no hidden folder (NaoPasta), and one

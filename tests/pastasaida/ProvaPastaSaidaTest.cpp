@@ -183,6 +183,68 @@ TEST(ProvaPastaSaida, AnotherUsersItemTheRunSetAsideIsTheOneTheJournalRecords)
     }
 }
 
+// The same folder, A and C another user's: the run is killed once its set is in place and its
+// hidden folder renamed to be removed, at each call of the removal in turn. The old files set
+// aside are still another user's, and the journal left in the folder still accounts for them:
+// the next run removes the folder and puts its set in place, never refused for good.
+TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "another user's old files need root to make";
+    for (int morte = 1;; ++morte) {
+        SCOPED_TRACE("killed at the removal's call " + std::to_string(morte));
+        QTemporaryDir dir;
+        const QString saida = dir.filePath(QStringLiteral("saida"));
+        ASSERT_TRUE(QDir().mkpath(saida));
+        ASSERT_TRUE(modo(saida, 0777));
+        preparaAnterior(saida, kAnterior);
+        for (const char* nome : {"/A.IMPT", "/C.IMPT"})
+            ASSERT_EQ(::lchown(QFile::encodeName(saida + QLatin1String(nome)).constData(),
+                               outro_usuario::kNinguem, outro_usuario::kNinguem),
+                      0);
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            bool renomeada = false;
+            int chamadas = 0;
+            ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& passo) {
+                if (renomeada && ++chamadas == morte)
+                    ::_exit(9);
+                renomeada = renomeada || (passo.operacao == OperacaoPasta::Renomeia &&
+                                          passo.item.startsWith(saida + "/.vizid-descarte-"));
+                return 0;
+            });
+            const bool publicou = gravaEPublica(run, saida).isEmpty();
+            ::_exit(publicou && run.removePasta().removida ? 0 : 1);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFEXITED(estado));
+        if (WEXITSTATUS(estado) == 0) {
+            EXPECT_GT(morte, 2) << "the removal made no call after the rename";
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(estado), 9);
+        ASSERT_EQ(semTrava(conteudo(saida)).count(QStringLiteral("A.IMPT")), 1u);
+
+        std::optional<RecuperacaoPastaSaida> recuperacao;
+        QString erro;
+        try {
+            ConjuntoArquivosVIZID run(saida);
+            recuperacao = run.recuperacao();
+            erro = gravaEPublica(run, saida);
+        } catch (const PastaSaidaRecusada& e) {
+            erro = e.message();
+        }
+        ASSERT_TRUE(recuperacao.has_value()) << erro.toStdString();
+        EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        for (const PastaRecuperada& p : recuperacao->pastas) {
+            EXPECT_EQ(p.desfecho, Desfecho::Sobra) << recuperacao->mensagem();
+            EXPECT_TRUE(p.removida) << recuperacao->mensagem();
+        }
+        EXPECT_TRUE(semTrava(conteudo(saida)) == kNovo);
+    }
+}
+
 // A file of the set overwritten in place with its size kept and its time put back (a corrected
 // digit) is never taken for the run's: at its name while replacing, waiting in the hidden folder,
 // or at its name while undoing, the recovery keeps it and moves nothing.
