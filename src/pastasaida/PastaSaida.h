@@ -99,10 +99,13 @@ struct PastaRecuperada
     int arquivos = 0; // files of the set now in place (Concluida; none moved now: it had ended)
     bool pendente = false;
     // Gone from the output folder; one that stays (erro says why) moves nothing any more, unless
-    // its recovery Falhou.
+    // its recovery Falhou. Gone with erro: the output folder could not be put on disk after.
     bool removida = false;
     // A later run of its owner may remove it (it is not in use as a mount point, say).
     bool removivel = true;
+    // The folder this user may not change that keeps it (a permission to mend, after which a
+    // later run removes it); empty when no permission does.
+    QString semPermissao;
     // This user may give it another name in the output folder.
     bool renomeavel = false;
     QString erro;
@@ -196,10 +199,15 @@ struct RemocaoPasta
 {
     QString pasta; // the hidden folder
     bool removida = false;
-    std::optional<ErroPastaSaida> erro; // why it stays
+    // Why it stays; once removed, why its removal may not be on disk (the output folder's sync).
+    std::optional<ErroPastaSaida> erro;
     // A later run or start of its owner may remove it (nothing stops the removal for good).
     bool removivel = true;
-    // What the user is told of a folder that stays, naming it; empty once it was removed.
+    // The folder this user may not change that keeps it (a permission to mend, after which a
+    // later run removes it); empty when no permission does.
+    QString semPermissao;
+    // What the user is told of a folder that stays, or of a removal not on disk, naming it; empty
+    // once it was removed and on disk.
     QString texto() const;
 };
 

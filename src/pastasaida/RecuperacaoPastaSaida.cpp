@@ -347,12 +347,15 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     // One that stays is told by the name it stays at.
     QByteArray onde = nome;
     try {
-        descartaPasta(saida, *oculta, nome, descarte, &onde);
+        if (const std::optional<ErroPastaSaida> naoGravada =
+                descartaPasta(saida, *oculta, nome, descarte, &onde))
+            r.erro = naoGravada->message();
         r.removida = true;
     } catch (const ErroPastaSaida& e) {
         r.nome = onde;
         r.erro = e.message();
         r.removivel = !impedeParaSempre(e);
+        r.semPermissao = semPermissaoEm(e);
     }
     return r;
 }

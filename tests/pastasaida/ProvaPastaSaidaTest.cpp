@@ -740,9 +740,11 @@ TEST(ProvaPastaSaida, AFolderRenamedToBeRemovedThatOthersMayChangeIsToldAsSuch)
     EXPECT_TRUE(QFileInfo::exists(sobra));
 }
 
-// A folder renamed to be removed that can never be removed by this user is told to be removed
-// by hand, never promised to the next run. Run as a user the permissions hold for.
-TEST(ProvaPastaSaida, AFolderThatCanNeverBeRemovedIsToldSo)
+// A folder renamed to be removed that this user may not change (its folder of old files made
+// read-only) is told as a permission to mend, naming that folder, and never as one to be removed
+// by hand: once the permission is back, the next start removes it. Run as a user the permissions
+// hold for.
+TEST(ProvaPastaSaida, AFolderThisUserMayNotChangeIsToldWhatToMend)
 {
     const outro_usuario::Resposta r = outro_usuario::roda([] {
         Falhas f;
@@ -750,18 +752,27 @@ TEST(ProvaPastaSaida, AFolderThatCanNeverBeRemovedIsToldSo)
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
-        QDir().mkpath(sobra + QStringLiteral("/anteriores"));
-        grava(sobra + QStringLiteral("/anteriores/0"), "velho");
-        f.confere(modo(sobra + QStringLiteral("/anteriores"), 0555), "chmod");
+        const QString aParte = sobra + QStringLiteral("/anteriores");
+        QDir().mkpath(aParte);
+        grava(aParte + QStringLiteral("/0"), "velho");
+        f.confere(modo(aParte, 0555), "chmod");
         const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
-        f.confere(rec.pastas.size() == 1 && !rec.pastas[0].removida && !rec.pastas[0].removivel,
+        f.confere(rec.pastas.size() == 1 && !rec.pastas[0].removida && rec.pastas[0].removivel,
                   "removable: " + str(rec.mensagem()));
-        f.confere(rec.mensagem().contains(QStringLiteral("precisa ser removida à mão")),
+        f.confere(rec.mensagem().contains(
+                      QStringLiteral("este usuário não pode mudar a pasta %1 (").arg(aParte)),
                   "text: " + str(rec.mensagem()));
-        f.confere(!rec.mensagem().contains(QStringLiteral("tenta removê-la de novo")),
-                  "promised: " + str(rec.mensagem()));
+        f.confere(rec.mensagem().contains(QStringLiteral("corrigido isso, a próxima geração ou "
+                                                         "abertura do programa nesta pasta a "
+                                                         "remove.")),
+                  "text: " + str(rec.mensagem()));
+        f.confere(!rec.mensagem().contains(QStringLiteral("à mão")),
+                  "by hand: " + str(rec.mensagem()));
         f.confere(!rec.falhou(), "refuses runs");
-        modo(sobra + QStringLiteral("/anteriores"), 0755);
+        modo(aParte, 0755);
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        f.confere(depois.pastas.size() == 1 && depois.pastas[0].removida,
+                  "once mended: " + str(depois.mensagem()));
         return f.fim();
     });
     EXPECT_TRUE(r.rodou) << r.texto;
