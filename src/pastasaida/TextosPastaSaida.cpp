@@ -115,9 +115,11 @@ QString achado(const PastaRecuperada& p)
         return QStringLiteral("uma geração anterior nesta pasta foi interrompida ao começar, antes "
                               "de gravar qualquer arquivo: nenhum arquivo da pasta foi movido");
     case Desfecho::Concluida:
+        // Nothing tells a run killed then from one whose removal of the folder failed.
         if (p.movidos.isEmpty())
-            return QStringLiteral("uma geração anterior nesta pasta foi interrompida depois de pôr "
-                                  "no lugar todos os seus arquivos: a substituição estava "
+            return QStringLiteral("uma geração anterior nesta pasta pôs no lugar todos os seus "
+                                  "arquivos, mas não removeu a sua pasta provisória (foi "
+                                  "interrompida, ou não pôde removê-la): a substituição estava "
                                   "concluída, a pasta tem %1 dessa geração")
                 .arg(arquivos(p.arquivos));
         return QStringLiteral("uma geração anterior nesta pasta não terminou a substituição dos "
@@ -125,9 +127,12 @@ QString achado(const PastaRecuperada& p)
                               "substituição foi concluída, a pasta tem %1 dessa geração")
             .arg(arquivos(p.arquivos));
     case Desfecho::Restaurada:
+        // Nor one killed after its undo from one that failed to put it on disk or to remove
+        // the folder.
         if (p.movidos.isEmpty())
-            return QStringLiteral("uma geração anterior nesta pasta foi interrompida depois de "
-                                  "desfazer a substituição dos arquivos: os arquivos anteriores "
+            return QStringLiteral("uma geração anterior nesta pasta desfez a substituição dos "
+                                  "arquivos, mas não removeu a sua pasta provisória (foi "
+                                  "interrompida, ou terminou com um erro): os arquivos anteriores "
                                   "já estavam restaurados");
         return QStringLiteral("uma geração anterior nesta pasta não terminou a substituição dos "
                               "arquivos (foi interrompida, ou falhou sem poder desfazê-la): os "

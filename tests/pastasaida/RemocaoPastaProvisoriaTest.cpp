@@ -19,6 +19,7 @@ using namespace pasta_saida;
 namespace {
 
 using namespace pasta_saida_teste;
+using Desfecho = PastaRecuperada::Desfecho;
 
 // The hidden folders of saida (".vizid-*" folders), by path.
 QStringList ocultas(const QString& saida)
@@ -405,6 +406,67 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterTheFolderWentSaysItWent)
     EXPECT_FALSE(r.texto().contains(QStringLiteral("tenta removê-la de novo"))) << r.texto();
     EXPECT_TRUE(recuperaPastaSaida(saida).vazia());
     EXPECT_TRUE(semTrava(conteudo(saida)) == kNovo);
+}
+
+// A run that ended with an error and left its hidden folder (its undo not put on disk, or the
+// folder's removal refused) is not told by the next start as one that was interrupted: nothing
+// on disk tells the two apart, and the text says either.
+TEST(RemocaoPastaProvisoria, ARunThatEndedWithAnErrorIsNotToldAsInterrupted)
+{
+    struct Caso
+    {
+        const char* nome;
+        ObservaPasta falha;
+        Desfecho desfecho;
+        const char* diz;
+    };
+    int movidos = 0;
+    // A, B and C in, the old A and C set aside (five moves): the output folder's sync after them
+    // fails every time, and so does the undo's.
+    const ObservaPasta sincronizacao = [&movidos](const PassoPasta& p) {
+        if (p.operacao == OperacaoPasta::Movido)
+            ++movidos;
+        return movidos >= 5 && p.operacao == OperacaoPasta::SincronizaPasta &&
+                       !p.item.contains(QStringLiteral("/.vizid-"))
+                   ? EIO
+                   : 0;
+    };
+    const char* desfeita = "uma geração anterior nesta pasta desfez a substituição dos arquivos, "
+                           "mas não removeu a sua pasta provisória (foi interrompida, ou terminou "
+                           "com um erro): os arquivos anteriores já estavam restaurados";
+    const Caso casos[] = {
+        {"the undo not on disk", sincronizacao, Desfecho::Restaurada, desfeita},
+        {"undone, its removal refused", falhaNaRemocao(Passo::RenomeiaParaRemover, EIO, true),
+         Desfecho::Restaurada, desfeita},
+        {"completed, its removal refused", falhaNaRemocao(Passo::RenomeiaParaRemover, EIO),
+         Desfecho::Concluida,
+         "uma geração anterior nesta pasta pôs no lugar todos os seus arquivos, mas não removeu a "
+         "sua pasta provisória (foi interrompida, ou não pôde removê-la)"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        movidos = 0;
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        {
+            ConjuntoArquivosVIZID conjunto(saida, caso.falha);
+            const QString erro = gravaEPublica(conjunto, saida);
+            EXPECT_EQ(erro.isEmpty(), caso.desfecho == Desfecho::Concluida) << erro;
+            if (!conjunto.anterioresPendentes())
+                conjunto.removePasta();
+        }
+        ASSERT_EQ(ocultas(saida).size(), 1);
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, caso.desfecho) << r.mensagem();
+        EXPECT_TRUE(r.pastas[0].movidos.isEmpty()) << r.mensagem();
+        EXPECT_TRUE(r.mensagem().contains(QString::fromUtf8(caso.diz))) << r.mensagem();
+        EXPECT_FALSE(r.mensagem().contains(QStringLiteral("foi interrompida depois")))
+            << r.mensagem();
+        EXPECT_TRUE(semTrava(conteudo(saida)) ==
+                    (caso.desfecho == Desfecho::Concluida ? kNovo : kAnterior));
+    }
 }
 
 // A recovery whose removal fails after the folder was renamed to be removed names it where it

@@ -117,8 +117,9 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
          "foi interrompida "
          "durante"},
         {"a replacement that had ended when its run was killed", terminada, true, false,
-         "foi interrompida depois de pôr no lugar todos os seus arquivos: a substituição estava "
-         "concluída, a pasta tem o 1 arquivo dessa geração",
+         "pôs no lugar todos os seus arquivos, mas não removeu a sua pasta provisória (foi "
+         "interrompida, ou não pôde removê-la): a substituição estava concluída, a pasta tem o 1 "
+         "arquivo dessa geração",
          "não terminou"},
         {"nothing moved", falhou, true, true, "Ela foi mantida como estava, e nada foi movido.",
          nullptr},
