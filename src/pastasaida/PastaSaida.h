@@ -113,8 +113,9 @@ struct PastaRecuperada
     QString dono; // the user who owns it
     // It holds a folder "anteriores" (the old files a replacement set aside).
     bool comAnteriores = false;
-    // EmUso: another user's process holds it (who, as the system tells it), so it is no live run
-    // of this user's; it is not recovered while that process holds it.
+    // EmUso: another user's process holds it, or one that inherited the lock of a process that
+    // ended (who, as the system tells it), so it is no live run of this user's; it is not
+    // recovered while that process holds it.
     QString reservadaPor;
 
     // The moves its recovery made now ("<de> para <para>"), in their order: what a text says

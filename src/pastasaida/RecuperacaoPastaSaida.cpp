@@ -297,10 +297,12 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         // it works.
         if (!oculta->trava(propria)) {
             r.desfecho = Desfecho::EmUso;
-            // A live run of this user's holds it as this user: another user's process that
-            // holds it (reading it, say) is none.
+            // A live run of this user's holds it as this user, in the process that took the
+            // lock, for its whole life: another user's process that holds it (reading it, say),
+            // or one that inherited the lock of a process that ended, is none.
             const std::optional<Reservante> quem = quemReserva(item.identidade);
-            if (propria && quem && quem->usuario && *quem->usuario != ::geteuid())
+            if (propria && quem &&
+                (quem->herdada || (quem->usuario && *quem->usuario != ::geteuid())))
                 r.reservadaPor = quem->texto;
             return r;
         }

@@ -876,54 +876,73 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
 namespace {
 
 // A killed run's hidden folder that another user's process holds a shared lock on (the folder
-// can be opened by others under umask 022): no run of this user's holds it, and the refusal says
-// who does, instead of a live run; once that process lets go, the next run recovers it.
+// can be opened by others under umask 022), itself or through a child that inherited it once the
+// process that took it ended: no run of this user's holds it, and the refusal says who does,
+// instead of a live run; once that process lets go, the next run recovers it.
 TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    QTemporaryDir dir;
-    const Cenario cenario(dir.path());
-    int pronto[2], fim[2];
-    ASSERT_EQ(::pipe(pronto), 0);
-    ASSERT_EQ(::pipe(fim), 0);
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::close(pronto[0]);
-        ::close(fim[1]);
-        const uid_t outro = outro_usuario::kNinguem;
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
-            ::setresuid(outro, outro, outro) != 0)
-            ::_exit(2);
-        const int fd =
-            ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0 || ::flock(fd, LOCK_SH) != 0 || ::write(pronto[1], "x", 1) != 1)
-            ::_exit(3);
+    for (const bool herdada : {false, true}) {
+        SCOPED_TRACE(herdada ? "held by the child of a process that ended" : "held by the process");
+        QTemporaryDir dir;
+        const Cenario cenario(dir.path());
+        int pronto[2], fim[2];
+        ASSERT_EQ(::pipe(pronto), 0);
+        ASSERT_EQ(::pipe(fim), 0);
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            ::close(pronto[0]);
+            ::close(fim[1]);
+            const uid_t outro = outro_usuario::kNinguem;
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
+                ::setresuid(outro, outro, outro) != 0)
+                ::_exit(2);
+            const int fd =
+                ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
+                ::_exit(3);
+            // The child holds the lock on, and the end of pronto, until the test closes fim.
+            if (herdada && ::fork() != 0)
+                ::_exit(0);
+            if (::write(pronto[1], "x", 1) != 1)
+                ::_exit(3);
+            char c = 0;
+            (void)!::read(fim[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(pronto[1]);
+        ::close(fim[0]);
+        if (herdada)
+            ::waitpid(filho, nullptr, 0);
         char c = 0;
-        // Held until the test closes its end.
-        (void)!::read(fim[0], &c, 1);
-        ::_exit(0);
+        const bool segura = ::read(pronto[0], &c, 1) == 1;
+        const Conteudo antes = conteudo(cenario.saida);
+        const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
+        ::close(fim[1]);
+        if (!herdada)
+            ::waitpid(filho, nullptr, 0);
+        // Every holder gone: the last end of pronto closed.
+        while (::read(pronto[0], &c, 1) > 0) {
+        }
+        ::close(pronto[0]);
+        ASSERT_TRUE(segura) << "the other user's process could not hold the folder";
+        EXPECT_TRUE(t.recusada);
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral(", do usuário %1%2, que não é uma geração")
+                                            .arg(nomeDoUsuario(outro_usuario::kNinguem),
+                                                 herdada ? QStringLiteral(", que herdou a reserva "
+                                                                          "do processo %1, já "
+                                                                          "terminado")
+                                                               .arg(filho)
+                                                         : QString())))
+            << t.mensagem;
+        EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
+        EXPECT_EQ(conteudo(cenario.saida), antes);
+        const Tentativa depois = tenta(cenario.saida);
+        EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
+        EXPECT_TRUE(depois.pastas.startsWith(QStringLiteral(".vizid-geracao-antiga Concluida")))
+            << depois.pastas;
     }
-    ::close(pronto[1]);
-    ::close(fim[0]);
-    char c = 0;
-    const bool segura = ::read(pronto[0], &c, 1) == 1;
-    const Conteudo antes = conteudo(cenario.saida);
-    const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
-    ::close(fim[1]);
-    ::waitpid(filho, nullptr, 0);
-    ::close(pronto[0]);
-    ASSERT_TRUE(segura) << "the other user's process could not hold the folder";
-    EXPECT_TRUE(t.recusada);
-    EXPECT_TRUE(t.mensagem.contains(QStringLiteral(", do usuário %1, que não é uma geração")
-                                        .arg(nomeDoUsuario(outro_usuario::kNinguem))))
-        << t.mensagem;
-    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
-    EXPECT_EQ(conteudo(cenario.saida), antes);
-    const Tentativa depois = tenta(cenario.saida);
-    EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
-    EXPECT_TRUE(depois.pastas.startsWith(QStringLiteral(".vizid-geracao-antiga Concluida")))
-        << depois.pastas;
 }
 
 // A killed run's lock file of mode 0600 (its user's umask 077) in a sticky shared folder: another
