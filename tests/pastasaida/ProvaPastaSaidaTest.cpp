@@ -90,42 +90,77 @@ std::string str(const QString& s)
     return s.toStdString();
 }
 
-// A run killed while replacing, whose hidden folder its owner then makes read-only: no move can
-// be made (nothing goes out of the folder, nor back into it), so none is, and the text says
-// nothing moved; once the folder may be written again the set completes. Run as a user the
-// permissions hold for.
-TEST(ProvaPastaSaida, AReadOnlyHiddenFolderMovesNothingAndSaysSo)
+// A run killed while replacing or undoing, one of whose folders its owner then makes read-only:
+// where a move of the way forward or of the way back cannot be made, none of that way is, and
+// the text says nothing moved and why (each cause once); once the folder may be written again the
+// set completes, or is restored. Run as a user the permissions hold for.
+TEST(ProvaPastaSaida, AReadOnlyFolderMovesNothingAndSaysSo)
 {
-    const outro_usuario::Resposta r = outro_usuario::roda([] {
-        Falhas f;
-        QTemporaryDir dir;
-        const QString saida = dir.path();
-        preparaAnterior(saida, kAnterior);
-        // A and B in place; C's old file could still be set aside, its new one not put in.
-        mataApos(saida, 3);
-        const QString oculta = ocultaDe(saida);
-        f.confere(!oculta.isEmpty(), "no hidden folder left");
-        f.confere(modo(oculta, 0555), "chmod");
-        const Conteudo antes = semTrava(conteudo(saida));
-        const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
-        f.confere(rec.pastas.size() == 1 && rec.pastas[0].desfecho == Desfecho::Falhou,
-                  "not kept: " + str(rec.mensagem()));
-        f.confere(semTrava(conteudo(saida)) == antes, "something moved: " + str(rec.mensagem()));
-        f.confere(QFile::exists(oculta + QStringLiteral("/anteriores/0")), "old A gone");
-        f.confere(rec.mensagem().contains(QStringLiteral("e nada foi movido.")),
-                  "text: " + str(rec.mensagem()));
-        f.confere(rec.mensagem().contains(QStringLiteral("não pode pôr itens na pasta")) ||
-                      rec.mensagem().contains(QStringLiteral("não pode tirar")),
-                  "the cause is not told: " + str(rec.mensagem()));
-        modo(oculta, 0755);
-        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-        f.confere(depois.pastas.size() == 1 && depois.pastas[0].desfecho == Desfecho::Concluida,
-                  "not completed afterwards: " + str(depois.mensagem()));
-        f.confere(semTrava(conteudo(saida)) == kNovo, "the new set is not in place");
-        return f.fim();
-    });
-    EXPECT_TRUE(r.rodou) << r.texto;
-    EXPECT_EQ(r.texto, "ok");
+    enum class Qual { Oculta, Anteriores, Saida };
+    struct Caso
+    {
+        const char* nome;
+        int morte;
+        bool falhaC;
+        Qual qual;
+        const char* causa; // what the text says (%1: the hidden folder, %2: the output folder)
+        bool ambas;        // the text says both ways fail, each with its cause
+        Desfecho depois;
+    };
+    const Caso casos[] = {
+        {"the hidden folder, A and B in place", 3, false, Qual::Oculta, "da pasta %1", true,
+         Desfecho::Concluida},
+        {"the hidden folder, A set aside", 1, false, Qual::Oculta,
+         "nem desfeita (este usuário não pode gravar na pasta %1)", true, Desfecho::Concluida},
+        {"\"anteriores\", A set aside", 1, false, Qual::Anteriores,
+         "não pode pôr itens na pasta %1/anteriores", true, Desfecho::Concluida},
+        {"\"anteriores\", A and B in place", 3, false, Qual::Anteriores,
+         "nem desfeita (este usuário não pode tirar %1/anteriores/0", true, Desfecho::Concluida},
+        {"\"anteriores\", undoing, B out", 4, true, Qual::Anteriores,
+         "este usuário não pode tirar %1/anteriores/0", false, Desfecho::Restaurada},
+        {"the output folder, A set aside", 1, false, Qual::Saida,
+         "este usuário não pode pôr itens na pasta %2", false, Desfecho::Concluida},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const outro_usuario::Resposta r = outro_usuario::roda([&caso] {
+            Falhas f;
+            QTemporaryDir dir;
+            const QString saida = dir.path();
+            preparaAnterior(saida, kAnterior);
+            mataApos(saida, caso.morte, caso.falhaC);
+            const QString oculta = ocultaDe(saida);
+            f.confere(!oculta.isEmpty(), "no hidden folder left");
+            const QString fechada = caso.qual == Qual::Oculta       ? oculta
+                                    : caso.qual == Qual::Anteriores ? oculta + "/anteriores"
+                                                                    : saida;
+            f.confere(modo(fechada, 0555), "chmod");
+            const Conteudo antes = semTrava(conteudo(saida));
+            const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
+            const QString texto = rec.mensagem();
+            f.confere(rec.pastas.size() == 1 && rec.pastas[0].desfecho == Desfecho::Falhou,
+                      "not kept: " + str(texto));
+            f.confere(semTrava(conteudo(saida)) == antes, "something moved: " + str(texto));
+            f.confere(texto.contains(QStringLiteral("e nada foi movido.")), "text: " + str(texto));
+            const QString causa = QString::fromUtf8(caso.causa)
+                                      .replace(QStringLiteral("%1"), oculta)
+                                      .replace(QStringLiteral("%2"), saida);
+            f.confere(texto.count(causa) == 1, "the cause is not told once: " + str(texto));
+            f.confere(texto.contains(QStringLiteral("não pode ser completada (")) == caso.ambas &&
+                          texto.contains(QStringLiteral(") nem desfeita (")) == caso.ambas,
+                      "both ways: " + str(texto));
+            modo(fechada, 0755);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            f.confere(depois.pastas.size() == 1 && depois.pastas[0].desfecho == caso.depois,
+                      "not recovered afterwards: " + str(depois.mensagem()));
+            f.confere(semTrava(conteudo(saida)) ==
+                          (caso.depois == Desfecho::Concluida ? kNovo : kAnterior),
+                      "not one whole set");
+            return f.fim();
+        });
+        EXPECT_TRUE(r.rodou) << r.texto;
+        EXPECT_EQ(r.texto, "ok");
+    }
 }
 
 // A shared folder without the sticky bit where A.IMPT is another user's file or link: this
