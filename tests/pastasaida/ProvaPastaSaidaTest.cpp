@@ -163,6 +163,109 @@ TEST(ProvaPastaSaida, AReadOnlyFolderMovesNothingAndSaysSo)
     }
 }
 
+// A run whose replacement fails once one of its folders was made read-only, so that its own undo
+// cannot run either: the text promises neither a completion nor a restoration that the next
+// recovery could not make, and that recovery indeed keeps the folder; once it may be written
+// again the set completes. Run as a user the permissions hold for.
+TEST(ProvaPastaSaida, AFailedRunPromisesOnlyWhatTheNextRecoveryCanDo)
+{
+    struct Caso
+    {
+        const char* nome;
+        int movimento;       // the move after which the folder is made read-only
+        const char* fechada; // under the hidden folder ("": the folder itself)
+    };
+    const Caso casos[] = {
+        {"\"anteriores\" read-only once B is in: C cannot be set aside", 3, "/anteriores"},
+        {"the hidden folder read-only once A is set aside: A cannot go in", 1, ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const outro_usuario::Resposta r = outro_usuario::roda([&caso] {
+            Falhas f;
+            QTemporaryDir dir;
+            const QString saida = dir.path();
+            preparaAnterior(saida, kAnterior);
+            QString oculta, erro;
+            int movimentos = 0;
+            {
+                ConjuntoArquivosVIZID run(saida, aposCadaMovimento([&] {
+                                              if (++movimentos == caso.movimento)
+                                                  modo(oculta + QLatin1String(caso.fechada), 0555);
+                                          }));
+                oculta = run.pasta();
+                erro = gravaEPublica(run, saida);
+                f.confere(run.anterioresPendentes(), "nothing waits: " + str(erro));
+            }
+            f.confere(erro.contains(QStringLiteral("A substituição não pôde ser desfeita (")),
+                      "undone: " + str(erro));
+            f.confere(erro.contains(QStringLiteral("que foi mantida como está")),
+                      "kept as it is: " + str(erro));
+            f.confere(!erro.contains(QStringLiteral("completa a substituição")) &&
+                          !erro.contains(QStringLiteral("voltam na próxima geração")),
+                      "a promise: " + str(erro));
+            const RecuperacaoPastaSaida antes = recuperaPastaSaida(saida);
+            f.confere(antes.pastas.size() == 1 && antes.pastas[0].desfecho == Desfecho::Falhou,
+                      "recovered while read-only: " + str(antes.mensagem()));
+            modo(oculta + QLatin1String(caso.fechada), 0755);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            f.confere(depois.pastas.size() == 1 && depois.pastas[0].desfecho == Desfecho::Concluida,
+                      "not completed afterwards: " + str(depois.mensagem()));
+            f.confere(semTrava(conteudo(saida)) == kNovo, "the new set is not in place");
+            return f.fim();
+        });
+        EXPECT_TRUE(r.rodou) << r.texto;
+        EXPECT_EQ(r.texto, "ok");
+    }
+}
+
+// The old C swapped for another file after the run recorded it: once the journal says the run is
+// replacing (before the first move), or once A is in (between two moves). The proof, or the
+// check before the move, finds it: the swapped file is never moved, and before the first move
+// nothing is.
+TEST(ProvaPastaSaida, AnOldFileSwappedAfterItsRecordIsNeverMoved)
+{
+    for (const bool antesDoPrimeiro : {true, false}) {
+        SCOPED_TRACE(antesDoPrimeiro ? "before the first move" : "between two moves");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString c = saida + QStringLiteral("/C.IMPT");
+        int movimentos = 0, diarios = 0;
+        bool trocado = false, movido = false;
+        const auto troca = [&] {
+            trocado = true;
+            QFile::remove(c);
+            grava(c, "trocado");
+        };
+        QString erro;
+        {
+            ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& p) {
+                if (p.operacao == OperacaoPasta::Movido && ++movimentos == 2 && !antesDoPrimeiro)
+                    troca();
+                // The journal's second phase (replacing) takes its name.
+                if (p.operacao == OperacaoPasta::Renomeia &&
+                    p.item.endsWith(QLatin1String("/diario")) && ++diarios == 2 && antesDoPrimeiro)
+                    troca();
+                if (p.operacao == OperacaoPasta::Renomeia && trocado &&
+                    p.item.endsWith(QLatin1String("/anteriores/2")))
+                    movido = true;
+                return 0;
+            });
+            erro = gravaEPublica(run, saida);
+        }
+        ASSERT_TRUE(trocado);
+        EXPECT_TRUE(erro.contains(c)) << erro;
+        EXPECT_FALSE(movido) << "the swapped file was moved";
+        if (antesDoPrimeiro) {
+            EXPECT_EQ(movimentos, 0) << "a move was made before the proof failed";
+        }
+        Conteudo esperado = kAnterior;
+        esperado[QStringLiteral("C.IMPT")] = "trocado";
+        EXPECT_TRUE(semTrava(conteudo(saida)) == esperado);
+    }
+}
+
 // A shared folder without the sticky bit where A.IMPT is another user's file or link: this
 // user's run sets it aside and is killed. The journal accounts for that item, so the recovery
 // takes it as the one the run moved: forward, the set completes; while undoing, it returns to its
