@@ -909,6 +909,8 @@ TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
                 ::_exit(3);
             char c = 0;
             (void)!::read(fim[0], &c, 1);
+            // Let go before pronto closes at the exit.
+            ::close(fd);
             ::_exit(0);
         }
         ::close(pronto[1]);

@@ -266,6 +266,107 @@ TEST(ProvaPastaSaida, AnOldFileSwappedAfterItsRecordIsNeverMoved)
     }
 }
 
+// The record of the moves (what a text says was moved): every move made, in its order; a move
+// whose item was swapped for another as it was made is taken back and not recorded; one that
+// could not be taken back is recorded, and the error says where that item stayed.
+TEST(ProvaPastaSaida, EveryMoveMadeIsRecordedAndNoMoveTakenBack)
+{
+    enum class Troca { Nenhuma, Volta, VoltaFalha };
+    for (const Troca troca : {Troca::Nenhuma, Troca::Volta, Troca::VoltaFalha}) {
+        SCOPED_TRACE(static_cast<int>(troca));
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString oculta = saida + QStringLiteral("/.vizid-geracao-x");
+        ASSERT_TRUE(QDir().mkpath(oculta));
+        preparaSubstituicao(oculta, saida);
+        const QStringList nomes{kNomes[0], kNomes[1], kNomes[2]};
+        const DiarioPastaProvisoria diario = diarioDe(Fase::Substituindo, oculta, saida, nomes);
+        const QString b = saida + QStringLiteral("/B.IMPT");
+        const QString esperandoB = oculta + QStringLiteral("/1.IMPT");
+        bool trocou = false;
+        const PastaAberta aberta = PastaAberta::abre(saida, [&](const PassoPasta& p) {
+            if (troca == Troca::Nenhuma || p.operacao != OperacaoPasta::Renomeia)
+                return 0;
+            // B's new file swapped as it goes in.
+            if (p.item == b && !trocou) {
+                trocou = true;
+                QFile::remove(esperandoB);
+                grava(esperandoB, "intruso");
+            }
+            return troca == Troca::VoltaFalha && p.item == esperandoB ? EIO : 0;
+        });
+        const PastaAberta ocultaAberta = aberta.abreDentro(".vizid-geracao-x");
+        const TrocasConjunto trocas(aberta, ocultaAberta, diario.arquivos);
+        std::vector<EstadoArquivo> estados = trocas.estados();
+        QString erro;
+        try {
+            trocas.leva(estados, EstadoArquivo::NoLugar);
+        } catch (const ErroPastaSaida& e) {
+            erro = e.message();
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado) << erro;
+        }
+        const auto move = [](const QString& de, const QString& para) {
+            return QStringLiteral("%1 para %2").arg(de, para);
+        };
+        QStringList esperado{
+            move(saida + "/A.IMPT", oculta + "/anteriores/0"),
+            move(oculta + "/0.IMPT", saida + "/A.IMPT"),
+        };
+        if (troca == Troca::Nenhuma)
+            esperado << move(esperandoB, b) << move(saida + "/C.IMPT", oculta + "/anteriores/2")
+                     << move(oculta + "/2.IMPT", saida + "/C.IMPT");
+        if (troca == Troca::VoltaFalha)
+            esperado << move(esperandoB, b);
+        EXPECT_EQ(trocas.movidos(), esperado);
+        EXPECT_EQ(erro.isEmpty(), troca == Troca::Nenhuma) << erro;
+        if (troca == Troca::Nenhuma)
+            continue;
+        // Where the swapped item is: back where it was, or where the text says it stayed.
+        const QString intruso = troca == Troca::Volta ? esperandoB : b;
+        QFile lido(intruso);
+        EXPECT_TRUE(lido.open(QIODevice::ReadOnly) && lido.readAll() == "intruso") << intruso;
+        EXPECT_EQ(QFileInfo::exists(b), troca == Troca::VoltaFalha);
+        EXPECT_EQ(
+            erro.contains(QStringLiteral(", e o item que tomou o seu lugar ficou em %1").arg(b)),
+            troca == Troca::VoltaFalha)
+            << erro;
+    }
+}
+
+// A recovery that moves files and then stops (B cannot go in, and once A's new file is back in
+// the hidden folder its old one cannot return): the text tells every move it made, in order,
+// never "nada foi movido"; the next recovery finishes the undo.
+TEST(ProvaPastaSaida, ARecoveryThatStopsTellsEveryMoveItMade)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    mataApos(saida, 1);
+    const QString oculta = ocultaDe(saida);
+    ASSERT_FALSE(oculta.isEmpty());
+    const QString a = saida + QStringLiteral("/A.IMPT");
+    int paraA = 0;
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, [&](const PassoPasta& p) {
+        if (p.operacao != OperacaoPasta::Renomeia)
+            return 0;
+        if (p.item == saida + QStringLiteral("/B.IMPT"))
+            return EIO;
+        return p.item == a && ++paraA == 2 ? EIO : 0;
+    });
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+    const QString movidos = QStringLiteral("%1/0.IMPT para %2, %2 para %1/0.IMPT").arg(oculta, a);
+    EXPECT_TRUE(r.mensagem().contains(
+        QStringLiteral("Ela foi mantida; antes de parar, a recuperação moveu %1.").arg(movidos)))
+        << r.mensagem();
+    EXPECT_FALSE(r.mensagem().contains(QStringLiteral("nada foi movido"))) << r.mensagem();
+    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+    ASSERT_EQ(depois.pastas.size(), 1u);
+    EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Restaurada) << depois.mensagem();
+    EXPECT_TRUE(semTrava(conteudo(saida)) == kAnterior);
+}
+
 // A shared folder without the sticky bit where A.IMPT is another user's file or link: this
 // user's run sets it aside and is killed. The journal accounts for that item, so the recovery
 // takes it as the one the run moved: forward, the set completes; while undoing, it returns to its
