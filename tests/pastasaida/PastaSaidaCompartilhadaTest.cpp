@@ -947,6 +947,75 @@ TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
     }
 }
 
+// What another user's items tell this user's run. Another user's hidden folder whose journal
+// cannot say that nothing is left to move (one of an earlier version, or one others may change)
+// refuses the run; this user's folder renamed to be removed that holds another user's link the
+// journal does not account for is kept. Nothing of either is changed.
+TEST(PastaSaidaCompartilhada, AnotherUsersItemThatProvesNothingRefusesTheRun)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "another user's items need root to make";
+    struct Caso
+    {
+        const char* nome;
+        const char* pasta; // the folder planted in the output folder
+        bool alheia;       // it is the other user's (else this user's, mode 0700)
+        QByteArray diario; // its journal, the other user's; empty: no journal
+        mode_t modoDiario;
+        const char* link; // a link of the other user's planted at this path in it
+    };
+    const Caso casos[] = {
+        {"another user's journal of an earlier version", ".vizid-geracao-outro", true,
+         "VIZID diario 4\nfase=substituindo\narquivos=1\n0=1:2:3:4 - A.IMPT\nfim\n", 0644, nullptr},
+        {"another user's journal others may change", ".vizid-geracao-outro", true,
+         DiarioPastaProvisoria{Fase::Gravando, {}}.texto(), 0666, nullptr},
+        {"another user's link in a folder renamed to be removed",
+         ".vizid-descarte-x",
+         false,
+         {},
+         0,
+         "anteriores/0"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.filePath(QStringLiteral("saida"));
+        const QString pasta = saida + QLatin1Char('/') + QLatin1String(caso.pasta);
+        ASSERT_TRUE(QDir().mkpath(pasta + (caso.link ? QStringLiteral("/anteriores") : QString())));
+        preparaAnterior(saida, kAnterior);
+        const auto doOutro = [](const QString& item) {
+            ASSERT_EQ(::lchown(QFile::encodeName(item).constData(), outro_usuario::kNinguem,
+                               outro_usuario::kNinguem),
+                      0)
+                << item.toStdString();
+        };
+        if (!caso.diario.isEmpty()) {
+            grava(pasta + QStringLiteral("/diario"), caso.diario);
+            chmod(pasta + QStringLiteral("/diario"), caso.modoDiario);
+            doOutro(pasta + QStringLiteral("/diario"));
+        }
+        if (caso.link) {
+            chmod(pasta + QStringLiteral("/anteriores"), 0700);
+            const QString link = pasta + QLatin1Char('/') + QLatin1String(caso.link);
+            ASSERT_TRUE(QFile::link(QStringLiteral("A.IMPT"), link));
+            doOutro(link);
+        }
+        chmod(pasta, caso.alheia ? 0755 : 0700);
+        if (caso.alheia)
+            doOutro(pasta);
+        const Conteudo antes = conteudo(saida);
+        const Conteudo guardado = arvore(pasta);
+        const Tentativa t = tenta(saida);
+        EXPECT_TRUE(t.recusada) << t.pastas << t.mensagem;
+        EXPECT_FALSE(t.publicou);
+        EXPECT_TRUE(t.mensagem.contains(
+            QStringLiteral("enquanto a pasta provisória %1 não for recuperada").arg(pasta)))
+            << t.mensagem;
+        EXPECT_EQ(conteudo(saida), antes);
+        EXPECT_EQ(arvore(pasta), guardado);
+    }
+}
+
 // A killed run's lock file of mode 0600 (its user's umask 077) in a sticky shared folder: another
 // user is told whose it is and that only its owner may take it away, never that they may.
 TEST(PastaSaidaCompartilhada, ALockFileOfAnotherUserTellsTheReaderOnlyWhatTheyMayDo)
