@@ -640,7 +640,8 @@ TEST(ProvaPastaSaida, AJournalOfAnEarlierVersionIsToldAsSuch)
 
 // The run's contract: a name the journal would not take, one given twice, a path outside the
 // folder, a file after the replacement, a write after the close, a replacement with a file never
-// closed or a second replacement are the module's error (Uso), and nothing of the folder moves.
+// closed, a second replacement, or a file or a replacement after the hidden folder was removed
+// are the module's error (Uso), and nothing of the folder moves.
 TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
 {
     const auto uso = [](const std::function<void()>& chamada) {
@@ -684,6 +685,16 @@ TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
         g.run.reset();
         EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("notas.txt")), "notas");
         EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("A.IMPT")), "novo A");
+    }
+    {
+        // The hidden folder removed before the replacement: no file and no replacement after.
+        GeracaoSobreAnterior g;
+        ConjuntoArquivosVIZID& run = *g.run;
+        ASSERT_TRUE(run.removePasta().removida);
+        EXPECT_FALSE(uso([&] { run.criaArquivo(g.saida + QStringLiteral("/A.IMPT")); }).isEmpty());
+        EXPECT_FALSE(uso([&] { run.publica(); }).isEmpty());
+        g.run.reset();
+        EXPECT_TRUE(semTrava(conteudo(g.saida)) == kAnterior);
     }
 }
 
