@@ -82,11 +82,12 @@ RemocaoPasta removeOculta(const PastaAberta& saida, const PastaAberta& oculta,
     RemocaoPasta remocao;
     QByteArray onde = nome;
     try {
-        descartaPasta(saida, oculta, nome, false, &onde);
+        remocao.erro = descartaPasta(saida, oculta, nome, false, &onde);
         remocao.removida = true;
     } catch (const ErroPastaSaida& e) {
         remocao.erro = e;
         remocao.removivel = !impedeParaSempre(e);
+        remocao.semPermissao = semPermissaoEm(e);
     }
     remocao.pasta = saida.caminho(onde);
     return remocao;
@@ -95,7 +96,7 @@ RemocaoPasta removeOculta(const PastaAberta& saida, const PastaAberta& oculta,
 // A failure of the run's start, with what the user must know of a hidden folder it leaves.
 ErroPastaSaida comPastaQueFica(const ErroPastaSaida& e, const RemocaoPasta& remocao)
 {
-    if (remocao.removida)
+    if (remocao.texto().isEmpty())
         return e;
     return ErroPastaSaida(e.message() + QLatin1Char('\r') + remocao.texto(), e.causa(), e.erro(),
                           e.path(), e.motivo());

@@ -32,8 +32,8 @@ bool impedeParaSempre(const ErroPastaSaida& e)
     case Causa::Alheio:
         return true;
     case Causa::Sistema:
-        return e.erro() == EBUSY || e.erro() == EXDEV || e.erro() == EPERM || e.erro() == EACCES ||
-               e.erro() == EROFS;
+        // A mount point: the removal never takes a disk away.
+        return e.erro() == EBUSY;
     case Causa::Trocado:
     case Causa::Inesperado:
     case Causa::EmUso:
@@ -44,8 +44,19 @@ bool impedeParaSempre(const ErroPastaSaida& e)
     return false;
 }
 
-void descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& nome,
-                   bool jaDescartada, QByteArray* onde)
+QString semPermissaoEm(const ErroPastaSaida& e)
+{
+    if (e.causa() != Causa::Sistema || e.path().isEmpty() ||
+        (e.erro() != EACCES && e.erro() != EPERM && e.erro() != EROFS))
+        return QString();
+    // The folder whose names the refused call would have changed.
+    const qsizetype barra = e.path().lastIndexOf(QLatin1Char('/'));
+    return barra > 0 ? e.path().left(barra) : e.path();
+}
+
+std::optional<ErroPastaSaida> descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
+                                            const QByteArray& nome, bool jaDescartada,
+                                            QByteArray* onde)
 {
     QByteArray atual = nome;
     if (onde)
@@ -82,7 +93,13 @@ void descartaPasta(const PastaAberta& saida, const PastaAberta& oculta, const QB
     }
     confereQueE(saida, atual, identidade);
     saida.removePasta(atual);
-    saida.sincroniza();
+    try {
+        saida.sincroniza();
+    } catch (const ErroPastaSaida& e) {
+        // Gone: only its removal may not be on disk.
+        return e;
+    }
+    return std::nullopt;
 }
 
 } // namespace pasta_saida

@@ -37,9 +37,10 @@
 // Every move a recovery or an undo makes is proven before the first (the item is the one
 // recorded, the folders it leaves and enters writable by this user, the name it goes to free):
 // where one cannot be, none is made. An item the journal accounts for is the run's whoever owns
-// it; the ownership rule below is for the hidden folder and what it holds that the journal does
-// not account for. A journal of an earlier version is recovered while writing (Descartada) and
-// otherwise kept (Falhou), told as such.
+// it, in every state (renamed to be removed included, while its journal is there); the ownership
+// rule below is for the hidden folder and what it holds that the journal does not account for. A
+// journal of an earlier version is recovered while writing (Descartada) and otherwise kept
+// (Falhou), told as such.
 //
 // In any state a hidden folder that a live run holds is left alone (EmUso), another user's is
 // read and never changed (Alheia), an item of another kind is no hidden folder (NaoPasta), and one
@@ -124,10 +125,13 @@ struct PastaRecuperada
     int arquivos = 0; // files of the set now in place (Concluida; none moved now: it had ended)
     bool pendente = false;
     // Gone from the output folder; one that stays (erro says why) moves nothing any more, unless
-    // its recovery Falhou.
+    // its recovery Falhou. Gone with erro: the output folder could not be put on disk after.
     bool removida = false;
     // A later run of its owner may remove it (it is not in use as a mount point, say).
     bool removivel = true;
+    // The folder this user may not change that keeps it (a permission to mend, after which a
+    // later run removes it); empty when no permission does.
+    QString semPermissao;
     // This user may give it another name in the output folder.
     bool renomeavel = false;
     QString erro;
@@ -135,8 +139,9 @@ struct PastaRecuperada
     QString dono; // the user who owns it
     // It holds a folder "anteriores" (the old files a replacement set aside).
     bool comAnteriores = false;
-    // EmUso: another user's process holds it (who, as the system tells it), so it is no live run
-    // of this user's; it is not recovered while that process holds it.
+    // EmUso: another user's process holds it, or one that inherited the lock of a process that
+    // ended (who, as the system tells it), so it is no live run of this user's; it is not
+    // recovered while that process holds it.
     QString reservadaPor;
 
     // The moves its recovery made now ("<de> para <para>"), in their order: what a text says
@@ -221,10 +226,15 @@ struct RemocaoPasta
 {
     QString pasta; // the hidden folder
     bool removida = false;
-    std::optional<ErroPastaSaida> erro; // why it stays
+    // Why it stays; once removed, why its removal may not be on disk (the output folder's sync).
+    std::optional<ErroPastaSaida> erro;
     // A later run or start of its owner may remove it (nothing stops the removal for good).
     bool removivel = true;
-    // What the user is told of a folder that stays, naming it; empty once it was removed.
+    // The folder this user may not change that keeps it (a permission to mend, after which a
+    // later run removes it); empty when no permission does.
+    QString semPermissao;
+    // What the user is told of a folder that stays, or of a removal not on disk, naming it; empty
+    // once it was removed and on disk.
     QString texto() const;
 };
 

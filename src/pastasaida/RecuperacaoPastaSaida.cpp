@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 namespace pasta_saida {
 
@@ -76,9 +77,12 @@ ItemReconhecido confereItem(const PastaAberta& oculta, const QByteArray& nome,
     return confereItem(oculta, nome, r, pasta ? Tipo::Pasta : Tipo::Arquivo, false, registrado);
 }
 
-// The old files set aside, numbered below total (any number when total is none).
+// The old files set aside, numbered below total (any number when total is none). registrado
+// tells the ones the journal accounts for: those are the run's whoever owns them (the run set
+// aside another user's file as it found it).
 void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome,
-                       std::optional<qsizetype> total)
+                       std::optional<qsizetype> total,
+                       const std::function<bool(qsizetype)>& registrado)
 {
     const PastaAberta aParte = oculta.abreDentro(nome);
     for (const QByteArray& anterior : aParte.lista()) {
@@ -91,7 +95,7 @@ void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome,
                                     "diário lista")
                          .arg(*total));
         confereItem(aParte, anterior, ItemReconhecido{ItemOculta::Anteriores, *i}, Tipo::Arquivo,
-                    true, total.has_value());
+                    true, registrado(*i));
     }
 }
 
@@ -116,19 +120,38 @@ void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProv
         case ItemOculta::Anteriores:
             if (!diario || gravando)
                 estranho(caminho, QStringLiteral("antes de a substituição começar"));
-            confereAnteriores(oculta, nome, total);
+            // Each is proven by its record before any move.
+            confereAnteriores(oculta, nome, total, [](qsizetype) { return true; });
             break;
         }
     }
 }
 
-// A hidden folder renamed to be removed holds only what a run left in it, whatever its journal
-// said: anything else (a folder of the user's that took its name, say) is kept.
-void confereSobra(const PastaAberta& sobra)
+// A hidden folder renamed to be removed holds only what a run left in it: anything else (a folder
+// of the user's that took its name, say) is kept. An old file set aside that its journal still
+// records is the run's whoever owns it, as in every other phase; without a journal of this
+// user's, every item must be this user's alone.
+void confereSobra(const PastaAberta& saida, const PastaAberta& sobra)
 {
+    std::optional<DiarioPastaProvisoria> diario;
+    try {
+        diario = DiarioPastaProvisoria::le(sobra);
+    } catch (const ErroPastaSaida&) {
+        // No record of the run: nothing is accounted for by one.
+    }
+    const TrocasConjunto trocas(
+        saida, sobra, diario ? diario->arquivos : QList<DiarioPastaProvisoria::Arquivo>{});
+    const auto registrado = [&trocas](qsizetype i) {
+        try {
+            return i < trocas.tamanho() && trocas.anteriorAParte(i);
+        } catch (const ErroPastaSaida&) {
+            // Not proven: it must be this user's alone.
+            return false;
+        }
+    };
     for (const QByteArray& nome : sobra.lista())
         if (confereItem(sobra, nome).item == ItemOculta::Anteriores)
-            confereAnteriores(sobra, nome, std::nullopt);
+            confereAnteriores(sobra, nome, std::nullopt, registrado);
 }
 
 // Completes (or, failing that, undoes) a replacement the journal says was under way, once every
@@ -274,10 +297,12 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         // it works.
         if (!oculta->trava(propria)) {
             r.desfecho = Desfecho::EmUso;
-            // A live run of this user's holds it as this user: another user's process that
-            // holds it (reading it, say) is none.
+            // A live run of this user's holds it as this user, in the process that took the
+            // lock, for its whole life: another user's process that holds it (reading it, say),
+            // or one that inherited the lock of a process that ended, is none.
             const std::optional<Reservante> quem = quemReserva(item.identidade);
-            if (propria && quem && quem->usuario && *quem->usuario != ::geteuid())
+            if (propria && quem &&
+                (quem->herdada || (quem->usuario && *quem->usuario != ::geteuid())))
                 r.reservadaPor = quem->texto;
             return r;
         }
@@ -292,7 +317,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             throw ErroPastaSaida(QStringLiteral("outros usuários podem mudar o que ela guarda"),
                                  Causa::Alheio, 0, saida.caminho(nome));
         if (descarte) {
-            confereSobra(*oculta);
+            confereSobra(saida, *oculta);
             r.desfecho = Desfecho::Sobra;
         } else {
             std::optional<Fase> versaoAnterior;
@@ -324,12 +349,15 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     // One that stays is told by the name it stays at.
     QByteArray onde = nome;
     try {
-        descartaPasta(saida, *oculta, nome, descarte, &onde);
+        if (const std::optional<ErroPastaSaida> naoGravada =
+                descartaPasta(saida, *oculta, nome, descarte, &onde))
+            r.erro = naoGravada->message();
         r.removida = true;
     } catch (const ErroPastaSaida& e) {
         r.nome = onde;
         r.erro = e.message();
         r.removivel = !impedeParaSempre(e);
+        r.semPermissao = semPermissaoEm(e);
     }
     return r;
 }

@@ -66,8 +66,9 @@ QString conteudoDa(const PastaRecuperada& p)
 }
 
 // Why a hidden folder with nothing left to move stays, and who may remove it: what follows its
-// name.
-QString naoRemovida(const QString& erro, bool removivel)
+// name. By hand only where no later run can remove it; a permission is the user's to mend, and a
+// later run then removes it.
+QString naoRemovida(const QString& erro, bool removivel, const QString& semPermissao)
 {
     QString texto =
         QStringLiteral("não pôde ser removida (%1). Ela não muda mais os arquivos desta "
@@ -76,13 +77,30 @@ QString naoRemovida(const QString& erro, bool removivel)
     if (!removivel)
         return texto + QStringLiteral(" e precisa ser removida à mão, depois de desfeito o que a "
                                       "impede.");
+    if (!semPermissao.isEmpty())
+        return texto + QStringLiteral(": este usuário não pode mudar a pasta %1 (falta-lhe a "
+                                      "permissão de gravar nela, ou um atributo a protege); "
+                                      "corrigido isso, a próxima geração ou abertura do programa "
+                                      "nesta pasta a remove.")
+                           .arg(semPermissao);
     return texto + QStringLiteral(": a próxima geração ou abertura do programa nesta pasta "
                                   "tenta removê-la de novo.");
 }
 
+// A folder removed whose removal the output folder's sync may not have kept: what follows
+// "removida".
+QString naoGravada(const QString& erro)
+{
+    return QStringLiteral(", mas a pasta de saída não pôde ser gravada no disco depois disso (%1): "
+                          "se uma queda de energia a trouxer de volta, a próxima geração ou "
+                          "abertura do programa nesta pasta a remove.")
+        .arg(erro);
+}
+
 QString permanece(const PastaRecuperada& p)
 {
-    return QStringLiteral(", mas a pasta provisória ") + naoRemovida(p.erro, p.removivel);
+    return QStringLiteral(", mas a pasta provisória ") +
+           naoRemovida(p.erro, p.removivel, p.semPermissao);
 }
 
 // One finding of one folder, without the folder's name; the same finding of several folders is
@@ -97,9 +115,11 @@ QString achado(const PastaRecuperada& p)
         return QStringLiteral("uma geração anterior nesta pasta foi interrompida ao começar, antes "
                               "de gravar qualquer arquivo: nenhum arquivo da pasta foi movido");
     case Desfecho::Concluida:
+        // Nothing tells a run killed then from one whose removal of the folder failed.
         if (p.movidos.isEmpty())
-            return QStringLiteral("uma geração anterior nesta pasta foi interrompida depois de pôr "
-                                  "no lugar todos os seus arquivos: a substituição estava "
+            return QStringLiteral("uma geração anterior nesta pasta pôs no lugar todos os seus "
+                                  "arquivos, mas não removeu a sua pasta provisória (foi "
+                                  "interrompida, ou não pôde removê-la): a substituição estava "
                                   "concluída, a pasta tem %1 dessa geração")
                 .arg(arquivos(p.arquivos));
         return QStringLiteral("uma geração anterior nesta pasta não terminou a substituição dos "
@@ -107,9 +127,12 @@ QString achado(const PastaRecuperada& p)
                               "substituição foi concluída, a pasta tem %1 dessa geração")
             .arg(arquivos(p.arquivos));
     case Desfecho::Restaurada:
+        // Nor one killed after its undo from one that failed to put it on disk or to remove
+        // the folder.
         if (p.movidos.isEmpty())
-            return QStringLiteral("uma geração anterior nesta pasta foi interrompida depois de "
-                                  "desfazer a substituição dos arquivos: os arquivos anteriores "
+            return QStringLiteral("uma geração anterior nesta pasta desfez a substituição dos "
+                                  "arquivos, mas não removeu a sua pasta provisória (foi "
+                                  "interrompida, ou terminou com um erro): os arquivos anteriores "
                                   "já estavam restaurados");
         return QStringLiteral("uma geração anterior nesta pasta não terminou a substituição dos "
                               "arquivos (foi interrompida, ou falhou sem poder desfazê-la): os "
@@ -157,7 +180,12 @@ QString desfechoCompleto(const PastaRecuperada& p)
     case Desfecho::Concluida:
     case Desfecho::Restaurada:
     case Desfecho::Sobra:
-        texto += p.removida ? QStringLiteral(", e a pasta provisória foi removida.") : permanece(p);
+        if (!p.removida)
+            texto += permanece(p);
+        else if (!p.erro.isEmpty())
+            texto += QStringLiteral(", e a pasta provisória foi removida") + naoGravada(p.erro);
+        else
+            texto += QStringLiteral(", e a pasta provisória foi removida.");
         break;
     default:
         break;
@@ -215,9 +243,11 @@ QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString&
 QString RemocaoPasta::texto() const
 {
     if (removida)
-        return QString();
+        return erro ? QStringLiteral("A pasta provisória %1 foi removida").arg(pasta) +
+                          naoGravada(erro->message())
+                    : QString();
     return QStringLiteral("A pasta provisória %1 ").arg(pasta) +
-           naoRemovida(erro ? erro->message() : QString(), removivel);
+           naoRemovida(erro ? erro->message() : QString(), removivel, semPermissao);
 }
 
 QString RecuperacaoPastaSaida::mensagem() const

@@ -2,14 +2,18 @@
 
 #include "pastasaida/NomesPastaSaida.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pasta_saida {
@@ -103,12 +107,56 @@ std::optional<uid_t> usuarioDoProcesso(const QString& pid)
     return std::nullopt;
 }
 
+// "processo 123 (vizid), do usuário maria", and that user.
+Reservante processo(const QString& pid)
+{
+    const QString programa = lido(QStringLiteral("/proc/%1/comm").arg(pid));
+    const std::optional<uid_t> usuario = usuarioDoProcesso(pid);
+    QString quem = QStringLiteral("processo %1").arg(pid);
+    if (!programa.isEmpty())
+        quem += QStringLiteral(" (%1)").arg(programa);
+    if (usuario)
+        quem += QStringLiteral(", do usuário %1").arg(nomeDoUsuario(*usuario));
+    return Reservante{quem, usuario};
+}
+
+// Whether a descriptor of the process holds the lock on the file (its open file is the one
+// locked: the system lists the lock with it); none when the system does not show this user the
+// process's descriptors (another user's process) or there is no such process.
+std::optional<bool> seguraATrava(const QString& pid, const Identidade& arquivo,
+                                 const QString& arquivoNaLista)
+{
+    const QString descritores = QStringLiteral("/proc/%1/fd").arg(pid);
+    DIR* pasta = ::opendir(QFile::encodeName(descritores).constData());
+    if (!pasta)
+        return std::nullopt;
+    QStringList fds;
+    while (const dirent* entrada = ::readdir(pasta))
+        if (entrada->d_name[0] != '.')
+            fds << QString::fromLatin1(entrada->d_name);
+    ::closedir(pasta);
+    for (const QString& fd : fds) {
+        struct stat info = {};
+        if (::stat(QFile::encodeName(descritores + QLatin1Char('/') + fd).constData(), &info) !=
+                0 ||
+            info.st_dev != arquivo.dispositivo || info.st_ino != arquivo.inode)
+            continue;
+        const QString estado = lido(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid, fd));
+        for (const QStringView linha : QStringView(estado).split(QLatin1Char('\n')))
+            if (linha.startsWith(QLatin1String("lock:")) &&
+                linha.contains(arquivoNaLista, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<Reservante> quemReserva(const Identidade& arquivo)
 {
-    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the holder's pid, then the file as
-    // major:minor (hex):inode. A process waiting for the lock ("->") holds nothing.
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the pid of the process that took the
+    // lock, then the file as major:minor (hex):inode. A process waiting for the lock ("->")
+    // holds nothing.
     const QString travas = lido(QStringLiteral("/proc/locks"));
     const QString arquivoNaLista = QStringLiteral("%1:%2:%3")
                                        .arg(major(arquivo.dispositivo), 2, 16, QLatin1Char('0'))
@@ -120,14 +168,32 @@ std::optional<Reservante> quemReserva(const Identidade& arquivo)
             campos[5].compare(arquivoNaLista, Qt::CaseInsensitive) != 0)
             continue;
         const QString pid = campos[4].toString();
-        const QString programa = lido(QStringLiteral("/proc/%1/comm").arg(pid));
-        const std::optional<uid_t> usuario = usuarioDoProcesso(pid);
-        QString quem = QStringLiteral("processo %1").arg(pid);
-        if (!programa.isEmpty())
-            quem += QStringLiteral(" (%1)").arg(programa);
-        if (usuario)
-            quem += QStringLiteral(", do usuário %1").arg(nomeDoUsuario(*usuario));
-        return Reservante{quem, usuario};
+        // A process this user may not look into is taken for the holder, as the system lists it.
+        const std::optional<bool> segura = seguraATrava(pid, arquivo, arquivoNaLista);
+        if (segura.value_or(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))))
+            return processo(pid);
+        // The process that took the lock ended (its number may be another's by now), and a
+        // process that inherited its descriptor holds it: no run holds its hidden folder so.
+        QStringList processos = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        std::sort(processos.begin(), processos.end(), [](const QString& a, const QString& b) {
+            return a.toLongLong() < b.toLongLong();
+        });
+        const QString herdou =
+            QStringLiteral(", que herdou a reserva do processo %1, já terminado").arg(pid);
+        for (const QString& outro : processos) {
+            bool numero = false;
+            outro.toLongLong(&numero);
+            if (numero && outro != pid &&
+                seguraATrava(outro, arquivo, arquivoNaLista).value_or(false)) {
+                Reservante r = processo(outro);
+                r.texto += herdou;
+                r.herdada = true;
+                return r;
+            }
+        }
+        return Reservante{QStringLiteral("processo que o sistema não mostra a este usuário") +
+                              herdou,
+                          std::nullopt, true};
     }
     return std::nullopt;
 }

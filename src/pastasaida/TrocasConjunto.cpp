@@ -102,6 +102,12 @@ bool TrocasConjunto::noLugar(qsizetype i) const
     return registrado(saida_, arquivos_[i].nome, i, true);
 }
 
+bool TrocasConjunto::anteriorAParte(qsizetype i) const
+{
+    const PastaAberta* aParte = anteriores(false);
+    return aParte && registrado(*aParte, nomeAnterior(i), i, false);
+}
+
 EstadoArquivo TrocasConjunto::estado(qsizetype i) const
 {
     const DiarioPastaProvisoria::Arquivo& a = arquivos_[i];

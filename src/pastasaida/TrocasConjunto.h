@@ -58,6 +58,8 @@ public:
     void leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
     // Whether the run's file i is at its name, its content the one recorded.
     bool noLugar(qsizetype i) const;
+    // Whether "anteriores" holds the old file of file i as the journal records it.
+    bool anteriorAParte(qsizetype i) const;
     // The moves made so far ("<de> para <para>"), in their order.
     const QStringList& movidos() const { return movidos_; }
 

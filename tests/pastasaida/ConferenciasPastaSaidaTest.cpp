@@ -84,8 +84,9 @@ TEST(ConferenciasPastaSaida, AJournalThatCouldNotTakeItsNameMovesNothing)
 }
 
 // What a hidden folder with nothing left to move stays for: a cause no later run gets past is
-// told as such (it must be removed by hand), never promised to the next run. The seam answers
-// for the removal of a file in it, and of the folder itself.
+// told as such (it must be removed by hand), never promised to the next run; a permission is told
+// as one to mend, naming the folder. The seam answers for the removal of a file in it, and of
+// the folder itself.
 TEST(ConferenciasPastaSaida, AHiddenFolderThatCanNeverBeRemovedIsToldSo)
 {
     struct Caso
@@ -96,7 +97,7 @@ TEST(ConferenciasPastaSaida, AHiddenFolderThatCanNeverBeRemovedIsToldSo)
         bool removivel;
     };
     const Caso casos[] = {
-        {"a file that cannot be removed", OperacaoPasta::RemoveArquivo, EPERM, false},
+        {"a file that cannot be removed", OperacaoPasta::RemoveArquivo, EPERM, true},
         {"the folder, busy", OperacaoPasta::RemovePasta, EBUSY, false},
         {"the folder, a disk error of the moment", OperacaoPasta::RemovePasta, EIO, true},
     };
@@ -116,6 +117,10 @@ TEST(ConferenciasPastaSaida, AHiddenFolderThatCanNeverBeRemovedIsToldSo)
         EXPECT_EQ(r.pastas[0].removivel, caso.removivel) << r.mensagem();
         EXPECT_EQ(r.mensagem().contains(QStringLiteral("precisa ser removida à mão")),
                   !caso.removivel)
+            << r.mensagem();
+        EXPECT_EQ(r.mensagem().contains(
+                      QStringLiteral("este usuário não pode mudar a pasta %1 (").arg(sobra)),
+                  caso.erro == EPERM)
             << r.mensagem();
         EXPECT_TRUE(QFileInfo::exists(sobra));
     }

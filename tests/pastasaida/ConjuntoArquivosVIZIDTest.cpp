@@ -68,6 +68,10 @@ TEST_P(MorteDuranteAGeracao, TheNextRecoveryLeavesOneWholeSetAndNoHiddenFolder)
     const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
     ASSERT_EQ(recuperacao.pastas.size(), 1u);
     EXPECT_EQ(recuperacao.pastas[0].desfecho, caso.esperado) << recuperacao.mensagem();
+    // Every move the recovery made now is recorded: the ones the run had left.
+    const int restantes =
+        caso.esperado == Desfecho::Descartada ? 0 : (caso.falhaC ? 6 : 5) - caso.morteApos;
+    EXPECT_EQ(recuperacao.pastas[0].movidos.size(), restantes) << recuperacao.mensagem();
     EXPECT_EQ(conteudo(saida), caso.esperado == Desfecho::Concluida ? kNovo : anterior);
     EXPECT_TRUE(recuperacao.mensagem().startsWith(QStringLiteral("Pasta de saída ") + saida));
 

@@ -878,54 +878,144 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
 namespace {
 
 // A killed run's hidden folder that another user's process holds a shared lock on (the folder
-// can be opened by others under umask 022): no run of this user's holds it, and the refusal says
-// who does, instead of a live run; once that process lets go, the next run recovers it.
+// can be opened by others under umask 022), itself or through a child that inherited it once the
+// process that took it ended: no run of this user's holds it, and the refusal says who does,
+// instead of a live run; once that process lets go, the next run recovers it.
 TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    QTemporaryDir dir;
-    const Cenario cenario(dir.path());
-    int pronto[2], fim[2];
-    ASSERT_EQ(::pipe(pronto), 0);
-    ASSERT_EQ(::pipe(fim), 0);
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::close(pronto[0]);
-        ::close(fim[1]);
-        const uid_t outro = outro_usuario::kNinguem;
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
-            ::setresuid(outro, outro, outro) != 0)
-            ::_exit(2);
-        const int fd =
-            ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0 || ::flock(fd, LOCK_SH) != 0 || ::write(pronto[1], "x", 1) != 1)
-            ::_exit(3);
+    for (const bool herdada : {false, true}) {
+        SCOPED_TRACE(herdada ? "held by the child of a process that ended" : "held by the process");
+        QTemporaryDir dir;
+        const Cenario cenario(dir.path());
+        int pronto[2], fim[2];
+        ASSERT_EQ(::pipe(pronto), 0);
+        ASSERT_EQ(::pipe(fim), 0);
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            ::close(pronto[0]);
+            ::close(fim[1]);
+            const uid_t outro = outro_usuario::kNinguem;
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
+                ::setresuid(outro, outro, outro) != 0)
+                ::_exit(2);
+            const int fd =
+                ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
+                ::_exit(3);
+            // The child holds the lock on, and the end of pronto, until the test closes fim.
+            if (herdada && ::fork() != 0)
+                ::_exit(0);
+            if (::write(pronto[1], "x", 1) != 1)
+                ::_exit(3);
+            char c = 0;
+            (void)!::read(fim[0], &c, 1);
+            // Let go before pronto closes at the exit.
+            ::close(fd);
+            ::_exit(0);
+        }
+        ::close(pronto[1]);
+        ::close(fim[0]);
+        if (herdada)
+            ::waitpid(filho, nullptr, 0);
         char c = 0;
-        // Held until the test closes its end.
-        (void)!::read(fim[0], &c, 1);
-        ::_exit(0);
+        const bool segura = ::read(pronto[0], &c, 1) == 1;
+        const Conteudo antes = conteudo(cenario.saida);
+        const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
+        ::close(fim[1]);
+        if (!herdada)
+            ::waitpid(filho, nullptr, 0);
+        // Every holder gone: the last end of pronto closed.
+        while (::read(pronto[0], &c, 1) > 0) {
+        }
+        ::close(pronto[0]);
+        ASSERT_TRUE(segura) << "the other user's process could not hold the folder";
+        EXPECT_TRUE(t.recusada);
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral(", do usuário %1%2, que não é uma geração")
+                                            .arg(nomeDoUsuario(outro_usuario::kNinguem),
+                                                 herdada ? QStringLiteral(", que herdou a reserva "
+                                                                          "do processo %1, já "
+                                                                          "terminado")
+                                                               .arg(filho)
+                                                         : QString())))
+            << t.mensagem;
+        EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
+        EXPECT_EQ(conteudo(cenario.saida), antes);
+        const Tentativa depois = tenta(cenario.saida);
+        EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
+        EXPECT_TRUE(depois.pastas.startsWith(QStringLiteral(".vizid-geracao-antiga Concluida")))
+            << depois.pastas;
     }
-    ::close(pronto[1]);
-    ::close(fim[0]);
-    char c = 0;
-    const bool segura = ::read(pronto[0], &c, 1) == 1;
-    const Conteudo antes = conteudo(cenario.saida);
-    const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
-    ::close(fim[1]);
-    ::waitpid(filho, nullptr, 0);
-    ::close(pronto[0]);
-    ASSERT_TRUE(segura) << "the other user's process could not hold the folder";
-    EXPECT_TRUE(t.recusada);
-    EXPECT_TRUE(t.mensagem.contains(QStringLiteral(", do usuário %1, que não é uma geração")
-                                        .arg(nomeDoUsuario(outro_usuario::kNinguem))))
-        << t.mensagem;
-    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
-    EXPECT_EQ(conteudo(cenario.saida), antes);
-    const Tentativa depois = tenta(cenario.saida);
-    EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
-    EXPECT_TRUE(depois.pastas.startsWith(QStringLiteral(".vizid-geracao-antiga Concluida")))
-        << depois.pastas;
+}
+
+// What another user's items tell this user's run. Another user's hidden folder whose journal
+// cannot say that nothing is left to move (one of an earlier version, or one others may change)
+// refuses the run; this user's folder renamed to be removed that holds another user's link the
+// journal does not account for is kept. Nothing of either is changed.
+TEST(PastaSaidaCompartilhada, AnotherUsersItemThatProvesNothingRefusesTheRun)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "another user's items need root to make";
+    struct Caso
+    {
+        const char* nome;
+        const char* pasta; // the folder planted in the output folder
+        bool alheia;       // it is the other user's (else this user's, mode 0700)
+        QByteArray diario; // its journal, the other user's; empty: no journal
+        mode_t modoDiario;
+        const char* link; // a link of the other user's planted at this path in it
+    };
+    const Caso casos[] = {
+        {"another user's journal of an earlier version", ".vizid-geracao-outro", true,
+         "VIZID diario 4\nfase=substituindo\narquivos=1\n0=1:2:3:4 - A.IMPT\nfim\n", 0644, nullptr},
+        {"another user's journal others may change", ".vizid-geracao-outro", true,
+         DiarioPastaProvisoria{Fase::Gravando, {}}.texto(), 0666, nullptr},
+        {"another user's link in a folder renamed to be removed",
+         ".vizid-descarte-x",
+         false,
+         {},
+         0,
+         "anteriores/0"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.filePath(QStringLiteral("saida"));
+        const QString pasta = saida + QLatin1Char('/') + QLatin1String(caso.pasta);
+        ASSERT_TRUE(QDir().mkpath(pasta + (caso.link ? QStringLiteral("/anteriores") : QString())));
+        preparaAnterior(saida, kAnterior);
+        const auto doOutro = [](const QString& item) {
+            ASSERT_EQ(::lchown(QFile::encodeName(item).constData(), outro_usuario::kNinguem,
+                               outro_usuario::kNinguem),
+                      0)
+                << item.toStdString();
+        };
+        if (!caso.diario.isEmpty()) {
+            grava(pasta + QStringLiteral("/diario"), caso.diario);
+            chmod(pasta + QStringLiteral("/diario"), caso.modoDiario);
+            doOutro(pasta + QStringLiteral("/diario"));
+        }
+        if (caso.link) {
+            chmod(pasta + QStringLiteral("/anteriores"), 0700);
+            const QString link = pasta + QLatin1Char('/') + QLatin1String(caso.link);
+            ASSERT_TRUE(QFile::link(QStringLiteral("A.IMPT"), link));
+            doOutro(link);
+        }
+        chmod(pasta, caso.alheia ? 0755 : 0700);
+        if (caso.alheia)
+            doOutro(pasta);
+        const Conteudo antes = conteudo(saida);
+        const Conteudo guardado = arvore(pasta);
+        const Tentativa t = tenta(saida);
+        EXPECT_TRUE(t.recusada) << t.pastas << t.mensagem;
+        EXPECT_FALSE(t.publicou);
+        EXPECT_TRUE(t.mensagem.contains(
+            QStringLiteral("enquanto a pasta provisória %1 não for recuperada").arg(pasta)))
+            << t.mensagem;
+        EXPECT_EQ(conteudo(saida), antes);
+        EXPECT_EQ(arvore(pasta), guardado);
+    }
 }
 
 // A killed run's lock file of mode 0600 (its user's umask 077) in a sticky shared folder: another

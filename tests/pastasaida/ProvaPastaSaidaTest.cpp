@@ -90,42 +90,281 @@ std::string str(const QString& s)
     return s.toStdString();
 }
 
-// A run killed while replacing, whose hidden folder its owner then makes read-only: no move can
-// be made (nothing goes out of the folder, nor back into it), so none is, and the text says
-// nothing moved; once the folder may be written again the set completes. Run as a user the
-// permissions hold for.
-TEST(ProvaPastaSaida, AReadOnlyHiddenFolderMovesNothingAndSaysSo)
+// A run killed while replacing or undoing, one of whose folders its owner then makes read-only:
+// where a move of the way forward or of the way back cannot be made, none of that way is, and
+// the text says nothing moved and why (each cause once); once the folder may be written again the
+// set completes, or is restored. Run as a user the permissions hold for.
+TEST(ProvaPastaSaida, AReadOnlyFolderMovesNothingAndSaysSo)
 {
-    const outro_usuario::Resposta r = outro_usuario::roda([] {
-        Falhas f;
+    enum class Qual { Oculta, Anteriores, Saida };
+    struct Caso
+    {
+        const char* nome;
+        int morte;
+        bool falhaC;
+        Qual qual;
+        const char* causa; // what the text says (%1: the hidden folder, %2: the output folder)
+        bool ambas;        // the text says both ways fail, each with its cause
+        Desfecho depois;
+    };
+    const Caso casos[] = {
+        {"the hidden folder, A and B in place", 3, false, Qual::Oculta, "da pasta %1", true,
+         Desfecho::Concluida},
+        {"the hidden folder, A set aside", 1, false, Qual::Oculta,
+         "nem desfeita (este usuário não pode gravar na pasta %1)", true, Desfecho::Concluida},
+        {"\"anteriores\", A set aside", 1, false, Qual::Anteriores,
+         "não pode pôr itens na pasta %1/anteriores", true, Desfecho::Concluida},
+        {"\"anteriores\", A and B in place", 3, false, Qual::Anteriores,
+         "nem desfeita (este usuário não pode tirar %1/anteriores/0", true, Desfecho::Concluida},
+        {"\"anteriores\", undoing, B out", 4, true, Qual::Anteriores,
+         "este usuário não pode tirar %1/anteriores/0", false, Desfecho::Restaurada},
+        {"the output folder, A set aside", 1, false, Qual::Saida,
+         "este usuário não pode pôr itens na pasta %2", false, Desfecho::Concluida},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const outro_usuario::Resposta r = outro_usuario::roda([&caso] {
+            Falhas f;
+            QTemporaryDir dir;
+            const QString saida = dir.path();
+            preparaAnterior(saida, kAnterior);
+            mataApos(saida, caso.morte, caso.falhaC);
+            const QString oculta = ocultaDe(saida);
+            f.confere(!oculta.isEmpty(), "no hidden folder left");
+            const QString fechada = caso.qual == Qual::Oculta       ? oculta
+                                    : caso.qual == Qual::Anteriores ? oculta + "/anteriores"
+                                                                    : saida;
+            f.confere(modo(fechada, 0555), "chmod");
+            const Conteudo antes = semTrava(conteudo(saida));
+            const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
+            const QString texto = rec.mensagem();
+            f.confere(rec.pastas.size() == 1 && rec.pastas[0].desfecho == Desfecho::Falhou,
+                      "not kept: " + str(texto));
+            f.confere(semTrava(conteudo(saida)) == antes, "something moved: " + str(texto));
+            f.confere(texto.contains(QStringLiteral("e nada foi movido.")), "text: " + str(texto));
+            const QString causa = QString::fromUtf8(caso.causa)
+                                      .replace(QStringLiteral("%1"), oculta)
+                                      .replace(QStringLiteral("%2"), saida);
+            f.confere(texto.count(causa) == 1, "the cause is not told once: " + str(texto));
+            f.confere(texto.contains(QStringLiteral("não pode ser completada (")) == caso.ambas &&
+                          texto.contains(QStringLiteral(") nem desfeita (")) == caso.ambas,
+                      "both ways: " + str(texto));
+            modo(fechada, 0755);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            f.confere(depois.pastas.size() == 1 && depois.pastas[0].desfecho == caso.depois,
+                      "not recovered afterwards: " + str(depois.mensagem()));
+            f.confere(semTrava(conteudo(saida)) ==
+                          (caso.depois == Desfecho::Concluida ? kNovo : kAnterior),
+                      "not one whole set");
+            return f.fim();
+        });
+        EXPECT_TRUE(r.rodou) << r.texto;
+        EXPECT_EQ(r.texto, "ok");
+    }
+}
+
+// A run whose replacement fails once one of its folders was made read-only, so that its own undo
+// cannot run either: the text promises neither a completion nor a restoration that the next
+// recovery could not make, and that recovery indeed keeps the folder; once it may be written
+// again the set completes. Run as a user the permissions hold for.
+TEST(ProvaPastaSaida, AFailedRunPromisesOnlyWhatTheNextRecoveryCanDo)
+{
+    struct Caso
+    {
+        const char* nome;
+        int movimento;       // the move after which the folder is made read-only
+        const char* fechada; // under the hidden folder ("": the folder itself)
+    };
+    const Caso casos[] = {
+        {"\"anteriores\" read-only once B is in: C cannot be set aside", 3, "/anteriores"},
+        {"the hidden folder read-only once A is set aside: A cannot go in", 1, ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const outro_usuario::Resposta r = outro_usuario::roda([&caso] {
+            Falhas f;
+            QTemporaryDir dir;
+            const QString saida = dir.path();
+            preparaAnterior(saida, kAnterior);
+            QString oculta, erro;
+            int movimentos = 0;
+            {
+                ConjuntoArquivosVIZID run(saida, aposCadaMovimento([&] {
+                                              if (++movimentos == caso.movimento)
+                                                  modo(oculta + QLatin1String(caso.fechada), 0555);
+                                          }));
+                oculta = run.pasta();
+                erro = gravaEPublica(run, saida);
+                f.confere(run.anterioresPendentes(), "nothing waits: " + str(erro));
+            }
+            f.confere(erro.contains(QStringLiteral("A substituição não pôde ser desfeita (")),
+                      "undone: " + str(erro));
+            f.confere(erro.contains(QStringLiteral("que foi mantida como está")),
+                      "kept as it is: " + str(erro));
+            f.confere(!erro.contains(QStringLiteral("completa a substituição")) &&
+                          !erro.contains(QStringLiteral("voltam na próxima geração")),
+                      "a promise: " + str(erro));
+            const RecuperacaoPastaSaida antes = recuperaPastaSaida(saida);
+            f.confere(antes.pastas.size() == 1 && antes.pastas[0].desfecho == Desfecho::Falhou,
+                      "recovered while read-only: " + str(antes.mensagem()));
+            modo(oculta + QLatin1String(caso.fechada), 0755);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            f.confere(depois.pastas.size() == 1 && depois.pastas[0].desfecho == Desfecho::Concluida,
+                      "not completed afterwards: " + str(depois.mensagem()));
+            f.confere(semTrava(conteudo(saida)) == kNovo, "the new set is not in place");
+            return f.fim();
+        });
+        EXPECT_TRUE(r.rodou) << r.texto;
+        EXPECT_EQ(r.texto, "ok");
+    }
+}
+
+// The old C swapped for another file after the run recorded it: once the journal says the run is
+// replacing (before the first move), or once A is in (between two moves). The proof, or the
+// check before the move, finds it: the swapped file is never moved, and before the first move
+// nothing is.
+TEST(ProvaPastaSaida, AnOldFileSwappedAfterItsRecordIsNeverMoved)
+{
+    for (const bool antesDoPrimeiro : {true, false}) {
+        SCOPED_TRACE(antesDoPrimeiro ? "before the first move" : "between two moves");
         QTemporaryDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
-        // A and B in place; C's old file could still be set aside, its new one not put in.
-        mataApos(saida, 3);
-        const QString oculta = ocultaDe(saida);
-        f.confere(!oculta.isEmpty(), "no hidden folder left");
-        f.confere(modo(oculta, 0555), "chmod");
-        const Conteudo antes = semTrava(conteudo(saida));
-        const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
-        f.confere(rec.pastas.size() == 1 && rec.pastas[0].desfecho == Desfecho::Falhou,
-                  "not kept: " + str(rec.mensagem()));
-        f.confere(semTrava(conteudo(saida)) == antes, "something moved: " + str(rec.mensagem()));
-        f.confere(QFile::exists(oculta + QStringLiteral("/anteriores/0")), "old A gone");
-        f.confere(rec.mensagem().contains(QStringLiteral("e nada foi movido.")),
-                  "text: " + str(rec.mensagem()));
-        f.confere(rec.mensagem().contains(QStringLiteral("não pode pôr itens na pasta")) ||
-                      rec.mensagem().contains(QStringLiteral("não pode tirar")),
-                  "the cause is not told: " + str(rec.mensagem()));
-        modo(oculta, 0755);
-        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-        f.confere(depois.pastas.size() == 1 && depois.pastas[0].desfecho == Desfecho::Concluida,
-                  "not completed afterwards: " + str(depois.mensagem()));
-        f.confere(semTrava(conteudo(saida)) == kNovo, "the new set is not in place");
-        return f.fim();
+        const QString c = saida + QStringLiteral("/C.IMPT");
+        int movimentos = 0, diarios = 0;
+        bool trocado = false, movido = false;
+        const auto troca = [&] {
+            trocado = true;
+            QFile::remove(c);
+            grava(c, "trocado");
+        };
+        QString erro;
+        {
+            ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& p) {
+                if (p.operacao == OperacaoPasta::Movido && ++movimentos == 2 && !antesDoPrimeiro)
+                    troca();
+                // The journal's second phase (replacing) takes its name.
+                if (p.operacao == OperacaoPasta::Renomeia &&
+                    p.item.endsWith(QLatin1String("/diario")) && ++diarios == 2 && antesDoPrimeiro)
+                    troca();
+                if (p.operacao == OperacaoPasta::Renomeia && trocado &&
+                    p.item.endsWith(QLatin1String("/anteriores/2")))
+                    movido = true;
+                return 0;
+            });
+            erro = gravaEPublica(run, saida);
+        }
+        ASSERT_TRUE(trocado);
+        EXPECT_TRUE(erro.contains(c)) << erro;
+        EXPECT_FALSE(movido) << "the swapped file was moved";
+        if (antesDoPrimeiro) {
+            EXPECT_EQ(movimentos, 0) << "a move was made before the proof failed";
+        }
+        Conteudo esperado = kAnterior;
+        esperado[QStringLiteral("C.IMPT")] = "trocado";
+        EXPECT_TRUE(semTrava(conteudo(saida)) == esperado);
+    }
+}
+
+// The record of the moves (what a text says was moved): every move made, in its order; a move
+// whose item was swapped for another as it was made is taken back and not recorded; one that
+// could not be taken back is recorded, and the error says where that item stayed.
+TEST(ProvaPastaSaida, EveryMoveMadeIsRecordedAndNoMoveTakenBack)
+{
+    enum class Troca { Nenhuma, Volta, VoltaFalha };
+    for (const Troca troca : {Troca::Nenhuma, Troca::Volta, Troca::VoltaFalha}) {
+        SCOPED_TRACE(static_cast<int>(troca));
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString oculta = saida + QStringLiteral("/.vizid-geracao-x");
+        ASSERT_TRUE(QDir().mkpath(oculta));
+        preparaSubstituicao(oculta, saida);
+        const QStringList nomes{kNomes[0], kNomes[1], kNomes[2]};
+        const DiarioPastaProvisoria diario = diarioDe(Fase::Substituindo, oculta, saida, nomes);
+        const QString b = saida + QStringLiteral("/B.IMPT");
+        const QString esperandoB = oculta + QStringLiteral("/1.IMPT");
+        bool trocou = false;
+        const PastaAberta aberta = PastaAberta::abre(saida, [&](const PassoPasta& p) {
+            if (troca == Troca::Nenhuma || p.operacao != OperacaoPasta::Renomeia)
+                return 0;
+            // B's new file swapped as it goes in.
+            if (p.item == b && !trocou) {
+                trocou = true;
+                QFile::remove(esperandoB);
+                grava(esperandoB, "intruso");
+            }
+            return troca == Troca::VoltaFalha && p.item == esperandoB ? EIO : 0;
+        });
+        const PastaAberta ocultaAberta = aberta.abreDentro(".vizid-geracao-x");
+        const TrocasConjunto trocas(aberta, ocultaAberta, diario.arquivos);
+        std::vector<EstadoArquivo> estados = trocas.estados();
+        QString erro;
+        try {
+            trocas.leva(estados, EstadoArquivo::NoLugar);
+        } catch (const ErroPastaSaida& e) {
+            erro = e.message();
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado) << erro;
+        }
+        const auto move = [](const QString& de, const QString& para) {
+            return QStringLiteral("%1 para %2").arg(de, para);
+        };
+        QStringList esperado{
+            move(saida + "/A.IMPT", oculta + "/anteriores/0"),
+            move(oculta + "/0.IMPT", saida + "/A.IMPT"),
+        };
+        if (troca == Troca::Nenhuma)
+            esperado << move(esperandoB, b) << move(saida + "/C.IMPT", oculta + "/anteriores/2")
+                     << move(oculta + "/2.IMPT", saida + "/C.IMPT");
+        if (troca == Troca::VoltaFalha)
+            esperado << move(esperandoB, b);
+        EXPECT_EQ(trocas.movidos(), esperado);
+        EXPECT_EQ(erro.isEmpty(), troca == Troca::Nenhuma) << erro;
+        if (troca == Troca::Nenhuma)
+            continue;
+        // Where the swapped item is: back where it was, or where the text says it stayed.
+        const QString intruso = troca == Troca::Volta ? esperandoB : b;
+        QFile lido(intruso);
+        EXPECT_TRUE(lido.open(QIODevice::ReadOnly) && lido.readAll() == "intruso") << intruso;
+        EXPECT_EQ(QFileInfo::exists(b), troca == Troca::VoltaFalha);
+        EXPECT_EQ(
+            erro.contains(QStringLiteral(", e o item que tomou o seu lugar ficou em %1").arg(b)),
+            troca == Troca::VoltaFalha)
+            << erro;
+    }
+}
+
+// A recovery that moves files and then stops (B cannot go in, and once A's new file is back in
+// the hidden folder its old one cannot return): the text tells every move it made, in order,
+// never "nada foi movido"; the next recovery finishes the undo.
+TEST(ProvaPastaSaida, ARecoveryThatStopsTellsEveryMoveItMade)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    mataApos(saida, 1);
+    const QString oculta = ocultaDe(saida);
+    ASSERT_FALSE(oculta.isEmpty());
+    const QString a = saida + QStringLiteral("/A.IMPT");
+    int paraA = 0;
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, [&](const PassoPasta& p) {
+        if (p.operacao != OperacaoPasta::Renomeia)
+            return 0;
+        if (p.item == saida + QStringLiteral("/B.IMPT"))
+            return EIO;
+        return p.item == a && ++paraA == 2 ? EIO : 0;
     });
-    EXPECT_TRUE(r.rodou) << r.texto;
-    EXPECT_EQ(r.texto, "ok");
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
+    const QString movidos = QStringLiteral("%1/0.IMPT para %2, %2 para %1/0.IMPT").arg(oculta, a);
+    EXPECT_TRUE(r.mensagem().contains(
+        QStringLiteral("Ela foi mantida; antes de parar, a recuperação moveu %1.").arg(movidos)))
+        << r.mensagem();
+    EXPECT_FALSE(r.mensagem().contains(QStringLiteral("nada foi movido"))) << r.mensagem();
+    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+    ASSERT_EQ(depois.pastas.size(), 1u);
+    EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Restaurada) << depois.mensagem();
+    EXPECT_TRUE(semTrava(conteudo(saida)) == kAnterior);
 }
 
 // A shared folder without the sticky bit where A.IMPT is another user's file or link: this
@@ -180,6 +419,68 @@ TEST(ProvaPastaSaida, AnotherUsersItemTheRunSetAsideIsTheOneTheJournalRecords)
             EXPECT_EQ(info.st_uid, outro_usuario::kNinguem);
             EXPECT_EQ(S_ISLNK(info.st_mode), caso.link);
         }
+    }
+}
+
+// The same folder, A and C another user's: the run is killed once its set is in place and its
+// hidden folder renamed to be removed, at each call of the removal in turn. The old files set
+// aside are still another user's, and the journal left in the folder still accounts for them:
+// the next run removes the folder and puts its set in place, never refused for good.
+TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "another user's old files need root to make";
+    for (int morte = 1;; ++morte) {
+        SCOPED_TRACE("killed at the removal's call " + std::to_string(morte));
+        QTemporaryDir dir;
+        const QString saida = dir.filePath(QStringLiteral("saida"));
+        ASSERT_TRUE(QDir().mkpath(saida));
+        ASSERT_TRUE(modo(saida, 0777));
+        preparaAnterior(saida, kAnterior);
+        for (const char* nome : {"/A.IMPT", "/C.IMPT"})
+            ASSERT_EQ(::lchown(QFile::encodeName(saida + QLatin1String(nome)).constData(),
+                               outro_usuario::kNinguem, outro_usuario::kNinguem),
+                      0);
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            bool renomeada = false;
+            int chamadas = 0;
+            ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& passo) {
+                if (renomeada && ++chamadas == morte)
+                    ::_exit(9);
+                renomeada = renomeada || (passo.operacao == OperacaoPasta::Renomeia &&
+                                          passo.item.startsWith(saida + "/.vizid-descarte-"));
+                return 0;
+            });
+            const bool publicou = gravaEPublica(run, saida).isEmpty();
+            ::_exit(publicou && run.removePasta().removida ? 0 : 1);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFEXITED(estado));
+        if (WEXITSTATUS(estado) == 0) {
+            EXPECT_GT(morte, 2) << "the removal made no call after the rename";
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(estado), 9);
+        ASSERT_EQ(semTrava(conteudo(saida)).count(QStringLiteral("A.IMPT")), 1u);
+
+        std::optional<RecuperacaoPastaSaida> recuperacao;
+        QString erro;
+        try {
+            ConjuntoArquivosVIZID run(saida);
+            recuperacao = run.recuperacao();
+            erro = gravaEPublica(run, saida);
+        } catch (const PastaSaidaRecusada& e) {
+            erro = e.message();
+        }
+        ASSERT_TRUE(recuperacao.has_value()) << erro.toStdString();
+        EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        for (const PastaRecuperada& p : recuperacao->pastas) {
+            EXPECT_EQ(p.desfecho, Desfecho::Sobra) << recuperacao->mensagem();
+            EXPECT_TRUE(p.removida) << recuperacao->mensagem();
+        }
+        EXPECT_TRUE(semTrava(conteudo(saida)) == kNovo);
     }
 }
 
@@ -340,7 +641,8 @@ TEST(ProvaPastaSaida, AJournalOfAnEarlierVersionIsToldAsSuch)
 
 // The run's contract: a name the journal would not take, one given twice, a path outside the
 // folder, a file after the replacement, a write after the close, a replacement with a file never
-// closed or a second replacement are the module's error (Uso), and nothing of the folder moves.
+// closed, a second replacement, or a file or a replacement after the hidden folder was removed
+// are the module's error (Uso), and nothing of the folder moves.
 TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
 {
     const auto uso = [](const std::function<void()>& chamada) {
@@ -384,6 +686,16 @@ TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
         g.run.reset();
         EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("notas.txt")), "notas");
         EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("A.IMPT")), "novo A");
+    }
+    {
+        // The hidden folder removed before the replacement: no file and no replacement after.
+        GeracaoSobreAnterior g;
+        ConjuntoArquivosVIZID& run = *g.run;
+        ASSERT_TRUE(run.removePasta().removida);
+        EXPECT_FALSE(uso([&] { run.criaArquivo(g.saida + QStringLiteral("/A.IMPT")); }).isEmpty());
+        EXPECT_FALSE(uso([&] { run.publica(); }).isEmpty());
+        g.run.reset();
+        EXPECT_TRUE(semTrava(conteudo(g.saida)) == kAnterior);
     }
 }
 
@@ -679,9 +991,11 @@ TEST(ProvaPastaSaida, AFolderRenamedToBeRemovedThatOthersMayChangeIsToldAsSuch)
     EXPECT_TRUE(QFileInfo::exists(sobra));
 }
 
-// A folder renamed to be removed that can never be removed by this user is told to be removed
-// by hand, never promised to the next run. Run as a user the permissions hold for.
-TEST(ProvaPastaSaida, AFolderThatCanNeverBeRemovedIsToldSo)
+// A folder renamed to be removed that this user may not change (its folder of old files made
+// read-only) is told as a permission to mend, naming that folder, and never as one to be removed
+// by hand: once the permission is back, the next start removes it. Run as a user the permissions
+// hold for.
+TEST(ProvaPastaSaida, AFolderThisUserMayNotChangeIsToldWhatToMend)
 {
     const outro_usuario::Resposta r = outro_usuario::roda([] {
         Falhas f;
@@ -689,18 +1003,27 @@ TEST(ProvaPastaSaida, AFolderThatCanNeverBeRemovedIsToldSo)
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
-        QDir().mkpath(sobra + QStringLiteral("/anteriores"));
-        grava(sobra + QStringLiteral("/anteriores/0"), "velho");
-        f.confere(modo(sobra + QStringLiteral("/anteriores"), 0555), "chmod");
+        const QString aParte = sobra + QStringLiteral("/anteriores");
+        QDir().mkpath(aParte);
+        grava(aParte + QStringLiteral("/0"), "velho");
+        f.confere(modo(aParte, 0555), "chmod");
         const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
-        f.confere(rec.pastas.size() == 1 && !rec.pastas[0].removida && !rec.pastas[0].removivel,
+        f.confere(rec.pastas.size() == 1 && !rec.pastas[0].removida && rec.pastas[0].removivel,
                   "removable: " + str(rec.mensagem()));
-        f.confere(rec.mensagem().contains(QStringLiteral("precisa ser removida à mão")),
+        f.confere(rec.mensagem().contains(
+                      QStringLiteral("este usuário não pode mudar a pasta %1 (").arg(aParte)),
                   "text: " + str(rec.mensagem()));
-        f.confere(!rec.mensagem().contains(QStringLiteral("tenta removê-la de novo")),
-                  "promised: " + str(rec.mensagem()));
+        f.confere(rec.mensagem().contains(QStringLiteral("corrigido isso, a próxima geração ou "
+                                                         "abertura do programa nesta pasta a "
+                                                         "remove.")),
+                  "text: " + str(rec.mensagem()));
+        f.confere(!rec.mensagem().contains(QStringLiteral("à mão")),
+                  "by hand: " + str(rec.mensagem()));
         f.confere(!rec.falhou(), "refuses runs");
-        modo(sobra + QStringLiteral("/anteriores"), 0755);
+        modo(aParte, 0755);
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        f.confere(depois.pastas.size() == 1 && depois.pastas[0].removida,
+                  "once mended: " + str(depois.mensagem()));
         return f.fim();
     });
     EXPECT_TRUE(r.rodou) << r.texto;

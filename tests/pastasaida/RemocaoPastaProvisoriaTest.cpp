@@ -3,6 +3,7 @@
 
 #include "pastasaida/PastaSaida.h"
 #include "pastasaida/PastaSaidaFixture.h"
+#include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -11,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 using namespace pasta_saida;
 
 namespace {
 
 using namespace pasta_saida_teste;
+using Desfecho = PastaRecuperada::Desfecho;
 
 // The hidden folders of saida (".vizid-*" folders), by path.
 QStringList ocultas(const QString& saida)
@@ -53,24 +56,33 @@ ObservaPasta falhaNaRemocao(Passo passo, int erro, bool falhaC = false)
 
 // After a replacement that completed, or one that failed and was undone, a removal the system
 // refuses leaves the folder where the answer says, tells it by its path, and tells a cause no
-// later run gets past (EXDEV, EBUSY) as one to be removed by hand; a passing one (EIO) is
-// promised to the next start, which keeps the promise. The object's end tries nothing more.
+// later run gets past alone (EBUSY, a mount point) as one to be removed by hand; a permission
+// (EACCES, EPERM) as one to mend, naming the folder, after which a later run removes it; a
+// passing one (EIO, EXDEV) is promised to the next start, which keeps the promise. The object's
+// end tries nothing more.
 TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
 {
+    const QString aMao = QStringLiteral("precisa ser removida à mão");
+    const QString deNovo = QStringLiteral("tenta removê-la de novo");
+    const QString corrigir = QStringLiteral("este usuário não pode mudar a pasta ");
     struct Caso
     {
         const char* nome;
         Passo passo;
         int erro;
         bool removivel;
+        const QString& diz; // of the three texts, the one said
     };
     const Caso casos[] = {
-        {"rename, another disk", Passo::RenomeiaParaRemover, EXDEV, false},
-        {"rename, disk error", Passo::RenomeiaParaRemover, EIO, true},
-        {"rename, busy", Passo::RenomeiaParaRemover, EBUSY, false},
-        {"rmdir, another disk", Passo::RemovePasta, EXDEV, false},
-        {"rmdir, disk error", Passo::RemovePasta, EIO, true},
-        {"rmdir, busy", Passo::RemovePasta, EBUSY, false},
+        {"rename, another disk", Passo::RenomeiaParaRemover, EXDEV, true, deNovo},
+        {"rename, disk error", Passo::RenomeiaParaRemover, EIO, true, deNovo},
+        {"rename, busy", Passo::RenomeiaParaRemover, EBUSY, false, aMao},
+        {"rename, not permitted", Passo::RenomeiaParaRemover, EPERM, true, corrigir},
+        {"rename, permission denied", Passo::RenomeiaParaRemover, EACCES, true, corrigir},
+        {"rmdir, another disk", Passo::RemovePasta, EXDEV, true, deNovo},
+        {"rmdir, disk error", Passo::RemovePasta, EIO, true, deNovo},
+        {"rmdir, busy", Passo::RemovePasta, EBUSY, false, aMao},
+        {"rmdir, read-only file system", Passo::RemovePasta, EROFS, true, corrigir},
     };
     for (const bool desfeita : {false, true}) {
         for (const Caso& caso : casos) {
@@ -112,11 +124,18 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
                                                  .arg(r.pasta)))
                 << r.texto();
             EXPECT_TRUE(r.texto().contains(textoErro(caso.erro))) << r.texto();
-            EXPECT_EQ(r.texto().contains(QStringLiteral("precisa ser removida à mão")),
-                      !caso.removivel)
-                << r.texto();
-            EXPECT_EQ(r.texto().contains(QStringLiteral("tenta removê-la de novo")), caso.removivel)
-                << r.texto();
+            for (const QString* texto : {&aMao, &deNovo, &corrigir})
+                EXPECT_EQ(r.texto().contains(*texto), texto == &caso.diz) << r.texto();
+            // The folder to mend is the one whose names the refused call changes: the output
+            // folder for the rename, the folder renamed to be removed for its "anteriores".
+            if (&caso.diz == &corrigir) {
+                const QString pasta = caso.passo == Passo::RenomeiaParaRemover ? saida : r.pasta;
+                EXPECT_TRUE(r.texto().contains(corrigir + pasta + QStringLiteral(" (")))
+                    << r.texto();
+                EXPECT_TRUE(r.texto().contains(QStringLiteral("a próxima geração ou abertura do "
+                                                              "programa nesta pasta a remove.")))
+                    << r.texto();
+            }
             // The folder holds nothing of the output folder's: the next start removes it.
             const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
             EXPECT_FALSE(depois.falhou()) << depois.mensagem();
@@ -298,6 +317,174 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterEveryFileIsInPlaceIsToldTruly)
         EXPECT_FALSE(depois.falhou()) << depois.mensagem();
         EXPECT_TRUE(ocultas(saida).isEmpty()) << depois.mensagem();
         EXPECT_TRUE(semTrava(conteudo(saida)) == kAnterior);
+    }
+}
+
+// A run whose output folder, or its own hidden folder, is made read-only once its set is in
+// place: the text names the folder this user may not change and says that a later run removes
+// the hidden folder once that is mended, never that it must be removed by hand; mended, the next
+// start removes it. Run as a user the permissions hold for.
+TEST(RemocaoPastaProvisoria, APermissionThatKeepsTheFolderIsToldAsOneToMend)
+{
+    for (const bool daSaida : {true, false}) {
+        SCOPED_TRACE(daSaida ? "the output folder read-only" : "the hidden folder read-only");
+        const outro_usuario::Resposta resposta = outro_usuario::roda([daSaida] {
+            std::string falhas;
+            const auto confere = [&](bool ok, const QString& oque) {
+                if (!ok)
+                    falhas += oque.toStdString() + "\n";
+            };
+            QTemporaryDir dir;
+            const QString saida = dir.path();
+            preparaAnterior(saida, kAnterior);
+            RemocaoPasta r;
+            QString fechada;
+            {
+                ConjuntoArquivosVIZID conjunto(saida);
+                confere(gravaEPublica(conjunto, saida).isEmpty(), QStringLiteral("published"));
+                fechada = daSaida ? saida : conjunto.pasta();
+                ::chmod(QFile::encodeName(fechada).constData(), 0555);
+                r = conjunto.removePasta();
+            }
+            // The hidden folder goes out of the pattern first: its new name is the one to mend.
+            const QString corrige = daSaida ? saida : r.pasta;
+            confere(!r.removida && r.removivel, QStringLiteral("removable: ") + r.texto());
+            confere(r.texto().contains(
+                        QStringLiteral("este usuário não pode mudar a pasta %1 (").arg(corrige)),
+                    QStringLiteral("what to mend: ") + r.texto());
+            confere(r.texto().contains(QStringLiteral("corrigido isso, a próxima geração ou "
+                                                      "abertura do programa nesta pasta a "
+                                                      "remove.")),
+                    QStringLiteral("a later run: ") + r.texto());
+            confere(!r.texto().contains(QStringLiteral("à mão")),
+                    QStringLiteral("by hand: ") + r.texto());
+            ::chmod(QFile::encodeName(fechada).constData(), 0700);
+            ::chmod(QFile::encodeName(r.pasta).constData(), 0700);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            confere(!depois.falhou() && ocultas(saida).isEmpty(),
+                    QStringLiteral("once mended: ") + depois.mensagem());
+            confere(semTrava(conteudo(saida)) == kNovo, QStringLiteral("the set"));
+            return falhas.empty() ? std::string("ok") : falhas;
+        });
+        EXPECT_TRUE(resposta.rodou) << resposta.texto;
+        EXPECT_EQ(resposta.texto, "ok");
+    }
+}
+
+// The output folder's sync after the hidden folder was removed answers EIO: the text says the
+// folder was removed and what the failed sync may bring back, never that it stays; a start after
+// it finds nothing.
+TEST(RemocaoPastaProvisoria, ASyncFailureAfterTheFolderWentSaysItWent)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    bool removida = false;
+    RemocaoPasta r;
+    {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+            if (p.operacao == OperacaoPasta::RemovePasta &&
+                p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
+                !p.item.contains(QStringLiteral("/anteriores")))
+                removida = true;
+            return removida && p.operacao == OperacaoPasta::SincronizaPasta && p.item == saida ? EIO
+                                                                                               : 0;
+        });
+        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+        r = conjunto.removePasta();
+    }
+    ASSERT_TRUE(removida);
+    EXPECT_TRUE(ocultas(saida).isEmpty());
+    EXPECT_TRUE(r.removida);
+    EXPECT_TRUE(r.texto().startsWith(QStringLiteral("A pasta provisória %1 foi removida, mas a "
+                                                    "pasta de saída não pôde ser gravada no disco "
+                                                    "depois disso (")
+                                         .arg(r.pasta)))
+        << r.texto();
+    EXPECT_TRUE(r.texto().contains(textoErro(EIO))) << r.texto();
+    EXPECT_FALSE(r.texto().contains(QStringLiteral("não pôde ser removida"))) << r.texto();
+    EXPECT_FALSE(r.texto().contains(QStringLiteral("tenta removê-la de novo"))) << r.texto();
+    EXPECT_TRUE(recuperaPastaSaida(saida).vazia());
+    EXPECT_TRUE(semTrava(conteudo(saida)) == kNovo);
+
+    // A recovery's removal tells the same.
+    const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
+    ASSERT_TRUE(QDir().mkpath(sobra));
+    removida = false;
+    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida, [&](const PassoPasta& p) {
+        if (p.operacao == OperacaoPasta::RemovePasta && p.item == sobra)
+            removida = true;
+        return removida && p.operacao == OperacaoPasta::SincronizaPasta && p.item == saida ? EIO
+                                                                                           : 0;
+    });
+    ASSERT_EQ(depois.pastas.size(), 1u);
+    EXPECT_TRUE(depois.pastas[0].removida) << depois.mensagem();
+    EXPECT_FALSE(QFileInfo::exists(sobra));
+    EXPECT_TRUE(depois.mensagem().contains(QStringLiteral(
+        "e a pasta provisória foi removida, mas a pasta de saída não pôde ser gravada no disco")))
+        << depois.mensagem();
+    EXPECT_FALSE(depois.mensagem().contains(QStringLiteral("não pôde ser removida")))
+        << depois.mensagem();
+}
+
+// A run that ended with an error and left its hidden folder (its undo not put on disk, or the
+// folder's removal refused) is not told by the next start as one that was interrupted: nothing
+// on disk tells the two apart, and the text says either.
+TEST(RemocaoPastaProvisoria, ARunThatEndedWithAnErrorIsNotToldAsInterrupted)
+{
+    struct Caso
+    {
+        const char* nome;
+        ObservaPasta falha;
+        Desfecho desfecho;
+        const char* diz;
+    };
+    int movidos = 0;
+    // A, B and C in, the old A and C set aside (five moves): the output folder's sync after them
+    // fails every time, and so does the undo's.
+    const ObservaPasta sincronizacao = [&movidos](const PassoPasta& p) {
+        if (p.operacao == OperacaoPasta::Movido)
+            ++movidos;
+        return movidos >= 5 && p.operacao == OperacaoPasta::SincronizaPasta &&
+                       !p.item.contains(QStringLiteral("/.vizid-"))
+                   ? EIO
+                   : 0;
+    };
+    const char* desfeita = "uma geração anterior nesta pasta desfez a substituição dos arquivos, "
+                           "mas não removeu a sua pasta provisória (foi interrompida, ou terminou "
+                           "com um erro): os arquivos anteriores já estavam restaurados";
+    const Caso casos[] = {
+        {"the undo not on disk", sincronizacao, Desfecho::Restaurada, desfeita},
+        {"undone, its removal refused", falhaNaRemocao(Passo::RenomeiaParaRemover, EIO, true),
+         Desfecho::Restaurada, desfeita},
+        {"completed, its removal refused", falhaNaRemocao(Passo::RenomeiaParaRemover, EIO),
+         Desfecho::Concluida,
+         "uma geração anterior nesta pasta pôs no lugar todos os seus arquivos, mas não removeu a "
+         "sua pasta provisória (foi interrompida, ou não pôde removê-la)"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        movidos = 0;
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        {
+            ConjuntoArquivosVIZID conjunto(saida, caso.falha);
+            const QString erro = gravaEPublica(conjunto, saida);
+            EXPECT_EQ(erro.isEmpty(), caso.desfecho == Desfecho::Concluida) << erro;
+            if (!conjunto.anterioresPendentes())
+                conjunto.removePasta();
+        }
+        ASSERT_EQ(ocultas(saida).size(), 1);
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, caso.desfecho) << r.mensagem();
+        EXPECT_TRUE(r.pastas[0].movidos.isEmpty()) << r.mensagem();
+        EXPECT_TRUE(r.mensagem().contains(QString::fromUtf8(caso.diz))) << r.mensagem();
+        EXPECT_FALSE(r.mensagem().contains(QStringLiteral("foi interrompida depois")))
+            << r.mensagem();
+        EXPECT_TRUE(semTrava(conteudo(saida)) ==
+                    (caso.desfecho == Desfecho::Concluida ? kNovo : kAnterior));
     }
 }
 

@@ -85,6 +85,11 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
     PastaRecuperada terminada = concluida;
     terminada.arquivos = 1;
     terminada.movidos.clear();
+    PastaRecuperada restaurada = pasta(".vizid-geracao-a", Desfecho::Restaurada);
+    restaurada.removida = true;
+    restaurada.movidos = {QStringLiteral("/saida/A.IMPT para /saida/.vizid-geracao-a/0.IMPT")};
+    PastaRecuperada jaRestaurada = restaurada;
+    jaRestaurada.movidos.clear();
     PastaRecuperada falhouDepois = falhou;
     falhouDepois.movidos = {
         QStringLiteral("/saida/A.IMPT para /saida/.vizid-geracao-a/anteriores/0")};
@@ -117,9 +122,17 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
          "foi interrompida "
          "durante"},
         {"a replacement that had ended when its run was killed", terminada, true, false,
-         "foi interrompida depois de pôr no lugar todos os seus arquivos: a substituição estava "
-         "concluída, a pasta tem o 1 arquivo dessa geração",
+         "pôs no lugar todos os seus arquivos, mas não removeu a sua pasta provisória (foi "
+         "interrompida, ou não pôde removê-la): a substituição estava concluída, a pasta tem o 1 "
+         "arquivo dessa geração",
          "não terminou"},
+        {"an undo completed now", restaurada, true, false,
+         "não terminou a substituição dos arquivos (foi interrompida, ou falhou sem poder "
+         "desfazê-la): os arquivos anteriores foram restaurados",
+         "já estavam restaurados"},
+        {"an undo that had ended", jaRestaurada, true, false,
+         "desfez a substituição dos arquivos, mas não removeu a sua pasta provisória",
+         "foram restaurados"},
         {"nothing moved", falhou, true, true, "Ela foi mantida como estava, e nada foi movido.",
          nullptr},
         {"a recovery that moved a file before it stopped", falhouDepois, true, true,
