@@ -53,8 +53,8 @@ public:
     void prova(const std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
     // Drives every file to fim: forward to NoLugar in order, or back to Esperando the last first,
     // each from the state estados holds (kept up to date). At the first file that cannot move,
-    // throws an ErroPastaSaida whose path is that file's final path; the file is then in the
-    // state it was.
+    // throws an ErroPastaSaida whose path is that file's final path; estados then holds where
+    // each file stands (the file moved, when the failure came after its move).
     void leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
     // Whether the run's file i is at its name, its content the one recorded.
     bool noLugar(qsizetype i) const;
@@ -80,7 +80,8 @@ private:
     Passo passo(qsizetype i, EstadoArquivo atual, bool avante, bool cria) const;
     // Whether the item at nome of pasta is file i's new file (novo) or the old one, as recorded.
     bool registrado(const PastaAberta& pasta, const QByteArray& nome, qsizetype i, bool novo) const;
-    void move(const Passo& p, qsizetype i) const;
+    // Moves file i one step, atual following it: once the item is moved, whatever fails after.
+    void move(const Passo& p, qsizetype i, EstadoArquivo& atual) const;
 
     const PastaAberta& saida_;
     const PastaAberta& oculta_;
