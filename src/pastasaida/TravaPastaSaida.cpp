@@ -233,11 +233,10 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
 
 void TravaPastaSaida::removeTrava() const
 {
-    const RespostaSistema r =
-        chamaSistema(observa_.get(), {OperacaoPasta::RemoveArquivo, caminho_},
-                     [&] { return ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0); });
-    if (r.erro != 0 && !(r.erro == ENOENT && r.repetida))
-        falhaDoSistema(QStringLiteral("remover"), caminho_, r.erro);
+    // What the removal answers changes nothing: a file that stays is harmless, the next run
+    // locks it, and one an interrupted try removed is gone.
+    chamaSistema(observa_.get(), {OperacaoPasta::RemoveArquivo, caminho_},
+                 [&] { return ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0); });
 }
 
 TravaPastaSaida::~TravaPastaSaida()

@@ -242,6 +242,37 @@ Achado casoDaRecuperacao(const QString& saida, ObservaPasta observa, Falha falha
     return achado.empty() ? achado : achado + "told: " + texto.toStdString();
 }
 
+// The open of an old file just set aside ("anteriores/2", C's) answered once with a failure while
+// replacing: an interruption is made again and the run succeeds; any other failure fails the run,
+// whose undo brings every old file back, C's included, before its hidden folder goes: the folder
+// holds the previous set, as "nothing was replaced" says.
+TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideBringsItBack)
+{
+    for (const int erro : {EINTR, EIO, EMFILE}) {
+        SCOPED_TRACE(textoErro(erro).toStdString());
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        bool respondido = false;
+        QString falhou;
+        {
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+                if (respondido || passo.operacao != OperacaoPasta::AbreArquivo ||
+                    !passo.item.endsWith(QStringLiteral("/anteriores/2")))
+                    return 0;
+                respondido = true;
+                return erro;
+            });
+            falhou = gravaEPublica(conjunto, saida);
+            EXPECT_FALSE(conjunto.anterioresPendentes()) << falhou;
+            EXPECT_TRUE(conjunto.removePasta().removida);
+        }
+        EXPECT_TRUE(respondido);
+        EXPECT_EQ(falhou.isEmpty(), erro == EINTR) << falhou;
+        EXPECT_EQ(semTrava(conteudo(saida)), erro == EINTR ? kNovo : kAnterior) << falhou;
+    }
+}
+
 struct Walk
 {
     bool recuperacao;
