@@ -655,6 +655,21 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
                                     "se o disco a tiver perdido) e remove essa pasta.")
                          .arg(e.message(), oculta->path()));
     }
+    // Every old file is back only while "anteriores" holds none: the hidden folder, whose
+    // removal would take what it holds, is kept otherwise.
+    QStringList ficaram;
+    try {
+        ficaram = trocas.anterioresAParte();
+    } catch (const ErroPastaSaida& e) {
+        throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a pasta %1 "
+                                    "não pôde ser conferida (%2): ela foi mantida, e a próxima "
+                                    "geração nesta pasta, ou a próxima abertura do programa, "
+                                    "confere a restauração e remove essa pasta.")
+                         .arg(aParte, e.message()));
+    }
+    if (!ficaram.isEmpty())
+        throw falhou(QStringLiteral("Os arquivos anteriores de %1 não voltaram ao seu lugar: %2")
+                         .arg(ficaram.join(QStringLiteral(", ")), proximaRecuperacao(trocas)));
     pendente = false;
     throw falha;
 }

@@ -293,6 +293,19 @@ void TrocasConjunto::leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim
     }
 }
 
+QStringList TrocasConjunto::anterioresAParte() const
+{
+    QStringList aParte;
+    if (oculta_.tipo(kAnteriores) == Tipo::Nenhum)
+        return aParte;
+    const PastaAberta pasta = oculta_.abreDentro(kAnteriores);
+    for (const QByteArray& nome : pasta.lista()) {
+        const std::optional<qsizetype> i = numeroAnterior(nome);
+        aParte << (i && *i < tamanho() ? final(*i) : pasta.caminho(nome));
+    }
+    return aParte;
+}
+
 void TrocasConjunto::sincroniza() const
 {
     if (anteriores_)

@@ -61,6 +61,11 @@ public:
     // The moves made so far ("<de> para <para>"), in their order.
     const QStringList& movidos() const { return movidos_; }
 
+    // What "anteriores" holds now, as the old files of the set it is (their final paths; the path
+    // itself of an item that is none of them): a hidden folder whose replacement did not complete
+    // is removed only while this is empty. Throws when it could not be looked at.
+    QStringList anterioresAParte() const;
+
     // Puts "anteriores" (once made) and the output folder on disk; throws when it could not.
     void sincroniza() const;
 

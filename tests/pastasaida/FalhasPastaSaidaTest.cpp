@@ -273,6 +273,50 @@ TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideBringsItBack)
     }
 }
 
+// The set-aside of C's old file ("anteriores/2") made, but answered as failed (a network share
+// may): the record says C never moved, and the undo that takes back the others finds C's old
+// file still in "anteriores". The hidden folder is kept, and the text says which old file waits
+// there; the next start brings it back. So for the run's own undo and for a recovery's.
+TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
+{
+    const ObservaPasta falhaFeitaAoPorCAParte = [](const PassoPasta& passo) {
+        return falhaAoPorCAParte(passo) ? feitaE(EIO) : 0;
+    };
+    {
+        SCOPED_TRACE("the run's undo");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        QString erro;
+        {
+            ConjuntoArquivosVIZID conjunto(saida, falhaFeitaAoPorCAParte);
+            erro = gravaEPublica(conjunto, saida);
+            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro;
+            EXPECT_TRUE(erro.contains(QStringLiteral("Os arquivos anteriores de %1/C.IMPT não "
+                                                     "voltaram ao seu lugar")
+                                          .arg(saida)))
+                << erro;
+            EXPECT_TRUE(erro.contains(conjunto.pasta())) << erro;
+        }
+        EXPECT_EQ(anterioresGuardados(saida, erro), "");
+        recuperaPastaSaida(saida);
+        EXPECT_EQ(semTrava(conteudo(saida)), kAnterior);
+    }
+    {
+        SCOPED_TRACE("a recovery's undo");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaRecuperacao(saida);
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, falhaFeitaAoPorCAParte);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, PastaRecuperada::Desfecho::Falhou) << r.mensagem();
+        EXPECT_TRUE(r.pastas[0].erro.contains(QStringLiteral("C.IMPT"))) << r.mensagem();
+        EXPECT_EQ(anterioresGuardados(saida, r.mensagem()), "");
+        recuperaPastaSaida(saida);
+        EXPECT_EQ(semTrava(conteudo(saida)), kAnterior);
+    }
+}
+
 struct Walk
 {
     bool recuperacao;

@@ -81,8 +81,8 @@ std::string conjuntoEm(const QString& saida)
 const std::string kInterrompida = textoErro(EINTR).toStdString();
 
 // Every system call of a run answered EINTR at every try: each call ends the run with the
-// interruption told, or (the hidden folder's removal, after the success) leaves what the next
-// start removes. (One interruption, made again as if nothing happened, is one of the single
+// interruption told and one whole set once the next start recovered the folder, or (the hidden
+// folder's removal, after the success) leaves what the next start removes. (One interruption, made again as if nothing happened, is one of the single
 // failures of FalhasPastaSaidaTest.) Each case runs in a child process with a time limit, and the
 // seam ends a run that calls far more than a whole run does: a loop fails the case instead of
 // hanging it.
@@ -112,8 +112,13 @@ TEST(InterrupcoesPastaSaida, EveryCallOfARunInterruptedEndsTheRun)
         if (erro.empty()) {
             EXPECT_EQ(conjunto, "novo");
         } else {
+            // The previous set, or the new one where the run's hidden folder, named, kept what
+            // the next start completed.
             EXPECT_NE(erro.find(kInterrompida), std::string::npos) << erro;
-            EXPECT_EQ(conjunto, "anterior") << erro;
+            EXPECT_NE(conjunto, "partido") << erro;
+            if (conjunto == "novo") {
+                EXPECT_NE(erro.find("/.vizid-geracao-"), std::string::npos) << erro;
+            }
         }
     }
 }
