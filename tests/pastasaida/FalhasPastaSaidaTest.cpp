@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,11 @@ struct Walk
     bool recuperacao;
     Falha falha;
 };
+
+void PrintTo(const Walk& walk, std::ostream* os)
+{
+    *os << (walk.recuperacao ? "a recovery, " : "a run, ") << nomeDaFalha(walk.falha);
+}
 
 class FalhasPastaSaida : public testing::TestWithParam<Walk>
 {
