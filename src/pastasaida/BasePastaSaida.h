@@ -76,6 +76,12 @@ enum class OperacaoPasta {
     RemoveArquivo,     // unlink of a file or a link
     RemovePasta,       // rmdir
     TravaPasta,        // flock of a hidden folder
+    AbrePasta,         // open of a folder (a listing's own open included)
+    AbreArquivo,       // open of a file for reading (the lock file's open too)
+    Le,                // read of a file
+    Lista,             // read of a folder's next name (readdir)
+    Consulta,          // stat of an item, or of one open (fstat)
+    Acesso,            // access: whether this user may write there
 };
 
 struct PassoPasta
@@ -89,14 +95,23 @@ struct PassoPasta
 
 // The test seam of the module, asked before each of those calls: an error number it answers is
 // the call's answer and the call is not made (ENOSPC, EIO, EINTR for an interrupted call,
-// EWOULDBLOCK for a lock another holds); 0 lets the system answer. Two calls are made first and
-// the seam asked after them, its error standing for a failure of a call that was made: a
-// folder's mkdir (CriaPasta) and a file's close (Fecha, which releases the descriptor whatever
-// it answers). A call answered EINTR is asked and made again, a few times at most; a close never.
-// Before a rename that must not replace, EINVAL, ENOSYS or ENOTSUP stand for a file system
-// without such a rename (the name is then looked at and a plain rename asked). Movido is asked
-// after each move of the replacement, and its error fails that step. A kill there is a program
-// stopped at that point.
+// EWOULDBLOCK for a lock another holds); an answer made with feitaE() lets the call be made and
+// stands for its answer once it succeeded (a call that took effect and was then interrupted);
+// 0 lets the system answer. Two calls are made first and the seam asked after them, its error
+// standing for a failure of a call that was made: a folder's mkdir (CriaPasta) and a file's
+// close (Fecha, which releases the descriptor whatever it answers). A call answered EINTR is
+// asked and made again, a few times at most; a close never. Before a rename that must not
+// replace, EINVAL, ENOSYS or ENOTSUP stand for a file system without such a rename (the name is
+// then looked at and a plain rename asked). Movido is asked after each move of the replacement,
+// and its error fails that step. A kill there is a program stopped at that point.
 using ObservaPasta = std::function<int(const PassoPasta&)>;
+
+// The seam's answer for a call that is made and then answers erro (EINTR: it took effect, and the
+// system tells its interruption all the same).
+constexpr int kFeita = 1 << 24;
+constexpr int feitaE(int erro)
+{
+    return erro | kFeita;
+}
 
 } // namespace pasta_saida

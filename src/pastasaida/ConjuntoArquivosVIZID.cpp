@@ -342,7 +342,7 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
     Identidade feito;
     try {
         aberto = d.oculta->criaArquivo(esperando);
-        feito = itemDoDescritor(aberto.get(), path).identidade;
+        feito = itemDoDescritor(aberto.get(), path, d.saida.observador().get()).identidade;
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
@@ -389,11 +389,13 @@ void ConjuntoArquivosVIZID::publica()
         Registro registro;
         try {
             os::UniqueFd lido = d.oculta->abreArquivo(nomeEsperando(i));
-            registro = itemDoDescritor(lido.get(), d.finais[i]).registro();
+            const QString path = d.oculta->caminho(nomeEsperando(i));
+            registro = itemDoDescritor(lido.get(), path, d.saida.observador().get()).registro();
             if (registro.identidade != escrito)
                 throw ErroPastaSaida(QStringLiteral("o arquivo foi trocado na pasta provisória"),
                                      Causa::Trocado, 0, d.oculta->caminho(nomeEsperando(i)));
-            d.conteudos << leArquivo(lido.get(), d.finais[i], kTamanhoMaximoArquivo);
+            d.conteudos << leArquivo(lido.get(), path, d.finais[i], kTamanhoMaximoArquivo,
+                                     d.saida.observador().get());
         } catch (const ErroPastaSaida& e) {
             throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e);
         }
@@ -442,9 +444,10 @@ void ConjuntoArquivosVIZID::publica()
         if (item.tipo == Tipo::Arquivo) {
             try {
                 const os::UniqueFd lido = d.saida.abreArquivo(arquivos[i].nome);
-                if (itemDoDescritor(lido.get(), d.finais[i]).registro() == item.registro())
+                const ObservaPasta* observa = d.saida.observador().get();
+                if (itemDoDescritor(lido.get(), d.finais[i], observa).registro() == item.registro())
                     arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDe(
-                        leArquivo(lido.get(), d.finais[i], item.tamanho + 1));
+                        leArquivo(lido.get(), d.finais[i], d.finais[i], item.tamanho + 1, observa));
             } catch (const ErroPastaSaida& e) {
                 if (e.erro() != EACCES)
                     throw ErroPastaSaida(QStringLiteral("Não foi possível substituir o arquivo "
@@ -497,9 +500,18 @@ void ConjuntoArquivosVIZID::publica()
             falha = e;
     }
     for (qsizetype i = 0; !falha && i < arquivos.size(); ++i) {
-        if (trocas.noLugar(i))
-            continue;
-        const PastaAberta::Item agora = d.saida.item(arquivos[i].nome);
+        // A name that could not be looked at holds no file proven to be the run's.
+        PastaAberta::Item agora;
+        try {
+            if (trocas.noLugar(i))
+                continue;
+            agora = d.saida.item(arquivos[i].nome);
+        } catch (const ErroPastaSaida& e) {
+            soma(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
+                     .arg(d.finais[i], e.message()),
+                 e);
+            break;
+        }
         const bool mudado =
             agora.tipo == Tipo::Arquivo && agora.identidade == arquivos[i].novo.identidade;
         falha.emplace(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
@@ -644,6 +656,21 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
                                     "se o disco a tiver perdido) e remove essa pasta.")
                          .arg(e.message(), oculta->path()));
     }
+    // Every old file is back only while "anteriores" holds none: the hidden folder, whose
+    // removal would take what it holds, is kept otherwise.
+    QStringList ficaram;
+    try {
+        ficaram = trocas.anterioresAParte();
+    } catch (const ErroPastaSaida& e) {
+        throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a pasta %1 "
+                                    "não pôde ser conferida (%2): ela foi mantida, e a próxima "
+                                    "geração nesta pasta, ou a próxima abertura do programa, "
+                                    "confere a restauração e remove essa pasta.")
+                         .arg(aParte, e.message()));
+    }
+    if (!ficaram.isEmpty())
+        throw falhou(QStringLiteral("Os arquivos anteriores de %1 não voltaram ao seu lugar: %2")
+                         .arg(ficaram.join(QStringLiteral(", ")), proximaRecuperacao(trocas)));
     pendente = false;
     throw falha;
 }

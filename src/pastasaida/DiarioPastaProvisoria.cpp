@@ -214,11 +214,11 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::le(const PastaAberta
     try {
         const os::UniqueFd fd = pasta.abreArquivo(kDiario);
         // Another user's journal, or one others may write, is no record of the folder's run.
-        if (!itemDoDescritor(fd.get(), path).soDe(dono))
+        if (!itemDoDescritor(fd.get(), path, pasta.observador().get()).soDe(dono))
             throw ErroPastaSaida(
                 QStringLiteral("o diário %1 pode ter sido mudado por outro usuário").arg(path),
                 ErroPastaSaida::Causa::Alheio, 0, path);
-        conteudo = leArquivo(fd.get(), path, kTamanhoMaximo + 1);
+        conteudo = leArquivo(fd.get(), path, path, kTamanhoMaximo + 1, pasta.observador().get());
     } catch (const ErroPastaSaida& e) {
         throw naoLido(e);
     }

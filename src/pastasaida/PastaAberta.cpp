@@ -134,19 +134,20 @@ std::optional<PastaAberta> PastaAberta::abrePasta(const QString& path, ObservaPa
                                                   bool seExiste)
 {
     const QByteArray nativo = QFile::encodeName(path);
+    std::shared_ptr<const ObservaPasta> observador =
+        observa ? std::make_shared<const ObservaPasta>(std::move(observa)) : nullptr;
     const auto abreComo = [&](int modo) {
-        return repeteSeInterrompida([&] { return ::open(nativo.constData(), modo); });
+        return abreNoSistema(observador.get(), {OperacaoPasta::AbrePasta, path},
+                             [&] { return ::open(nativo.constData(), modo); });
     };
-    int fd = abreComo(O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    RespostaSistema r = abreComo(O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     // A folder this user may search but not read (a shared folder of mode 0733) is still opened,
     // to be reached through: its listing then fails on its own.
-    if (fd < 0 && errno == EACCES)
-        fd = abreComo(O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-        return PastaAberta(os::UniqueFd(fd), path,
-                           observa ? std::make_shared<const ObservaPasta>(std::move(observa))
-                                   : nullptr);
-    const int erro = errno;
+    if (r.erro == EACCES)
+        r = abreComo(O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (r.erro == 0)
+        return PastaAberta(os::UniqueFd(static_cast<int>(r.valor)), path, std::move(observador));
+    const int erro = r.erro;
     if (erro == ENOENT && seExiste)
         return std::nullopt;
     if (erro == ENOTDIR)
@@ -162,11 +163,14 @@ QString PastaAberta::caminho(const QByteArray& nome) const
 
 PastaAberta PastaAberta::abreDentro(const QByteArray& nome) const
 {
-    const int fd = ::openat(fd_.get(), nome.constData(),
+    const RespostaSistema r =
+        abreNoSistema(observa_.get(), {OperacaoPasta::AbrePasta, caminho(nome)}, [&] {
+            return ::openat(fd_.get(), nome.constData(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
-        return PastaAberta(os::UniqueFd(fd), caminho(nome), observa_);
-    const int erro = errno;
+        });
+    if (r.erro == 0)
+        return PastaAberta(os::UniqueFd(static_cast<int>(r.valor)), caminho(nome), observa_);
+    const int erro = r.erro;
     if (erro == ELOOP || erro == ENOTDIR)
         throw ErroPastaSaida(QStringLiteral("%1 não é uma pasta").arg(caminho(nome)),
                              Causa::Inesperado, erro, caminho(nome));
@@ -187,29 +191,39 @@ void PastaAberta::observa(OperacaoPasta operacao, const QString& item) const
 PastaAberta::Item PastaAberta::item(const QByteArray& nome) const
 {
     struct stat info = {};
-    if (::fstatat(fd_.get(), nome.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+    const RespostaSistema r =
+        chamaSistema(observa_.get(), {OperacaoPasta::Consulta, caminho(nome)}, [&] {
+            return ::fstatat(fd_.get(), nome.constData(), &info, AT_SYMLINK_NOFOLLOW);
+        });
+    if (r.erro == 0)
         return itemDe(info);
-    if (errno == ENOENT)
+    if (r.erro == ENOENT)
         return {};
-    falha(QStringLiteral("consultar"), nome, errno);
+    falha(QStringLiteral("consultar"), nome, r.erro);
 }
 
 bool PastaAberta::levaAPasta(const QByteArray& nome) const
 {
     struct stat info = {};
-    if (::fstatat(fd_.get(), nome.constData(), &info, 0) == 0)
+    const RespostaSistema r =
+        chamaSistema(observa_.get(), {OperacaoPasta::Consulta, caminho(nome)},
+                     [&] { return ::fstatat(fd_.get(), nome.constData(), &info, 0); });
+    if (r.erro == 0)
         return S_ISDIR(info.st_mode);
     // A link to nothing, or to a link that loops, leads to no folder.
-    if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
+    if (r.erro == ENOENT || r.erro == ELOOP || r.erro == ENOTDIR)
         return false;
-    falha(QStringLiteral("consultar"), nome, errno);
+    falha(QStringLiteral("consultar"), nome, r.erro);
 }
 
 QList<QByteArray> PastaAberta::lista() const
 {
-    const int fd = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        falha(QStringLiteral("ler a pasta"), QByteArray(), errno);
+    const RespostaSistema aberta =
+        abreNoSistema(observa_.get(), {OperacaoPasta::AbrePasta, path_},
+                      [&] { return ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (aberta.erro != 0)
+        falha(QStringLiteral("ler a pasta"), QByteArray(), aberta.erro);
+    const int fd = static_cast<int>(aberta.valor);
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         const int erro = errno;
@@ -219,12 +233,17 @@ QList<QByteArray> PastaAberta::lista() const
     const std::unique_ptr<DIR, int (*)(DIR*)> fecha(dir, ::closedir);
     QList<QByteArray> nomes;
     for (;;) {
-        errno = 0;
-        const dirent* entrada = ::readdir(dir);
+        const dirent* entrada = nullptr;
+        const RespostaSistema lido =
+            chamaSistema(observa_.get(), {OperacaoPasta::Lista, path_}, [&] {
+                errno = 0;
+                entrada = ::readdir(dir);
+                return !entrada && errno != 0 ? -1 : 0;
+            });
+        // A listing cut short by a read error is no shorter folder.
+        if (lido.erro != 0)
+            falha(QStringLiteral("ler a pasta"), QByteArray(), lido.erro);
         if (!entrada) {
-            // A listing cut short by a read error is no shorter folder.
-            if (errno != 0)
-                falha(QStringLiteral("ler a pasta"), QByteArray(), errno);
             // In byte order, whatever order the file system keeps: what is told of a folder,
             // and which item is named first, is the same on every disk.
             std::sort(nomes.begin(), nomes.end());
@@ -239,19 +258,24 @@ QList<QByteArray> PastaAberta::lista() const
 PastaAberta::Item PastaAberta::estado() const
 {
     struct stat info = {};
-    if (::fstat(fd_.get(), &info) != 0)
-        falha(QStringLiteral("consultar a pasta"), QByteArray(), errno);
+    const RespostaSistema r = chamaSistema(observa_.get(), {OperacaoPasta::Consulta, path_},
+                                           [&] { return ::fstat(fd_.get(), &info); });
+    if (r.erro != 0)
+        falha(QStringLiteral("consultar a pasta"), QByteArray(), r.erro);
     return itemDe(info);
 }
 
 bool PastaAberta::aindaEm(const QString& path) const
 {
     struct stat atual = {};
-    if (::stat(QFile::encodeName(path).constData(), &atual) != 0) {
+    const QByteArray nativo = QFile::encodeName(path);
+    const RespostaSistema r = chamaSistema(observa_.get(), {OperacaoPasta::Consulta, path},
+                                           [&] { return ::stat(nativo.constData(), &atual); });
+    if (r.erro != 0) {
         // Nothing at the path any more: the folder was removed or moved away.
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (r.erro == ENOENT || r.erro == ENOTDIR)
             return false;
-        falhaDoSistema(QStringLiteral("consultar"), path, errno);
+        falhaDoSistema(QStringLiteral("consultar"), path, r.erro);
     }
     return estado().identidade == Identidade{atual.st_dev, atual.st_ino};
 }
@@ -260,7 +284,7 @@ bool PastaAberta::podeRemover(const Item& item) const
 {
     const Item pasta = estado();
     const uid_t eu = ::geteuid();
-    if (::faccessat(fd_.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+    if (!gravavel())
         return false;
     return !(pasta.modo & S_ISVTX) || eu == 0 || item.dono == eu || pasta.dono == eu;
 }
@@ -268,8 +292,25 @@ bool PastaAberta::podeRemover(const Item& item) const
 bool PastaAberta::podeMudar(const QByteArray& nome, const Item& item) const
 {
     return podeRemover(item) &&
-           (item.tipo != Tipo::Pasta ||
-            ::faccessat(fd_.get(), nome.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0);
+           (item.tipo != Tipo::Pasta || acesso(nome, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW));
+}
+
+bool PastaAberta::gravavel() const
+{
+    return acesso(".", W_OK | X_OK, AT_EACCESS);
+}
+
+bool PastaAberta::acesso(const QByteArray& nome, int modo, int opcoes) const
+{
+    const RespostaSistema r =
+        chamaSistema(observa_.get(), {OperacaoPasta::Acesso, nome == "." ? path_ : caminho(nome)},
+                     [&] { return ::faccessat(fd_.get(), nome.constData(), modo, opcoes); });
+    if (r.erro == 0)
+        return true;
+    // A refusal is the answer; any other failure is no answer.
+    if (r.erro == EACCES || r.erro == EPERM || r.erro == EROFS)
+        return false;
+    falha(QStringLiteral("consultar"), nome == "." ? QByteArray() : nome, r.erro);
 }
 
 bool PastaAberta::criaPasta(const QByteArray& nome) const
@@ -289,7 +330,7 @@ bool PastaAberta::criaPasta(const QByteArray& nome) const
 os::UniqueFd PastaAberta::criaArquivo(const QByteArray& nome) const
 {
     const RespostaSistema r =
-        chamaSistema(observa_.get(), {OperacaoPasta::CriaArquivo, caminho(nome)}, [&] {
+        abreNoSistema(observa_.get(), {OperacaoPasta::CriaArquivo, caminho(nome)}, [&] {
             return ::openat(fd_.get(), nome.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                             kModoArquivo);
@@ -302,18 +343,25 @@ os::UniqueFd PastaAberta::criaArquivo(const QByteArray& nome) const
 
 os::UniqueFd PastaAberta::abreArquivo(const QByteArray& nome) const
 {
-    os::UniqueFd fd(
-        ::openat(fd_.get(), nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) {
-        if (errno == ELOOP)
+    const RespostaSistema r =
+        abreNoSistema(observa_.get(), {OperacaoPasta::AbreArquivo, caminho(nome)}, [&] {
+            return ::openat(fd_.get(), nome.constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        });
+    if (r.erro != 0) {
+        if (r.erro == ELOOP)
             throw ErroPastaSaida(
                 QStringLiteral("%1 é um link simbólico, não um arquivo").arg(caminho(nome)),
                 Causa::Inesperado, ELOOP, caminho(nome));
-        falha(QStringLiteral("ler"), nome, errno);
+        falha(QStringLiteral("ler"), nome, r.erro);
     }
+    os::UniqueFd fd(static_cast<int>(r.valor));
     struct stat info = {};
-    if (::fstat(fd.get(), &info) != 0)
-        falha(QStringLiteral("ler"), nome, errno);
+    const RespostaSistema consultado =
+        chamaSistema(observa_.get(), {OperacaoPasta::Consulta, caminho(nome)},
+                     [&] { return ::fstat(fd.get(), &info); });
+    if (consultado.erro != 0)
+        falha(QStringLiteral("ler"), nome, consultado.erro);
     if (!S_ISREG(info.st_mode))
         throw ErroPastaSaida(QStringLiteral("%1 não é um arquivo").arg(caminho(nome)),
                              Causa::Inesperado, 0, caminho(nome));
@@ -447,11 +495,13 @@ bool PastaAberta::trava(bool exclusiva) const
     return true;
 }
 
-PastaAberta::Item itemDoDescritor(int fd, const QString& path)
+PastaAberta::Item itemDoDescritor(int fd, const QString& path, const ObservaPasta* observa)
 {
     struct stat info = {};
-    if (::fstat(fd, &info) != 0)
-        falhaDoSistema(QStringLiteral("consultar"), path, errno);
+    const RespostaSistema r =
+        chamaSistema(observa, {OperacaoPasta::Consulta, path}, [&] { return ::fstat(fd, &info); });
+    if (r.erro != 0)
+        falhaDoSistema(QStringLiteral("consultar"), path, r.erro);
     return itemDe(info);
 }
 
@@ -465,22 +515,22 @@ QString nomeDoUsuario(uid_t uid)
     return QString::number(uid);
 }
 
-QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo)
+QByteArray leArquivo(int fd, const QString& path, const QString& nome, qsizetype maximo,
+                     const ObservaPasta* observa)
 {
     QByteArray conteudo;
     char bloco[4096];
     while (conteudo.size() < maximo) {
-        const ssize_t lidos = repeteSeInterrompida([&] {
+        const RespostaSistema r = chamaSistema(observa, {OperacaoPasta::Le, path}, [&] {
             return ::read(
                 fd, bloco,
                 static_cast<size_t>(std::min<qsizetype>(sizeof bloco, maximo - conteudo.size())));
         });
-        if (lidos > 0)
-            conteudo.append(bloco, lidos);
-        else if (lidos == 0)
+        if (r.erro != 0)
+            falhaDoSistema(QStringLiteral("ler"), nome, r.erro);
+        if (r.valor == 0)
             return conteudo;
-        else
-            falhaDoSistema(QStringLiteral("ler"), nome, errno);
+        conteudo.append(bloco, r.valor);
     }
     return conteudo;
 }

@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace pasta_saida {
 
@@ -85,6 +87,8 @@ public:
     // Whether this user may give the item another name here: as podeRemover, and a folder's own
     // entry ".." must change with it.
     bool podeMudar(const QByteArray& nome, const Item& item) const;
+    // Whether this user may add and remove names in the folder.
+    bool gravavel() const;
     // Whether the folder at path is still this one (false when nothing has the path any more).
     bool aindaEm(const QString& path) const;
 
@@ -130,6 +134,9 @@ private:
     {
     }
     void esvazia(dev_t dispositivo, int profundidade) const;
+    // Whether this user may reach nome (".": the folder itself) as modo asks; a refusal is false,
+    // any other failure an ErroPastaSaida.
+    bool acesso(const QByteArray& nome, int modo, int opcoes) const;
     // Removes the empty folder nome.
     void removeVazia(const QByteArray& nome) const;
     // The system refused acao on the item nome (none: the folder itself).
@@ -146,11 +153,13 @@ QString descricaoDoItem(const PastaAberta::Item& item);
 // The user name of a user number (the number itself when the system has no name for it).
 QString nomeDoUsuario(uid_t uid);
 
-// The item of an open descriptor (its path for the messages).
-PastaAberta::Item itemDoDescritor(int fd, const QString& path);
+// The item of an open descriptor (its path for the messages and the test seam).
+PastaAberta::Item itemDoDescritor(int fd, const QString& path, const ObservaPasta* observa);
 
-// Reads the file of an open descriptor, up to maximo bytes; an error names the file as nome.
-QByteArray leArquivo(int fd, const QString& nome, qsizetype maximo);
+// Reads the file of an open descriptor, up to maximo bytes; an error names the file as nome (its
+// path, for the seam).
+QByteArray leArquivo(int fd, const QString& path, const QString& nome, qsizetype maximo,
+                     const ObservaPasta* observa);
 
 // Writes all of bytes to the open file; an error names the file as nome (its path, for the seam).
 void gravaTudo(int fd, const QByteArray& bytes, const QString& path, const QString& nome,
@@ -178,39 +187,56 @@ struct RespostaSistema
 // coming ends the call with its interruption, never in a loop.
 constexpr int kTentativasInterrompida = 10;
 
-// A call no test answers for (an open for reading, a read), made again when the system
-// interrupted it, as many times as a call through the seam.
-template <class Chamada> auto repeteSeInterrompida(Chamada&& sistema)
-{
-    for (int tentativa = 1;; ++tentativa) {
-        const auto valor = sistema();
-        if (valor != -1 || errno != EINTR || tentativa >= kTentativasInterrompida)
-            return valor;
-    }
-}
-
 // Makes one system call on an item of the output folder, through the test seam: the seam is
-// asked first and an error it answers is the call's, the call not made. depois: the call is made
-// first and the seam asked once it succeeded (a folder made, a close, which releases the
-// descriptor whatever it answers). An interrupted call is made again (the seam asked again),
-// unless repete is false: a close is never repeated (the descriptor may be another's by then).
-template <class Chamada>
-RespostaSistema chamaSistema(const ObservaPasta* observa, const PassoPasta& passo,
-                             Chamada&& sistema, bool depois = false, bool repete = true)
+// asked first and an error it answers is the call's, the call not made (feitaE: made, and its
+// answer the seam's once it succeeded). depois: the call is made first and the seam asked once
+// it succeeded (a folder made, a close, which releases the descriptor whatever it answers). An
+// interrupted call is made again (the seam asked again), unless repete is false: a close is never
+// repeated (the descriptor may be another's by then). solta releases what a call made returned
+// when the seam answered a failure for it (a descriptor opened).
+template <class Chamada, class Solta>
+RespostaSistema chamaSistemaESolta(const ObservaPasta* observa, const PassoPasta& passo,
+                                   Chamada&& sistema, Solta&& solta, bool depois = false,
+                                   bool repete = true)
 {
     RespostaSistema r;
     for (int tentativa = 1;; ++tentativa) {
-        r.erro = depois ? 0 : respostaDoObservador(observa, passo);
-        if (r.erro == 0) {
+        const int resposta = depois ? 0 : respostaDoObservador(observa, passo);
+        const bool feita = (resposta & kFeita) != 0;
+        r.erro = resposta & ~kFeita;
+        if (r.erro == 0 || feita) {
+            const int doObservador = r.erro;
             r.valor = static_cast<long>(sistema());
-            r.erro = r.valor == -1 ? errno : 0;
+            r.erro = r.valor == -1 ? errno : doObservador;
             if (depois && r.erro == 0)
-                r.erro = respostaDoObservador(observa, passo);
+                r.erro = respostaDoObservador(observa, passo) & ~kFeita;
+            if (r.erro != 0 && r.valor != -1) {
+                solta(r.valor);
+                r.valor = -1;
+            }
         }
         if (r.erro != EINTR || !repete || tentativa >= kTentativasInterrompida)
             return r;
         r.repetida = true;
     }
+}
+
+template <class Chamada>
+RespostaSistema chamaSistema(const ObservaPasta* observa, const PassoPasta& passo,
+                             Chamada&& sistema, bool depois = false, bool repete = true)
+{
+    return chamaSistemaESolta(
+        observa, passo, std::forward<Chamada>(sistema), [](long) {}, depois, repete);
+}
+
+// An open through the test seam (chamaSistema): a descriptor opened that the seam answered a
+// failure for is closed.
+template <class Chamada>
+RespostaSistema abreNoSistema(const ObservaPasta* observa, const PassoPasta& passo,
+                              Chamada&& sistema)
+{
+    return chamaSistemaESolta(observa, passo, std::forward<Chamada>(sistema),
+                              [](long fd) { ::close(static_cast<int>(fd)); });
 }
 
 } // namespace pasta_saida

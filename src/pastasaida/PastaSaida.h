@@ -81,8 +81,9 @@
 // inside is an ErroPastaSaida naming the item and its cause; the records of what a recovery found
 // (RecuperacaoPastaSaida) never throw and are what the screens and the command line read. The test
 // seam a run or a recovery is given (ObservaPasta, BasePastaSaida.h) is asked before every system
-// call either makes on the output folder's items, and its answer stands for the system's; a call
-// the system interrupts is made again a few times, and then fails with its interruption.
+// call either makes on the output folder's items (its opens, look-ups, listings and reads
+// included), and its answer stands for the system's; a call the system interrupts is made again
+// (ten tries in all), and then fails with its interruption.
 
 #include "pastasaida/BasePastaSaida.h"
 

@@ -198,6 +198,14 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
         r.etapa = Etapa::Desfazendo;
         trocas.leva(estados, EstadoArquivo::Esperando);
         trocas.sincroniza();
+        // Every old file is back only while "anteriores" holds none: the folder is kept
+        // otherwise, and its removal takes nothing.
+        if (const QStringList ficaram = trocas.anterioresAParte(); !ficaram.isEmpty())
+            throw ErroPastaSaida(
+                QStringLiteral("os arquivos anteriores de %1 não voltaram ao seu "
+                               "lugar e continuam em %2")
+                    .arg(ficaram.join(QStringLiteral(", ")), oculta.caminho(kAnteriores)),
+                Causa::Inesperado, 0, oculta.caminho(kAnteriores));
         r.movidos = trocas.movidos();
         r.desfecho = Desfecho::Restaurada;
     } catch (const ErroPastaSaida&) {

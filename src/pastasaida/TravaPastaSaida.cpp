@@ -36,14 +36,14 @@ struct AberturaTrava
 AberturaTrava abreTrava(int pasta, const QString& caminho, const ObservaPasta* observa)
 {
     const auto abreExistente = [&](int modo) {
-        return repeteSeInterrompida([&] {
+        return abreNoSistema(observa, {OperacaoPasta::AbreArquivo, caminho}, [&] {
             return ::openat(pasta, kArquivoTrava.constData(),
                             modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         });
     };
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
         const RespostaSistema criado =
-            chamaSistema(observa, {OperacaoPasta::CriaArquivo, caminho}, [&] {
+            abreNoSistema(observa, {OperacaoPasta::CriaArquivo, caminho}, [&] {
                 return ::openat(pasta, kArquivoTrava.constData(),
                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                                 0666);
@@ -52,13 +52,13 @@ AberturaTrava abreTrava(int pasta, const QString& caminho, const ObservaPasta* o
             return {os::UniqueFd(static_cast<int>(criado.valor)), true, false, 0};
         if (criado.erro != EEXIST)
             return {os::UniqueFd(), false, false, criado.erro};
-        int fd = abreExistente(O_RDWR);
-        if (fd < 0 && errno == EACCES)
-            fd = abreExistente(O_RDONLY);
-        if (fd >= 0)
-            return {os::UniqueFd(fd), false, false, 0};
-        if (errno != ENOENT)
-            return {os::UniqueFd(), false, true, errno};
+        RespostaSistema existente = abreExistente(O_RDWR);
+        if (existente.erro == EACCES)
+            existente = abreExistente(O_RDONLY);
+        if (existente.erro == 0)
+            return {os::UniqueFd(static_cast<int>(existente.valor)), false, false, 0};
+        if (existente.erro != ENOENT)
+            return {os::UniqueFd(), false, true, existente.erro};
         // Removed in between by the run that held it: made again.
     }
     // The name kept changing: no file, and no error either.
@@ -67,13 +67,17 @@ AberturaTrava abreTrava(int pasta, const QString& caminho, const ObservaPasta* o
 
 // What the lock file's name holds: none when nothing has it; a look that fails is an
 // ErroPastaSaida with its cause.
-std::optional<Identidade> identidadeDoNome(int pasta, const QString& caminho)
+std::optional<Identidade> identidadeDoNome(int pasta, const QString& caminho,
+                                           const ObservaPasta* observa)
 {
     struct stat atual = {};
-    if (::fstatat(pasta, kArquivoTrava.constData(), &atual, AT_SYMLINK_NOFOLLOW) == 0)
+    const RespostaSistema r = chamaSistema(observa, {OperacaoPasta::Consulta, caminho}, [&] {
+        return ::fstatat(pasta, kArquivoTrava.constData(), &atual, AT_SYMLINK_NOFOLLOW);
+    });
+    if (r.erro == 0)
         return Identidade{atual.st_dev, atual.st_ino};
-    if (errno != ENOENT)
-        falhaDoSistema(QStringLiteral("consultar"), caminho, errno);
+    if (r.erro != ENOENT)
+        falhaDoSistema(QStringLiteral("consultar"), caminho, r.erro);
     return std::nullopt;
 }
 
@@ -248,7 +252,7 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
         }
         os::UniqueFd fd = std::move(aberta.fd);
         const bool criado = aberta.criado;
-        const PastaAberta::Item aberto = itemDoDescritor(fd.get(), caminho);
+        const PastaAberta::Item aberto = itemDoDescritor(fd.get(), caminho, observa_.get());
         if (aberto.tipo != PastaAberta::Tipo::Arquivo)
             naoPodeSerUsado(QStringLiteral("não é um arquivo"));
         const int erro = chamaSistema(observa_.get(), {OperacaoPasta::Trava, caminho}, [&] {
@@ -259,7 +263,8 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
             // answers changes nothing of the failure told.
             if (erro != EWOULDBLOCK && criado) {
                 try {
-                    if (identidadeDoNome(pasta_.get(), caminho) == aberto.identidade)
+                    if (identidadeDoNome(pasta_.get(), caminho, observa_.get()) ==
+                        aberto.identidade)
                         removeTrava();
                 } catch (const ErroPastaSaida&) {
                 }
@@ -281,7 +286,7 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
                                                "pasta a trava exige gravá-lo"));
             doSistema(erro);
         }
-        if (identidadeDoNome(pasta_.get(), caminho) == aberto.identidade) {
+        if (identidadeDoNome(pasta_.get(), caminho, observa_.get()) == aberto.identidade) {
             arquivo_ = std::move(fd);
             travado_ = aberto.identidade;
             return;
@@ -294,11 +299,10 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
 
 void TravaPastaSaida::removeTrava() const
 {
-    const RespostaSistema r =
-        chamaSistema(observa_.get(), {OperacaoPasta::RemoveArquivo, caminho_},
-                     [&] { return ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0); });
-    if (r.erro != 0 && !(r.erro == ENOENT && r.repetida))
-        falhaDoSistema(QStringLiteral("remover"), caminho_, r.erro);
+    // What the removal answers changes nothing: a file that stays is harmless, the next run
+    // locks it, and one an interrupted try removed is gone.
+    chamaSistema(observa_.get(), {OperacaoPasta::RemoveArquivo, caminho_},
+                 [&] { return ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0); });
 }
 
 TravaPastaSaida::~TravaPastaSaida()
@@ -310,7 +314,7 @@ TravaPastaSaida::~TravaPastaSaida()
     // this one finds the name free or its own new file, never this file about to go. A file
     // that cannot be removed stays, harmless: the next run locks it.
     try {
-        if (identidadeDoNome(pasta_.get(), caminho_) == travado_)
+        if (identidadeDoNome(pasta_.get(), caminho_, observa_.get()) == travado_)
             removeTrava();
     } catch (const ErroPastaSaida&) {
     }

@@ -30,7 +30,8 @@ public:
     TravaPastaSaida& operator=(const TravaPastaSaida&) = delete;
 
 private:
-    // Removes the lock file (the name held the file this object made or locked).
+    // Removes the lock file (the name held the file this object made or locked), whatever the
+    // removal answers.
     void removeTrava() const;
 
     std::shared_ptr<const ObservaPasta> observa_;

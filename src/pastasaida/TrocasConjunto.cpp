@@ -34,9 +34,11 @@ bool alheio(const Item& item, uid_t dono)
 QByteArray resumoDe(const PastaAberta& pasta, const QByteArray& nome, const Item& item)
 {
     const os::UniqueFd fd = pasta.abreArquivo(nome);
-    if (itemDoDescritor(fd.get(), pasta.caminho(nome)).registro() != item.registro())
+    const QString path = pasta.caminho(nome);
+    if (itemDoDescritor(fd.get(), path, pasta.observador().get()).registro() != item.registro())
         return QByteArray();
-    const QByteArray conteudo = leArquivo(fd.get(), pasta.caminho(nome), item.tamanho + 1);
+    const QByteArray conteudo =
+        leArquivo(fd.get(), path, path, item.tamanho + 1, pasta.observador().get());
     return DiarioPastaProvisoria::resumoDe(conteudo);
 }
 
@@ -77,7 +79,7 @@ const PastaAberta* TrocasConjunto::anteriores(bool cria) const
 
 bool podeGravar(const PastaAberta& pasta)
 {
-    return ::faccessat(pasta.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+    return pasta.gravavel();
 }
 
 bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome, qsizetype i,
@@ -191,7 +193,7 @@ TrocasConjunto::Passo TrocasConjunto::passo(qsizetype i, EstadoArquivo atual, bo
     return {aParte, nomeAnterior(i), &saida_, a.nome, false, EstadoArquivo::Esperando};
 }
 
-void TrocasConjunto::move(const Passo& p, qsizetype i) const
+void TrocasConjunto::move(const Passo& p, qsizetype i, EstadoArquivo& atual) const
 {
     const PastaAberta& de = *p.de;
     const PastaAberta& para = p.para ? *p.para : *anteriores(true);
@@ -203,8 +205,17 @@ void TrocasConjunto::move(const Passo& p, qsizetype i) const
     const QString movido =
         QStringLiteral("%1 para %2").arg(de.caminho(p.nomeDe), para.caminho(p.nomePara));
     // Someone may have put another item at the name between the look and the move: it goes
-    // back, and the step fails.
-    if (!registrado(para, p.nomePara, i, p.novo)) {
+    // back, and the step fails. A look that fails leaves the file where the move took it, the
+    // item proven just before: a way back starts from there.
+    bool mesmo = false;
+    try {
+        mesmo = registrado(para, p.nomePara, i, p.novo);
+    } catch (const ErroPastaSaida&) {
+        movidos_ << movido;
+        atual = p.depois;
+        throw;
+    }
+    if (!mesmo) {
         QString texto =
             QStringLiteral("%1 foi trocado durante a substituição").arg(de.caminho(p.nomeDe));
         try {
@@ -217,6 +228,7 @@ void TrocasConjunto::move(const Passo& p, qsizetype i) const
         throw ErroPastaSaida(texto, Causa::Trocado, 0, de.caminho(p.nomeDe));
     }
     movidos_ << movido;
+    atual = p.depois;
     saida_.observa(OperacaoPasta::Movido, para.caminho(p.nomePara));
 }
 
@@ -279,15 +291,25 @@ void TrocasConjunto::leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim
         const qsizetype i = avante ? n : tamanho() - 1 - n;
         EstadoArquivo& atual = estados[static_cast<size_t>(i)];
         try {
-            while (atual != fim) {
-                const Passo p = passo(i, atual, avante, true);
-                move(p, i);
-                atual = p.depois;
-            }
+            while (atual != fim)
+                move(passo(i, atual, avante, true), i, atual);
         } catch (const ErroPastaSaida& e) {
             throw ErroPastaSaida(e.message(), e.causa(), e.erro(), final(i));
         }
     }
+}
+
+QStringList TrocasConjunto::anterioresAParte() const
+{
+    QStringList aParte;
+    if (oculta_.tipo(kAnteriores) == Tipo::Nenhum)
+        return aParte;
+    const PastaAberta pasta = oculta_.abreDentro(kAnteriores);
+    for (const QByteArray& nome : pasta.lista()) {
+        const std::optional<qsizetype> i = numeroAnterior(nome);
+        aParte << (i && *i < tamanho() ? final(*i) : pasta.caminho(nome));
+    }
+    return aParte;
 }
 
 void TrocasConjunto::sincroniza() const

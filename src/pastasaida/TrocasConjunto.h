@@ -53,8 +53,8 @@ public:
     void prova(const std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
     // Drives every file to fim: forward to NoLugar in order, or back to Esperando the last first,
     // each from the state estados holds (kept up to date). At the first file that cannot move,
-    // throws an ErroPastaSaida whose path is that file's final path; the file is then in the
-    // state it was.
+    // throws an ErroPastaSaida whose path is that file's final path; estados then holds where
+    // each file stands (the file moved, when the failure came after its move).
     void leva(std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
     // Whether the run's file i is at its name, its content the one recorded.
     bool noLugar(qsizetype i) const;
@@ -62,6 +62,11 @@ public:
     bool anteriorAParte(qsizetype i) const;
     // The moves made so far ("<de> para <para>"), in their order.
     const QStringList& movidos() const { return movidos_; }
+
+    // What "anteriores" holds now, as the old files of the set it is (their final paths; the path
+    // itself of an item that is none of them): a hidden folder whose replacement did not complete
+    // is removed only while this is empty. Throws when it could not be looked at.
+    QStringList anterioresAParte() const;
 
     // Puts "anteriores" (once made) and the output folder on disk; throws when it could not.
     void sincroniza() const;
@@ -82,7 +87,8 @@ private:
     Passo passo(qsizetype i, EstadoArquivo atual, bool avante, bool cria) const;
     // Whether the item at nome of pasta is file i's new file (novo) or the old one, as recorded.
     bool registrado(const PastaAberta& pasta, const QByteArray& nome, qsizetype i, bool novo) const;
-    void move(const Passo& p, qsizetype i) const;
+    // Moves file i one step, atual following it: once the item is moved, whatever fails after.
+    void move(const Passo& p, qsizetype i, EstadoArquivo& atual) const;
 
     const PastaAberta& saida_;
     const PastaAberta& oculta_;

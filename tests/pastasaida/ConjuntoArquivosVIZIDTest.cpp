@@ -198,8 +198,10 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
     std::vector<PassoPasta> passos;
     size_t aoPublicar = 0;
     {
+        // The calls that change the disk, in their order.
         ConjuntoArquivosVIZID conjunto(contagem.path(), [&](const PassoPasta& passo) {
-            passos.push_back(passo);
+            if (!soLe(passo.operacao))
+                passos.push_back(passo);
             return 0;
         });
         ASSERT_EQ(gravaEPublica(conjunto, contagem.path()), QString());
@@ -275,8 +277,9 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
         QString erro = QStringLiteral("not run");
         try {
             size_t n = 0;
-            ConjuntoArquivosVIZID conjunto(saida,
-                                           [&](const PassoPasta&) { return n++ == k ? EIO : 0; });
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+                return !soLe(passo.operacao) && n++ == k ? EIO : 0;
+            });
             erro = gravaEPublica(conjunto, saida);
         } catch (const ErroPastaSaida& e) {
             erro = e.message();

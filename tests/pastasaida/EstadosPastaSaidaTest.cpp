@@ -32,13 +32,14 @@ namespace {
 using namespace pasta_saida_teste;
 using Desfecho = PastaRecuperada::Desfecho;
 
-// A whole run into saida; its operations counted, the process ended after the morte-th.
+// A whole run into saida; its operations that change the disk counted, the process ended at the
+// morte-th (a stop at a look-up leaves what the stop before it left).
 int roda(const QString& saida, bool falha, int morte)
 {
     int passos = 0;
     try {
         ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
-            if (++passos == morte)
+            if (!soLe(passo.operacao) && ++passos == morte)
                 ::_exit(9);
             return falha ? falhaAoPorCAParte(passo) : 0;
         });
@@ -240,8 +241,8 @@ bool EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo,
         const pid_t recuperacao = ::fork();
         if (recuperacao == 0) {
             int passos = 0;
-            recuperaPastaSaida(saida, [&](const PassoPasta&) {
-                if (++passos == morteNaRecuperacao)
+            recuperaPastaSaida(saida, [&](const PassoPasta& passo) {
+                if (!soLe(passo.operacao) && ++passos == morteNaRecuperacao)
                     ::_exit(9);
                 return 0;
             });

@@ -18,14 +18,13 @@ namespace {
 
 using namespace pasta_saida_teste;
 
-// A seam that answers EINTR at its k-th system call (Movido is no call) and, sempre, at every
-// try of that same call after it; every other call as the system does. It counts the calls: a
-// run that keeps calling far beyond a whole run's count is in a loop, and ends its process.
+// A seam that answers EINTR at its k-th system call (Movido is no call) and at every try of that
+// same call after it; every other call as the system does. It counts the calls: a run that
+// keeps calling far beyond a whole run's count is in a loop, and ends its process.
 struct Interrompe
 {
-    Interrompe(size_t k, bool sempre, size_t limite) : k(k), sempre(sempre), limite(limite) {}
+    Interrompe(size_t k, size_t limite) : k(k), limite(limite) {}
     size_t k;
-    bool sempre;
     size_t limite;
     size_t n = 0;
     std::optional<PassoPasta> interrompido;
@@ -38,7 +37,7 @@ struct Interrompe
             ::_exit(7);
         const bool mesma = interrompido && interrompido->operacao == passo.operacao &&
                            interrompido->item == passo.item;
-        if (n - 1 == k || (sempre && mesma)) {
+        if (n - 1 == k || mesma) {
             interrompido = passo;
             return EINTR;
         }
@@ -79,23 +78,14 @@ std::string conjuntoEm(const QString& saida)
     return depois == kNovo ? "novo" : depois == kAnterior ? "anterior" : "partido";
 }
 
-const char* nomeDa(OperacaoPasta operacao)
-{
-    static const char* const nomes[] = {"CriaPasta",       "Grava",       "SincronizaArquivo",
-                                        "Fecha",           "Renomeia",    "Movido",
-                                        "SincronizaPasta", "Trava",       "CriaArquivo",
-                                        "RemoveArquivo",   "RemovePasta", "TravaPasta"};
-    return nomes[static_cast<int>(operacao)];
-}
-
 const std::string kInterrompida = textoErro(EINTR).toStdString();
 
-// Every system call of a run answered EINTR: once, it is made again and the run goes on as if
-// nothing happened, except a folder's mkdir and a close, whose repetition would not say whether
-// the interrupted try was made: the run then fails, saying so. Always, each call ends the run
-// with the interruption told, or (the hidden folder's removal, after the success) leaves what
-// the next start removes. Each case runs in a child process with a time limit, and the seam ends
-// a run that calls far more than a whole run does: a loop fails the case instead of hanging it.
+// Every system call of a run answered EINTR at every try: each call ends the run with the
+// interruption told and one whole set once the next start recovered the folder, or (the hidden
+// folder's removal, after the success) leaves what the next start removes. (One interruption, made again as if nothing happened, is one of the single
+// failures of FalhasPastaSaidaTest.) Each case runs in a child process with a time limit, and the
+// seam ends a run that calls far more than a whole run does: a loop fails the case instead of
+// hanging it.
 TEST(InterrupcoesPastaSaida, EveryCallOfARunInterruptedEndsTheRun)
 {
     const std::vector<PassoPasta> passos = chamadas([](ObservaPasta observa) {
@@ -104,41 +94,70 @@ TEST(InterrupcoesPastaSaida, EveryCallOfARunInterruptedEndsTheRun)
         ASSERT_EQ(gera(dir.path(), std::move(observa)), "");
     });
     ASSERT_GT(passos.size(), 20u);
-    for (const bool sempre : {false, true}) {
-        for (size_t k = 0; k < passos.size(); ++k) {
-            const OperacaoPasta operacao = passos[k].operacao;
-            SCOPED_TRACE(std::string(sempre ? "always" : "once") + " at call " + std::to_string(k) +
-                         ": " + nomeDa(operacao) + " " + passos[k].item.toStdString());
-            const outro_usuario::Resposta resposta = outro_usuario::roda(
-                [&] {
-                    QTemporaryDir dir;
-                    preparaAnterior(dir.path(), kAnterior);
-                    const std::string erro =
-                        gera(dir.path(), Interrompe{k, sempre, 4 * passos.size() + 100});
-                    return erro + "|" + conjuntoEm(dir.path());
-                },
-                ::geteuid());
-            ASSERT_TRUE(resposta.rodou) << resposta.texto;
-            const std::string erro = resposta.texto.substr(0, resposta.texto.rfind('|'));
-            const std::string conjunto = resposta.texto.substr(resposta.texto.rfind('|') + 1);
-            const bool semRepetir =
-                operacao == OperacaoPasta::CriaPasta || operacao == OperacaoPasta::Fecha;
-            if (!sempre && !semRepetir) {
-                EXPECT_EQ(erro, "");
-                EXPECT_EQ(conjunto, "novo");
-            } else if (erro.empty()) {
-                EXPECT_EQ(conjunto, "novo");
-            } else {
-                EXPECT_NE(erro.find(kInterrompida), std::string::npos) << erro;
-                EXPECT_EQ(conjunto, "anterior") << erro;
+    for (size_t k = 0; k < passos.size(); ++k) {
+        const OperacaoPasta operacao = passos[k].operacao;
+        SCOPED_TRACE("always at call " + std::to_string(k) + ": " + nomeDa(operacao) + " " +
+                     passos[k].item.toStdString());
+        const outro_usuario::Resposta resposta = outro_usuario::roda(
+            [&] {
+                QTemporaryDir dir;
+                preparaAnterior(dir.path(), kAnterior);
+                const std::string erro = gera(dir.path(), Interrompe{k, 4 * passos.size() + 100});
+                return erro + "|" + conjuntoEm(dir.path());
+            },
+            ::geteuid());
+        ASSERT_TRUE(resposta.rodou) << resposta.texto;
+        const std::string erro = resposta.texto.substr(0, resposta.texto.rfind('|'));
+        const std::string conjunto = resposta.texto.substr(resposta.texto.rfind('|') + 1);
+        if (erro.empty()) {
+            EXPECT_EQ(conjunto, "novo");
+        } else {
+            // The previous set, or the new one where the run's hidden folder, named, kept what
+            // the next start completed.
+            EXPECT_NE(erro.find(kInterrompida), std::string::npos) << erro;
+            EXPECT_NE(conjunto, "partido") << erro;
+            if (conjunto == "novo") {
+                EXPECT_NE(erro.find("/.vizid-geracao-"), std::string::npos) << erro;
             }
         }
     }
 }
 
-// The same for each call of a recovery of a run stopped while replacing: once, the replacement
-// completes; always, the recovery ends with one whole set (the new one, or the old one back when
-// the replacement could not complete).
+// A call the system interrupts every time is made ten times in all, then fails with its
+// interruption; a close is made once.
+TEST(InterrupcoesPastaSaida, ACallInterruptedEveryTimeIsMadeTenTimes)
+{
+    struct Caso
+    {
+        const char* nome;
+        OperacaoPasta operacao;
+        int vezes;
+    };
+    const Caso casos[] = {
+        {"the output folder's open", OperacaoPasta::AbrePasta, 10},
+        {"a file's write", OperacaoPasta::Grava, 10},
+        {"a file's close", OperacaoPasta::Fecha, 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        preparaAnterior(dir.path(), kAnterior);
+        int vezes = 0;
+        const std::string erro = gera(dir.path(), [&](const PassoPasta& passo) {
+            if (passo.operacao != caso.operacao)
+                return 0;
+            // The run stops at the first call of the operation: its tries alone are counted.
+            ++vezes;
+            return EINTR;
+        });
+        EXPECT_NE(erro.find(kInterrompida), std::string::npos) << erro;
+        EXPECT_EQ(vezes, caso.vezes);
+        EXPECT_EQ(conjuntoEm(dir.path()), "anterior");
+    }
+}
+
+// The same for each call of a recovery of a run stopped while replacing: the recovery ends with
+// one whole set (the new one, or the old one back when the replacement could not complete).
 TEST(InterrupcoesPastaSaida, EveryCallOfARecoveryInterruptedEndsTheRecovery)
 {
     const auto prepara = [](const QString& saida) {
@@ -154,30 +173,23 @@ TEST(InterrupcoesPastaSaida, EveryCallOfARecoveryInterruptedEndsTheRecovery)
         ASSERT_TRUE(semTrava(conteudo(dir.path())) == kNovo);
     });
     ASSERT_GT(passos.size(), 5u);
-    for (const bool sempre : {false, true}) {
-        for (size_t k = 0; k < passos.size(); ++k) {
-            SCOPED_TRACE(std::string(sempre ? "always" : "once") + " at call " + std::to_string(k) +
-                         ": " + nomeDa(passos[k].operacao) + " " + passos[k].item.toStdString());
-            const outro_usuario::Resposta resposta = outro_usuario::roda(
-                [&] {
-                    QTemporaryDir dir;
-                    prepara(dir.path());
-                    const RecuperacaoPastaSaida r = recuperaPastaSaida(
-                        dir.path(), Interrompe{k, sempre, 4 * passos.size() + 100});
-                    const std::string texto = r.mensagem().toStdString();
-                    return texto + "|" + conjuntoEm(dir.path());
-                },
-                ::geteuid());
-            ASSERT_TRUE(resposta.rodou) << resposta.texto;
-            const std::string texto = resposta.texto.substr(0, resposta.texto.rfind('|'));
-            const std::string conjunto = resposta.texto.substr(resposta.texto.rfind('|') + 1);
-            EXPECT_NE(conjunto, "partido") << texto;
-            if (!sempre && passos[k].operacao != OperacaoPasta::CriaPasta &&
-                passos[k].operacao != OperacaoPasta::Fecha) {
-                EXPECT_EQ(conjunto, "novo") << texto;
-                EXPECT_EQ(texto.find(kInterrompida), std::string::npos) << texto;
-            }
-        }
+    for (size_t k = 0; k < passos.size(); ++k) {
+        SCOPED_TRACE("always at call " + std::to_string(k) + ": " + nomeDa(passos[k].operacao) +
+                     " " + passos[k].item.toStdString());
+        const outro_usuario::Resposta resposta = outro_usuario::roda(
+            [&] {
+                QTemporaryDir dir;
+                prepara(dir.path());
+                const RecuperacaoPastaSaida r =
+                    recuperaPastaSaida(dir.path(), Interrompe{k, 4 * passos.size() + 100});
+                const std::string texto = r.mensagem().toStdString();
+                return texto + "|" + conjuntoEm(dir.path());
+            },
+            ::geteuid());
+        ASSERT_TRUE(resposta.rodou) << resposta.texto;
+        const std::string texto = resposta.texto.substr(0, resposta.texto.rfind('|'));
+        const std::string conjunto = resposta.texto.substr(resposta.texto.rfind('|') + 1);
+        EXPECT_NE(conjunto, "partido") << texto;
     }
 }
 

@@ -96,6 +96,35 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
     return diario;
 }
 
+// The operation's name, for the traces.
+inline const char* nomeDa(OperacaoPasta operacao)
+{
+    static const char* const nomes[] = {"CriaPasta",       "Grava",       "SincronizaArquivo",
+                                        "Fecha",           "Renomeia",    "Movido",
+                                        "SincronizaPasta", "Trava",       "CriaArquivo",
+                                        "RemoveArquivo",   "RemovePasta", "TravaPasta",
+                                        "AbrePasta",       "AbreArquivo", "Le",
+                                        "Lista",           "Consulta",    "Acesso"};
+    return nomes[static_cast<int>(operacao)];
+}
+
+// A call that only reads (an open for reading, a read, a listing, a look-up): nothing on disk
+// changes by it.
+inline bool soLe(OperacaoPasta operacao)
+{
+    switch (operacao) {
+    case OperacaoPasta::AbrePasta:
+    case OperacaoPasta::AbreArquivo:
+    case OperacaoPasta::Le:
+    case OperacaoPasta::Lista:
+    case OperacaoPasta::Consulta:
+    case OperacaoPasta::Acesso:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Writes a file of the run's set as the run does: made in the hidden folder, written, closed.
 inline void grava(ConjuntoArquivosVIZID& conjunto, const QString& final, const QByteArray& bytes)
 {

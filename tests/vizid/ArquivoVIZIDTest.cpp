@@ -145,12 +145,14 @@ TEST(ArquivoVIZID, PathsTooLongOrUnwritableAreRefused)
                  ErroPastaSaida);
 }
 
-// The operations of a section file in the run's hidden folder that the output folder's seam sees.
+// The operations that make and write a section file in the run's hidden folder, as the output
+// folder's seam sees them (its look-ups left out).
 std::vector<OperacaoPasta> doArquivo(const std::vector<PassoPasta>& passos)
 {
     std::vector<OperacaoPasta> operacoes;
     for (const PassoPasta& passo : passos)
-        if (passo.item.endsWith(QLatin1String("/0.IMPT")))
+        if (passo.item.endsWith(QLatin1String("/0.IMPT")) &&
+            passo.operacao != OperacaoPasta::Consulta)
             operacoes.push_back(passo.operacao);
     return operacoes;
 }

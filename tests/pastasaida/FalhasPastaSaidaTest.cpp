@@ -1,0 +1,379 @@
+// Every system call of a run, and of a recovery, answered once with a failure: a disk error, an
+// interruption before the call, or one after the call took effect. No case loses an old file:
+// each ends with every old content at its name or in a hidden folder that what the user is told
+// names, and the next start brings the folder back to one whole set.
+
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
+#include "support/OutroUsuario.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace pasta_saida;
+
+namespace {
+
+using namespace pasta_saida_teste;
+
+enum class Falha {
+    Erro,              // EIO, the call not made
+    InterrompidaAntes, // EINTR, the call not made
+    InterrompidaFeita, // EINTR once the call took effect
+};
+
+const char* nomeDaFalha(Falha falha)
+{
+    switch (falha) {
+    case Falha::Erro:
+        return "EIO";
+    case Falha::InterrompidaAntes:
+        return "EINTR before the call";
+    case Falha::InterrompidaFeita:
+        return "EINTR after the call";
+    }
+    return "";
+}
+
+// Answers the falha at the k-th system call (Movido is no call); every other as the system. A
+// run that keeps calling far beyond a whole run's count is in a loop, and ends its process.
+struct FalhaNaChamada
+{
+    size_t k;
+    Falha falha;
+    size_t limite;
+    size_t n = 0;
+
+    int operator()(const PassoPasta& passo)
+    {
+        if (passo.operacao == OperacaoPasta::Movido)
+            return 0;
+        if (++n > limite)
+            ::_exit(7);
+        if (n - 1 != k)
+            return 0;
+        switch (falha) {
+        case Falha::Erro:
+            return EIO;
+        case Falha::InterrompidaAntes:
+            return EINTR;
+        case Falha::InterrompidaFeita:
+            return feitaE(EINTR);
+        }
+        return 0;
+    }
+};
+
+// The system calls of a whole run (or recovery) through the seam.
+std::vector<PassoPasta> chamadas(const std::function<void(ObservaPasta)>& roda)
+{
+    std::vector<PassoPasta> passos;
+    roda([&](const PassoPasta& passo) {
+        if (passo.operacao != OperacaoPasta::Movido)
+            passos.push_back(passo);
+        return 0;
+    });
+    return passos;
+}
+
+// A read or a write that took bytes answers how many, never its interruption: no call of theirs
+// is interrupted after it took effect.
+bool lerOuGravar(OperacaoPasta operacao)
+{
+    return operacao == OperacaoPasta::Grava || operacao == OperacaoPasta::Le ||
+           operacao == OperacaoPasta::Lista;
+}
+
+// The old contents of the folder before the run: every one of them stands at its name, or waits
+// in a hidden folder that texto names (any hidden folder, naoConferida: the folder could not be
+// looked at, and what an earlier run left stays where it was). What is wrong, empty when nothing
+// is.
+std::string anterioresGuardados(const QString& saida, const QString& texto,
+                                bool naoConferida = false)
+{
+    QList<QByteArray> guardados;
+    for (const QFileInfo& oculta : QDir(saida).entryInfoList(
+             {QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!naoConferida && !texto.contains(oculta.filePath()))
+            continue;
+        QDirIterator itens(oculta.filePath(), QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        while (itens.hasNext()) {
+            QFile arquivo(itens.next());
+            if (arquivo.open(QIODevice::ReadOnly))
+                guardados << arquivo.readAll();
+        }
+    }
+    const Conteudo agora = conteudo(saida);
+    std::string falta;
+    for (const auto& [nome, bytes] : kAnterior) {
+        const auto noNome = agora.find(nome);
+        if ((noNome == agora.end() || noNome->second != bytes) && !guardados.contains(bytes))
+            falta += " " + nome.toStdString();
+    }
+    return falta.empty()
+               ? std::string()
+               : "old content lost, neither at its name nor in a folder named:" + falta + "\n";
+}
+
+// What the output folder shows without its hidden items: the new set, the previous one, or
+// neither.
+std::string conjunto(const QString& saida)
+{
+    Conteudo visivel;
+    for (const auto& [nome, bytes] : conteudo(saida))
+        if (!nome.startsWith(QLatin1String(".vizid-")))
+            visivel[nome] = bytes;
+    return visivel == kNovo ? "novo" : visivel == kAnterior ? "anterior" : "partido";
+}
+
+// What a case found, one line each, empty when it holds.
+using Achado = std::string;
+
+// What a run or a recovery left in the output folder: its hidden folders and its lock file.
+bool deixouItens(const QString& saida)
+{
+    return !QDir(saida)
+                .entryList({QStringLiteral(".vizid-*")},
+                           QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
+// An interruption before the call is made again as if nothing happened; after it took effect,
+// too, but for a folder's mkdir, which cannot tell the interrupted try's folder from another's,
+// and a close, which is never made again: those fail with the interruption told. A file's
+// creation interrupted after it took effect finds the name taken, and tells the interruption.
+bool repetida(Falha falha, OperacaoPasta operacao)
+{
+    return falha != Falha::Erro && operacao != OperacaoPasta::CriaPasta &&
+           operacao != OperacaoPasta::Fecha &&
+           !(falha == Falha::InterrompidaFeita && operacao == OperacaoPasta::CriaArquivo);
+}
+
+// A run into a folder that holds the previous set, ended as the program ends it: a run that
+// failed with nothing waiting in its hidden folder is told "nothing was replaced" and its folder
+// removed. What the user is told names every old content not at its name; after a success the
+// new set is in place, and "nothing was replaced" is said only when the previous set stands.
+// The next start then leaves one whole set and no hidden folder.
+Achado casoDaGeracao(const QString& saida, ObservaPasta observa, Falha falha,
+                     OperacaoPasta operacao)
+{
+    preparaAnterior(saida, kAnterior);
+    QString erro;
+    QString texto;
+    bool nadaSubstituido = false;
+    try {
+        ConjuntoArquivosVIZID conjunto(saida, std::move(observa));
+        erro = gravaEPublica(conjunto, saida);
+        nadaSubstituido = !erro.isEmpty() && !conjunto.anterioresPendentes();
+        if (!conjunto.anterioresPendentes())
+            texto = conjunto.removePasta().texto();
+    } catch (const ErroPastaSaida& e) {
+        erro = e.message();
+        nadaSubstituido = true;
+    }
+    texto = erro + QLatin1Char('\r') + texto;
+    Achado achado;
+    if (erro.isEmpty() && conjunto(saida) != "novo")
+        achado += "a run that succeeded left the set " + conjunto(saida) + "\n";
+    if (!erro.isEmpty())
+        achado += anterioresGuardados(saida, texto);
+    if (nadaSubstituido && conjunto(saida) != "anterior")
+        achado += "told that nothing was replaced, but the set is " + conjunto(saida) + "\n";
+    if (repetida(falha, operacao) && (!erro.isEmpty() || deixouItens(saida)))
+        achado += "an interruption once failed the run, or left its items\n";
+    if (falha != Falha::Erro &&
+        (operacao == OperacaoPasta::CriaPasta || operacao == OperacaoPasta::Fecha) &&
+        erro.isEmpty())
+        achado += "an interruption that cannot be made again did not fail the run\n";
+    if (falha != Falha::Erro && !erro.isEmpty() && !erro.contains(textoErro(EINTR)))
+        achado += "the interruption is not told\n";
+    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+    const std::string ficou = conjunto(saida);
+    if (ficou == "partido" ||
+        QDir(saida).entryList({QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden).size() > 0)
+        achado += "the next start left the set " + ficou + " and " +
+                  depois.mensagem().toStdString() + "\n";
+    return achado.empty() ? achado : achado + "told: " + texto.toStdString();
+}
+
+// A run stopped while replacing, the old A set aside ("anteriores/0", its name free) and nothing
+// else moved: its recovery completes the set, or undoes it.
+void preparaRecuperacao(const QString& saida)
+{
+    const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
+    ASSERT_TRUE(QDir().mkpath(oculta));
+    preparaAnterior(saida, kAnterior);
+    preparaSubstituicao(oculta, saida);
+    ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/anteriores")));
+    ASSERT_TRUE(
+        QFile::rename(saida + QStringLiteral("/A.IMPT"), oculta + QStringLiteral("/anteriores/0")));
+}
+
+// A recovery of that folder: it leaves the new set whole, or every old content at its name or in
+// a hidden folder its message names; once an interruption before a call, which is made again, it
+// completes the set. The next start then leaves one whole set and no hidden folder.
+Achado casoDaRecuperacao(const QString& saida, ObservaPasta observa, Falha falha,
+                         OperacaoPasta operacao)
+{
+    preparaRecuperacao(saida);
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, std::move(observa));
+    const QString texto = r.mensagem();
+    Achado achado;
+    if (conjunto(saida) != "novo")
+        achado += anterioresGuardados(saida, texto, !r.erro.isEmpty());
+    if (repetida(falha, operacao) &&
+        (conjunto(saida) != "novo" || deixouItens(saida) || texto.contains(textoErro(EINTR))))
+        achado += "an interruption once stopped the recovery, was told, or left its items\n";
+    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+    const std::string ficou = conjunto(saida);
+    if (ficou == "partido" ||
+        QDir(saida).entryList({QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden).size() > 0)
+        achado += "the next start left the set " + ficou + " and " +
+                  depois.mensagem().toStdString() + "\n";
+    return achado.empty() ? achado : achado + "told: " + texto.toStdString();
+}
+
+// The open of an old file just set aside ("anteriores/2", C's) answered once with a failure while
+// replacing: an interruption is made again and the run succeeds; any other failure fails the run,
+// whose undo brings every old file back, C's included, before its hidden folder goes: the folder
+// holds the previous set, as "nothing was replaced" says.
+TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideBringsItBack)
+{
+    for (const int erro : {EINTR, EIO, EMFILE}) {
+        SCOPED_TRACE(textoErro(erro).toStdString());
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        bool respondido = false;
+        QString falhou;
+        {
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+                if (respondido || passo.operacao != OperacaoPasta::AbreArquivo ||
+                    !passo.item.endsWith(QStringLiteral("/anteriores/2")))
+                    return 0;
+                respondido = true;
+                return erro;
+            });
+            falhou = gravaEPublica(conjunto, saida);
+            EXPECT_FALSE(conjunto.anterioresPendentes()) << falhou;
+            EXPECT_TRUE(conjunto.removePasta().removida);
+        }
+        EXPECT_TRUE(respondido);
+        EXPECT_EQ(falhou.isEmpty(), erro == EINTR) << falhou;
+        EXPECT_EQ(semTrava(conteudo(saida)), erro == EINTR ? kNovo : kAnterior) << falhou;
+    }
+}
+
+// The set-aside of C's old file ("anteriores/2") made, but answered as failed (a network share
+// may): the record says C never moved, and the undo that takes back the others finds C's old
+// file still in "anteriores". The hidden folder is kept, and the text says which old file waits
+// there; the next start brings it back. So for the run's own undo and for a recovery's.
+TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
+{
+    const ObservaPasta falhaFeitaAoPorCAParte = [](const PassoPasta& passo) {
+        return falhaAoPorCAParte(passo) ? feitaE(EIO) : 0;
+    };
+    {
+        SCOPED_TRACE("the run's undo");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        QString erro;
+        {
+            ConjuntoArquivosVIZID conjunto(saida, falhaFeitaAoPorCAParte);
+            erro = gravaEPublica(conjunto, saida);
+            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro;
+            EXPECT_TRUE(erro.contains(QStringLiteral("Os arquivos anteriores de %1/C.IMPT não "
+                                                     "voltaram ao seu lugar")
+                                          .arg(saida)))
+                << erro;
+            EXPECT_TRUE(erro.contains(conjunto.pasta())) << erro;
+        }
+        EXPECT_EQ(anterioresGuardados(saida, erro), "");
+        recuperaPastaSaida(saida);
+        EXPECT_EQ(semTrava(conteudo(saida)), kAnterior);
+    }
+    {
+        SCOPED_TRACE("a recovery's undo");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaRecuperacao(saida);
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, falhaFeitaAoPorCAParte);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, PastaRecuperada::Desfecho::Falhou) << r.mensagem();
+        EXPECT_TRUE(r.pastas[0].erro.contains(QStringLiteral("C.IMPT"))) << r.mensagem();
+        EXPECT_EQ(anterioresGuardados(saida, r.mensagem()), "");
+        recuperaPastaSaida(saida);
+        EXPECT_EQ(semTrava(conteudo(saida)), kAnterior);
+    }
+}
+
+struct Walk
+{
+    bool recuperacao;
+    Falha falha;
+};
+
+void PrintTo(const Walk& walk, std::ostream* os)
+{
+    *os << (walk.recuperacao ? "a recovery, " : "a run, ") << nomeDaFalha(walk.falha);
+}
+
+class FalhasPastaSaida : public testing::TestWithParam<Walk>
+{
+};
+
+// Each case runs in a child process with a time limit, and the seam ends a run that calls far
+// more than a whole run does: a loop fails the case instead of hanging it.
+TEST_P(FalhasPastaSaida, NoSingleFailedCallLosesAnOldFile)
+{
+    const Walk walk = GetParam();
+    const auto caso = walk.recuperacao ? casoDaRecuperacao : casoDaGeracao;
+    const std::vector<PassoPasta> passos = chamadas([&](ObservaPasta observa) {
+        QTemporaryDir dir;
+        ASSERT_EQ(caso(dir.path(), std::move(observa), walk.falha, OperacaoPasta::Movido), "");
+    });
+    ASSERT_GT(passos.size(), 50u);
+    for (size_t k = 0; k < passos.size(); ++k) {
+        const OperacaoPasta operacao = passos[k].operacao;
+        if (walk.falha == Falha::InterrompidaFeita && lerOuGravar(operacao))
+            continue;
+        SCOPED_TRACE(std::string(nomeDaFalha(walk.falha)) + " at call " + std::to_string(k) + ": " +
+                     nomeDa(operacao) + " " + passos[k].item.toStdString());
+        const outro_usuario::Resposta resposta = outro_usuario::roda(
+            [&] {
+                QTemporaryDir dir;
+                return caso(dir.path(), FalhaNaChamada{k, walk.falha, 4 * passos.size() + 100},
+                            walk.falha, operacao);
+            },
+            ::geteuid());
+        ASSERT_TRUE(resposta.rodou) << resposta.texto;
+        EXPECT_EQ(resposta.texto, "");
+    }
+}
+
+std::string nomeDoWalk(const testing::TestParamInfo<Walk>& info)
+{
+    static const char* const falhas[] = {"EIO", "EINTRAntes", "EINTRFeita"};
+    return std::string(info.param.recuperacao ? "Recuperacao" : "Geracao") +
+           falhas[static_cast<int>(info.param.falha)];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chamadas, FalhasPastaSaida,
+    testing::Values(Walk{false, Falha::Erro}, Walk{false, Falha::InterrompidaAntes},
+                    Walk{false, Falha::InterrompidaFeita}, Walk{true, Falha::Erro},
+                    Walk{true, Falha::InterrompidaAntes}, Walk{true, Falha::InterrompidaFeita}),
+    nomeDoWalk);
+
+} // namespace
