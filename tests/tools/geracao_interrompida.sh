@@ -260,6 +260,18 @@ VIZID_SETTINGS="$work/inst2/vizid.ini" gera "$work/outro" 2
 [ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; exit 1; }
 conjunto "$work/outro" 2 >"$work/outro.txt"
 novo_caso duas-geracoes
+# The pids holding a flock on a file, once each, as the kernel's table of locks gives them: the
+# table, read while other locks come and go, may list a lock twice or miss it (read again).
+travada_por() { # <file>
+  local ino dono=""
+  ino=":$(stat -c %i "$1" 2>/dev/null || true)"
+  for _ in $(seq 50); do
+    dono=$(awk -v ino="$ino" '$2 == "FLOCK" && substr($6, length($6) - length(ino) + 1) == ino { print $5 }' /proc/locks | sort -u)
+    [ -z "$dono" ] || break
+    sleep 0.1
+  done
+  echo "$dono"
+}
 VIZID_PARA_NA_FASE=substituindo "$vizid" xy --gerar 2 --saida "$saida" \
   >"$work/out-novo.txt" 2>"$work/err-novo.txt" &
 execucao=$!
@@ -267,9 +279,7 @@ VIZID_SETTINGS="$work/inst2/vizid.ini" VIZID_PARA_NA_FASE=substituindo "$vizid" 
   --saida "$saida" >"$work/out-outro.txt" 2>"$work/err-outro.txt" &
 outra=$!
 if espera eval '[ "$(estado "$execucao")" = T ] || [ "$(estado "$outra")" = T ]'; then
-  # The holder's pid, as the kernel's table of locks gives it for the folder's lock file.
-  inode=$(stat -c %i "$saida/.vizid-geracao.trava" 2>/dev/null || true)
-  dono=$(awk -v ino=":$inode" '$2 == "FLOCK" && substr($6, length($6) - length(ino) + 1) == ino { print $5 }' /proc/locks)
+  dono=$(travada_por "$saida/.vizid-geracao.trava")
   if [ "$dono" = "$execucao" ]; then
     vencedora=novo recusada=outro dono_pid=$execucao recusada_pid=$outra
   else
