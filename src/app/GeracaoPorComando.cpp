@@ -52,8 +52,15 @@ QString recusaPdf(const QString& caminho)
 
 // The test seam of VIZID_PARA_NA_FASE: the program stops itself (SIGSTOP) once, in the phase the
 // value names, so that a test signals the run there and lets it go on (SIGCONT) without racing
-// it: "gravando" as the run makes the first file of its set (its journal says it is writing),
-// "substituindo" after the first move of the replacement. Any other value: no seam.
+// it: "partida" as the run starts (the main module gave the session, the generation's checks are
+// ahead), "gravando" as the run makes the first file of its set (its journal says it is
+// writing), "substituindo" after the first move of the replacement. Any other value: no seam.
+void paraNaPartida(const QByteArray& fase)
+{
+    if (fase == "partida")
+        ::raise(SIGSTOP);
+}
+
 pasta_saida::ObservaPasta paradaNaFase(const QByteArray& fase)
 {
     using pasta_saida::OperacaoPasta;
@@ -107,11 +114,12 @@ int executaGeracao(const PedidoGeracao& pedidoDoComando, const os::StopRequest* 
     const EscolhasGeracao escolhas = leEscolhasGeracao();
     pedido.empresa = escolhas.empresa;
     pedido.nome = escolhas.nome;
-    TdmGeraBimestral gerador(nullptr, TdmGeraBimestral::Carga::Agrupada,
-                             paradaNaFase(qgetenv("VIZID_PARA_NA_FASE")));
+    const QByteArray fase = qgetenv("VIZID_PARA_NA_FASE");
+    TdmGeraBimestral gerador(nullptr, TdmGeraBimestral::Carga::Agrupada, paradaNaFase(fase));
     gerador.parada = parada;
     gerador.avisadas = avisadas;
     TelaGeracaoRegistro tela;
+    paraNaPartida(fase);
     const ResultadoGeracao resultado = GeracaoBimestral(*dmVIZID, gerador).executa(pedido, &tela);
     for (qsizetype i = 0; i < resultado.arquivos.size(); ++i)
         imprimeArquivo(resultado.arquivos[i], resultado.conteudos.value(i));

@@ -2,12 +2,13 @@
 # Generations of the command line stopped at any moment. The output folder holds a previous set
 # (an earlier run); the database then changes, so that the new set differs from it. Each case
 # stops a run into a copy of that folder: SIGKILL while the files are written and while they
-# replace the previous set, SIGTERM before and during the replacement, each where the run's test
-# seam holds it (the program stopped in that phase until the test signals it). Afterwards the folder must hold one whole set, the previous one or the new
-# one byte for byte, with no hidden folder, and the run that found what a killed run left must
-# say what it recovered; a start that cannot open its database still recovers the folder it
-# remembers. Two runs started at once into one folder: one is refused, the folder holds the
-# other's set. Then the report command's refused --pdf paths.
+# replace the previous set, SIGTERM at the start, before and during the replacement, each where
+# the run's test seam holds it (the program stopped in that phase until the test signals it).
+# Afterwards the folder must hold one whole set, the previous one or the new one byte for byte,
+# with no hidden folder, and the run that found what a killed run left must say what it
+# recovered; a start that cannot open its database still recovers the folder it remembers. Two
+# runs started at once into one folder: one is refused, the folder holds the other's set. Then
+# the report command's refused --pdf paths.
 #   geracao_interrompida.sh <vizid> <sample tool> <stand-in>
 set -euo pipefail
 vizid=$1 amostra=$2 standin=$3
@@ -45,7 +46,7 @@ gera() { # <folder> <bimester>: a run to its end, its status in $status
   status=0
   timeout 120 "$vizid" xy --gerar "$2" --saida "$1" >"$work/out.txt" 2>"$work/err.txt" || status=$?
 }
-inicia() { # <folder> [gravando|substituindo]: a run in the background, held in that phase
+inicia() { # <folder> [partida|gravando|substituindo]: a run in the background, held in that phase
   VIZID_PARA_NA_FASE=${2:-} "$vizid" xy --gerar 2 --saida "$1" \
     >"$work/out1.txt" 2>"$work/err1.txt" &
   execucao=$!
@@ -72,7 +73,9 @@ substituindo() { grep -qs '^fase=substituindo' "$1"/.vizid-geracao-*/diario; }
 substituiu() { # an old file already set aside: the replacement is under way
   [ -n "$(ls -A "$1"/.vizid-geracao-*/anteriores 2>/dev/null)" ]
 }
-termina() { # the background run's status in $status
+termina() { # <signal...>: sent in order to the background run, then its status in $status; a
+  # run already gone failed its case where it was to be held, and the script goes on
+  for sinal in "$@"; do kill "-$sinal" "$execucao" 2>/dev/null || true; done
   status=0; wait "$execucao" 2>/dev/null || status=$?; execucao=""
 }
 mensagem() { # <file> <text>
@@ -108,7 +111,7 @@ novo_caso morte-ao-gravar
 inicia "$saida" gravando
 retida "$execucao" || fail "the run was never held while writing"
 gravando "$saida" || fail "the run held while writing made no journal"
-kill -KILL "$execucao"; termina
+termina KILL
 [ -n "$(oculta "$saida")" ] || fail "the killed run left nothing to recover"
 sed -i "s|^CAMINHO=.*|CAMINHO=$work/anterior|" "$ini"
 gera "$saida" 3
@@ -152,7 +155,7 @@ novo_caso morte-ao-substituir
 inicia "$saida" substituindo
 retida "$execucao" || fail "the replacement never started"
 substituiu "$saida" || fail "the run held in its replacement set no old file aside"
-kill -KILL "$execucao"; termina
+termina KILL
 # Its journal still says it was replacing (the files that changed may already be in place).
 substituindo "$saida" || fail "the run was killed after its replacement"
 timeout 120 "$vizid" xy --relatorio Receita --bimestre 2 --pdf "$work/$caso.pdf" \
@@ -168,7 +171,7 @@ novo_caso morte-e-recusa-na-conferencia
 inicia "$saida" substituindo
 retida "$execucao" || fail "the replacement never started"
 substituiu "$saida" || fail "the run held in its replacement set no old file aside"
-kill -KILL "$execucao"; termina
+termina KILL
 substituindo "$saida" || fail "the run was killed after its replacement"
 sed -i "s|^CAMINHO=.*|CAMINHO=$saida|" "$ini"
 base="$inst/dados/ARQ2025/TALV2025.FDB"
@@ -192,7 +195,7 @@ novo_caso morte-e-base-ausente
 inicia "$saida" substituindo
 retida "$execucao" || fail "the replacement never started"
 substituiu "$saida" || fail "the run held in its replacement set no old file aside"
-kill -KILL "$execucao"; termina
+termina KILL
 substituindo "$saida" || fail "the run was killed after its replacement"
 sed -i "s|^CAMINHO=.*|CAMINHO=$saida|" "$ini"
 mv "$base" "$work/base-ausente.fdb"
@@ -211,21 +214,22 @@ novo_caso sigterm-antes
 inicia "$saida" gravando
 retida "$execucao" || fail "the run was never held while writing"
 gravando "$saida" || fail "the run held while writing made no journal"
-kill -TERM "$execucao"; kill -CONT "$execucao"; termina
+termina TERM CONT
 [ "$status" -eq 143 ] || fail "exit status $status"
 mensagem "$work/err1.txt" "A geração dos arquivos foi interrompida: o programa recebeu um pedido de encerramento (sinal 15)."
 mensagem "$work/err1.txt" "Nenhum arquivo da pasta de saída foi substituído."
 confere "$saida" "$work/anterior.txt"
 resumo "$work/err1.txt"
 
-# SIGTERM early, as soon as the program asked the main module for its session (its databases
-# attached, the run's checks ahead): the run's own message, never the engine's shutdown.
+# SIGTERM early, held at its start once the program asked the main module for its session (its
+# databases attached, the run's checks ahead): the run's own message, never the engine's shutdown.
 novo_caso sigterm-na-partida
 pedidos=$(grep -c '^request' "$work/standin.log" || true)
-inicia "$saida"
-espera eval '[ "$(grep -c "^request" "$work/standin.log" || true)" -gt "$pedidos" ]' \
-  || fail "the program never asked for its session"
-kill -TERM "$execucao"; termina
+inicia "$saida" partida
+retida "$execucao" || fail "the run was never held at its start"
+[ "$(grep -c '^request' "$work/standin.log" || true)" -gt "$pedidos" ] \
+  || fail "the run held at its start never asked for its session"
+termina TERM CONT
 [ "$status" -eq 143 ] || fail "exit status $status"
 mensagem "$work/err1.txt" "A geração dos arquivos foi interrompida: o programa recebeu um pedido de encerramento (sinal 15)."
 ! grep -qi "shutdown" "$work/err1.txt" || fail "the engine's shutdown reached the user"
@@ -237,7 +241,7 @@ novo_caso sigterm-durante
 inicia "$saida" substituindo
 retida "$execucao" || fail "the replacement never started"
 substituindo "$saida" || fail "the run held in its replacement has no journal that says so"
-kill -TERM "$execucao"; kill -CONT "$execucao"; termina
+termina TERM CONT
 [ "$status" -eq 0 ] || fail "exit status $status"
 mensagem "$work/err1.txt" "durante a substituição dos arquivos: a substituição foi concluída."
 mensagem "$work/err1.txt" "Arquivos Gerados Com Sucesso!"
@@ -256,6 +260,18 @@ VIZID_SETTINGS="$work/inst2/vizid.ini" gera "$work/outro" 2
 [ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; exit 1; }
 conjunto "$work/outro" 2 >"$work/outro.txt"
 novo_caso duas-geracoes
+# The pids holding a flock on a file, once each, as the kernel's table of locks gives them: the
+# table, read while other locks come and go, may list a lock twice or miss it (read again).
+travada_por() { # <file>
+  local ino dono=""
+  ino=":$(stat -c %i "$1" 2>/dev/null || true)"
+  for _ in $(seq 50); do
+    dono=$(awk -v ino="$ino" '$2 == "FLOCK" && substr($6, length($6) - length(ino) + 1) == ino { print $5 }' /proc/locks | sort -u)
+    [ -z "$dono" ] || break
+    sleep 0.1
+  done
+  echo "$dono"
+}
 VIZID_PARA_NA_FASE=substituindo "$vizid" xy --gerar 2 --saida "$saida" \
   >"$work/out-novo.txt" 2>"$work/err-novo.txt" &
 execucao=$!
@@ -263,9 +279,7 @@ VIZID_SETTINGS="$work/inst2/vizid.ini" VIZID_PARA_NA_FASE=substituindo "$vizid" 
   --saida "$saida" >"$work/out-outro.txt" 2>"$work/err-outro.txt" &
 outra=$!
 if espera eval '[ "$(estado "$execucao")" = T ] || [ "$(estado "$outra")" = T ]'; then
-  # The holder's pid, as the kernel's table of locks gives it for the folder's lock file.
-  inode=$(stat -c %i "$saida/.vizid-geracao.trava" 2>/dev/null || true)
-  dono=$(awk -v ino=":$inode" '$2 == "FLOCK" && substr($6, length($6) - length(ino) + 1) == ino { print $5 }' /proc/locks)
+  dono=$(travada_por "$saida/.vizid-geracao.trava")
   if [ "$dono" = "$execucao" ]; then
     vencedora=novo recusada=outro dono_pid=$execucao recusada_pid=$outra
   else
