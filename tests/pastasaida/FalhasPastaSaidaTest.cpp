@@ -73,18 +73,6 @@ struct FalhaNaChamada
     }
 };
 
-// The system calls of a whole run (or recovery) through the seam.
-std::vector<PassoPasta> chamadas(const std::function<void(ObservaPasta)>& roda)
-{
-    std::vector<PassoPasta> passos;
-    roda([&](const PassoPasta& passo) {
-        if (passo.operacao != OperacaoPasta::Movido)
-            passos.push_back(passo);
-        return 0;
-    });
-    return passos;
-}
-
 // A read or a write that took bytes answers how many, never its interruption: no call of theirs
 // is interrupted after it took effect.
 bool lerOuGravar(OperacaoPasta operacao)
@@ -138,6 +126,18 @@ std::string conjunto(const QString& saida)
 
 // What a case found, one line each, empty when it holds.
 using Achado = std::string;
+
+// The next start leaves one whole set and no hidden folder.
+Achado proximoInicio(const QString& saida)
+{
+    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+    const std::string ficou = conjunto(saida);
+    if (ficou == "partido" ||
+        QDir(saida).entryList({QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden).size() > 0)
+        return "the next start left the set " + ficou + " and " + depois.mensagem().toStdString() +
+               "\n";
+    return {};
+}
 
 // What a run or a recovery left in the output folder: its hidden folders and its lock file.
 bool deixouItens(const QString& saida)
@@ -197,12 +197,7 @@ Achado casoDaGeracao(const QString& saida, ObservaPasta observa, Falha falha,
         achado += "an interruption that cannot be made again did not fail the run\n";
     if (falha != Falha::Erro && !erro.isEmpty() && !erro.contains(textoErro(EINTR)))
         achado += "the interruption is not told\n";
-    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-    const std::string ficou = conjunto(saida);
-    if (ficou == "partido" ||
-        QDir(saida).entryList({QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden).size() > 0)
-        achado += "the next start left the set " + ficou + " and " +
-                  depois.mensagem().toStdString() + "\n";
+    achado += proximoInicio(saida);
     return achado.empty() ? achado : achado + "told: " + texto.toStdString();
 }
 
@@ -234,12 +229,7 @@ Achado casoDaRecuperacao(const QString& saida, ObservaPasta observa, Falha falha
     if (repetida(falha, operacao) &&
         (conjunto(saida) != "novo" || deixouItens(saida) || texto.contains(textoErro(EINTR))))
         achado += "an interruption once stopped the recovery, was told, or left its items\n";
-    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-    const std::string ficou = conjunto(saida);
-    if (ficou == "partido" ||
-        QDir(saida).entryList({QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden).size() > 0)
-        achado += "the next start left the set " + ficou + " and " +
-                  depois.mensagem().toStdString() + "\n";
+    achado += proximoInicio(saida);
     return achado.empty() ? achado : achado + "told: " + texto.toStdString();
 }
 

@@ -46,18 +46,6 @@ struct Interrompe
     }
 };
 
-// The system calls of a whole run (or recovery) through the seam.
-std::vector<PassoPasta> chamadas(const std::function<void(ObservaPasta)>& roda)
-{
-    std::vector<PassoPasta> passos;
-    roda([&](const PassoPasta& passo) {
-        if (passo.operacao != OperacaoPasta::Movido)
-            passos.push_back(passo);
-        return 0;
-    });
-    return passos;
-}
-
 // A run into a folder that holds the previous set; what it told ("" when it succeeded).
 std::string gera(const QString& saida, ObservaPasta observa)
 {
@@ -82,10 +70,10 @@ const std::string kInterrompida = textoErro(EINTR).toStdString();
 
 // Every system call of a run answered EINTR at every try: each call ends the run with the
 // interruption told and one whole set once the next start recovered the folder, or (the hidden
-// folder's removal, after the success) leaves what the next start removes. (One interruption, made again as if nothing happened, is one of the single
-// failures of FalhasPastaSaidaTest.) Each case runs in a child process with a time limit, and the
-// seam ends a run that calls far more than a whole run does: a loop fails the case instead of
-// hanging it.
+// folder's removal, after the success) leaves what the next start removes. (One interruption, made
+// again as if nothing happened, is one of the single failures of FalhasPastaSaidaTest.) Each case
+// runs in a child process with a time limit, and the seam ends a run that calls far more than a
+// whole run does: a loop fails the case instead of hanging it.
 TEST(InterrupcoesPastaSaida, EveryCallOfARunInterruptedEndsTheRun)
 {
     const std::vector<PassoPasta> passos = chamadas([](ObservaPasta observa) {

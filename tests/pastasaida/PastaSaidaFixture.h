@@ -18,6 +18,7 @@
 #include <optional>
 
 #include <map>
+#include <vector>
 
 // Output folders of the tests of the files' replacement: their content, the previous and the
 // new set, and runs killed at a given move.
@@ -94,6 +95,18 @@ inline DiarioPastaProvisoria diarioDe(DiarioPastaProvisoria::Fase fase, const QS
                                    resumoAnterior});
     }
     return diario;
+}
+
+// The system calls of a whole run (or recovery) through the seam.
+inline std::vector<PassoPasta> chamadas(const std::function<void(ObservaPasta)>& roda)
+{
+    std::vector<PassoPasta> passos;
+    roda([&](const PassoPasta& passo) {
+        if (passo.operacao != OperacaoPasta::Movido)
+            passos.push_back(passo);
+        return 0;
+    });
+    return passos;
 }
 
 // The operation's name, for the traces.
