@@ -7,6 +7,7 @@
 set -euo pipefail
 vizid=$1 amostra=$2 standin=$3 bimestre=$4
 
+source "$(dirname "$0")/principal_substituto.sh"
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -15,16 +16,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export FIREBIRD_LOCK="$work/lock" FIREBIRD_TMP="$work/tmp" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP"; install -d -m 700 "$XDG_RUNTIME_DIR"
+prepara_ambiente
 
 # Every case gets an installation of its own (the settings name absolute paths); the stand-in
 # reads the channel's settings, the same in all.
 "$amostra" "$work/modelo" >/dev/null
-VIZID_SETTINGS="$work/modelo/vizid.ini" "$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
-pid=$!
-for _ in $(seq 300); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
-grep -q '^ready' "$work/standin.log" || { echo "the stand-in main module did not start" >&2; exit 1; }
+VIZID_SETTINGS="$work/modelo/vizid.ini" inicia_principal
 
 gera() { # <installation> <output folder>
   VIZID_SETTINGS="$1/vizid.ini" QT_QPA_PLATFORM=offscreen timeout 60 \

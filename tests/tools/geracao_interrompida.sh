@@ -13,6 +13,7 @@
 set -euo pipefail
 vizid=$1 amostra=$2 standin=$3
 
+source "$(dirname "$0")/principal_substituto.sh"
 work=$(mktemp -d)
 pid="" execucao="" outra=""
 cleanup() {
@@ -22,16 +23,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export FIREBIRD_LOCK="$work/lock" FIREBIRD_TMP="$work/tmp" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP"; install -d -m 700 "$XDG_RUNTIME_DIR"
+prepara_ambiente
 
 inst="$work/inst"
 "$amostra" "$inst" >/dev/null
 export VIZID_SETTINGS="$inst/vizid.ini" QT_QPA_PLATFORM=offscreen
-"$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
-pid=$!
-for _ in $(seq 300); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
-grep -q '^ready' "$work/standin.log" || { echo "the stand-in main module did not start" >&2; exit 1; }
+inicia_principal
 
 failures=0
 fail() { echo "FAIL $caso: $*" >&2; failures=$((failures + 1)); }

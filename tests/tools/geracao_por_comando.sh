@@ -5,22 +5,19 @@
 set -euo pipefail
 vizid=$1 amostra=$2 standin=$3 bimestre=$4
 
+source "$(dirname "$0")/principal_substituto.sh"
 work=$(mktemp -d)
 pid=""
 cleanup() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 # A step that fails says which one, with what the program wrote.
 trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2; tail -n 20 "$work"/*.txt >&2 2>/dev/null' ERR
-export FIREBIRD_LOCK="$work/lock" FIREBIRD_TMP="$work/tmp" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP" "$work/saida"; install -d -m 700 "$XDG_RUNTIME_DIR"
+prepara_ambiente
+mkdir -p "$work/saida"
 
 "$amostra" "$work/install" >/dev/null
 export VIZID_SETTINGS="$work/install/vizid.ini"
-"$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
-pid=$!
-# A loaded machine may take a while to start it; the run needs it listening.
-for _ in $(seq 300); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
-grep -q '^ready' "$work/standin.log" || { echo "the stand-in main module did not start" >&2; exit 1; }
+inicia_principal
 
 QT_QPA_PLATFORM=offscreen "$vizid" xy --gerar "$bimestre" --saida "$work/saida" \
   >"$work/out.txt" 2>"$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }

@@ -8,20 +8,16 @@
 set -euo pipefail
 vizid=$1 amostra=$2 standin=$3
 
+source "$(dirname "$0")/principal_substituto.sh"
 work=$(mktemp -d)
 pid=""
 cleanup() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
-export FIREBIRD_LOCK="$work/lock" FIREBIRD_TMP="$work/tmp" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP"; install -d -m 700 "$XDG_RUNTIME_DIR"
+prepara_ambiente
 
 "$amostra" "$work/install" >/dev/null
 export VIZID_SETTINGS="$work/install/vizid.ini"
-"$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
-pid=$!
-# A loaded machine may take a while to start it; the runs need it listening.
-for _ in $(seq 300); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
-grep -q '^ready' "$work/standin.log" || { echo "the stand-in main module did not start" >&2; exit 1; }
+inicia_principal
 
 # A display nothing listens on: no socket of its number, in the file system or abstract.
 n=90
