@@ -4,7 +4,6 @@
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
 #include "pastasaida/RecuperacaoPastaSaida.h"
-#include "pastasaida/TextosPastaSaida.h"
 #include "pastasaida/TravaPastaSaida.h"
 #include "pastasaida/TrocasConjunto.h"
 
@@ -188,33 +187,24 @@ struct ConjuntoArquivosVIZID::Dados
     std::optional<RemocaoPasta> remocao; // removePasta() was called
 };
 
-ArquivoNovo::ArquivoNovo(int fd, QString path, QString final,
+ArquivoNovo::ArquivoNovo(os::UniqueFd fd, QString path, QString final,
                          std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<bool> fechado)
-    : fd_(fd), path_(std::move(path)), final_(std::move(final)), observa_(std::move(observa)),
-      fechado_(std::move(fechado))
+    : fd_(std::move(fd)), path_(std::move(path)), final_(std::move(final)),
+      observa_(std::move(observa)), fechado_(std::move(fechado))
 {
 }
 
-ArquivoNovo::ArquivoNovo(ArquivoNovo&& outro) noexcept
-    : fd_(std::exchange(outro.fd_, -1)), path_(std::move(outro.path_)),
-      final_(std::move(outro.final_)), observa_(std::move(outro.observa_)),
-      fechado_(std::move(outro.fechado_))
-{
-}
+ArquivoNovo::ArquivoNovo(ArquivoNovo&&) noexcept = default;
 
-ArquivoNovo::~ArquivoNovo()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+ArquivoNovo::~ArquivoNovo() = default;
 
 void ArquivoNovo::escreve(const QByteArray& bytes)
 {
-    if (fd_ < 0)
+    if (!fd_.valid())
         throw usoIndevido(QStringLiteral("o arquivo %1 foi gravado depois de fechado").arg(final_),
                           final_);
     try {
-        gravaTudo(fd_, bytes, path_, final_, observa_.get());
+        gravaTudo(fd_.get(), bytes, path_, final_, observa_.get());
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
@@ -224,10 +214,10 @@ void ArquivoNovo::escreve(const QByteArray& bytes)
 
 void ArquivoNovo::fecha()
 {
-    if (fd_ < 0)
+    if (!fd_.valid())
         return;
     try {
-        sincronizaEFecha(std::exchange(fd_, -1), path_, final_, observa_.get());
+        sincronizaEFecha(fd_.release(), path_, final_, observa_.get());
         if (fechado_)
             *fechado_ = true;
     } catch (const ErroPastaSaida& e) {
@@ -352,7 +342,7 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
     d.nomes << nome;
     d.escritos.push_back(feito);
     d.fechados.push_back(std::make_shared<bool>(false));
-    return ArquivoNovo(aberto.release(), path, final, d.saida.observador(), d.fechados.back());
+    return ArquivoNovo(std::move(aberto), path, final, d.saida.observador(), d.fechados.back());
 }
 
 void ConjuntoArquivosVIZID::publica()

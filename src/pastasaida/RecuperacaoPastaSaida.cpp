@@ -3,7 +3,6 @@
 #include "pastasaida/DescartePasta.h"
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
-#include "pastasaida/TextosPastaSaida.h"
 #include "pastasaida/TravaPastaSaida.h"
 #include "pastasaida/TrocasConjunto.h"
 
