@@ -203,8 +203,7 @@ public:
     PastaSaidaRecusada(Motivo motivo, const QString& recusa,
                        const RecuperacaoPastaSaida& recuperacao = {},
                        const ErroPastaSaida* causa = nullptr)
-        : ErroPastaSaida(recuperacao.vazia() ? recusa
-                                             : recuperacao.mensagem() + QLatin1Char('\r') + recusa,
+        : ErroPastaSaida(recuperacao.vazia() ? recusa : emLinhas({recuperacao.mensagem(), recusa}),
                          causa                        ? causa->causa()
                          : motivo == Motivo::EmUso    ? Causa::EmUso
                          : motivo == Motivo::SemTrava ? Causa::Sistema

@@ -183,7 +183,7 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
                                              .arg(oculta.path()),
                                          Causa::Sistema, EACCES, oculta.path());
             } catch (const ErroPastaSaida& e) {
-                if (e.message() == avante->message())
+                if (e.mesmaCausa(*avante))
                     throw;
                 throw ErroPastaSaida(QStringLiteral("a substituição não pode ser completada (%1) "
                                                     "nem desfeita (%2)")

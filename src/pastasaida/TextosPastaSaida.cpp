@@ -261,7 +261,7 @@ QString RecuperacaoPastaSaida::mensagem() const
     linhas << agrupados(pastas, saida, desfechoCompleto);
     if (linhas.isEmpty())
         return QString();
-    return QStringLiteral("Pasta de saída %1:\r").arg(saida) + linhas.join(QLatin1Char('\r'));
+    return emLinhas(QStringList{QStringLiteral("Pasta de saída %1:").arg(saida)} + linhas);
 }
 
 QString RecuperacaoPastaSaida::recusa() const
