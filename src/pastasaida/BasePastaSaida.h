@@ -5,6 +5,7 @@
 // folder's items.
 
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -24,6 +25,13 @@ struct Identidade
 // The cause of a failed operation as the messages give it: "disco cheio" for a full disk, else
 // the system's text of the error number. Every error number the module tells goes through here.
 QString textoErro(int erro);
+
+// Texts told one after the other, each on its own line: every message of the module that tells
+// more than one thing is joined so.
+inline QString emLinhas(const QStringList& textos)
+{
+    return textos.join(QLatin1Char('\r'));
+}
 
 // A failure of the output folder's replacement or recovery: the message names the item and the
 // cause; erro() is the system's error number when the system refused.
@@ -53,6 +61,12 @@ public:
     const QString& path() const { return path_; }
     // The cause in a few words: the error number's text, or what the system did.
     QString motivo() const { return erro_ != 0 ? textoErro(erro_) : motivo_; }
+    // The same failure: its cause, error number, item and what happened, whatever it is told as.
+    bool mesmaCausa(const ErroPastaSaida& outro) const
+    {
+        return causa_ == outro.causa_ && erro_ == outro.erro_ && path_ == outro.path_ &&
+               motivo_ == outro.motivo_;
+    }
 
 private:
     Causa causa_;

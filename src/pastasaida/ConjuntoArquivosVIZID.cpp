@@ -4,7 +4,6 @@
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
 #include "pastasaida/RecuperacaoPastaSaida.h"
-#include "pastasaida/TextosPastaSaida.h"
 #include "pastasaida/TravaPastaSaida.h"
 #include "pastasaida/TrocasConjunto.h"
 
@@ -98,24 +97,19 @@ ErroPastaSaida comPastaQueFica(const ErroPastaSaida& e, const RemocaoPasta& remo
 {
     if (remocao.texto().isEmpty())
         return e;
-    return ErroPastaSaida(e.message() + QLatin1Char('\r') + remocao.texto(), e.causa(), e.erro(),
-                          e.path(), e.motivo());
+    return ErroPastaSaida(emLinhas({e.message(), remocao.texto()}), e.causa(), e.erro(), e.path(),
+                          e.motivo());
 }
 
-// Takes the lock of a hidden folder just made; what stopped it, when it could not be taken.
-std::optional<ErroPastaSaida> travaNova(const PastaAberta& oculta)
+// Takes the lock of a hidden folder just made; throws what stopped it.
+void travaNova(const PastaAberta& oculta)
 {
-    try {
-        // No other process has it yet: a holder is one that came in between.
-        if (oculta.trava(true))
-            return std::nullopt;
-        return ErroPastaSaida(
+    // No other process has it yet: a holder is one that came in between.
+    if (!oculta.trava(true))
+        throw ErroPastaSaida(
             QStringLiteral("a pasta %1 foi reservada por outro processo ao ser criada")
                 .arg(oculta.path()),
             Causa::EmUso, 0, oculta.path());
-    } catch (const ErroPastaSaida& e) {
-        return e;
-    }
 }
 
 // Makes the run's hidden folder under a name of its own, this user's alone, and holds it for the
@@ -133,11 +127,13 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                 throw ErroPastaSaida(
                     QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
                     Causa::Trocado, 0, saida.caminho(nome));
-            if (const std::optional<ErroPastaSaida> erro = travaNova(*oculta)) {
+            try {
+                travaNova(*oculta);
+            } catch (const ErroPastaSaida& erro) {
                 // The folder holds nothing yet: it goes, or the text names it.
                 const RemocaoPasta remocao = removeOculta(saida, *oculta, nome);
                 oculta.reset();
-                throw comPastaQueFica(*erro, remocao);
+                throw comPastaQueFica(erro, remocao);
             }
             return nome;
         }
@@ -188,33 +184,24 @@ struct ConjuntoArquivosVIZID::Dados
     std::optional<RemocaoPasta> remocao; // removePasta() was called
 };
 
-ArquivoNovo::ArquivoNovo(int fd, QString path, QString final,
+ArquivoNovo::ArquivoNovo(os::UniqueFd fd, QString path, QString final,
                          std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<bool> fechado)
-    : fd_(fd), path_(std::move(path)), final_(std::move(final)), observa_(std::move(observa)),
-      fechado_(std::move(fechado))
+    : fd_(std::move(fd)), path_(std::move(path)), final_(std::move(final)),
+      observa_(std::move(observa)), fechado_(std::move(fechado))
 {
 }
 
-ArquivoNovo::ArquivoNovo(ArquivoNovo&& outro) noexcept
-    : fd_(std::exchange(outro.fd_, -1)), path_(std::move(outro.path_)),
-      final_(std::move(outro.final_)), observa_(std::move(outro.observa_)),
-      fechado_(std::move(outro.fechado_))
-{
-}
+ArquivoNovo::ArquivoNovo(ArquivoNovo&&) noexcept = default;
 
-ArquivoNovo::~ArquivoNovo()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+ArquivoNovo::~ArquivoNovo() = default;
 
 void ArquivoNovo::escreve(const QByteArray& bytes)
 {
-    if (fd_ < 0)
+    if (!fd_.valid())
         throw usoIndevido(QStringLiteral("o arquivo %1 foi gravado depois de fechado").arg(final_),
                           final_);
     try {
-        gravaTudo(fd_, bytes, path_, final_, observa_.get());
+        gravaTudo(fd_.get(), bytes, path_, final_, observa_.get());
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
@@ -224,10 +211,10 @@ void ArquivoNovo::escreve(const QByteArray& bytes)
 
 void ArquivoNovo::fecha()
 {
-    if (fd_ < 0)
+    if (!fd_.valid())
         return;
     try {
-        sincronizaEFecha(std::exchange(fd_, -1), path_, final_, observa_.get());
+        sincronizaEFecha(fd_.release(), path_, final_, observa_.get());
         if (fechado_)
             *fechado_ = true;
     } catch (const ErroPastaSaida& e) {
@@ -352,7 +339,7 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
     d.nomes << nome;
     d.escritos.push_back(feito);
     d.fechados.push_back(std::make_shared<bool>(false));
-    return ArquivoNovo(aberto.release(), path, final, d.saida.observador(), d.fechados.back());
+    return ArquivoNovo(std::move(aberto), path, final, d.saida.observador(), d.fechados.back());
 }
 
 void ConjuntoArquivosVIZID::publica()
@@ -405,27 +392,25 @@ void ConjuntoArquivosVIZID::publica()
                             DiarioPastaProvisoria::resumoDe(d.conteudos.last()),
                             {}});
     }
-    // Whether the folder the run works in is still the one the user named; what is wrong, none
-    // when it is.
-    const auto confereSaida = [&d]() -> std::optional<ErroPastaSaida> {
+    // Whether the folder the run works in is still the one the user named; throws what is wrong.
+    const auto confereSaida = [&d]() {
         try {
             if (d.saida.aindaEm(d.saida.path()))
-                return std::nullopt;
+                return;
         } catch (const ErroPastaSaida& e) {
-            return ErroPastaSaida(
+            throw ErroPastaSaida(
                 QStringLiteral("Não foi possível substituir os arquivos: a pasta de saída %1 não "
                                "pôde ser conferida (%2).")
                     .arg(d.saida.path(), textoErro(e.erro())),
                 e.causa(), e.erro(), e.path());
         }
-        return ErroPastaSaida(QStringLiteral("Não foi possível substituir os arquivos: a pasta de "
-                                             "saída %1 foi removida ou trocada por outra durante a "
-                                             "geração.")
-                                  .arg(d.saida.path()),
-                              Causa::Trocado, 0, d.saida.path());
+        throw ErroPastaSaida(QStringLiteral("Não foi possível substituir os arquivos: a pasta de "
+                                            "saída %1 foi removida ou trocada por outra durante a "
+                                            "geração.")
+                                 .arg(d.saida.path()),
+                             Causa::Trocado, 0, d.saida.path());
     };
-    if (const std::optional<ErroPastaSaida> e = confereSaida())
-        throw *e;
+    confereSaida();
     // What each name holds now: the old file set aside is that item and no other. Only a file
     // (or a link, kept as it is) is replaced: whatever else has the name stays.
     for (qsizetype i = 0; i < arquivos.size(); ++i) {
@@ -471,8 +456,8 @@ void ConjuntoArquivosVIZID::publica()
         if (!falha)
             falha.emplace(texto, e.causa(), e.erro(), e.path());
         else
-            falha.emplace(falha->message() + QLatin1Char('\r') + texto, falha->causa(),
-                          falha->erro(), falha->path());
+            falha.emplace(emLinhas({falha->message(), texto}), falha->causa(), falha->erro(),
+                          falha->path());
     };
     try {
         trocas.prova(estados, EstadoArquivo::NoLugar);
@@ -492,10 +477,11 @@ void ConjuntoArquivosVIZID::publica()
     // The files are in the folder the run opened: it must still be the one the user named, and
     // every name must hold the file the run put there. A move that failed because the folder
     // went says so first.
-    if (const std::optional<ErroPastaSaida> e = confereSaida()) {
+    try {
+        confereSaida();
+    } catch (const ErroPastaSaida& e) {
         if (falha)
-            falha.emplace(e->message() + QLatin1Char('\r') + falha->message(), e->causa(),
-                          e->erro(), e->path());
+            falha.emplace(emLinhas({e.message(), falha->message()}), e.causa(), e.erro(), e.path());
         else
             falha = e;
     }
@@ -607,8 +593,8 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
                                           const ErroPastaSaida& falha)
 {
     const auto falhou = [&](const QString& texto) {
-        return ErroPastaSaida(falha.message() + QLatin1Char('\r') + texto, falha.causa(),
-                              falha.erro(), falha.path());
+        return ErroPastaSaida(emLinhas({falha.message(), texto}), falha.causa(), falha.erro(),
+                              falha.path());
     };
     const QString aParte = oculta->caminho(kAnteriores);
     const auto comoFicou = [&]() {

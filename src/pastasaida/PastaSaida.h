@@ -86,6 +86,7 @@
 // (ten tries in all), and then fails with its interruption.
 
 #include "pastasaida/BasePastaSaida.h"
+#include "platform/os/UniqueFd.h"
 
 #include <QByteArray>
 #include <QList>
@@ -123,7 +124,9 @@ struct PastaRecuperada
     Identidade identidade;
     Desfecho desfecho = Desfecho::Descartada;
     Etapa etapa = Etapa::Desconhecida;
-    int arquivos = 0; // files of the set now in place (Concluida; none moved now: it had ended)
+    // Files of the run's set, as its journal names them: set whenever a replacement under way
+    // was taken up, whatever came of it; told where the set Concluida (then all in place).
+    int arquivos = 0;
     bool pendente = false;
     // Gone from the output folder; one that stays (erro says why) moves nothing any more, unless
     // its recovery Falhou. Gone with erro: the output folder could not be put on disk after.
@@ -200,8 +203,7 @@ public:
     PastaSaidaRecusada(Motivo motivo, const QString& recusa,
                        const RecuperacaoPastaSaida& recuperacao = {},
                        const ErroPastaSaida* causa = nullptr)
-        : ErroPastaSaida(recuperacao.vazia() ? recusa
-                                             : recuperacao.mensagem() + QLatin1Char('\r') + recusa,
+        : ErroPastaSaida(recuperacao.vazia() ? recusa : emLinhas({recuperacao.mensagem(), recusa}),
                          causa                        ? causa->causa()
                          : motivo == Motivo::EmUso    ? Causa::EmUso
                          : motivo == Motivo::SemTrava ? Causa::Sistema
@@ -260,9 +262,9 @@ public:
 
 private:
     friend class ConjuntoArquivosVIZID;
-    ArquivoNovo(int fd, QString path, QString final, std::shared_ptr<const ObservaPasta> observa,
-                std::shared_ptr<bool> fechado);
-    int fd_;
+    ArquivoNovo(os::UniqueFd fd, QString path, QString final,
+                std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<bool> fechado);
+    os::UniqueFd fd_;
     QString path_;
     QString final_;
     std::shared_ptr<const ObservaPasta> observa_;

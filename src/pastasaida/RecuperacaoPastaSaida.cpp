@@ -3,7 +3,6 @@
 #include "pastasaida/DescartePasta.h"
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
-#include "pastasaida/TextosPastaSaida.h"
 #include "pastasaida/TravaPastaSaida.h"
 #include "pastasaida/TrocasConjunto.h"
 
@@ -184,7 +183,7 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
                                              .arg(oculta.path()),
                                          Causa::Sistema, EACCES, oculta.path());
             } catch (const ErroPastaSaida& e) {
-                if (e.message() == avante->message())
+                if (e.mesmaCausa(*avante))
                     throw;
                 throw ErroPastaSaida(QStringLiteral("a substituição não pode ser completada (%1) "
                                                     "nem desfeita (%2)")

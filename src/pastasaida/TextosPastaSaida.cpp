@@ -1,7 +1,7 @@
 // What the recovery of an output folder found, as the module tells it (from what it found alone:
 // no disk is looked at here).
 
-#include "pastasaida/TextosPastaSaida.h"
+#include "pastasaida/PastaSaida.h"
 
 #include "pastasaida/NomesPastaSaida.h"
 
@@ -211,8 +211,7 @@ QString quais(const QStringList& nomes, const QString& saida, bool pastas)
 
 // The findings grouped by their text, in the order they first came.
 QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString& saida,
-                      QString (*texto)(const PastaRecuperada&),
-                      bool (*inclui)(const PastaRecuperada&))
+                      QString (*texto)(const PastaRecuperada&))
 {
     struct Grupo
     {
@@ -222,8 +221,6 @@ QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString&
     };
     std::vector<Grupo> grupos;
     for (const PastaRecuperada& p : pastas) {
-        if (!inclui(p))
-            continue;
         const QString t = texto(p);
         auto grupo = std::find_if(grupos.begin(), grupos.end(),
                                   [&](const Grupo& g) { return g.texto == t; });
@@ -261,11 +258,10 @@ QString RecuperacaoPastaSaida::mensagem() const
         linhas << QStringLiteral("A pasta está em uso (%1): o que gerações anteriores "
                                  "interrompidas deixaram nela não foi conferido agora.")
                       .arg(emUso);
-    linhas << agrupados(pastas, saida, desfechoCompleto,
-                        [](const PastaRecuperada&) { return true; });
+    linhas << agrupados(pastas, saida, desfechoCompleto);
     if (linhas.isEmpty())
         return QString();
-    return QStringLiteral("Pasta de saída %1:\r").arg(saida) + linhas.join(QLatin1Char('\r'));
+    return emLinhas(QStringList{QStringLiteral("Pasta de saída %1:").arg(saida)} + linhas);
 }
 
 QString RecuperacaoPastaSaida::recusa() const

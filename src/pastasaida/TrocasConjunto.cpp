@@ -1,7 +1,6 @@
 #include "pastasaida/TrocasConjunto.h"
 
 #include "pastasaida/NomesPastaSaida.h"
-#include "pastasaida/TextosPastaSaida.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,7 +17,7 @@ using Item = PastaAberta::Item;
 
 // The item is the recorded file, unchanged since: the runs' files and the old ones they set
 // aside are files or links, never folders.
-bool e(const Item& item, const Registro& registro)
+bool eORegistrado(const Item& item, const Registro& registro)
 {
     return (item.tipo == Tipo::Arquivo || item.tipo == Tipo::Link) && item.registro() == registro;
 }
@@ -91,7 +90,7 @@ bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome
     // hold is its owner's recovery's to prove.
     const bool conteudo = dono_ == ::geteuid();
     if (!novo)
-        return a.anterior && e(item, *a.anterior) &&
+        return a.anterior && eORegistrado(item, *a.anterior) &&
                (!conteudo || item.tipo != Tipo::Arquivo || a.resumoAnterior.isEmpty() ||
                 resumoDe(pasta, nome, item) == a.resumoAnterior);
     if (item.tipo != Tipo::Arquivo || item.registro() != a.novo)
