@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 // The resource-source tables of the Piauí court's SAGRES: one list set per exercise from 2014
 // (none for 2015 to 2017) and one for 2024 on. Every statement is taken as it stands, without the
@@ -113,15 +114,19 @@ void sagres2018(Carga& c)
     const bool gravou = semFalhas(c, [&] {
         purgaGruposSemUso(c);
         // A database that holds group 540 keeps only the application codes in use; any other
-        // drops only the unused default codes. A failure here does not stop the load.
+        // drops only the unused default codes. A failure of the count or of the delete does not
+        // stop the load; the groups left without codes go in any case.
+        std::optional<bool> completa;
         try {
-            const bool completa =
+            completa =
                 c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
                                        "WHERE VINGRUPO='540' ")) > 0;
-            c.purgaAplicacoes(completa);
         } catch (const std::exception&) {
         }
-        c.purgaGruposSemCodigo();
+        if (completa)
+            c.purgaAplicacoes(*completa, Carga::FalhaDaPurga::Ignorada);
+        else
+            c.purgaGruposSemCodigo();
         c.sobSonda([&] {
             normalizaGrupos(c);
             c.bloco(grupos(QStringLiteral("960")), l[QStringLiteral("2018.FONGRUPO")]);
@@ -137,15 +142,11 @@ void sagres2019(Carga& c)
 {
     const Listas& l = pi();
     const bool gravou = semFalhas(c, [&] {
-        c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                      .recarga = QStringLiteral("select * from foninduso"),
-                      .semFiltro = true,
-                      .fechaAoFim = false},
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso", {}, {},
+                        Leitura{.semFiltro = true, .fechaAoFim = false}),
                 l[QStringLiteral("2019.FONINDUSO")]);
-        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                      .recarga = QStringLiteral("select * from fongrupo"),
-                      .semFiltro = true,
-                      .fechaAoFim = false},
+        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {}, {},
+                        Leitura{.semFiltro = true, .fechaAoFim = false}),
                 l[QStringLiteral("2019.FONGRUPO")]);
         c.bloco(aplicacoes(), l[QStringLiteral("2019.VINGRUPO")]);
     });
