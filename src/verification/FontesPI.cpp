@@ -81,23 +81,47 @@ Bloco aplicacoes()
     return Bloco{.escritor = Escritor::Vinculo, .semFiltro = true, .fechaAoFim = false};
 }
 
-// Runs while no application code is a default one, that is, before the 2014 table was loaded.
-// Every application row writes a default code, so no single row marks the load: a group row
-// refused before them is not written again by a later load.
+// Whether the default codes are the 2014 groups' own and lack some of them: what a load with a
+// refused row leaves, its last group kept back. Every application row writes a default code, so
+// the count that guards the branch cannot wait for a row; such a table runs the branch again.
+bool padroesIncompletos(Carga& c, const Lista& aplicacoes)
+{
+    Lista padroes;
+    for (const Linha& a : aplicacoes)
+        padroes.push_back(Linha{.campos = {tresDigitos(a.campo(0)), QStringLiteral("000")},
+                                .desde = a.desde,
+                                .ate = a.ate});
+    const std::size_t faltam = c.ausentes(Escritor::VinGrupoVinCodigo, padroes, true).size();
+    return faltam > 0 && faltam < padroes.size() &&
+           c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
+                                  "WHERE PADRAO='S' ")) ==
+               static_cast<int>(padroes.size() - faltam);
+}
+
+// Runs while no application code is a default one, that is, before the 2014 table was loaded,
+// or while the default codes are only some of the table's. The last application group marks
+// the load: it is written after the others, and only when no row before it failed.
 void sagres2014(Carga& c)
 {
-    if (c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
-                               "WHERE PADRAO='S' ")) != 0)
-        return;
     const Listas& l = pi();
+    const Lista& vinculos = l[QStringLiteral("2014.VINGRUPO")];
+    if (c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
+                               "WHERE PADRAO='S' ")) != 0 &&
+        !padroesIncompletos(c, vinculos))
+        return;
     const bool gravou = semFalhas(c, [&] {
         purgaGruposSemUso(c);
-        // The branch runs only without default codes, so this deletes nothing but the groups
-        // left without codes.
+        // A first load finds no default code, so this deletes nothing but the groups left
+        // without codes; a load that runs again deletes the default codes no extra record uses,
+        // and the list writes them again.
         c.purgaAplicacoes(false);
-        normalizaGrupos(c);
-        c.bloco(grupos(), l[QStringLiteral("2014.FONGRUPO")]);
-        c.bloco(aplicacoes(), l[QStringLiteral("2014.VINGRUPO")]);
+        c.sobSonda([&] {
+            normalizaGrupos(c);
+            c.bloco(grupos(), l[QStringLiteral("2014.FONGRUPO")]);
+            Bloco ultimo = aplicacoes();
+            ultimo.sentinela = vinculos.back().campo(0);
+            c.bloco(ultimo, vinculos);
+        });
     });
     if (gravou)
         c.avisa(atualizados(2014), TipoDialogo::Informacao);
