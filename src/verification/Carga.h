@@ -80,6 +80,19 @@ struct Bloco
     bool fechaAoFim = true;
 };
 
+// How a state's reload blocks read their table and leave the work dataset.
+struct Leitura
+{
+    bool semFiltro = false; // statements as they stand, without the entity filter
+    bool fechaAoFim = true; // closes the work dataset and clears its index at the end
+};
+
+// A reload block: the list written over the whole table that `sql` loads (the statement as the
+// state writes it), each row updating the row of its code or appending one. `indice` and
+// `sentinela` as in Bloco.
+Bloco recarga(Escritor escritor, const QString& sql, const QString& indice = {},
+              const QString& sentinela = {}, Leitura leitura = {});
+
 // One run of a load: the writers, the blocks and the statements that the state sections use.
 class Carga
 {
@@ -161,8 +174,13 @@ public:
     void purgaCodigos(const QString& tabela, std::initializer_list<const char*> tabelasUsuario);
     // Deletes the application codes that nothing uses: the full form looks in EXTRA, DESCON,
     // RECORC and DESORC; the default-only form deletes only default rows ("S") that EXTRA does
-    // not use. Then deletes the groups left without codes.
-    void purgaAplicacoes(bool completa);
+    // not use. Then deletes the groups left without codes. A failure of the codes' delete stops
+    // the purge, or, when ignored, is dropped and the groups' delete runs all the same.
+    // `poupaPadraoDe` names a group whose default code "000" the delete keeps, with it the group:
+    // a row the same load wrote before the purge and means to keep.
+    enum class FalhaDaPurga { Interrompe, Ignorada };
+    void purgaAplicacoes(bool completa, FalhaDaPurga falha = FalhaDaPurga::Interrompe,
+                         const QString& poupaPadraoDe = {});
     void purgaGruposSemCodigo();
 
     // Runs a state section's work; a failure sets the error text to the message followed by the

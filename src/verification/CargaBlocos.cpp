@@ -43,6 +43,17 @@ const ChaveDoEscritor* chaveDo(Escritor escritor)
 
 } // namespace
 
+Bloco recarga(Escritor escritor, const QString& sql, const QString& indice,
+              const QString& sentinela, Leitura leitura)
+{
+    return Bloco{.escritor = escritor,
+                 .recarga = sql,
+                 .indice = indice,
+                 .sentinela = sentinela,
+                 .semFiltro = leitura.semFiltro,
+                 .fechaAoFim = leitura.fechaAoFim};
+}
+
 QString Carga::filtro(const QString& sql) const
 {
     static const QRegularExpression temWhere(QStringLiteral("\\bWHERE\\b"),
@@ -338,19 +349,28 @@ void Carga::purgaCodigos(const QString& tabela, std::initializer_list<const char
             condicoes.join(QStringLiteral(" AND ")));
 }
 
-void Carga::purgaAplicacoes(bool completa)
+void Carga::purgaAplicacoes(bool completa, FalhaDaPurga falha, const QString& poupaPadraoDe)
 {
-    const QString usado =
+    const QString naoUsado =
         QStringLiteral("VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM %1)");
+    QStringList condicoes;
     if (completa)
-        executa(QStringLiteral("DELETE FROM VINCODIGO WHERE ") +
-                usado.arg(QStringLiteral("EXTRA")) + QStringLiteral(" AND ") +
-                usado.arg(QStringLiteral("DESCON")) + QStringLiteral(" AND ") +
-                usado.arg(QStringLiteral("RECORC")) + QStringLiteral(" AND ") +
-                usado.arg(QStringLiteral("DESORC")));
+        for (const char* usuario : {"EXTRA", "DESCON", "RECORC", "DESORC"})
+            condicoes << naoUsado.arg(QLatin1String(usuario));
     else
-        executa(QStringLiteral("DELETE FROM VINCODIGO WHERE ") +
-                usado.arg(QStringLiteral("EXTRA")) + QStringLiteral(" AND PADRAO = 'S'"));
+        condicoes << naoUsado.arg(QStringLiteral("EXTRA")) << QStringLiteral("PADRAO = 'S'");
+    if (!poupaPadraoDe.isEmpty())
+        condicoes << QStringLiteral("NOT (VINGRUPO = :GRUPO AND VINCODIGO = '000')");
+    try {
+        fb::Statement apaga(a_.conexao(), QStringLiteral("DELETE FROM VINCODIGO WHERE ") +
+                                              condicoes.join(QStringLiteral(" AND ")));
+        if (!poupaPadraoDe.isEmpty())
+            apaga.bind(QStringLiteral("GRUPO"), poupaPadraoDe);
+        apaga.execute();
+    } catch (const std::exception&) {
+        if (falha == FalhaDaPurga::Interrompe)
+            throw;
+    }
     purgaGruposSemCodigo();
 }
 

@@ -6,18 +6,6 @@
 
 namespace carga {
 
-namespace {
-
-Bloco recarga(Escritor escritor, const char* tabela, const char* sentinela = "")
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(tabela)),
-                 .indice = QLatin1String(tabela),
-                 .sentinela = QLatin1String(sentinela)};
-}
-
-} // namespace
-
 void secaoAM(Carga& c)
 {
     if (c.exercicio() < 2025)
@@ -29,13 +17,16 @@ void secaoAM(Carga& c)
     // row leaves the probe empty for the next load.
     if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2025+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO", "804"), l["2025+.FONGRUPO"]);
+            c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+                    l["2025+.FONINDUSO"]);
+            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "804"),
+                    l["2025+.FONGRUPO"]);
         });
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2025+.FONRO"]);
-            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", "3130"), l["2025+.FONCODIGO"]);
+            c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2025+.FONRO"]);
+            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO", "3130"),
+                    l["2025+.FONCODIGO"]);
         });
 }
 

@@ -9,14 +9,6 @@ namespace carga {
 
 namespace {
 
-// The whole table: each row updates its code or appends it.
-Bloco recarga(Escritor escritor, const char* sql, const char* indice)
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QString::fromUtf8(sql),
-                 .indice = QString::fromUtf8(indice)};
-}
-
 // Written only when the probe finds no row; then the rows go into the probe's empty result,
 // or into the whole table when a reload is given. The sentinel (empty when the probe looks for
 // a code the list lacks) is written last.

@@ -10,24 +10,20 @@ namespace carga {
 
 namespace {
 
-Bloco recarga(Escritor escritor, const char* sql)
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QString::fromLatin1(sql),
-                 .semFiltro = true,
-                 .fechaAoFim = false};
-}
+// Statements without the entity filter; the work dataset stays open after each block.
+constexpr Leitura kLeitura{.semFiltro = true, .fechaAoFim = false};
 
 // `sentinela`: the source code the probe looks for, written last.
 void escreveTudo(Carga& c, const Listas& l, const char* codigos, const char* grupos,
                  const char* sentinela = "")
 {
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO"),
+    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", {}, {}, kLeitura),
             l[QStringLiteral("2021+.FONGRUPO")]);
-    Bloco fontes = recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO");
+    Bloco fontes = recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", {}, {}, kLeitura);
     fontes.sentinela = QLatin1String(sentinela);
     c.bloco(fontes, l[QString::fromLatin1(codigos)]);
-    c.bloco(recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO"), l[QString::fromLatin1(grupos)]);
+    c.bloco(recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO", {}, {}, kLeitura),
+            l[QString::fromLatin1(grupos)]);
 }
 
 } // namespace

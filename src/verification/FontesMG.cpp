@@ -37,31 +37,13 @@ const RamoAntigo kRamosAntigos[] = {
      "2022.VINGRUPO", "", "034"},
 };
 
-// Deletes every application code that no extra, bank, revenue or expense record uses.
-const char kPurgaAplicacoesCompleta[] =
-    "DELETE FROM VINCODIGO "
-    "WHERE VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM EXTRA) "
-    "AND VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM DESCON) "
-    "AND VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM RECORC) "
-    "AND VINGRUPO||VINCODIGO NOT IN (SELECT VINGRUPO||VINCODIGO FROM DESORC)";
-
-// Deletes only the court's own rows that no extra record uses.
-const char kPurgaAplicacoesPadrao[] = "DELETE FROM VINCODIGO WHERE VINGRUPO||VINCODIGO NOT IN "
-                                      "(SELECT VINGRUPO||VINCODIGO FROM EXTRA) AND PADRAO='S' ";
-
-Bloco recarga(Escritor escritor, const char* sql, const QString& sentinela = {})
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QString::fromLatin1(sql),
-                 .sentinela = sentinela,
-                 .semFiltro = true,
-                 .fechaAoFim = false};
-}
+// No statement carries the entity filter; the reloads leave the work dataset open.
+constexpr Leitura kLeitura{.semFiltro = true, .fechaAoFim = false};
 
 // UpsertVinculo loads the work dataset itself for every row.
 Bloco vinculos(const char* sentinela = "")
 {
-    return recarga(Escritor::Vinculo, "", QLatin1String(sentinela));
+    return recarga(Escritor::Vinculo, {}, {}, QLatin1String(sentinela), kLeitura);
 }
 
 void purgaCodigosSemUso(Carga& c)
@@ -88,25 +70,17 @@ void normalizaGrupos(Carga& c)
     c.salvaPassagem(dados);
 }
 
-// Up to 2019 group 060 is written before the probe on every load, as the first of the year's
-// groups: the application purge after it spares its default code, so the group stays too.
-const char kPoupaGrupo060[] = " AND NOT (VINGRUPO = '060' AND VINCODIGO = '000')";
-
 // With codes in group 088 every unused application code goes, else only the court's unused
 // rows. A failure of that delete is of no consequence to the load; the groups left without
-// codes are deleted in any case.
+// codes are deleted in any case. Up to 2019 group 060 is written before the probe on every load,
+// as the first of the year's groups: the purge spares its default code, so the group stays too.
 void purgaAplicacoes(Carga& c, bool poupa060)
 {
     const bool completa =
         c.conta(QStringLiteral(
             "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='088' ")) > 0;
-    try {
-        c.executa(
-            QString::fromLatin1(completa ? kPurgaAplicacoesCompleta : kPurgaAplicacoesPadrao) +
-            (poupa060 ? QLatin1String(kPoupaGrupo060) : QLatin1String()));
-    } catch (const std::exception&) {
-    }
-    c.purgaGruposSemCodigo();
+    c.purgaAplicacoes(completa, Carga::FalhaDaPurga::Ignorada,
+                      poupa060 ? QStringLiteral("060") : QString());
 }
 
 void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
@@ -118,13 +92,13 @@ void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
     // The probe's code comes after everything else, and only when no row before it failed.
     c.sobSonda([&] {
         purgaCodigosSemUso(c);
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"),
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso", {}, {}, kLeitura),
                 l[QStringLiteral("2019-2022.FONINDUSO")]);
         normalizaGrupos(c);
-        c.bloco(
-            recarga(Escritor::FonGrupo, "select * from fongrupo", QLatin1String(ramo.grupoFonte)),
-            l[QStringLiteral("2019-2022.FONGRUPO")]);
-        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo"),
+        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {},
+                        QLatin1String(ramo.grupoFonte), kLeitura),
+                l[QStringLiteral("2019-2022.FONGRUPO")]);
+        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo", {}, {}, kLeitura),
                 l[QStringLiteral("2019-2022.FONCODIGO")]);
         purgaAplicacoes(c, ramo.ano == 2019);
         c.bloco(vinculos(ramo.grupoAplicacao), l[QString::fromLatin1(ramo.grupos)]);
@@ -142,13 +116,13 @@ void composicaoDesde2023(Carga& c, const Listas& l)
     // The detail the probe looks for first comes after everything else, and only when no row
     // before it failed.
     c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso "),
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", {}, {}, kLeitura),
                 l[QStringLiteral("2023+.FONINDUSO")]);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo "),
+        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo ", {}, {}, kLeitura),
                 l[QStringLiteral("2023+.FONGRUPO")]);
-        c.bloco(recarga(Escritor::FonCodigo, "select * from FONCODIGO"),
+        c.bloco(recarga(Escritor::FonCodigo, "select * from FONCODIGO", {}, {}, kLeitura),
                 l[QStringLiteral("2023+.FONCODIGO")]);
-        c.bloco(recarga(Escritor::FonRo, "select * from FONRO ", detalhe),
+        c.bloco(recarga(Escritor::FonRo, "select * from FONRO ", {}, detalhe, kLeitura),
                 l[QStringLiteral("2023+.FONRO")]);
         c.bloco(vinculos(), l[QStringLiteral("2023+.VINGRUPO")]);
     });

@@ -12,6 +12,9 @@ namespace carga {
 
 namespace {
 
+// No statement of these blocks carries the entity filter.
+constexpr Leitura kTodasAsEntidades{.semFiltro = true};
+
 // A part of 2019 to 2022 for the exercises from `de` to `ate`: its list is written when its
 // probe returns fewer than `minimo` rows. One of the probed codes comes after the others, and
 // only when none of them failed, so that a refused row leaves the probe short for the next load.
@@ -58,15 +61,6 @@ constexpr Parte kGrupos[] = {
      1, "2021-2022.VINGRUPO", "036"},
 };
 
-Bloco recarga(Escritor escritor, const char* sql, const char* indice, const char* sentinela)
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QString::fromUtf8(sql),
-                 .indice = QLatin1String(indice),
-                 .sentinela = QLatin1String(sentinela),
-                 .semFiltro = true};
-}
-
 // Each part reloads its table, so that a part whose refused rows were dropped leaves none of
 // them in the work dataset for the parts after it.
 void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, const Bloco& modelo)
@@ -89,7 +83,8 @@ void desde2023(Carga& c, const Listas& l, int ano)
                .arg(QLatin1String(grupo)),
            QString(), true);
     if (c.trabalho().isEmpty()) {
-        Bloco usos = recarga(Escritor::FonIduso, "select * from foninduso ", "", "");
+        Bloco usos =
+            recarga(Escritor::FonIduso, "select * from foninduso ", "", "", kTodasAsEntidades);
         usos.fechaAoFim = false;
         Bloco grupos = recarga(Escritor::FonGrupo, "select * from fongrupo ", "", grupo);
         grupos.fechaAoFim = false;
@@ -103,7 +98,8 @@ void desde2023(Carga& c, const Listas& l, int ano)
     c.abre(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' "));
     if (!c.trabalho().isEmpty())
         return;
-    Bloco codigos = recarga(Escritor::FonCodigo, "select * from foncodigo ", "", "3130");
+    Bloco codigos =
+        recarga(Escritor::FonCodigo, "select * from foncodigo ", "", "3130", kTodasAsEntidades);
     codigos.fechaAoFim = false;
     c.bloco(codigos, l["2023+.FONCODIGO"]);
 }
@@ -114,12 +110,14 @@ void ate2022(Carga& c, const Listas& l, int ano)
     // Either group marks the two as loaded: the second comes after the first, and only when it
     // was stored.
     if (c.linhas(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")) == 0)
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", "2"),
+        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", "2",
+                        kTodasAsEntidades),
                 l["2019-2022.FONGRUPO"]);
     partes(c, l, ano, kCodigos,
-           recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", ""));
+           recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", "",
+                   kTodasAsEntidades));
     partes(c, l, ano, kGrupos,
-           recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO", "VINGRUPO", ""));
+           recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO", "VINGRUPO", "", kTodasAsEntidades));
     c.fecha();
 }
 

@@ -12,6 +12,9 @@ namespace carga {
 
 namespace {
 
+// No statement of these blocks carries the entity filter.
+constexpr Leitura kTodasAsEntidades{.semFiltro = true};
+
 const Listas& dados()
 {
     return listas(QStringLiteral("fontes_mt"));
@@ -76,12 +79,6 @@ const std::vector<Exercicio>& exercicios()
     return todos;
 }
 
-// Block without index or entity filter over the whole table of the statement.
-Bloco semIndice(Escritor escritor, const char* sql)
-{
-    return Bloco{.escritor = escritor, .recarga = QLatin1String(sql), .semFiltro = true};
-}
-
 // Before 2019: only into an empty detail table, after purging the unused codes. Any detail
 // marks the tables as loaded, so the details come last, and the last of them only when no row
 // before it failed: a table that holds only part of the details, and nothing else, is one whose
@@ -95,11 +92,14 @@ void ate2018(Carga& c, const Listas& l)
     c.sobSonda([&] {
         for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
             c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
-        c.bloco(semIndice(Escritor::FonIduso, "select * from foninduso"), l["<=2018.FONINDUSO"]);
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso", {}, {}, kTodasAsEntidades),
+                l["<=2018.FONINDUSO"]);
         normalizaGrupos(c, 3);
-        c.bloco(semIndice(Escritor::FonGrupo, "select * from fongrupo"), l["<=2018.FONGRUPO"]);
-        c.bloco(semIndice(Escritor::FonCodigo, "select * from foncodigo"), l["<=2018.FONCODIGO"]);
-        Bloco ultimos = semIndice(Escritor::FonRo, "select * from FONRO");
+        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {}, {}, kTodasAsEntidades),
+                l["<=2018.FONGRUPO"]);
+        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo", {}, {}, kTodasAsEntidades),
+                l["<=2018.FONCODIGO"]);
+        Bloco ultimos = recarga(Escritor::FonRo, "select * from FONRO", {}, {}, kTodasAsEntidades);
         ultimos.sentinela = detalhes.back().campo(0);
         c.bloco(ultimos, detalhes);
     });
@@ -117,13 +117,10 @@ void escreve(Carga& c, const Listas& l, const Exercicio& e)
     // The probe's code comes after every table, and only when no row before it failed.
     c.sobSonda([&] {
         for (const Tabela& t : e.tabelas)
-            c.bloco(
-                Bloco{.escritor = t.escritor,
-                      .recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
-                      .indice = QLatin1String(t.tabela),
-                      .sentinela = QLatin1String(t.sentinela),
-                      .semFiltro = true},
-                l[QLatin1String(t.lista)]);
+            c.bloco(recarga(t.escritor,
+                            QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
+                            QLatin1String(t.tabela), QLatin1String(t.sentinela), kTodasAsEntidades),
+                    l[QLatin1String(t.lista)]);
     });
 }
 

@@ -9,15 +9,6 @@ namespace carga {
 
 namespace {
 
-// The whole table, indexed on its code: each row updates its code or appends it.
-Bloco recarga(Escritor escritor, const char* tabela, const QString& sentinela = {})
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(tabela)),
-                 .indice = QString::fromLatin1(tabela),
-                 .sentinela = sentinela};
-}
-
 // The application groups, each with its default code "000". The second dataset is loaded with
 // the application codes first, as the court's load has always done; the rows do not use it.
 void vinculos(Carga& c, const Listas& l)
@@ -29,16 +20,20 @@ void vinculos(Carga& c, const Listas& l)
 
 void ate2021(Carga& c, const Listas& l, const char* codigos)
 {
-    c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO"), l["2018-2021.FONGRUPO"]);
-    c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO"), l[QString::fromLatin1(codigos)]);
+    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
+            l["2018-2021.FONGRUPO"]);
+    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+            l[QString::fromLatin1(codigos)]);
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2022+.FONINDUSO"]);
-    c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO"), l["2022.FONGRUPO"]);
-    c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO"), l["2022.FONCODIGO"]);
-    c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2022+.FONRO"]);
+    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+            l["2022+.FONINDUSO"]);
+    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"), l["2022.FONGRUPO"]);
+    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+            l["2022.FONCODIGO"]);
+    c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
     vinculos(c, l);
 }
 
@@ -49,11 +44,14 @@ void de2023(Carga& c, const Listas& l)
     if (c.encontra(QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")))
         return;
     c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2022+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO", QStringLiteral("605")),
+        c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+                l["2022+.FONINDUSO"]);
+        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
+                        QStringLiteral("605")),
                 l["2023+.FONGRUPO"]);
-        c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO"), l["2023+.FONCODIGO"]);
-        c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2022+.FONRO"]);
+        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+                l["2023+.FONCODIGO"]);
+        c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
         vinculos(c, l);
     });
 }
@@ -66,15 +64,18 @@ void desde2024(Carga& c, const Listas& l)
     if (!c.encontra(
             QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "FONINDUSO"), l["2022+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO", QStringLiteral("721")),
+            c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+                    l["2022+.FONINDUSO"]);
+            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
+                            QStringLiteral("721")),
                     l["2023+.FONGRUPO"]);
         });
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", QStringLiteral("3130")),
+            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO",
+                            QStringLiteral("3130")),
                     l["2023+.FONCODIGO"]);
-            c.bloco(recarga(Escritor::FonRo, "FONRO"), l["2022+.FONRO"]);
+            c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
             vinculos(c, l);
         });
 }

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 // The resource-source tables of the Piauí court's SAGRES: one list set per exercise from 2014
 // (none for 2015 to 2017) and one for 2024 on. Every statement is taken as it stands, without the
@@ -80,23 +81,47 @@ Bloco aplicacoes()
     return Bloco{.escritor = Escritor::Vinculo, .semFiltro = true, .fechaAoFim = false};
 }
 
-// Runs while no application code is a default one, that is, before the 2014 table was loaded.
-// Every application row writes a default code, so no single row marks the load: a group row
-// refused before them is not written again by a later load.
+// Whether the default codes are the 2014 groups' own and lack some of them: what a load with a
+// refused row leaves, its last group kept back. Every application row writes a default code, so
+// the count that guards the branch cannot wait for a row; such a table runs the branch again.
+bool padroesIncompletos(Carga& c, const Lista& aplicacoes)
+{
+    Lista padroes;
+    for (const Linha& a : aplicacoes)
+        padroes.push_back(Linha{.campos = {tresDigitos(a.campo(0)), QStringLiteral("000")},
+                                .desde = a.desde,
+                                .ate = a.ate});
+    const std::size_t faltam = c.ausentes(Escritor::VinGrupoVinCodigo, padroes, true).size();
+    return faltam > 0 && faltam < padroes.size() &&
+           c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
+                                  "WHERE PADRAO='S' ")) ==
+               static_cast<int>(padroes.size() - faltam);
+}
+
+// Runs while no application code is a default one, that is, before the 2014 table was loaded,
+// or while the default codes are only some of the table's. The last application group marks
+// the load: it is written after the others, and only when no row before it failed.
 void sagres2014(Carga& c)
 {
-    if (c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
-                               "WHERE PADRAO='S' ")) != 0)
-        return;
     const Listas& l = pi();
+    const Lista& vinculos = l[QStringLiteral("2014.VINGRUPO")];
+    if (c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
+                               "WHERE PADRAO='S' ")) != 0 &&
+        !padroesIncompletos(c, vinculos))
+        return;
     const bool gravou = semFalhas(c, [&] {
         purgaGruposSemUso(c);
-        // The branch runs only without default codes, so this deletes nothing but the groups
-        // left without codes.
+        // A first load finds no default code, so this deletes nothing but the groups left
+        // without codes; a load that runs again deletes the default codes no extra record uses,
+        // and the list writes them again.
         c.purgaAplicacoes(false);
-        normalizaGrupos(c);
-        c.bloco(grupos(), l[QStringLiteral("2014.FONGRUPO")]);
-        c.bloco(aplicacoes(), l[QStringLiteral("2014.VINGRUPO")]);
+        c.sobSonda([&] {
+            normalizaGrupos(c);
+            c.bloco(grupos(), l[QStringLiteral("2014.FONGRUPO")]);
+            Bloco ultimo = aplicacoes();
+            ultimo.sentinela = vinculos.back().campo(0);
+            c.bloco(ultimo, vinculos);
+        });
     });
     if (gravou)
         c.avisa(atualizados(2014), TipoDialogo::Informacao);
@@ -113,15 +138,19 @@ void sagres2018(Carga& c)
     const bool gravou = semFalhas(c, [&] {
         purgaGruposSemUso(c);
         // A database that holds group 540 keeps only the application codes in use; any other
-        // drops only the unused default codes. A failure here does not stop the load.
+        // drops only the unused default codes. A failure of the count or of the delete does not
+        // stop the load; the groups left without codes go in any case.
+        std::optional<bool> completa;
         try {
-            const bool completa =
+            completa =
                 c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
                                        "WHERE VINGRUPO='540' ")) > 0;
-            c.purgaAplicacoes(completa);
         } catch (const std::exception&) {
         }
-        c.purgaGruposSemCodigo();
+        if (completa)
+            c.purgaAplicacoes(*completa, Carga::FalhaDaPurga::Ignorada);
+        else
+            c.purgaGruposSemCodigo();
         c.sobSonda([&] {
             normalizaGrupos(c);
             c.bloco(grupos(QStringLiteral("960")), l[QStringLiteral("2018.FONGRUPO")]);
@@ -137,15 +166,11 @@ void sagres2019(Carga& c)
 {
     const Listas& l = pi();
     const bool gravou = semFalhas(c, [&] {
-        c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                      .recarga = QStringLiteral("select * from foninduso"),
-                      .semFiltro = true,
-                      .fechaAoFim = false},
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso", {}, {},
+                        Leitura{.semFiltro = true, .fechaAoFim = false}),
                 l[QStringLiteral("2019.FONINDUSO")]);
-        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                      .recarga = QStringLiteral("select * from fongrupo"),
-                      .semFiltro = true,
-                      .fechaAoFim = false},
+        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {}, {},
+                        Leitura{.semFiltro = true, .fechaAoFim = false}),
                 l[QStringLiteral("2019.FONGRUPO")]);
         c.bloco(aplicacoes(), l[QStringLiteral("2019.VINGRUPO")]);
     });

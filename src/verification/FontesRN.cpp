@@ -12,16 +12,6 @@ namespace carga {
 
 namespace {
 
-// The whole table: each row updates its code or appends it. The row whose code is `ultimo`
-// (when given) is written last.
-Bloco recarga(Escritor escritor, const char* sql, const char* indice, const char* ultimo = "")
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QString::fromUtf8(sql),
-                 .indice = QString::fromUtf8(indice),
-                 .sentinela = QString::fromUtf8(ultimo)};
-}
-
 // Written only when the probe finds no row; then the rows go into the probe's empty result, or
 // into the whole table when a reload is given. The sentinel is written last.
 Bloco sondado(Escritor escritor, const char* sonda, const char* indice, const char* sentinela,

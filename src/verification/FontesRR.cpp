@@ -12,16 +12,6 @@ namespace carga {
 
 namespace {
 
-// The whole table: each row updates its code or appends it. The row whose code is `ultimo`
-// (when given) is written last.
-Bloco recarga(Escritor escritor, const char* sql, const char* indice, const QString& ultimo = {})
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QString::fromUtf8(sql),
-                 .indice = QString::fromUtf8(indice),
-                 .sentinela = ultimo};
-}
-
 // The application groups, each with its code 000. The application codes are loaded into the
 // verification dataset first, which stays open on them.
 void grupos(Carga& c, const Listas& l)

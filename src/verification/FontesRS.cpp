@@ -11,14 +11,8 @@ namespace carga {
 
 namespace {
 
-Bloco recarga(Escritor escritor, const char* tabela, const char* sentinela = "")
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(tabela)),
-                 .indice = QString::fromLatin1(tabela),
-                 .sentinela = QString::fromLatin1(sentinela),
-                 .semFiltro = true};
-}
+// No statement of the section carries the entity filter.
+constexpr Leitura kTodasAsEntidades{.semFiltro = true};
 
 // The probe of one source code; the probes of a chain stop at the first code missing.
 QString sondaCodigo(const char* codigo)
@@ -34,25 +28,31 @@ void carrega(Carga& c, const Listas& l, int ano)
             return;
         // Code 0605 comes after the details, and only when no row before it failed.
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO"),
+            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", {},
+                            kTodasAsEntidades),
                     l[QStringLiteral("2023-2024.FONGRUPO")]);
-            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", "0605"),
+            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", "0605",
+                            kTodasAsEntidades),
                     l[QStringLiteral("2023.FONCODIGO")]);
-            c.bloco(recarga(Escritor::FonRo, "FONRO"), l[QStringLiteral("2023.FONRO")]);
+            c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO", "FONRO", {}, kTodasAsEntidades),
+                    l[QStringLiteral("2023.FONRO")]);
         });
         return;
     }
     if (!todasPresentes(c, {sondaCodigo("0503"), sondaCodigo("0999")}))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonGrupo, "FONGRUPO"),
+            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", {},
+                            kTodasAsEntidades),
                     l[QStringLiteral("2023-2024.FONGRUPO")]);
-            c.bloco(recarga(Escritor::FonCodigo, "FONCODIGO", "0503"),
+            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", "0503",
+                            kTodasAsEntidades),
                     l[QStringLiteral("2024.FONCODIGO")]);
         });
     // The details have a probe of their own, which runs whatever the first one found.
     c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));
     if (c.trabalho().isEmpty())
-        c.bloco(recarga(Escritor::FonRo, "FONRO"), l[QStringLiteral("2024.FONRO")]);
+        c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO", "FONRO", {}, kTodasAsEntidades),
+                l[QStringLiteral("2024.FONRO")]);
 }
 
 } // namespace

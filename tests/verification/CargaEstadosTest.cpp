@@ -331,6 +331,12 @@ const Recusa kRecusasComPurgaOuCopia[] = {
      false},
     {"MA2018", "MA", 2018, "FONGRUPO", "NEW.FONGRUPO = '2'", "FONGRUPO = 2", 0, true, false},
     {"PI2018", "PI", 2018, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0, true, false},
+    // Every application row writes a default code, which the probe counts: the last group
+    // waits for the rest, and default codes that are only some of the list's run it again.
+    {"PI2014Grupo", "PI", 2014, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0, true,
+     false},
+    {"PI2014Fonte", "PI", 2014, "FONGRUPO", "NEW.FONGRUPO = '005'", "FONGRUPO = 005", 0, true,
+     false},
     // A count of the whole detail table after the purges: the last detail waits for the rest.
     {"MT2018Detalhe", "MT", 2018, "FONRO", "NEW.FONRO = 2000", "FONRO = 2000", 0, true, false},
     {"MT2018Uso", "MT", 2018, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 0, true, false},

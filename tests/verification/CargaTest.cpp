@@ -450,6 +450,16 @@ TEST_F(CargaEscritaTest, SharedPurgesKeepTheCodesInUse)
     EXPECT_EQ(coluna("SELECT VINGRUPO || VINCODIGO FROM VINCODIGO ORDER BY 1"),
               (QStringList{"100000", "200001"}));
     EXPECT_EQ(coluna("SELECT VINGRUPO FROM VINGRUPO ORDER BY 1"), (QStringList{"100", "200"}));
+    // A group named to the purge keeps its default code, and with it the group; its other
+    // codes go.
+    executa({"INSERT INTO VINGRUPO (VINGRUPO) VALUES ('300')",
+             "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, PADRAO) VALUES ('300', '000', 'S')",
+             "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, PADRAO) VALUES ('300', '001', 'S')"});
+    c.purgaAplicacoes(false, carga::Carga::FalhaDaPurga::Interrompe, QStringLiteral("300"));
+    EXPECT_EQ(coluna("SELECT VINGRUPO || VINCODIGO FROM VINCODIGO ORDER BY 1"),
+              (QStringList{"100000", "200001", "300000"}));
+    EXPECT_EQ(coluna("SELECT VINGRUPO FROM VINGRUPO ORDER BY 1"),
+              (QStringList{"100", "200", "300"}));
     c.purgaAplicacoes(true);
     EXPECT_EQ(coluna("SELECT VINGRUPO FROM VINGRUPO"), QStringList{"100"});
 }
