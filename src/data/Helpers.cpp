@@ -126,6 +126,11 @@ void MensagemOK(const QString& text, TipoDialogo tipo)
     Mensagem(text, tipo, ui::Ok);
 }
 
+void MensagemFalha(const QString& text)
+{
+    ui::failureBox(QStringLiteral("Aviso"), text);
+}
+
 bool NovaEstruturaReceita()
 {
     return dm && dm->PCASP_OBJ && dm->PCASP_OBJ->UtilizaNovaEstruturaReceita();

@@ -37,6 +37,9 @@ enum class TipoDialogo { Aviso, Erro, Informacao, Confirmacao, Personalizado };
 // A message box with the standard caption of its type; the answer is ignored.
 void Mensagem(const QString& text, TipoDialogo tipo, ui::Buttons buttons);
 void MensagemOK(const QString& text, TipoDialogo tipo);
+// A failure told to the user (a save, a read or a run that did not go through): the warning
+// box's caption, the failure icon and one OK button.
+void MensagemFalha(const QString& text);
 
 // The revenue-nature structure of 2018 onwards applies (asked of the main data module's
 // translation object).

@@ -155,11 +155,10 @@ DesfechoGeracao GeracaoBimestral::checaPedido(const PedidoGeracao& pedido)
         const QString seguinte = QString::number(contexto.ano + 1);
         if (!contexto.falhaBaseSeguinte.isEmpty()) {
             // Written without its forecast part, the declaration would be wrong, not shorter.
-            MensagemOK(QStringLiteral("A base de ") + seguinte +
-                           QStringLiteral(" existe mas não pôde ser aberta. Os arquivos não "
-                                          "foram gerados.\r") +
-                           contexto.falhaBaseSeguinte,
-                       TipoDialogo::Erro);
+            MensagemFalha(QStringLiteral("A base de ") + seguinte +
+                          QStringLiteral(" existe mas não pôde ser aberta. Os arquivos não "
+                                         "foram gerados.\r") +
+                          contexto.falhaBaseSeguinte);
             return DesfechoGeracao::SeguinteInacessivel;
         }
         if (!contexto.existeBaseSeguinte) {

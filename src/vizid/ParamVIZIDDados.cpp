@@ -169,8 +169,8 @@ ResultadoParametros ParamVIZIDArquivosDados::salva()
         resultado.erro = erros.join(QLatin1Char('\n'));
         resultado.desfecho = DesfechoParametros::Falhou;
         // The user learns that nothing was stored.
-        MensagemOK(QStringLiteral("Não foi possível salvar as configurações:\n") + resultado.erro,
-                   TipoDialogo::Erro);
+        MensagemFalha(QStringLiteral("Não foi possível salvar as configurações:\n") +
+                      resultado.erro);
     } else {
         conexao_.commit();
         cdsParamVIZID.commitUpdates();

@@ -68,7 +68,7 @@ bool grava(ds::ClientDataSet& cdsDADOS, ResultadoRelacionamento& resultado)
     } catch (const ds::ErroGravacao& e) {
         resultado.erro = e.message();
         resultado.desfecho = DesfechoRelacionamento::NaoGravado;
-        ui::messageBox(QStringLiteral("Atenção"), e.message(), ui::Icon::Warning);
+        ui::failureBox(QStringLiteral("Atenção"), e.message());
         return false;
     }
 }

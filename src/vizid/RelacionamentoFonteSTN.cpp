@@ -144,10 +144,9 @@ ResultadoRelacionamento RelacionamentoFonteSTN::salva()
             erros << e.message;
         resultado.erro = erros.join(QLatin1Char('\n'));
         resultado.desfecho = DesfechoRelacionamento::Falhou;
-        ui::messageBox(QStringLiteral("Erro"),
+        ui::failureBox(QStringLiteral("Atenção"),
                        QStringLiteral("As alterações não foram salvas:\r") +
-                           erros.join(QLatin1Char('\r')),
-                       ui::Icon::Error);
+                           erros.join(QLatin1Char('\r')));
     } else {
         conexao.commit();
         resultado.desfecho = DesfechoRelacionamento::Salvo;

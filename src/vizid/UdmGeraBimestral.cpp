@@ -160,9 +160,8 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         // Nothing was written: the folder's own message says why and what to do.
         t.descartaGerados();
         const QString aviso = avisoDe(e.recuperacao());
-        MensagemOK((aviso.isEmpty() ? e.recusa() : aviso + QLatin1Char('\r') + e.recusa()) +
-                       kNadaSubstituido,
-                   TipoDialogo::Aviso);
+        MensagemFalha((aviso.isEmpty() ? e.recusa() : aviso + QLatin1Char('\r') + e.recusa()) +
+                      kNadaSubstituido);
         return Fim::Falhou;
     } catch (const std::exception& e) {
         arquivos_.clear();
@@ -253,7 +252,7 @@ void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
         texto += QLatin1Char('\r') + pastaQueFica;
     arquivos_.clear();
     completos_ = 0;
-    MensagemOK(texto + kNadaSubstituido, TipoDialogo::Aviso);
+    MensagemFalha(texto + kNadaSubstituido);
 }
 
 void TdmGeraBimestral::confereParada() const

@@ -173,7 +173,7 @@ TEST_F(ParamVIZIDTest, AFailedSaveRollsBackAndSaysSo)
     EXPECT_EQ(r.desfecho, DesfechoParametros::Falhou);
     EXPECT_TRUE(r.erro.contains(QStringLiteral("recusado"))) << r.erro;
     ASSERT_EQ(r.mensagens.size(), 1u);
-    EXPECT_EQ(r.mensagens[0].icon, ui::Icon::Error);
+    EXPECT_EQ(r.mensagens[0].icon, ui::Icon::Warning);
     EXPECT_FALSE(dm->Conexao.inTransaction());
     EXPECT_EQ(valores(QStringLiteral("select CODIGO_EMPRESA, USA_FUNDO from PARAMVIZID")),
               QStringList{QStringLiteral("2|S")});

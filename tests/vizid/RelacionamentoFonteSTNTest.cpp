@@ -287,7 +287,7 @@ TEST_F(RelacionamentoFonteTest, AFailedSaveKeepsEverythingPending)
     EXPECT_EQ(salvo.desfecho, DesfechoRelacionamento::Falhou);
     EXPECT_TRUE(salvo.erro.contains(QStringLiteral("fonte recusada"))) << salvo.erro;
     ASSERT_EQ(salvo.mensagens.size(), 1u);
-    EXPECT_EQ(salvo.mensagens[0].caption, QStringLiteral("Erro"));
+    EXPECT_EQ(salvo.mensagens[0].caption, QStringLiteral("Atenção"));
     EXPECT_EQ(gravada(102), QStringLiteral("<null>"));
     EXPECT_TRUE(core->temAlteracoes());
 

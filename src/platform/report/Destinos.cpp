@@ -75,7 +75,7 @@ QString salvaPdf(const Relatorio& relatorio, const QString& pasta)
             exportaPdf(relatorio, arquivo);
         } catch (const ErroRelatorio& e) {
             // The user may choose another place: the report is still there.
-            ui::messageBox(QStringLiteral("Atenção"), e.mensagem(), ui::Icon::Warning);
+            ui::failureBox(QStringLiteral("Atenção"), e.mensagem());
             return {};
         }
         return arquivo;

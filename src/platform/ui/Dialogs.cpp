@@ -82,6 +82,11 @@ Button messageBox(const QString& caption, const QString& text, Icon icon, Button
     return dialogs().message(Message{caption, text, icon, buttons});
 }
 
+Button failureBox(const QString& caption, const QString& text, Buttons buttons)
+{
+    return messageBox(caption, text, kFailureIcon, buttons);
+}
+
 QString chooseFolder(const QString& title, const QString& start)
 {
     return dialogs().chooseFolder(FolderRequest{title, start});

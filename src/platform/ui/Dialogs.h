@@ -98,6 +98,11 @@ std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> dialogs);
 
 // Shortcut: a message with the given caption, icon and buttons.
 Button messageBox(const QString& caption, const QString& text, Icon icon, Buttons buttons = Ok);
+// The icon of every failure told to the user: a save, a write, a read or a run that did not go
+// through is a warning, whichever screen tells it.
+inline constexpr Icon kFailureIcon = Icon::Warning;
+// Shortcut: a failure told to the user, with the failure icon.
+Button failureBox(const QString& caption, const QString& text, Buttons buttons = Ok);
 // Shortcut: a folder chosen through the dialogs in use.
 QString chooseFolder(const QString& title, const QString& start = {});
 // Shortcut: a file to write named through the dialogs in use.
