@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pastasaida/BasePastaSaida.h"
+#include "platform/os/Interrompida.h"
 #include "platform/os/UniqueFd.h"
 
 #include <QByteArray>
@@ -183,9 +184,9 @@ struct RespostaSistema
     bool repetida = false;
 };
 
-// How many times a call the system interrupted (EINTR) is made in all: a signal that keeps
-// coming ends the call with its interruption, never in a loop.
-constexpr int kTentativasInterrompida = 10;
+// A call the system interrupted (EINTR) is made again as the rest of the program makes one, up
+// to the same number of times in all.
+using os::kTentativasInterrompida;
 
 // Makes one system call on an item of the output folder, through the test seam: the seam is
 // asked first and an error it answers is the call's, the call not made (feitaE: made, and its

@@ -31,7 +31,8 @@ export VIZID_SETTINGS="$inst/vizid.ini" QT_QPA_PLATFORM=offscreen
 inicia_principal
 
 failures=0
-fail() { echo "FAIL $caso: $*" >&2; failures=$((failures + 1)); }
+falhas_do_caso=0
+fail() { echo "FAIL $caso: $*" >&2; failures=$((failures + 1)); falhas_do_caso=$((falhas_do_caso + 1)); }
 
 # The files of a bimester in a folder, with their digests.
 conjunto() { # <folder> <bimester>
@@ -83,7 +84,12 @@ confere() { # <folder> <expected set file>: the set, nothing hidden
   cmp -s "$2" "$work/agora.txt" || fail "the folder does not hold the expected set ($2)"
   [ -z "$(oculta "$1")" ] || fail "a hidden folder was left behind"
 }
-resumo() { echo "ok: $caso (exit $status): $(grep -v propagateSize "$1" | tr "\r\n" "  " | cut -c1-240)"; }
+# A case that failed is told as failed, with what the program said.
+resumo() {
+  local como=ok
+  [ "$falhas_do_caso" -eq 0 ] || como=FAILED
+  echo "$como: $caso (exit $status): $(grep -v propagateSize "$1" | tr "\r\n" "  " | cut -c1-240)"
+}
 
 # The previous set, then the new one from the changed database.
 mkdir -p "$work/anterior" "$work/novo"
@@ -98,7 +104,7 @@ conjunto "$work/novo" 2 >"$work/novo.txt"
 ini=$(find "$inst/dados" -iname VIZIDTALV.INI | head -1)
 
 novo_caso() { # <name>: a copy of the previous set of its own
-  caso=$1 saida="$work/$1"
+  caso=$1 saida="$work/$1" falhas_do_caso=0
   rm -rf "$saida"; cp -a "$work/anterior" "$saida"
 }
 
@@ -249,7 +255,7 @@ resumo "$work/err1.txt"
 # server database, which the embedded engine's file lock does not keep apart), each to be held
 # in its replacement. Only the one that holds the folder's lock gets there; the other, whenever
 # it reaches the folder, must be refused, then the holder completes its set.
-caso=duas-geracoes
+caso=duas-geracoes falhas_do_caso=0
 "$amostra" "$work/inst2" >/dev/null
 echo "UPDATE RECEIT SET VAREC = VAREC + 2;" | isql-fb -q -user SYSDBA "$work/inst2/dados/ARQ2025/TALV2025.FDB" >/dev/null
 mkdir -p "$work/outro"
@@ -307,6 +313,7 @@ fi
 mkdir -p "$work/pasta-pdf"
 mkfifo "$work/fila.pdf"
 while IFS='|' read -r caso pdf esperado; do
+  falhas_do_caso=0
   antes=$(ls -A "$work/pasta-pdf" | wc -l)
   status=0
   timeout 60 "$vizid" xy --relatorio Receita --bimestre 2 --pdf "$pdf" \
