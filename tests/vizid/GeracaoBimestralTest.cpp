@@ -513,7 +513,8 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
         EXPECT_TRUE(aviso.text.startsWith(QString::fromUtf8(caso.inicio).arg(saida())))
             << aviso.text.toStdString();
         if (caso.trecho) {
-            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(caso.trecho).arg(saida())))
+            EXPECT_TRUE(aviso.text.contains(
+                QString::fromUtf8(caso.trecho).replace(QStringLiteral("%1"), saida())))
                 << aviso.text.toStdString();
         }
         EXPECT_TRUE(aviso.text.endsWith(
