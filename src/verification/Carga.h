@@ -74,6 +74,11 @@ struct Bloco
     // only when none of them failed, so that a load that stops halfway or has a refused row
     // runs again.
     QString sentinela{};
+    // Codes the probe looks for that keep their places in the list, so that their rows take the
+    // keys they have always taken: when a row of the block failed, those of them that the block
+    // added are deleted again, so that the next load finds its probe short and writes the
+    // missing rows. For Vinculo the codes are groups, withdrawn with their codes.
+    QStringList retiradosSeFalhar{};
     // Statements taken as they stand, without the entity filter.
     bool semFiltro = false;
     // Closes the work dataset and clears its index at the end (also after a failure).
@@ -234,6 +239,13 @@ private:
     };
 
     int chaveProvisoria(ds::DataSet& dados, const QString& campoChave);
+    // Counts, or deletes, the rows of one of the block's withdrawable codes, in its scope.
+    qint64 linhasRetiraveis(const Bloco& bloco, const QString& codigo, bool apaga);
+    // The block's withdrawable codes that its table lacks, in the block's scope.
+    QStringList faltamRetiraveis(const Bloco& bloco);
+    // Deletes again the rows of the codes that the block added, and says in the error text that
+    // the next load tries the missing rows again, or that a code could not be withdrawn.
+    void retira(const Bloco& bloco, const QStringList& acrescentados);
     void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
     // Writes the sentinel rows when no row failed since `falhasAntes`, else keeps them back.
     // Either way, when a row is missing the error text says that the next load tries again.

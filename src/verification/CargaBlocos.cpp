@@ -266,9 +266,14 @@ bool Carga::bloco(const Bloco& b, const Lista& lista)
         // Into the probe's empty result every row is appended: only the codes the table lacks.
         const bool acrescenta = !b.sonda.isEmpty() && b.recarga.isEmpty();
         const int falhasAntes = falhas_;
+        const QStringList retiraveis = faltamRetiraveis(b);
         escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.semFiltro) : lista,
                 b.sentinela, b.fechaAoFim);
-        return falhas_ == falhasAntes;
+        if (falhas_ == falhasAntes)
+            return true;
+        if (!b.retiradosSeFalhar.isEmpty())
+            retira(b, retiraveis);
+        return false;
     };
     if (!b.fechaAoFim)
         return corpo();
@@ -281,6 +286,121 @@ bool Carga::bloco(const Bloco& b, const Lista& lista)
     }
     fecha();
     return escrito;
+}
+
+namespace {
+
+// The statements that find and delete the rows of one withdrawable code, in order; :C is the
+// code (for Vinculo, the group in three digits).
+struct RetiradaDoEscritor
+{
+    Escritor escritor;
+    std::initializer_list<const char*> tabelas; // the group's codes before the group
+    const char* coluna;
+    bool numerica = false; // compared by numeric value (FONRO)
+};
+
+const RetiradaDoEscritor kRetiradas[] = {
+    {Escritor::FonIduso, {"FONINDUSO"}, "FONINDUSO"},
+    {Escritor::FonGrupo, {"FONGRUPO"}, "FONGRUPO"},
+    {Escritor::FonCodigo, {"FONCODIGO"}, "FONCODIGO"},
+    {Escritor::FonRo, {"FONRO"}, "FONRO", true},
+    {Escritor::Vinculo, {"VINCODIGO", "VINGRUPO"}, "VINGRUPO"},
+};
+
+const RetiradaDoEscritor& retiradaDo(Escritor escritor)
+{
+    for (const RetiradaDoEscritor& r : kRetiradas)
+        if (r.escritor == escritor)
+            return r;
+    throw std::logic_error("um bloco deste escritor não retira códigos");
+}
+
+// The code as its rows hold it, bound to :C.
+QVariant valorRetirado(const RetiradaDoEscritor& r, const QString& codigo)
+{
+    if (r.escritor == Escritor::Vinculo)
+        return tresDigitos(codigo);
+    return r.numerica ? QVariant::fromValue(text::toInt64(codigo)) : QVariant(codigo);
+}
+
+// "o código 1" or "os códigos 1 e 2", for the texts about withdrawn codes.
+QString nomeiaCodigos(const QStringList& codigos)
+{
+    if (codigos.size() == 1)
+        return QStringLiteral("o código ") + codigos.front();
+    return QStringLiteral("os códigos ") +
+           codigos.mid(0, codigos.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+           codigos.back();
+}
+
+QString marca(const QStringList& codigos)
+{
+    return codigos.size() == 1 ? QStringLiteral("marca") : QStringLiteral("marcam");
+}
+
+} // namespace
+
+qint64 Carga::linhasRetiraveis(const Bloco& b, const QString& codigo, bool apaga)
+{
+    const RetiradaDoEscritor& r = retiradaDo(b.escritor);
+    qint64 linhas = 0;
+    for (const char* tabela : r.tabelas) {
+        QString sql =
+            (apaga ? QStringLiteral("DELETE FROM %1 WHERE %2 = :C")
+                   : QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) FROM %1 WHERE %2 = :C"))
+                .arg(QLatin1String(tabela), QLatin1String(r.coluna));
+        if (!b.semFiltro)
+            sql += filtro(sql);
+        fb::Statement st(a_.conexao(), sql);
+        st.bind(0, valorRetirado(r, codigo));
+        if (apaga) {
+            st.execute();
+            linhas += st.affectedRows();
+        } else if (st.fetch()) {
+            linhas += st.value(0).toInt();
+        }
+    }
+    return linhas;
+}
+
+QStringList Carga::faltamRetiraveis(const Bloco& b)
+{
+    QStringList faltam;
+    for (const QString& codigo : b.retiradosSeFalhar)
+        if (linhasRetiraveis(b, codigo, false) == 0)
+            faltam << codigo;
+    return faltam;
+}
+
+void Carga::retira(const Bloco& b, const QStringList& acrescentados)
+{
+    QStringList retirados;
+    QStringList recusados;
+    QString causa;
+    for (const QString& codigo : acrescentados) {
+        try {
+            if (linhasRetiraveis(b, codigo, true) > 0)
+                retirados << codigo;
+        } catch (const std::exception& e) {
+            recusados << codigo;
+            causa = QString::fromUtf8(e.what());
+        }
+    }
+    if (!recusados.isEmpty()) {
+        // The probe finds the code next time: the missing rows wait until it is deleted.
+        registraErro(causa);
+        a_.erros += QStringLiteral("\rNão foi possível retirar %1, que %2 a lista como gravada: a "
+                                   "próxima carga não grava as linhas que faltam.")
+                        .arg(nomeiaCodigos(recusados), marca(recusados));
+        return;
+    }
+    a_.erros += QStringLiteral("\rA próxima carga tenta gravar de novo as linhas que faltam");
+    if (!retirados.isEmpty()) {
+        a_.erros += QStringLiteral("; até lá a tabela fica sem %1, que %2 a lista como gravada")
+                        .arg(nomeiaCodigos(retirados), marca(retirados));
+    }
+    a_.erros += QLatin1Char('.');
 }
 
 int Carga::conta(const QString& sql, const QString& coluna)

@@ -16,8 +16,10 @@ namespace {
 constexpr Leitura kTodasAsEntidades{.semFiltro = true};
 
 // A part of 2019 to 2022 for the exercises from `de` to `ate`: its list is written when its
-// probe returns fewer than `minimo` rows. One of the probed codes comes after the others, and
-// only when none of them failed, so that a refused row leaves the probe short for the next load.
+// probe returns fewer than `minimo` rows. So that a refused row leaves the probe short for the
+// next load, either one of the probed codes (`sentinela`) comes after the others, and only when
+// none of them failed, or the probed codes keep their places (`retirados`, separated by spaces)
+// and a failure withdraws those the part added.
 struct Parte
 {
     int de;
@@ -26,6 +28,7 @@ struct Parte
     int minimo;
     const char* lista;
     const char* sentinela;
+    const char* retirados = "";
 };
 
 constexpr Parte kCodigos[] = {
@@ -48,7 +51,7 @@ constexpr Parte kCodigos[] = {
 
 constexpr Parte kGrupos[] = {
     {2019, 2020, "SELECT 1 FROM VINGRUPO WHERE VINGRUPO IN ('038', '075', '076') ", 3,
-     "2019-2020.VINGRUPO", "076"},
+     "2019-2020.VINGRUPO", "", "038 075 076"},
     // Groups 002 and 515, written above, take this list's names.
     {2020, 2020,
      "SELECT 1 FROM VINGRUPO WHERE  VINGRUPO IN ('083', '084', '085', '086', '087', '111', "
@@ -70,6 +73,7 @@ void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, co
             continue;
         Bloco bloco = modelo;
         bloco.sentinela = QLatin1String(p.sentinela);
+        bloco.retiradosSeFalhar = QString::fromLatin1(p.retirados).split(u' ', Qt::SkipEmptyParts);
         c.bloco(bloco, l[QLatin1String(p.lista)]);
     }
 }
@@ -107,12 +111,13 @@ void desde2023(Carga& c, const Listas& l, int ano)
 void ate2022(Carga& c, const Listas& l, int ano)
 {
     c.fecha();
-    // Either group marks the two as loaded: the second comes after the first, and only when it
-    // was stored.
-    if (c.linhas(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")) == 0)
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", "2",
-                        kTodasAsEntidades),
-                l["2019-2022.FONGRUPO"]);
+    // Either group marks the two as loaded: when one of them failed, the other is withdrawn.
+    if (c.linhas(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")) == 0) {
+        Bloco grupos = recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", "",
+                               kTodasAsEntidades);
+        grupos.retiradosSeFalhar = {QStringLiteral("1"), QStringLiteral("2")};
+        c.bloco(grupos, l["2019-2022.FONGRUPO"]);
+    }
     partes(c, l, ano, kCodigos,
            recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", "",
                    kTodasAsEntidades));

@@ -92,11 +92,11 @@ void secaoRO(Carga& c)
             {ano < 2025 ? "722" : "747", purgaDesde2023, "2024+.FONINDUSO", "2024+.FONCODIGO", ""});
         c.fecha();
         c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));
-        // From 2025 the list holds 3130: it comes after the other details, and only when none
-        // of them failed, so that a refused detail leaves the probe empty for the next load.
+        // From 2025 the list holds 3130, in its place: a refused detail withdraws it again, so
+        // that the next load finds the probe empty.
         if (c.trabalho().isEmpty()) {
             Bloco detalhes = recarga(Escritor::FonRo, "select * from FONRO");
-            detalhes.sentinela = QStringLiteral("3130");
+            detalhes.retiradosSeFalhar = {QStringLiteral("3130")};
             c.bloco(detalhes, l[QStringLiteral("2024+.FONRO")]);
         }
     } else if (ano == 2023) {

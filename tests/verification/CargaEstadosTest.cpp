@@ -243,8 +243,12 @@ const Recusa kRecusas[] = {
     // Probes of several codes: one of them waits for the other rows.
     Recusa{"MS2020Codigo", "MS", 2020, "FONCODIGO", "NEW.FONCODIGO = '65'", "FONCODIGO = 65", 2},
     Recusa{"MS2020Grupo", "MS", 2020, "VINGRUPO", "NEW.VINGRUPO = '083'", "VINGRUPO = 083", 3},
-    Recusa{"MS2019Grupo", "MS", 2019, "VINGRUPO", "NEW.VINGRUPO = '038'", "VINGRUPO = 038", 3},
+    // The probed groups keep their places: the refusal of 038 withdraws 075 and 076, each with
+    // its default code.
+    Recusa{"MS2019Grupo", "MS", 2019, "VINGRUPO", "NEW.VINGRUPO = '038'", "VINGRUPO = 038", 6},
+    // Either group marks the pair as loaded: the refusal of one withdraws the other.
     Recusa{"MS2019Fonte", "MS", 2019, "FONGRUPO", "NEW.FONGRUPO = '1'", "FONGRUPO = 1", 2},
+    Recusa{"MS2019Fonte2", "MS", 2019, "FONGRUPO", "NEW.FONGRUPO = '2'", "FONGRUPO = 2", 2},
     // A count of the whole table: a table holding only part of the list runs it again.
     Recusa{"PE2021", "PE", 2021, "FONRO", "NEW.FONRO = 90", "FONRO = 90", 1, false},
 };

@@ -151,6 +151,18 @@ TEST_F(FontesMS, TheGroupsAreSkippedWhenGroupOneOrTwoExists)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO"), 56);
 }
 
+// The application groups of 2019 keep the places of their list, the probed 038, 075 and 076
+// included, so every group takes the key of its place.
+TEST_F(FontesMS, The2019GroupsTakeTheirKeysInTheListsOrder)
+{
+    esvaziaTabelas();
+    carrega(2019);
+    EXPECT_EQ(coluna("SELECT VINGRUPO FROM VINGRUPO ORDER BY PK_VINGRUPO"),
+              cargateste::codigosEm(
+                  carga::listas(QStringLiteral("fontes_ms"))[QStringLiteral("2019-2020.VINGRUPO")],
+                  2019));
+}
+
 TEST_F(FontesMS, AFailingProbeEndsTheSectionWithItsMessage)
 {
     esvaziaTabelas();

@@ -232,6 +232,35 @@ TEST_F(FontesRO, DetalhesTemSondaPropria)
     }
 }
 
+// From 2025 the details' probed code 3130 keeps its place in the list, so that every detail
+// takes the key of its place. A refused detail withdraws it again (the refusal tables check the
+// next load); a withdrawal that the database refuses is told, never taken as done.
+TEST_F(FontesRO, OCodigoSondadoDosDetalhesFicaNoSeuLugar)
+{
+    esvaziaTabelas();
+    entidade("RO", 2025).ATUALIZA_FONTES();
+    QStringList naOrdem; // the details are numbers: 0000 is stored as 0
+    for (const QString& codigo : codigosEm(lista("2024+.FONRO"), 2025))
+        naOrdem << QString::number(codigo.toLongLong());
+    EXPECT_EQ(coluna(QStringLiteral("SELECT FONRO FROM FONRO ORDER BY PK_FONRO")), naOrdem);
+
+    esvaziaTabelas();
+    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'",
+             "CREATE TRIGGER TG_RECUSA FOR FONRO ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS "
+             "BEGIN IF (NEW.FONRO = 1002) THEN EXCEPTION E_RECUSA; END",
+             "CREATE TRIGGER TG_FICA FOR FONRO ACTIVE BEFORE DELETE POSITION 10 AS "
+             "BEGIN IF (OLD.FONRO = 3130) THEN EXCEPTION E_RECUSA; END"});
+    TVerificacoesCadastro& v = entidade("RO", 2025);
+    v.ATUALIZA_FONTES();
+    const QString erros = v.Erros();
+    EXPECT_TRUE(erros.startsWith(u("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(u("\rNão foi possível retirar o código 3130, que marca a lista como "
+                                 "gravada: a próxima carga não grava as linhas que faltam.")))
+        << erros.toStdString();
+    EXPECT_FALSE(erros.contains(u("A próxima carga tenta"))) << erros.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FONRO WHERE FONRO = 3130")), 1);
+}
+
 // A code that some record uses survives the purge; one that none uses goes, and comes back as a
 // new row when the list holds it.
 struct PurgaCaso
