@@ -92,11 +92,20 @@ struct Leitura
     bool fechaAoFim = true; // closes the work dataset and clears its index at the end
 };
 
+// The readings that many states' blocks share: every entity's rows, with the work dataset closed
+// at the end or left open on them for the next block.
+constexpr Leitura kTodasAsEntidades{.semFiltro = true};
+constexpr Leitura kTodasAsEntidadesAberta{.semFiltro = true, .fechaAoFim = false};
+
 // A reload block: the list written over the whole table that `sql` loads (the statement as the
 // state writes it), each row updating the row of its code or appending one. `indice` and
 // `sentinela` as in Bloco.
 Bloco recarga(Escritor escritor, const QString& sql, const QString& indice = {},
               const QString& sentinela = {}, Leitura leitura = {});
+// A block under its probe: written only when `sonda` finds no row, over the whole table that
+// `recarga` loads, or, without it, into the probe's empty result. The rest as in recarga.
+Bloco sondado(Escritor escritor, const QString& sonda, const QString& recarga = {},
+              const QString& indice = {}, const QString& sentinela = {}, Leitura leitura = {});
 
 // One run of a load: the writers, the blocks and the statements that the state sections use.
 class Carga

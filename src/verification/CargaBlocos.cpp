@@ -54,6 +54,14 @@ Bloco recarga(Escritor escritor, const QString& sql, const QString& indice,
                  .fechaAoFim = leitura.fechaAoFim};
 }
 
+Bloco sondado(Escritor escritor, const QString& sonda, const QString& recarga,
+              const QString& indice, const QString& sentinela, Leitura leitura)
+{
+    Bloco b = carga::recarga(escritor, recarga, indice, sentinela, leitura);
+    b.sonda = sonda;
+    return b;
+}
+
 QString Carga::filtro(const QString& sql) const
 {
     static const QRegularExpression temWhere(QStringLiteral("\\bWHERE\\b"),

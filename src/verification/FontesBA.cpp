@@ -10,17 +10,6 @@ namespace carga {
 
 namespace {
 
-Bloco sondado(Escritor escritor, const QString& sonda, const char* recarga,
-              const QString& sentinela, const char* indice = "")
-{
-    return Bloco{.escritor = escritor,
-                 .sonda = sonda,
-                 .recarga = QString::fromUtf8(recarga),
-                 .indice = QString::fromUtf8(indice),
-                 .sentinela = sentinela,
-                 .semFiltro = true};
-}
-
 // The groups are due when 605 is missing or, from 2024, 704 or 721: each probe runs only when
 // the one before found its group.
 bool gruposEmFalta(Carga& c, int exercicio)
@@ -49,8 +38,9 @@ void grupos(Carga& c, const Listas& l, int exercicio)
         return;
     }
     // The group the last probe looks for is written last.
-    c.bloco(sondado(Escritor::FonGrupo, {}, "select * from fongrupo",
-                    exercicio >= 2024 ? QStringLiteral("721") : QStringLiteral("605")),
+    c.bloco(sondado(Escritor::FonGrupo, {}, "select * from fongrupo", {},
+                    exercicio >= 2024 ? QStringLiteral("721") : QStringLiteral("605"),
+                    kTodasAsEntidades),
             l["2023+.FONGRUPO"]);
 }
 
@@ -58,7 +48,7 @@ void desde2023(Carga& c, const Listas& l, int exercicio)
 {
     c.bloco(sondado(Escritor::FonIduso,
                     QStringLiteral("select * from foninduso where foninduso = 9"),
-                    "select * from foninduso", QStringLiteral("9")),
+                    "select * from foninduso", {}, QStringLiteral("9"), kTodasAsEntidades),
             l["2023+.FONINDUSO"]);
     grupos(c, l, exercicio);
     // The probed detail is none of the list's: the list is rewritten on every load of a
@@ -66,7 +56,7 @@ void desde2023(Carga& c, const Listas& l, int exercicio)
     c.bloco(sondado(Escritor::FonRo,
                     exercicio >= 2025 ? QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '3030' ")
                                       : QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '7000' "),
-                    "SELECT * FROM FONRO", {}, "FONRO"),
+                    "SELECT * FROM FONRO", "FONRO", {}, kTodasAsEntidades),
             l["2023+.FONRO"]);
 }
 
@@ -79,8 +69,8 @@ void secaoBA(Carga& c)
     if (exercicio >= 2020) {
         // Into the probe's empty result; the work dataset stays open on it.
         Bloco b = sondado(Escritor::FonCodigo,
-                          QStringLiteral("select * from foncodigo where foncodigo = '55'"), "",
-                          QStringLiteral("55"));
+                          QStringLiteral("select * from foncodigo where foncodigo = '55'"), "", {},
+                          QStringLiteral("55"), kTodasAsEntidades);
         b.fechaAoFim = false;
         c.bloco(b, l["2020+.FONCODIGO"]);
     }

@@ -12,31 +12,21 @@ namespace {
 // Written only when the probe finds no row; then the rows go into the probe's empty result,
 // or into the whole table when a reload is given. The sentinel (empty when the probe looks for
 // a code the list lacks) is written last.
-Bloco sondado(Escritor escritor, const char* sonda, const char* indice, const char* sentinela,
-              const char* recarga = "")
-{
-    return Bloco{.escritor = escritor,
-                 .sonda = QString::fromUtf8(sonda),
-                 .recarga = QString::fromUtf8(recarga),
-                 .indice = QString::fromUtf8(indice),
-                 .sentinela = QString::fromUtf8(sentinela)};
-}
-
 void de2019(Carga& c, const Listas& l)
 {
     c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
             l["2019.FONINDUSO"]);
     // Group 116 is none of the list's groups: the groups are written again on every load of a
     // database without it, each row updated in place.
-    c.bloco(
-        sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '116'", "VINGRUPO", ""),
-        l["2019.VINGRUPO"]);
+    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '116'", {},
+                    "VINGRUPO", ""),
+            l["2019.VINGRUPO"]);
     // Likewise the pair 116/040: the four codes are updated in place on every load.
     c.bloco(sondado(Escritor::VinGrupoVinCodigo,
                     "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ",
-                    "VINGRUPO;VINCODIGO", "", "SELECT * FROM VINCODIGO "),
+                    "SELECT * FROM VINCODIGO ", "VINGRUPO;VINCODIGO", ""),
             l["2019.VINCODIGO"]);
-    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1990000003 ", "FONRO",
+    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1990000003 ", {}, "FONRO",
                     "1990000003"),
             l["2019.FONRO"]);
 }
@@ -45,31 +35,31 @@ void ate2021(Carga& c, const Listas& l)
 {
     c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
             l["-2021.FONINDUSO"]);
-    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '971'", "VINGRUPO",
-                    "971"),
+    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '971'", {},
+                    "VINGRUPO", "971"),
             l["-2021.VINGRUPO"]);
-    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1971000000 ", "FONRO",
+    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1971000000 ", {}, "FONRO",
                     "1971000000"),
             l["-2021.FONRO"]);
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1500000000 ", "FONRO",
+    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1500000000 ", {}, "FONRO",
                     "1500000000"),
             l["2022.FONRO"]);
-    c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '500' ", "", "500",
-                    "select * from fongrupo "),
+    c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '500' ",
+                    "select * from fongrupo ", "", "500"),
             l["2022.FONGRUPO"]);
 }
 
 void desde2023(Carga& c, const Listas& l)
 {
-    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1502000000 ", "FONRO",
+    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1502000000 ", {}, "FONRO",
                     "1502000000"),
             l["2023+.FONRO"]);
-    c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '803' ", "", "803",
-                    "select * from fongrupo "),
+    c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '803' ",
+                    "select * from fongrupo ", "", "803"),
             l["2023+.FONGRUPO"]);
 }
 

@@ -10,19 +10,17 @@ namespace carga {
 
 namespace {
 
-// Statements without the entity filter; the work dataset stays open after each block.
-constexpr Leitura kLeitura{.semFiltro = true, .fechaAoFim = false};
-
 // `sentinela`: the source code the probe looks for, written last.
 void escreveTudo(Carga& c, const Listas& l, const char* codigos, const char* grupos,
                  const char* sentinela = "")
 {
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", {}, {}, kLeitura),
+    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", {}, {}, kTodasAsEntidadesAberta),
             l[QStringLiteral("2021+.FONGRUPO")]);
-    Bloco fontes = recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", {}, {}, kLeitura);
+    Bloco fontes =
+        recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", {}, {}, kTodasAsEntidadesAberta);
     fontes.sentinela = QLatin1String(sentinela);
     c.bloco(fontes, l[QString::fromLatin1(codigos)]);
-    c.bloco(recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO", {}, {}, kLeitura),
+    c.bloco(recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO", {}, {}, kTodasAsEntidadesAberta),
             l[QString::fromLatin1(grupos)]);
 }
 

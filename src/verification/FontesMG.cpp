@@ -37,13 +37,10 @@ const RamoAntigo kRamosAntigos[] = {
      "2022.VINGRUPO", "", "034"},
 };
 
-// No statement carries the entity filter; the reloads leave the work dataset open.
-constexpr Leitura kLeitura{.semFiltro = true, .fechaAoFim = false};
-
 // UpsertVinculo loads the work dataset itself for every row.
 Bloco vinculos(const char* sentinela = "")
 {
-    return recarga(Escritor::Vinculo, {}, {}, QLatin1String(sentinela), kLeitura);
+    return recarga(Escritor::Vinculo, {}, {}, QLatin1String(sentinela), kTodasAsEntidadesAberta);
 }
 
 void purgaCodigosSemUso(Carga& c)
@@ -92,13 +89,15 @@ void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
     // The probe's code comes after everything else, and only when no row before it failed.
     c.sobSonda([&] {
         purgaCodigosSemUso(c);
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso", {}, {}, kLeitura),
-                l[QStringLiteral("2019-2022.FONINDUSO")]);
+        c.bloco(
+            recarga(Escritor::FonIduso, "select * from foninduso", {}, {}, kTodasAsEntidadesAberta),
+            l[QStringLiteral("2019-2022.FONINDUSO")]);
         normalizaGrupos(c);
         c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {},
-                        QLatin1String(ramo.grupoFonte), kLeitura),
+                        QLatin1String(ramo.grupoFonte), kTodasAsEntidadesAberta),
                 l[QStringLiteral("2019-2022.FONGRUPO")]);
-        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo", {}, {}, kLeitura),
+        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo", {}, {},
+                        kTodasAsEntidadesAberta),
                 l[QStringLiteral("2019-2022.FONCODIGO")]);
         purgaAplicacoes(c, ramo.ano == 2019);
         c.bloco(vinculos(ramo.grupoAplicacao), l[QString::fromLatin1(ramo.grupos)]);
@@ -116,14 +115,18 @@ void composicaoDesde2023(Carga& c, const Listas& l)
     // The detail the probe looks for first comes after everything else, and only when no row
     // before it failed.
     c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", {}, {}, kLeitura),
+        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", {}, {},
+                        kTodasAsEntidadesAberta),
                 l[QStringLiteral("2023+.FONINDUSO")]);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo ", {}, {}, kLeitura),
-                l[QStringLiteral("2023+.FONGRUPO")]);
-        c.bloco(recarga(Escritor::FonCodigo, "select * from FONCODIGO", {}, {}, kLeitura),
+        c.bloco(
+            recarga(Escritor::FonGrupo, "select * from fongrupo ", {}, {}, kTodasAsEntidadesAberta),
+            l[QStringLiteral("2023+.FONGRUPO")]);
+        c.bloco(recarga(Escritor::FonCodigo, "select * from FONCODIGO", {}, {},
+                        kTodasAsEntidadesAberta),
                 l[QStringLiteral("2023+.FONCODIGO")]);
-        c.bloco(recarga(Escritor::FonRo, "select * from FONRO ", {}, detalhe, kLeitura),
-                l[QStringLiteral("2023+.FONRO")]);
+        c.bloco(
+            recarga(Escritor::FonRo, "select * from FONRO ", {}, detalhe, kTodasAsEntidadesAberta),
+            l[QStringLiteral("2023+.FONRO")]);
         c.bloco(vinculos(), l[QStringLiteral("2023+.VINGRUPO")]);
     });
 }

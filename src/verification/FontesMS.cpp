@@ -12,9 +12,6 @@ namespace carga {
 
 namespace {
 
-// No statement of these blocks carries the entity filter.
-constexpr Leitura kTodasAsEntidades{.semFiltro = true};
-
 // A part of 2019 to 2022 for the exercises from `de` to `ate`: its list is written when its
 // probe returns fewer than `minimo` rows. So that a refused row leaves the probe short for the
 // next load, either one of the probed codes (`sentinela`) comes after the others, and only when

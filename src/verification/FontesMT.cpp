@@ -12,9 +12,6 @@ namespace carga {
 
 namespace {
 
-// No statement of these blocks carries the entity filter.
-constexpr Leitura kTodasAsEntidades{.semFiltro = true};
-
 const Listas& dados()
 {
     return listas(QStringLiteral("fontes_mt"));

@@ -14,29 +14,19 @@ namespace {
 
 // Written only when the probe finds no row; then the rows go into the probe's empty result, or
 // into the whole table when a reload is given. The sentinel is written last.
-Bloco sondado(Escritor escritor, const char* sonda, const char* indice, const char* sentinela,
-              const char* recarga = "")
-{
-    return Bloco{.escritor = escritor,
-                 .sonda = QString::fromUtf8(sonda),
-                 .recarga = QString::fromUtf8(recarga),
-                 .indice = QString::fromUtf8(indice),
-                 .sentinela = QString::fromUtf8(sentinela)};
-}
-
 void de2019(Carga& c, const Listas& l)
 {
     c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
             l["2019-2021.FONINDUSO"]);
     // Groups 116, 117, 410 and 420 come several times: each call renames the group and its
     // code 000, so the last name stays.
-    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ", "VINGRUPO",
-                    "116"),
+    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ", {},
+                    "VINGRUPO", "116"),
             l["2019.VINGRUPO"]);
     // The codes go into the probe's empty result, so only the pairs the table lacks are
     // offered: the pair 117/000, which the groups' block has just written, keeps its row.
     c.bloco(sondado(Escritor::VinGrupoVinCodigo,
-                    "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ",
+                    "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ", {},
                     "VINGRUPO;VINCODIGO", "116"),
             l["2019.VINCODIGO"]);
 }
@@ -45,13 +35,13 @@ void de2020(Carga& c, const Listas& l)
 {
     c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
             l["2019-2021.FONINDUSO"]);
-    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ", "VINGRUPO",
-                    "560", "SELECT * FROM VINGRUPO "),
+    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ",
+                    "SELECT * FROM VINGRUPO ", "VINGRUPO", "560"),
             l["2020.VINGRUPO"]);
     // The pairs 116/000 and 117/000, written with the groups, are renamed; the others appended.
     c.bloco(sondado(Escritor::VinGrupoVinCodigo,
                     "SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' ",
-                    "VINGRUPO;VINCODIGO", "214", "SELECT * FROM VINCODIGO "),
+                    "SELECT * FROM VINCODIGO ", "VINGRUPO;VINCODIGO", "214"),
             l["2020.VINCODIGO"]);
 }
 

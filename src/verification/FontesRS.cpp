@@ -11,9 +11,6 @@ namespace carga {
 
 namespace {
 
-// No statement of the section carries the entity filter.
-constexpr Leitura kTodasAsEntidades{.semFiltro = true};
-
 // The probe of one source code; the probes of a chain stop at the first code missing.
 QString sondaCodigo(const char* codigo)
 {

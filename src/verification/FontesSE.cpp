@@ -9,16 +9,6 @@ namespace carga {
 
 namespace {
 
-Bloco detalhes(const char* sonda, const char* recarga, const char* sentinela)
-{
-    return Bloco{.escritor = Escritor::FonRo,
-                 .sonda = QString::fromUtf8(sonda),
-                 .recarga = QString::fromUtf8(recarga),
-                 .sentinela = QString::fromUtf8(sentinela),
-                 .semFiltro = true,
-                 .fechaAoFim = false};
-}
-
 } // namespace
 
 void secaoSE(Carga& c)
@@ -27,13 +17,18 @@ void secaoSE(Carga& c)
     const int exercicio = c.exercicio();
     if (exercicio >= 2023)
         // Once 16593220 exists the list counts as loaded.
-        c.bloco(detalhes("select first 1 fonro from fonro where fonro = '16593220' ",
-                         "select * from fonro ", "16593220"),
+        c.bloco(sondado(Escritor::FonRo,
+                        "select first 1 fonro from fonro where fonro = '16593220' ",
+                        "select * from fonro ", {}, "16593220", kTodasAsEntidadesAberta),
                 l["2023+.FONRO"]);
     else if (exercicio == 2022)
-        c.bloco(detalhes("", "select * from fonro", ""), l["2022.FONRO"]);
+        c.bloco(
+            sondado(Escritor::FonRo, "", "select * from fonro", {}, "", kTodasAsEntidadesAberta),
+            l["2022.FONRO"]);
     else if (exercicio >= 2020)
-        c.bloco(detalhes("", "select * from fonro", ""), l["2020-2021.FONRO"]);
+        c.bloco(
+            sondado(Escritor::FonRo, "", "select * from fonro", {}, "", kTodasAsEntidadesAberta),
+            l["2020-2021.FONRO"]);
 }
 
 } // namespace carga

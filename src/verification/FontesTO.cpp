@@ -11,29 +11,21 @@ namespace {
 
 // Written only when the probe finds no row: into the whole table when a reload is given, else
 // into the probe's empty result. The sentinel is written last.
-Bloco sondado(Escritor escritor, const char* sonda, const char* recarga, const char* sentinela)
-{
-    return Bloco{.escritor = escritor,
-                 .sonda = QString::fromUtf8(sonda),
-                 .recarga = QString::fromUtf8(recarga),
-                 .sentinela = QString::fromUtf8(sentinela),
-                 .semFiltro = true};
-}
-
 // Row 9 counts as loaded only with its own description, so a changed description is restored.
 void identificadores(Carga& c, const Listas& l)
 {
     c.bloco(sondado(Escritor::FonIduso,
                     "select * from foninduso where foninduso = 9 and descricao = 'Recursos "
                     "Condicionados' ",
-                    "select * from foninduso", "9"),
+                    "select * from foninduso", {}, "9", kTodasAsEntidades),
             l["2022+.FONINDUSO"]);
 }
 
 // The detail 0 is written only while the table has none; an existing row keeps its description.
 void detalhe(Carga& c, const Listas& l)
 {
-    c.bloco(sondado(Escritor::FonRo, "select * from fonro where fonro = 0", "", "0"),
+    c.bloco(sondado(Escritor::FonRo, "select * from fonro where fonro = 0", "", {}, "0",
+                    kTodasAsEntidades),
             l["2022+.FONRO"]);
 }
 
@@ -41,10 +33,10 @@ void de2022(Carga& c, const Listas& l)
 {
     identificadores(c, l);
     c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '500' ",
-                    "select * from fongrupo", "500"),
+                    "select * from fongrupo", {}, "500", kTodasAsEntidades),
             l["2022.FONGRUPO"]);
     c.bloco(sondado(Escritor::FonCodigo, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' ",
-                    "SELECT * FROM FONCODIGO", "9020"),
+                    "SELECT * FROM FONCODIGO", {}, "9020", kTodasAsEntidades),
             l["2022+.FONCODIGO"]);
     detalhe(c, l);
 }
@@ -54,16 +46,16 @@ void desde2023(Carga& c, const Listas& l)
 {
     identificadores(c, l);
     c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '604' ",
-                    "select * from fongrupo", "604"),
+                    "select * from fongrupo", {}, "604", kTodasAsEntidades),
             l["2023+.FONGRUPO"]);
     // From 2025 the codes 3130 and 3140 join the list, and 3130 guards it.
     if (c.exercicio() >= 2025)
         c.bloco(sondado(Escritor::FonCodigo, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '3130' ",
-                        "SELECT * FROM FONCODIGO", "3130"),
+                        "SELECT * FROM FONCODIGO", {}, "3130", kTodasAsEntidades),
                 l["2022+.FONCODIGO"]);
     else
         c.bloco(sondado(Escritor::FonCodigo, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' ",
-                        "SELECT * FROM FONCODIGO", "9020"),
+                        "SELECT * FROM FONCODIGO", {}, "9020", kTodasAsEntidades),
                 l["2022+.FONCODIGO"]);
     detalhe(c, l);
 }
