@@ -1,6 +1,7 @@
 #include "pastasaida/PastaSaida.h"
 
 #include "pastasaida/DescartePasta.h"
+#include "pastasaida/DesfazimentoConjunto.h"
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
 #include "pastasaida/RecuperacaoPastaSaida.h"
@@ -603,60 +604,57 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
     };
     // Back to the old set: every move back is proven first; then the journal says so, and the
     // moves this run made are taken back, the last first.
+    using Etapa = DesfazimentoFalhou::Etapa;
     try {
-        trocas.prova(estados, EstadoArquivo::Esperando);
-        if (!podeGravar(*oculta))
-            throw ErroPastaSaida(
-                QStringLiteral("este usuário não pode gravar na pasta %1").arg(oculta->path()),
-                Causa::Sistema, EACCES, oculta->path());
-    } catch (const ErroPastaSaida& e) {
-        throw falhou(QStringLiteral("A substituição não pôde ser desfeita (%1: %2), e nada foi "
-                                    "movido de volta: %3")
-                         .arg(e.path(), e.message(), comoFicou()));
-    }
-    try {
-        gravaDiario(Fase::Desfazendo);
-    } catch (const ErroPastaSaida& e) {
-        // A journal whose name the new phase took is written, whatever failed after.
-        if (DiarioPastaProvisoria::faseGravada(*oculta) != Fase::Desfazendo)
+        desfazConjunto(trocas, estados, *oculta, [this] {
+            try {
+                gravaDiario(Fase::Desfazendo);
+            } catch (const ErroPastaSaida&) {
+                // A journal whose name the new phase took is written, whatever failed after.
+                if (DiarioPastaProvisoria::faseGravada(*oculta) != Fase::Desfazendo)
+                    throw;
+            }
+        });
+    } catch (const DesfazimentoFalhou& e) {
+        switch (e.etapa()) {
+        case Etapa::Prova:
+            throw falhou(QStringLiteral("A substituição não pôde ser desfeita (%1: %2), e nada foi "
+                                        "movido de volta: %3")
+                             .arg(e.path(), e.message(), comoFicou()));
+        case Etapa::Diario:
             throw falhou(QStringLiteral("A substituição não pôde ser desfeita (%1), e nada foi "
                                         "movido de volta: %2")
                              .arg(e.message(), comoFicou()));
+        case Etapa::Volta:
+            throw falhou(QStringLiteral("Os arquivos anteriores não puderam ser todos restaurados "
+                                        "(%1: %2): %3")
+                             .arg(e.path(), e.message(), comoFicou()));
+        case Etapa::Disco:
+            // Every move was taken back, but not put on disk: the journal stays, so that a start
+            // after a power loss finds what to take back.
+            throw falhou(
+                QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a volta "
+                               "não pôde ser gravada no disco (%1): a pasta provisória %2 "
+                               "foi mantida, e a próxima geração nesta pasta, ou a próxima "
+                               "abertura do programa, confere a restauração "
+                               "(completando-a, se o disco a tiver perdido) e remove essa "
+                               "pasta.")
+                    .arg(e.message(), oculta->path()));
+        case Etapa::Conferencia:
+            // Every old file is back only while "anteriores" holds none: the hidden folder, whose
+            // removal would take what it holds, is kept otherwise.
+            throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a pasta "
+                                        "%1 não pôde ser conferida (%2): ela foi mantida, e a "
+                                        "próxima geração nesta pasta, ou a próxima abertura do "
+                                        "programa, confere a restauração e remove essa pasta.")
+                             .arg(aParte, e.message()));
+        case Etapa::Ficaram:
+            throw falhou(
+                QStringLiteral("Os arquivos anteriores de %1 não voltaram ao seu lugar: %2")
+                    .arg(e.ficaram().join(QStringLiteral(", ")), proximaRecuperacao(trocas)));
+        }
+        throw;
     }
-    try {
-        trocas.leva(estados, EstadoArquivo::Esperando);
-    } catch (const ErroPastaSaida& e) {
-        throw falhou(QStringLiteral("Os arquivos anteriores não puderam ser todos restaurados "
-                                    "(%1: %2): %3")
-                         .arg(e.path(), e.message(), comoFicou()));
-    }
-    // Every move was taken back, but not put on disk: the journal stays, so that a start after a
-    // power loss finds what to take back.
-    try {
-        trocas.sincroniza();
-    } catch (const ErroPastaSaida& e) {
-        throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a volta não "
-                                    "pôde ser gravada no disco (%1): a pasta provisória %2 foi "
-                                    "mantida, e a próxima geração nesta pasta, ou a próxima "
-                                    "abertura do programa, confere a restauração (completando-a, "
-                                    "se o disco a tiver perdido) e remove essa pasta.")
-                         .arg(e.message(), oculta->path()));
-    }
-    // Every old file is back only while "anteriores" holds none: the hidden folder, whose
-    // removal would take what it holds, is kept otherwise.
-    QStringList ficaram;
-    try {
-        ficaram = trocas.anterioresAParte();
-    } catch (const ErroPastaSaida& e) {
-        throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a pasta %1 "
-                                    "não pôde ser conferida (%2): ela foi mantida, e a próxima "
-                                    "geração nesta pasta, ou a próxima abertura do programa, "
-                                    "confere a restauração e remove essa pasta.")
-                         .arg(aParte, e.message()));
-    }
-    if (!ficaram.isEmpty())
-        throw falhou(QStringLiteral("Os arquivos anteriores de %1 não voltaram ao seu lugar: %2")
-                         .arg(ficaram.join(QStringLiteral(", ")), proximaRecuperacao(trocas)));
     pendente = false;
     throw falha;
 }

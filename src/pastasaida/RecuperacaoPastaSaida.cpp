@@ -1,6 +1,7 @@
 #include "pastasaida/RecuperacaoPastaSaida.h"
 
 #include "pastasaida/DescartePasta.h"
+#include "pastasaida/DesfazimentoConjunto.h"
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
 #include "pastasaida/TravaPastaSaida.h"
@@ -177,34 +178,21 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
                 avante = e;
             }
             try {
-                trocas.prova(estados, EstadoArquivo::Esperando);
-                if (!podeGravar(oculta))
-                    throw ErroPastaSaida(QStringLiteral("este usuário não pode gravar na pasta %1")
-                                             .arg(oculta.path()),
-                                         Causa::Sistema, EACCES, oculta.path());
-            } catch (const ErroPastaSaida& e) {
-                if (e.mesmaCausa(*avante))
+                desfazConjunto(trocas, estados, oculta, [&] {
+                    DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
+                    r.etapa = Etapa::Desfazendo;
+                });
+            } catch (const DesfazimentoFalhou& e) {
+                if (e.etapa() != DesfazimentoFalhou::Etapa::Prova || e.mesmaCausa(*avante))
                     throw;
                 throw ErroPastaSaida(QStringLiteral("a substituição não pode ser completada (%1) "
                                                     "nem desfeita (%2)")
                                          .arg(avante->message(), e.message()),
                                      e.causa(), e.erro(), e.path());
             }
-            DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
         } else {
-            trocas.prova(estados, EstadoArquivo::Esperando);
+            desfazConjunto(trocas, estados, oculta, {});
         }
-        r.etapa = Etapa::Desfazendo;
-        trocas.leva(estados, EstadoArquivo::Esperando);
-        trocas.sincroniza();
-        // Every old file is back only while "anteriores" holds none: the folder is kept
-        // otherwise, and its removal takes nothing.
-        if (const QStringList ficaram = trocas.anterioresAParte(); !ficaram.isEmpty())
-            throw ErroPastaSaida(
-                QStringLiteral("os arquivos anteriores de %1 não voltaram ao seu "
-                               "lugar e continuam em %2")
-                    .arg(ficaram.join(QStringLiteral(", ")), oculta.caminho(kAnteriores)),
-                Causa::Inesperado, 0, oculta.caminho(kAnteriores));
         r.movidos = trocas.movidos();
         r.desfecho = Desfecho::Restaurada;
     } catch (const ErroPastaSaida&) {
