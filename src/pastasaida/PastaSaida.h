@@ -296,7 +296,7 @@ public:
     // a call after publica() is an ErroPastaSaida (Uso).
     ArquivoNovo criaArquivo(const QString& final);
     // The final paths, in the order they were asked for.
-    const QStringList& finais() const;
+    QStringList finais() const;
     // The hidden folder.
     const QString& pasta() const;
     // Moves every file over its final path; each must be written and on disk by then
@@ -307,7 +307,7 @@ public:
     void publica();
     // What each file of the set holds, in finais() order, read from the run's own file before
     // the replacement (not through its name, which someone may give to another item later).
-    const QList<QByteArray>& conteudos() const;
+    QList<QByteArray> conteudos() const;
     // A failed replacement whose undo stopped halfway, or could not begin: the files wait in the
     // hidden folder for the next recovery.
     bool anterioresPendentes() const;
