@@ -76,24 +76,6 @@ TravaPastaSaida travaSaida(const PastaAberta& saida)
     }
 }
 
-// Removes a hidden folder that has nothing left to move; what became of it.
-RemocaoPasta removeOculta(const PastaAberta& saida, const PastaAberta& oculta,
-                          const QByteArray& nome)
-{
-    RemocaoPasta remocao;
-    QByteArray onde = nome;
-    try {
-        remocao.erro = descartaPasta(saida, oculta, nome, false, &onde);
-        remocao.removida = true;
-    } catch (const ErroPastaSaida& e) {
-        remocao.erro = e;
-        remocao.removivel = !impedeParaSempre(e);
-        remocao.semPermissao = semPermissaoEm(e);
-    }
-    remocao.pasta = saida.caminho(onde);
-    return remocao;
-}
-
 // A failure of the run's start, with what the user must know of a hidden folder it leaves.
 ErroPastaSaida comPastaQueFica(const ErroPastaSaida& e, const RemocaoPasta& remocao)
 {
@@ -133,7 +115,7 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                 travaNova(*oculta);
             } catch (const ErroPastaSaida& erro) {
                 // The folder holds nothing yet: it goes, or the text names it.
-                const RemocaoPasta remocao = removeOculta(saida, *oculta, nome);
+                const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, false);
                 oculta.reset();
                 throw comPastaQueFica(erro, remocao);
             }
@@ -264,9 +246,9 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, ObservaPast
         d.saida.sincroniza();
         d.gravaDiario(Fase::Gravando);
     } catch (const ErroPastaSaida& e) {
-        throw comPastaQueFica(e, removeOculta(d.saida, *d.oculta, d.nomeOculta));
+        throw comPastaQueFica(e, descartaPasta(d.saida, *d.oculta, d.nomeOculta, false));
     } catch (...) {
-        removeOculta(d.saida, *d.oculta, d.nomeOculta);
+        descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
         throw;
     }
 }
@@ -275,11 +257,8 @@ ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
 {
     if (d_->pendente || !d_->oculta || d_->remocao)
         return;
-    try {
-        descartaPasta(d_->saida, *d_->oculta, d_->nomeOculta, false);
-    } catch (const ErroPastaSaida&) {
-        // It holds nothing the output folder needs: the next recovery removes it.
-    }
+    // It holds nothing the output folder needs: one that stays, the next recovery removes.
+    descartaPasta(d_->saida, *d_->oculta, d_->nomeOculta, false);
 }
 
 QStringList ConjuntoArquivosVIZID::finais() const
@@ -323,7 +302,7 @@ RemocaoPasta ConjuntoArquivosVIZID::removePasta()
                 .arg(d.oculta->path()),
             d.oculta->path());
     if (!d.remocao)
-        d.remocao = removeOculta(d.saida, *d.oculta, d.nomeOculta);
+        d.remocao = descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
     return *d.remocao;
 }
 

@@ -166,7 +166,6 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
         std::vector<EstadoArquivo> estados = trocas.estados();
         r.arquivos = static_cast<int>(trocas.tamanho());
         if (diario.fase == Fase::Substituindo) {
-            std::optional<ErroPastaSaida> avante;
             try {
                 trocas.prova(estados, EstadoArquivo::NoLugar);
                 trocas.leva(estados, EstadoArquivo::NoLugar);
@@ -174,21 +173,21 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
                 r.movidos = trocas.movidos();
                 r.desfecho = Desfecho::Concluida;
                 return;
-            } catch (const ErroPastaSaida& e) {
-                avante = e;
-            }
-            try {
-                desfazConjunto(trocas, estados, oculta, [&] {
-                    DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
-                    r.etapa = Etapa::Desfazendo;
-                });
-            } catch (const DesfazimentoFalhou& e) {
-                if (e.etapa() != DesfazimentoFalhou::Etapa::Prova || e.mesmaCausa(*avante))
-                    throw;
-                throw ErroPastaSaida(QStringLiteral("a substituição não pode ser completada (%1) "
-                                                    "nem desfeita (%2)")
-                                         .arg(avante->message(), e.message()),
-                                     e.causa(), e.erro(), e.path());
+            } catch (const ErroPastaSaida& avante) {
+                // The set cannot complete: the old one comes back.
+                try {
+                    desfazConjunto(trocas, estados, oculta, [&] {
+                        DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
+                        r.etapa = Etapa::Desfazendo;
+                    });
+                } catch (const DesfazimentoFalhou& e) {
+                    if (e.etapa() != DesfazimentoFalhou::Etapa::Prova || e.mesmaCausa(avante))
+                        throw;
+                    throw ErroPastaSaida(QStringLiteral("a substituição não pode ser completada "
+                                                        "(%1) nem desfeita (%2)")
+                                             .arg(avante.message(), e.message()),
+                                         e.causa(), e.erro(), e.path());
+                }
             }
         } else {
             desfazConjunto(trocas, estados, oculta, {});
@@ -343,17 +342,14 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     // Nothing is left to move: a folder that cannot go stays, harmless.
     // One that stays is told by the name it stays at.
     QByteArray onde = nome;
-    try {
-        if (const std::optional<ErroPastaSaida> naoGravada =
-                descartaPasta(saida, *oculta, nome, descarte, &onde))
-            r.erro = naoGravada->message();
-        r.removida = true;
-    } catch (const ErroPastaSaida& e) {
+    const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, descarte, &onde);
+    r.removida = remocao.removida;
+    if (remocao.erro)
+        r.erro = remocao.erro->message();
+    if (!remocao.removida)
         r.nome = onde;
-        r.erro = e.message();
-        r.removivel = !impedeParaSempre(e);
-        r.semPermissao = semPermissaoEm(e);
-    }
+    r.removivel = remocao.removivel;
+    r.semPermissao = remocao.semPermissao;
     return r;
 }
 
