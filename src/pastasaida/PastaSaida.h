@@ -138,7 +138,9 @@ struct PastaRecuperada
     QString semPermissao;
     // This user may give it another name in the output folder.
     bool renomeavel = false;
-    QString erro;
+    // What stopped its recovery (Falhou, or Alheia when it could not be read), or its removal
+    // (removida: the output folder's sync after it).
+    std::optional<ErroPastaSaida> erro;
     QString tipo; // what a NaoPasta is
     QString dono; // the user who owns it
     // It holds a folder "anteriores" (the old files a replacement set aside).
@@ -160,14 +162,15 @@ struct RecuperacaoPastaSaida
 {
     QString saida;                       // the output folder looked at
     std::vector<PastaRecuperada> pastas; // empty too when another run holds the folder
-    // The folder could not be read or locked: the hidden folders in it could not be looked at.
-    QString erro;
+    // The folder could not be read or locked (why): the hidden folders in it could not be
+    // looked at.
+    std::optional<ErroPastaSaida> erro;
     // Another process holds the folder's lock (who, where the system tells it): nothing was
     // looked at now.
     QString emUso;
     // The folder looked at.
     Identidade identidade;
-    bool vazia() const { return pastas.empty() && erro.isEmpty() && emUso.isEmpty(); }
+    bool vazia() const { return pastas.empty() && !erro && emUso.isEmpty(); }
     // What earlier runs left could not be looked at, or some hidden folder could still move
     // files: no new run goes into the folder.
     bool falhou() const;

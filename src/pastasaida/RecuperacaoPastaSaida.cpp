@@ -255,7 +255,7 @@ void leAlheia(const PastaAberta& saida, const PastaAberta& oculta, PastaRecupera
         }
     } catch (const ErroPastaSaida& e) {
         r.pendente = true;
-        r.erro = e.message();
+        r.erro = e;
     }
 }
 
@@ -336,7 +336,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     } catch (const ErroPastaSaida& e) {
         r.desfecho = propria ? Desfecho::Falhou : Desfecho::Alheia;
         r.pendente = true;
-        r.erro = e.message();
+        r.erro = e;
         return r;
     }
     // Nothing is left to move: a folder that cannot go stays, harmless.
@@ -344,8 +344,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     QByteArray onde = nome;
     const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, descarte, &onde);
     r.removida = remocao.removida;
-    if (remocao.erro)
-        r.erro = remocao.erro->message();
+    r.erro = remocao.erro;
     if (!remocao.removida)
         r.nome = onde;
     r.removivel = remocao.removivel;
@@ -363,7 +362,7 @@ bool PastaRecuperada::impede() const
 
 bool RecuperacaoPastaSaida::falhou() const
 {
-    if (!erro.isEmpty())
+    if (erro)
         return true;
     return std::any_of(pastas.begin(), pastas.end(),
                        [](const PastaRecuperada& p) { return p.impede(); });
@@ -393,7 +392,7 @@ RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
         resultado.identidade = saida.estado().identidade;
         nomes = saida.lista();
     } catch (const ErroPastaSaida& e) {
-        resultado.erro = e.message();
+        resultado.erro = e;
         return resultado;
     }
     for (const QByteArray& nome : nomes)
@@ -412,7 +411,7 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta ob
     try {
         saida = PastaAberta::abreSeExiste(resultado.saida, std::move(observa));
     } catch (const ErroPastaSaida& e) {
-        resultado.erro = e.message();
+        resultado.erro = e;
         return resultado;
     }
     if (!saida)
@@ -424,9 +423,10 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta ob
         if (e.causa() == Causa::EmUso)
             resultado.emUso = e.message();
         else
-            resultado.erro =
+            resultado.erro = ErroPastaSaida(
                 QStringLiteral("a pasta não pôde ser reservada para a recuperação (%1)")
-                    .arg(e.message());
+                    .arg(e.message()),
+                e.causa(), e.erro(), e.path(), e.motivo());
     }
     return resultado;
 }
