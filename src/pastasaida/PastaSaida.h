@@ -82,7 +82,8 @@
 // (RecuperacaoPastaSaida) never throw and are what the screens and the command line read. The test
 // seam a run or a recovery is given (ObservaPasta, BasePastaSaida.h) is asked before every system
 // call either makes on the output folder's items (its opens, look-ups, listings and reads
-// included), and its answer stands for the system's; a call the system interrupts is made again
+// included, and the listing of the system's processes where the holder of a lock is looked
+// for), and its answer stands for the system's; a call the system interrupts is made again
 // (ten tries in all), and then fails with its interruption.
 
 #include "pastasaida/BasePastaSaida.h"
