@@ -15,10 +15,11 @@ class DesfazimentoFalhou : public ErroPastaSaida
 {
 public:
     enum class Etapa {
-        Prova,  // a move back, or the journal's "desfazendo", could not be proven: nothing moved
-        Diario, // the journal could not be written: nothing moved
-        Volta,  // a move back failed: the states tell where each file stands
-        Disco,  // every file moved back, but the moves could not be put on disk
+        // A move back could not be proven, or this user may not write the journal: nothing moved.
+        Prova,
+        Diario,      // the journal could not be written: nothing moved
+        Volta,       // a move back failed: the states tell where each file stands
+        Disco,       // every file moved back, but the moves could not be put on disk
         Conferencia, // "anteriores" could not be looked at once every file moved back
         Ficaram,     // "anteriores" still holds old files (ficaram): they are not at their names
     };
