@@ -34,14 +34,19 @@ QString RecuperacoesAvisadas::aviso(const pasta_saida::RecuperacaoPastaSaida& re
     };
     pasta_saida::RecuperacaoPastaSaida novo = recuperacao;
     novo.pastas.clear();
-    for (const QString* texto : {&recuperacao.erro, &recuperacao.emUso}) {
-        if (texto->isEmpty())
-            continue;
-        if (achada(QByteArray(), *texto) == avisadas_.end())
-            avisadas_.push_back({recuperacao.identidade, {}, *texto});
-        else
-            (texto == &recuperacao.erro ? novo.erro : novo.emUso).clear();
-    }
+    // A text about the whole folder told before is not told again.
+    const auto jaAvisado = [&](const QString& texto) {
+        if (texto.isEmpty())
+            return false;
+        if (achada(QByteArray(), texto) != avisadas_.end())
+            return true;
+        avisadas_.push_back({recuperacao.identidade, {}, texto});
+        return false;
+    };
+    if (jaAvisado(recuperacao.erro ? recuperacao.erro->message() : QString()))
+        novo.erro.reset();
+    if (jaAvisado(recuperacao.emUso))
+        novo.emUso.clear();
     for (const pasta_saida::PastaRecuperada& p : recuperacao.pastas) {
         const auto a = achada(chave(p), QString());
         if (a != avisadas_.end() && !moveu(p) && a->impede == p.impede())

@@ -1,6 +1,7 @@
 #include "pastasaida/PastaSaida.h"
 
 #include "pastasaida/DescartePasta.h"
+#include "pastasaida/DesfazimentoConjunto.h"
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
 #include "pastasaida/RecuperacaoPastaSaida.h"
@@ -13,6 +14,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -74,24 +76,6 @@ TravaPastaSaida travaSaida(const PastaAberta& saida)
     }
 }
 
-// Removes a hidden folder that has nothing left to move; what became of it.
-RemocaoPasta removeOculta(const PastaAberta& saida, const PastaAberta& oculta,
-                          const QByteArray& nome)
-{
-    RemocaoPasta remocao;
-    QByteArray onde = nome;
-    try {
-        remocao.erro = descartaPasta(saida, oculta, nome, false, &onde);
-        remocao.removida = true;
-    } catch (const ErroPastaSaida& e) {
-        remocao.erro = e;
-        remocao.removivel = !impedeParaSempre(e);
-        remocao.semPermissao = semPermissaoEm(e);
-    }
-    remocao.pasta = saida.caminho(onde);
-    return remocao;
-}
-
 // A failure of the run's start, with what the user must know of a hidden folder it leaves.
 ErroPastaSaida comPastaQueFica(const ErroPastaSaida& e, const RemocaoPasta& remocao)
 {
@@ -131,7 +115,7 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
                 travaNova(*oculta);
             } catch (const ErroPastaSaida& erro) {
                 // The folder holds nothing yet: it goes, or the text names it.
-                const RemocaoPasta remocao = removeOculta(saida, *oculta, nome);
+                const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, false);
                 oculta.reset();
                 throw comPastaQueFica(erro, remocao);
             }
@@ -148,6 +132,18 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
     }
 }
 
+// One file of the run's set, from its making to the replacement.
+struct ArquivoDoConjunto
+{
+    QString final;                 // its final path
+    QByteArray nome;               // its name in the output folder
+    Identidade escrito;            // as the run made it
+    std::shared_ptr<bool> fechado; // synced and closed, seen by its ArquivoNovo
+    // As the replacement's journal records it: set for every file at once, before the journal.
+    std::optional<DiarioPastaProvisoria::Arquivo> registrado;
+    std::optional<QByteArray> conteudo; // what it holds, read before the replacement
+};
+
 } // namespace
 
 struct ConjuntoArquivosVIZID::Dados
@@ -157,7 +153,16 @@ struct ConjuntoArquivosVIZID::Dados
     {
     }
 
-    void gravaDiario(Fase fase) const { DiarioPastaProvisoria{fase, registrados}.grava(*oculta); }
+    // The set as its journal records it: none of it before the replacement.
+    QList<DiarioPastaProvisoria::Arquivo> registrados() const
+    {
+        QList<DiarioPastaProvisoria::Arquivo> lista;
+        for (const ArquivoDoConjunto& a : arquivos)
+            if (a.registrado)
+                lista << *a.registrado;
+        return lista;
+    }
+    void gravaDiario(Fase fase) const { DiarioPastaProvisoria{fase, registrados()}.grava(*oculta); }
     // Takes back the moves of a replacement that failed (falha), once they are all proven, and
     // raises falha with what was done and what waits where.
     [[noreturn]] void desfaz(const TrocasConjunto& trocas, std::vector<EstadoArquivo>& estados,
@@ -171,13 +176,8 @@ struct ConjuntoArquivosVIZID::Dados
     RecuperacaoPastaSaida recuperacao;
     QByteArray nomeOculta;
     std::optional<PastaAberta> oculta;
-    QStringList finais;
-    QList<QByteArray> nomes;
-    std::vector<Identidade> escritos;                  // each file as the run made it
-    std::vector<std::shared_ptr<bool>> fechados;       // each file synced and closed
-    bool publicado = false;                            // publica() was called
-    QList<DiarioPastaProvisoria::Arquivo> registrados; // the set as its journal records it
-    QList<QByteArray> conteudos;                       // what each file holds
+    std::vector<ArquivoDoConjunto> arquivos; // in the order they were asked for
+    bool publicado = false;                  // publica() was called
     // Files of the output folder wait in the hidden folder: from the replacement's journal until
     // the replacement completed or was undone.
     bool pendente = false;
@@ -246,9 +246,9 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, ObservaPast
         d.saida.sincroniza();
         d.gravaDiario(Fase::Gravando);
     } catch (const ErroPastaSaida& e) {
-        throw comPastaQueFica(e, removeOculta(d.saida, *d.oculta, d.nomeOculta));
+        throw comPastaQueFica(e, descartaPasta(d.saida, *d.oculta, d.nomeOculta, false));
     } catch (...) {
-        removeOculta(d.saida, *d.oculta, d.nomeOculta);
+        descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
         throw;
     }
 }
@@ -257,16 +257,16 @@ ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
 {
     if (d_->pendente || !d_->oculta || d_->remocao)
         return;
-    try {
-        descartaPasta(d_->saida, *d_->oculta, d_->nomeOculta, false);
-    } catch (const ErroPastaSaida&) {
-        // It holds nothing the output folder needs: the next recovery removes it.
-    }
+    // It holds nothing the output folder needs: one that stays, the next recovery removes.
+    descartaPasta(d_->saida, *d_->oculta, d_->nomeOculta, false);
 }
 
-const QStringList& ConjuntoArquivosVIZID::finais() const
+QStringList ConjuntoArquivosVIZID::finais() const
 {
-    return d_->finais;
+    QStringList finais;
+    for (const ArquivoDoConjunto& a : d_->arquivos)
+        finais << a.final;
+    return finais;
 }
 
 const QString& ConjuntoArquivosVIZID::pasta() const
@@ -274,9 +274,13 @@ const QString& ConjuntoArquivosVIZID::pasta() const
     return d_->oculta->path();
 }
 
-const QList<QByteArray>& ConjuntoArquivosVIZID::conteudos() const
+QList<QByteArray> ConjuntoArquivosVIZID::conteudos() const
 {
-    return d_->conteudos;
+    QList<QByteArray> conteudos;
+    for (const ArquivoDoConjunto& a : d_->arquivos)
+        if (a.conteudo)
+            conteudos << *a.conteudo;
+    return conteudos;
 }
 
 bool ConjuntoArquivosVIZID::anterioresPendentes() const
@@ -298,7 +302,7 @@ RemocaoPasta ConjuntoArquivosVIZID::removePasta()
                 .arg(d.oculta->path()),
             d.oculta->path());
     if (!d.remocao)
-        d.remocao = removeOculta(d.saida, *d.oculta, d.nomeOculta);
+        d.remocao = descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
     return *d.remocao;
 }
 
@@ -317,13 +321,15 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
             final);
     // The journal names each file once, by a name it takes: no other is accepted now.
     const QByteArray nome = QFile::encodeName(QFileInfo(final).fileName());
-    if (!nomeDeArquivoDoConjunto(nome) || d.nomes.contains(nome))
+    const bool dado = std::any_of(d.arquivos.begin(), d.arquivos.end(),
+                                  [&nome](const ArquivoDoConjunto& a) { return a.nome == nome; });
+    if (!nomeDeArquivoDoConjunto(nome) || dado)
         throw usoIndevido(
             QStringLiteral("o nome do arquivo %1 não pode ser dado a um arquivo da geração (já "
                            "foi dado, não é UTF-8 válido ou começa com \"%2\")")
                 .arg(final, QString::fromLatin1(kPrefixoDosItens)),
             final);
-    const QByteArray esperando = nomeEsperando(d.finais.size());
+    const QByteArray esperando = nomeEsperando(static_cast<qsizetype>(d.arquivos.size()));
     const QString path = d.oculta->caminho(esperando);
     os::UniqueFd aberto;
     Identidade feito;
@@ -335,11 +341,9 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
             e.causa(), e.erro(), final);
     }
-    d.finais << final;
-    d.nomes << nome;
-    d.escritos.push_back(feito);
-    d.fechados.push_back(std::make_shared<bool>(false));
-    return ArquivoNovo(std::move(aberto), path, final, d.saida.observador(), d.fechados.back());
+    d.arquivos.push_back({final, nome, feito, std::make_shared<bool>(false), {}, {}});
+    return ArquivoNovo(std::move(aberto), path, final, d.saida.observador(),
+                       d.arquivos.back().fechado);
 }
 
 void ConjuntoArquivosVIZID::publica()
@@ -353,15 +357,18 @@ void ConjuntoArquivosVIZID::publica()
                                          "pasta provisória"),
                           d.saida.path());
     d.publicado = true;
-    for (qsizetype i = 0; i < d.finais.size(); ++i)
-        if (!*d.fechados[static_cast<size_t>(i)])
+    for (const ArquivoDoConjunto& a : d.arquivos)
+        if (!*a.fechado)
             throw usoIndevido(QStringLiteral("o arquivo %1 não foi fechado antes da substituição "
                                              "(o seu conteúdo não foi gravado no disco)")
-                                  .arg(d.finais[i]),
-                              d.finais[i]);
-    const auto gravacao = [&d](qsizetype i, const QString& causa, const ErroPastaSaida& e) {
+                                  .arg(a.final),
+                              a.final);
+    const auto finalDe = [&d](qsizetype i) -> const QString& {
+        return d.arquivos[static_cast<size_t>(i)].final;
+    };
+    const auto gravacao = [&](qsizetype i, const QString& causa, const ErroPastaSaida& e) {
         return ErroPastaSaida(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(d.finais[i], causa),
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(finalDe(i), causa),
             e.causa(), e.erro(), e.path());
     };
     // A file of the set is the one the run made (and put on disk through the descriptor that
@@ -370,27 +377,23 @@ void ConjuntoArquivosVIZID::publica()
     // Each is recorded as the open file shows it once on disk: a later change of its content
     // shows.
     QList<DiarioPastaProvisoria::Arquivo> arquivos;
-    d.conteudos.clear();
-    for (qsizetype i = 0; i < d.finais.size(); ++i) {
-        const Identidade escrito = d.escritos[static_cast<size_t>(i)];
+    for (qsizetype i = 0; i < static_cast<qsizetype>(d.arquivos.size()); ++i) {
+        ArquivoDoConjunto& a = d.arquivos[static_cast<size_t>(i)];
         Registro registro;
         try {
             os::UniqueFd lido = d.oculta->abreArquivo(nomeEsperando(i));
             const QString path = d.oculta->caminho(nomeEsperando(i));
             registro = itemDoDescritor(lido.get(), path, d.saida.observador().get()).registro();
-            if (registro.identidade != escrito)
+            if (registro.identidade != a.escrito)
                 throw ErroPastaSaida(QStringLiteral("o arquivo foi trocado na pasta provisória"),
                                      Causa::Trocado, 0, d.oculta->caminho(nomeEsperando(i)));
-            d.conteudos << leArquivo(lido.get(), path, d.finais[i], kTamanhoMaximoArquivo,
-                                     d.saida.observador().get());
+            a.conteudo = leArquivo(lido.get(), path, a.final, kTamanhoMaximoArquivo,
+                                   d.saida.observador().get());
         } catch (const ErroPastaSaida& e) {
             throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e);
         }
-        arquivos.push_back({d.nomes[i],
-                            registro,
-                            std::nullopt,
-                            DiarioPastaProvisoria::resumoDe(d.conteudos.last()),
-                            {}});
+        arquivos.push_back(
+            {a.nome, registro, std::nullopt, DiarioPastaProvisoria::resumoDe(*a.conteudo), {}});
     }
     // Whether the folder the run works in is still the one the user named; throws what is wrong.
     const auto confereSaida = [&d]() {
@@ -420,8 +423,8 @@ void ConjuntoArquivosVIZID::publica()
             throw ErroPastaSaida(
                 QStringLiteral("Não foi possível substituir o arquivo %1: o nome pertence a uma "
                                "pasta ou a outro tipo de item")
-                    .arg(d.finais[i]),
-                Causa::Inesperado, 0, d.finais[i]);
+                    .arg(finalDe(i)),
+                Causa::Inesperado, 0, finalDe(i));
         if (item.tipo != Tipo::Nenhum)
             arquivos[i].anterior = item.registro();
         // What the old file holds, so that a recovery never sets aside or removes it once
@@ -430,21 +433,22 @@ void ConjuntoArquivosVIZID::publica()
             try {
                 const os::UniqueFd lido = d.saida.abreArquivo(arquivos[i].nome);
                 const ObservaPasta* observa = d.saida.observador().get();
-                if (itemDoDescritor(lido.get(), d.finais[i], observa).registro() == item.registro())
+                if (itemDoDescritor(lido.get(), finalDe(i), observa).registro() == item.registro())
                     arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDe(
-                        leArquivo(lido.get(), d.finais[i], d.finais[i], item.tamanho + 1, observa));
+                        leArquivo(lido.get(), finalDe(i), finalDe(i), item.tamanho + 1, observa));
             } catch (const ErroPastaSaida& e) {
                 if (e.erro() != EACCES)
                     throw ErroPastaSaida(QStringLiteral("Não foi possível substituir o arquivo "
                                                         "%1: %2")
-                                             .arg(d.finais[i], e.message()),
+                                             .arg(finalDe(i), e.message()),
                                          e.causa(), e.erro(), e.path());
             }
         }
     }
     // From here on the set is whole on disk and every file of it recorded: a program stopped
     // later completes it. A journal that could not be written moved nothing.
-    d.registrados = arquivos;
+    for (qsizetype i = 0; i < arquivos.size(); ++i)
+        d.arquivos[static_cast<size_t>(i)].registrado = arquivos[i];
     d.gravaDiario(Fase::Substituindo);
     d.pendente = true;
     const TrocasConjunto trocas(d.saida, *d.oculta, arquivos);
@@ -494,18 +498,18 @@ void ConjuntoArquivosVIZID::publica()
             agora = d.saida.item(arquivos[i].nome);
         } catch (const ErroPastaSaida& e) {
             soma(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
-                     .arg(d.finais[i], e.message()),
+                     .arg(finalDe(i), e.message()),
                  e);
             break;
         }
         const bool mudado =
             agora.tipo == Tipo::Arquivo && agora.identidade == arquivos[i].novo.identidade;
         falha.emplace(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
-                          .arg(d.finais[i])
+                          .arg(finalDe(i))
                           .arg(mudado ? QStringLiteral("ele foi mudado durante a substituição")
                                       : QStringLiteral("outro item tomou o seu lugar durante a "
                                                        "substituição")),
-                      Causa::Trocado, 0, d.finais[i]);
+                      Causa::Trocado, 0, finalDe(i));
     }
     if (!falha) {
         d.pendente = false;
@@ -598,65 +602,62 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
     };
     const QString aParte = oculta->caminho(kAnteriores);
     const auto comoFicou = [&]() {
-        const QString onde = situacao(trocas, estados, registrados, aParte);
+        const QString onde = situacao(trocas, estados, registrados(), aParte);
         return proximaRecuperacao(trocas) + (onde.isEmpty() ? QString() : QLatin1Char(' ') + onde);
     };
     // Back to the old set: every move back is proven first; then the journal says so, and the
     // moves this run made are taken back, the last first.
+    using Etapa = DesfazimentoFalhou::Etapa;
     try {
-        trocas.prova(estados, EstadoArquivo::Esperando);
-        if (!podeGravar(*oculta))
-            throw ErroPastaSaida(
-                QStringLiteral("este usuário não pode gravar na pasta %1").arg(oculta->path()),
-                Causa::Sistema, EACCES, oculta->path());
-    } catch (const ErroPastaSaida& e) {
-        throw falhou(QStringLiteral("A substituição não pôde ser desfeita (%1: %2), e nada foi "
-                                    "movido de volta: %3")
-                         .arg(e.path(), e.message(), comoFicou()));
-    }
-    try {
-        gravaDiario(Fase::Desfazendo);
-    } catch (const ErroPastaSaida& e) {
-        // A journal whose name the new phase took is written, whatever failed after.
-        if (DiarioPastaProvisoria::faseGravada(*oculta) != Fase::Desfazendo)
+        desfazConjunto(trocas, estados, *oculta, [this] {
+            try {
+                gravaDiario(Fase::Desfazendo);
+            } catch (const ErroPastaSaida&) {
+                // A journal whose name the new phase took is written, whatever failed after.
+                if (DiarioPastaProvisoria::faseGravada(*oculta) != Fase::Desfazendo)
+                    throw;
+            }
+        });
+    } catch (const DesfazimentoFalhou& e) {
+        switch (e.etapa()) {
+        case Etapa::Prova:
+            throw falhou(QStringLiteral("A substituição não pôde ser desfeita (%1: %2), e nada foi "
+                                        "movido de volta: %3")
+                             .arg(e.path(), e.message(), comoFicou()));
+        case Etapa::Diario:
             throw falhou(QStringLiteral("A substituição não pôde ser desfeita (%1), e nada foi "
                                         "movido de volta: %2")
                              .arg(e.message(), comoFicou()));
+        case Etapa::Volta:
+            throw falhou(QStringLiteral("Os arquivos anteriores não puderam ser todos restaurados "
+                                        "(%1: %2): %3")
+                             .arg(e.path(), e.message(), comoFicou()));
+        case Etapa::Disco:
+            // Every move was taken back, but not put on disk: the journal stays, so that a start
+            // after a power loss finds what to take back.
+            throw falhou(
+                QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a volta "
+                               "não pôde ser gravada no disco (%1): a pasta provisória %2 "
+                               "foi mantida, e a próxima geração nesta pasta, ou a próxima "
+                               "abertura do programa, confere a restauração "
+                               "(completando-a, se o disco a tiver perdido) e remove essa "
+                               "pasta.")
+                    .arg(e.message(), oculta->path()));
+        case Etapa::Conferencia:
+            // Every old file is back only while "anteriores" holds none: the hidden folder, whose
+            // removal would take what it holds, is kept otherwise.
+            throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a pasta "
+                                        "%1 não pôde ser conferida (%2): ela foi mantida, e a "
+                                        "próxima geração nesta pasta, ou a próxima abertura do "
+                                        "programa, confere a restauração e remove essa pasta.")
+                             .arg(aParte, e.message()));
+        case Etapa::Ficaram:
+            throw falhou(
+                QStringLiteral("Os arquivos anteriores de %1 não voltaram ao seu lugar: %2")
+                    .arg(e.ficaram().join(QStringLiteral(", ")), proximaRecuperacao(trocas)));
+        }
+        throw;
     }
-    try {
-        trocas.leva(estados, EstadoArquivo::Esperando);
-    } catch (const ErroPastaSaida& e) {
-        throw falhou(QStringLiteral("Os arquivos anteriores não puderam ser todos restaurados "
-                                    "(%1: %2): %3")
-                         .arg(e.path(), e.message(), comoFicou()));
-    }
-    // Every move was taken back, but not put on disk: the journal stays, so that a start after a
-    // power loss finds what to take back.
-    try {
-        trocas.sincroniza();
-    } catch (const ErroPastaSaida& e) {
-        throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a volta não "
-                                    "pôde ser gravada no disco (%1): a pasta provisória %2 foi "
-                                    "mantida, e a próxima geração nesta pasta, ou a próxima "
-                                    "abertura do programa, confere a restauração (completando-a, "
-                                    "se o disco a tiver perdido) e remove essa pasta.")
-                         .arg(e.message(), oculta->path()));
-    }
-    // Every old file is back only while "anteriores" holds none: the hidden folder, whose
-    // removal would take what it holds, is kept otherwise.
-    QStringList ficaram;
-    try {
-        ficaram = trocas.anterioresAParte();
-    } catch (const ErroPastaSaida& e) {
-        throw falhou(QStringLiteral("Os arquivos anteriores voltaram ao seu lugar, mas a pasta %1 "
-                                    "não pôde ser conferida (%2): ela foi mantida, e a próxima "
-                                    "geração nesta pasta, ou a próxima abertura do programa, "
-                                    "confere a restauração e remove essa pasta.")
-                         .arg(aParte, e.message()));
-    }
-    if (!ficaram.isEmpty())
-        throw falhou(QStringLiteral("Os arquivos anteriores de %1 não voltaram ao seu lugar: %2")
-                         .arg(ficaram.join(QStringLiteral(", ")), proximaRecuperacao(trocas)));
     pendente = false;
     throw falha;
 }

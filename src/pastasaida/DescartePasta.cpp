@@ -23,8 +23,9 @@ void confereQueE(const PastaAberta& saida, const QByteArray& nome, const Identid
             Causa::Trocado, 0, saida.caminho(nome));
 }
 
-} // namespace
-
+// What stops a removal until someone takes it away by hand (a disk mounted inside, or the folder
+// in use as a mount point; an item this user may never remove): a later run would fail the same
+// way.
 bool impedeParaSempre(const ErroPastaSaida& e)
 {
     switch (e.causa()) {
@@ -44,6 +45,9 @@ bool impedeParaSempre(const ErroPastaSaida& e)
     return false;
 }
 
+// The folder this user may not change (a permission, or an attribute that protects it) that
+// stopped the removal: once that is mended, a later run removes the folder. Empty for any other
+// cause.
 QString semPermissaoEm(const ErroPastaSaida& e)
 {
     if (e.causa() != Causa::Sistema || e.path().isEmpty() ||
@@ -54,13 +58,12 @@ QString semPermissaoEm(const ErroPastaSaida& e)
     return barra > 0 ? e.path().left(barra) : e.path();
 }
 
-std::optional<ErroPastaSaida> descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
-                                            const QByteArray& nome, bool jaDescartada,
-                                            QByteArray* onde)
+// The removal, onde following the folder's name; throws while the folder stays.
+void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& nome,
+              bool jaDescartada, QByteArray& onde)
 {
     QByteArray atual = nome;
-    if (onde)
-        *onde = atual;
+    onde = atual;
     const Identidade identidade = oculta.estado().identidade;
     if (!jaDescartada) {
         // A name of its own, free when looked at: another item taking it between the look and
@@ -79,13 +82,11 @@ std::optional<ErroPastaSaida> descartaPasta(const PastaAberta& saida, const Past
                                  Causa::Inesperado, 0, saida.caminho(atual));
         confereQueE(saida, atual, identidade);
         saida.renomeia(atual, saida, novo, true);
-        if (onde)
-            *onde = novo;
+        onde = novo;
         // One that took the name between the look and the rename goes back.
         if (saida.item(novo).identidade != identidade) {
             saida.renomeia(novo, saida, atual, true);
-            if (onde)
-                *onde = atual;
+            onde = atual;
             confereQueE(saida, atual, identidade);
         }
         atual = novo;
@@ -93,13 +94,31 @@ std::optional<ErroPastaSaida> descartaPasta(const PastaAberta& saida, const Past
     }
     confereQueE(saida, atual, identidade);
     saida.removePasta(atual);
+}
+
+} // namespace
+
+RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
+                           const QByteArray& nome, bool jaDescartada, QByteArray* onde)
+{
+    RemocaoPasta remocao;
+    QByteArray atual = nome;
     try {
+        descarta(saida, oculta, nome, jaDescartada, atual);
+        remocao.removida = true;
+        // Gone: only its removal may not be on disk.
         saida.sincroniza();
     } catch (const ErroPastaSaida& e) {
-        // Gone: only its removal may not be on disk.
-        return e;
+        remocao.erro = e;
+        if (!remocao.removida) {
+            remocao.removivel = !impedeParaSempre(e);
+            remocao.semPermissao = semPermissaoEm(e);
+        }
     }
-    return std::nullopt;
+    remocao.pasta = saida.caminho(atual);
+    if (onde)
+        *onde = atual;
+    return remocao;
 }
 
 } // namespace pasta_saida

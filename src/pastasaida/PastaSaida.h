@@ -82,7 +82,8 @@
 // (RecuperacaoPastaSaida) never throw and are what the screens and the command line read. The test
 // seam a run or a recovery is given (ObservaPasta, BasePastaSaida.h) is asked before every system
 // call either makes on the output folder's items (its opens, look-ups, listings and reads
-// included), and its answer stands for the system's; a call the system interrupts is made again
+// included, and the listing of the system's processes where the holder of a lock is looked
+// for), and its answer stands for the system's; a call the system interrupts is made again
 // (ten tries in all), and then fails with its interruption.
 
 #include "pastasaida/BasePastaSaida.h"
@@ -138,7 +139,9 @@ struct PastaRecuperada
     QString semPermissao;
     // This user may give it another name in the output folder.
     bool renomeavel = false;
-    QString erro;
+    // What stopped its recovery (Falhou, or Alheia when it could not be read), or its removal
+    // (removida: the output folder's sync after it).
+    std::optional<ErroPastaSaida> erro;
     QString tipo; // what a NaoPasta is
     QString dono; // the user who owns it
     // It holds a folder "anteriores" (the old files a replacement set aside).
@@ -160,14 +163,15 @@ struct RecuperacaoPastaSaida
 {
     QString saida;                       // the output folder looked at
     std::vector<PastaRecuperada> pastas; // empty too when another run holds the folder
-    // The folder could not be read or locked: the hidden folders in it could not be looked at.
-    QString erro;
+    // The folder could not be read or locked (why): the hidden folders in it could not be
+    // looked at.
+    std::optional<ErroPastaSaida> erro;
     // Another process holds the folder's lock (who, where the system tells it): nothing was
     // looked at now.
     QString emUso;
     // The folder looked at.
     Identidade identidade;
-    bool vazia() const { return pastas.empty() && erro.isEmpty() && emUso.isEmpty(); }
+    bool vazia() const { return pastas.empty() && !erro && emUso.isEmpty(); }
     // What earlier runs left could not be looked at, or some hidden folder could still move
     // files: no new run goes into the folder.
     bool falhou() const;
@@ -296,7 +300,7 @@ public:
     // a call after publica() is an ErroPastaSaida (Uso).
     ArquivoNovo criaArquivo(const QString& final);
     // The final paths, in the order they were asked for.
-    const QStringList& finais() const;
+    QStringList finais() const;
     // The hidden folder.
     const QString& pasta() const;
     // Moves every file over its final path; each must be written and on disk by then
@@ -307,7 +311,7 @@ public:
     void publica();
     // What each file of the set holds, in finais() order, read from the run's own file before
     // the replacement (not through its name, which someone may give to another item later).
-    const QList<QByteArray>& conteudos() const;
+    QList<QByteArray> conteudos() const;
     // A failed replacement whose undo stopped halfway, or could not begin: the files wait in the
     // hidden folder for the next recovery.
     bool anterioresPendentes() const;

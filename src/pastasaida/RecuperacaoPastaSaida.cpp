@@ -1,6 +1,7 @@
 #include "pastasaida/RecuperacaoPastaSaida.h"
 
 #include "pastasaida/DescartePasta.h"
+#include "pastasaida/DesfazimentoConjunto.h"
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
 #include "pastasaida/TravaPastaSaida.h"
@@ -165,7 +166,6 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
         std::vector<EstadoArquivo> estados = trocas.estados();
         r.arquivos = static_cast<int>(trocas.tamanho());
         if (diario.fase == Fase::Substituindo) {
-            std::optional<ErroPastaSaida> avante;
             try {
                 trocas.prova(estados, EstadoArquivo::NoLugar);
                 trocas.leva(estados, EstadoArquivo::NoLugar);
@@ -173,38 +173,25 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
                 r.movidos = trocas.movidos();
                 r.desfecho = Desfecho::Concluida;
                 return;
-            } catch (const ErroPastaSaida& e) {
-                avante = e;
+            } catch (const ErroPastaSaida& avante) {
+                // The set cannot complete: the old one comes back.
+                try {
+                    desfazConjunto(trocas, estados, oculta, [&] {
+                        DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
+                        r.etapa = Etapa::Desfazendo;
+                    });
+                } catch (const DesfazimentoFalhou& e) {
+                    if (e.etapa() != DesfazimentoFalhou::Etapa::Prova || e.mesmaCausa(avante))
+                        throw;
+                    throw ErroPastaSaida(QStringLiteral("a substituição não pode ser completada "
+                                                        "(%1) nem desfeita (%2)")
+                                             .arg(avante.message(), e.message()),
+                                         e.causa(), e.erro(), e.path());
+                }
             }
-            try {
-                trocas.prova(estados, EstadoArquivo::Esperando);
-                if (!podeGravar(oculta))
-                    throw ErroPastaSaida(QStringLiteral("este usuário não pode gravar na pasta %1")
-                                             .arg(oculta.path()),
-                                         Causa::Sistema, EACCES, oculta.path());
-            } catch (const ErroPastaSaida& e) {
-                if (e.mesmaCausa(*avante))
-                    throw;
-                throw ErroPastaSaida(QStringLiteral("a substituição não pode ser completada (%1) "
-                                                    "nem desfeita (%2)")
-                                         .arg(avante->message(), e.message()),
-                                     e.causa(), e.erro(), e.path());
-            }
-            DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
         } else {
-            trocas.prova(estados, EstadoArquivo::Esperando);
+            desfazConjunto(trocas, estados, oculta, {});
         }
-        r.etapa = Etapa::Desfazendo;
-        trocas.leva(estados, EstadoArquivo::Esperando);
-        trocas.sincroniza();
-        // Every old file is back only while "anteriores" holds none: the folder is kept
-        // otherwise, and its removal takes nothing.
-        if (const QStringList ficaram = trocas.anterioresAParte(); !ficaram.isEmpty())
-            throw ErroPastaSaida(
-                QStringLiteral("os arquivos anteriores de %1 não voltaram ao seu "
-                               "lugar e continuam em %2")
-                    .arg(ficaram.join(QStringLiteral(", ")), oculta.caminho(kAnteriores)),
-                Causa::Inesperado, 0, oculta.caminho(kAnteriores));
         r.movidos = trocas.movidos();
         r.desfecho = Desfecho::Restaurada;
     } catch (const ErroPastaSaida&) {
@@ -268,7 +255,7 @@ void leAlheia(const PastaAberta& saida, const PastaAberta& oculta, PastaRecupera
         }
     } catch (const ErroPastaSaida& e) {
         r.pendente = true;
-        r.erro = e.message();
+        r.erro = e;
     }
 }
 
@@ -307,7 +294,8 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             // A live run of this user's holds it as this user, in the process that took the
             // lock, for its whole life: another user's process that holds it (reading it, say),
             // or one that inherited the lock of a process that ended, is none.
-            const std::optional<Reservante> quem = quemReserva(item.identidade);
+            const std::optional<Reservante> quem =
+                quemReserva(item.identidade, saida.observador().get());
             if (propria && quem &&
                 (quem->herdada || (quem->usuario && *quem->usuario != ::geteuid())))
                 r.reservadaPor = quem->texto;
@@ -349,23 +337,19 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     } catch (const ErroPastaSaida& e) {
         r.desfecho = propria ? Desfecho::Falhou : Desfecho::Alheia;
         r.pendente = true;
-        r.erro = e.message();
+        r.erro = e;
         return r;
     }
     // Nothing is left to move: a folder that cannot go stays, harmless.
     // One that stays is told by the name it stays at.
     QByteArray onde = nome;
-    try {
-        if (const std::optional<ErroPastaSaida> naoGravada =
-                descartaPasta(saida, *oculta, nome, descarte, &onde))
-            r.erro = naoGravada->message();
-        r.removida = true;
-    } catch (const ErroPastaSaida& e) {
+    const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, descarte, &onde);
+    r.removida = remocao.removida;
+    r.erro = remocao.erro;
+    if (!remocao.removida)
         r.nome = onde;
-        r.erro = e.message();
-        r.removivel = !impedeParaSempre(e);
-        r.semPermissao = semPermissaoEm(e);
-    }
+    r.removivel = remocao.removivel;
+    r.semPermissao = remocao.semPermissao;
     return r;
 }
 
@@ -379,7 +363,7 @@ bool PastaRecuperada::impede() const
 
 bool RecuperacaoPastaSaida::falhou() const
 {
-    if (!erro.isEmpty())
+    if (erro)
         return true;
     return std::any_of(pastas.begin(), pastas.end(),
                        [](const PastaRecuperada& p) { return p.impede(); });
@@ -409,7 +393,7 @@ RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
         resultado.identidade = saida.estado().identidade;
         nomes = saida.lista();
     } catch (const ErroPastaSaida& e) {
-        resultado.erro = e.message();
+        resultado.erro = e;
         return resultado;
     }
     for (const QByteArray& nome : nomes)
@@ -428,7 +412,7 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta ob
     try {
         saida = PastaAberta::abreSeExiste(resultado.saida, std::move(observa));
     } catch (const ErroPastaSaida& e) {
-        resultado.erro = e.message();
+        resultado.erro = e;
         return resultado;
     }
     if (!saida)
@@ -440,9 +424,10 @@ RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta ob
         if (e.causa() == Causa::EmUso)
             resultado.emUso = e.message();
         else
-            resultado.erro =
+            resultado.erro = ErroPastaSaida(
                 QStringLiteral("a pasta não pôde ser reservada para a recuperação (%1)")
-                    .arg(e.message());
+                    .arg(e.message()),
+                e.causa(), e.erro(), e.path(), e.motivo());
     }
     return resultado;
 }

@@ -17,6 +17,12 @@ namespace {
 using Desfecho = PastaRecuperada::Desfecho;
 using Etapa = PastaRecuperada::Etapa;
 
+// What a cause kept in a record tells; empty when there is none.
+QString textoDe(const std::optional<ErroPastaSaida>& erro)
+{
+    return erro ? erro->message() : QString();
+}
+
 QString nomeDe(const PastaRecuperada& p)
 {
     return QFile::decodeName(p.nome);
@@ -100,7 +106,7 @@ QString naoGravada(const QString& erro)
 QString permanece(const PastaRecuperada& p)
 {
     return QStringLiteral(", mas a pasta provisória ") +
-           naoRemovida(p.erro, p.removivel, p.semPermissao);
+           naoRemovida(textoDe(p.erro), p.removivel, p.semPermissao);
 }
 
 // One finding of one folder, without the folder's name; the same finding of several folders is
@@ -144,10 +150,10 @@ QString achado(const PastaRecuperada& p)
         if (p.movidos.isEmpty())
             return QStringLiteral("não pôde ser recuperada: %1. Ela foi mantida como estava, e "
                                   "nada foi movido.")
-                .arg(p.erro);
+                .arg(textoDe(p.erro));
         return QStringLiteral("não pôde ser recuperada: %1. Ela foi mantida; antes de parar, a "
                               "recuperação moveu %2.")
-            .arg(p.erro, p.movidos.join(QStringLiteral(", ")));
+            .arg(textoDe(p.erro), p.movidos.join(QStringLiteral(", ")));
     case Desfecho::Alheia:
         if (p.pendente)
             return QStringLiteral("é do usuário %1 e %2 Ela não foi mudada: só o seu dono pode "
@@ -182,8 +188,9 @@ QString desfechoCompleto(const PastaRecuperada& p)
     case Desfecho::Sobra:
         if (!p.removida)
             texto += permanece(p);
-        else if (!p.erro.isEmpty())
-            texto += QStringLiteral(", e a pasta provisória foi removida") + naoGravada(p.erro);
+        else if (p.erro)
+            texto += QStringLiteral(", e a pasta provisória foi removida") +
+                     naoGravada(p.erro->message());
         else
             texto += QStringLiteral(", e a pasta provisória foi removida.");
         break;
@@ -244,16 +251,16 @@ QString RemocaoPasta::texto() const
                           naoGravada(erro->message())
                     : QString();
     return QStringLiteral("A pasta provisória %1 ").arg(pasta) +
-           naoRemovida(erro ? erro->message() : QString(), removivel, semPermissao);
+           naoRemovida(textoDe(erro), removivel, semPermissao);
 }
 
 QString RecuperacaoPastaSaida::mensagem() const
 {
     QStringList linhas;
-    if (!erro.isEmpty())
+    if (erro)
         linhas << QStringLiteral("Não foi possível conferir o que gerações anteriores "
                                  "interrompidas deixaram nesta pasta: %1.")
-                      .arg(erro);
+                      .arg(erro->message());
     if (!emUso.isEmpty())
         linhas << QStringLiteral("A pasta está em uso (%1): o que gerações anteriores "
                                  "interrompidas deixaram nela não foi conferido agora.")
@@ -267,7 +274,7 @@ QString RecuperacaoPastaSaida::mensagem() const
 QString RecuperacaoPastaSaida::recusa() const
 {
     QStringList partes;
-    if (!erro.isEmpty())
+    if (erro)
         partes << QStringLiteral(
             "Nenhuma nova geração é feita nesta pasta enquanto não se puder conferir o que "
             "gerações anteriores interrompidas deixaram nela: os arquivos não foram gerados. Para "
@@ -305,7 +312,7 @@ QString RecuperacaoPastaSaida::recusa() const
         if (p.desfecho == Desfecho::Falhou)
             partes << QStringLiteral("A pasta provisória %1 %2 Ela foi mantida porque %3; confira "
                                      "o que ela guarda antes de retirá-la desta pasta.")
-                          .arg(caminho, conteudoDa(p), p.erro);
+                          .arg(caminho, conteudoDa(p), textoDe(p.erro));
         else if (p.desfecho == Desfecho::EmUso)
             partes << QStringLiteral("A pasta provisória %1 está reservada pelo %2, que não é uma "
                                      "geração sua: enquanto esse processo a reservar, ela não pode "

@@ -2,7 +2,6 @@
 
 #include "pastasaida/NomesPastaSaida.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -154,50 +153,81 @@ std::optional<bool> seguraATrava(const QString& pid, const Identidade& arquivo,
     return false;
 }
 
+// The numbers of the system's processes, in their order. A listing that failed, or that does
+// not hold this process (always there), is an ErroPastaSaida: never "no such process".
+QList<qlonglong> processosDoSistema(const ObservaPasta* observa)
+{
+    const QString proc = QStringLiteral("/proc");
+    QList<qlonglong> processos;
+    for (const QByteArray& nome :
+         PastaAberta::abre(proc, observa ? *observa : ObservaPasta{}).lista()) {
+        bool numero = false;
+        const qlonglong pid = nome.toLongLong(&numero);
+        if (numero)
+            processos << pid;
+    }
+    if (!processos.contains(static_cast<qlonglong>(::getpid())))
+        throw ErroPastaSaida(QStringLiteral("a lista da pasta %1 veio sem este processo").arg(proc),
+                             ErroPastaSaida::Causa::Sistema, 0, proc,
+                             QStringLiteral("a lista dos processos veio incompleta"));
+    std::sort(processos.begin(), processos.end());
+    return processos;
+}
+
+// Who holds the lock the system lists for the file (arquivoNaLista) as taken by pid.
+Reservante reservante(const QString& pid, const Identidade& arquivo, const QString& arquivoNaLista,
+                      const ObservaPasta* observa)
+{
+    // A process this user may not look into is taken for the holder, as the system lists it.
+    const std::optional<bool> segura = seguraATrava(pid, arquivo, arquivoNaLista);
+    if (segura.value_or(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))))
+        return processo(pid);
+    // The process that took the lock ended (its number may be another's by now), and a process
+    // that inherited its descriptor holds it: no run holds its hidden folder so.
+    const QString herdou =
+        QStringLiteral(", que herdou a reserva do processo %1, já terminado").arg(pid);
+    QList<qlonglong> processos;
+    try {
+        processos = processosDoSistema(observa);
+    } catch (const ErroPastaSaida& e) {
+        return Reservante{
+            QStringLiteral("processo que não pôde ser identificado (%1)").arg(e.message()) + herdou,
+            std::nullopt, true};
+    }
+    for (const qlonglong numero : processos) {
+        const QString outro = QString::number(numero);
+        if (outro != pid && seguraATrava(outro, arquivo, arquivoNaLista).value_or(false)) {
+            Reservante r = processo(outro);
+            r.texto += herdou;
+            r.herdada = true;
+            return r;
+        }
+    }
+    return Reservante{QStringLiteral("processo que o sistema não mostra a este usuário") + herdou,
+                      std::nullopt, true};
+}
+
 } // namespace
 
-std::optional<Reservante> quemReserva(const Identidade& arquivo)
+std::optional<Reservante> quemReserva(const Identidade& arquivo, const ObservaPasta* observa)
 {
     // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the pid of the process that took the
     // lock, then the file as major:minor (hex):inode. A process waiting for the lock ("->")
     // holds nothing.
-    const QString travas = lido(QStringLiteral("/proc/locks"));
     const QString arquivoNaLista = QStringLiteral("%1:%2:%3")
                                        .arg(major(arquivo.dispositivo), 2, 16, QLatin1Char('0'))
                                        .arg(minor(arquivo.dispositivo), 2, 16, QLatin1Char('0'))
                                        .arg(static_cast<qulonglong>(arquivo.inode));
-    for (const QStringView linha : QStringView(travas).split(QLatin1Char('\n'))) {
-        const auto campos = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (campos.size() < 6 || campos[1] == QLatin1String("->") ||
-            campos[5].compare(arquivoNaLista, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString pid = campos[4].toString();
-        // A process this user may not look into is taken for the holder, as the system lists it.
-        const std::optional<bool> segura = seguraATrava(pid, arquivo, arquivoNaLista);
-        if (segura.value_or(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))))
-            return processo(pid);
-        // The process that took the lock ended (its number may be another's by now), and a
-        // process that inherited its descriptor holds it: no run holds its hidden folder so.
-        QStringList processos = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-        std::sort(processos.begin(), processos.end(), [](const QString& a, const QString& b) {
-            return a.toLongLong() < b.toLongLong();
-        });
-        const QString herdou =
-            QStringLiteral(", que herdou a reserva do processo %1, já terminado").arg(pid);
-        for (const QString& outro : processos) {
-            bool numero = false;
-            outro.toLongLong(&numero);
-            if (numero && outro != pid &&
-                seguraATrava(outro, arquivo, arquivoNaLista).value_or(false)) {
-                Reservante r = processo(outro);
-                r.texto += herdou;
-                r.herdada = true;
-                return r;
-            }
+    // The system writes the list while locks come and go: a read that missed the holder is
+    // made once more.
+    for (int leitura = 0; leitura < 2; ++leitura) {
+        const QString travas = lido(QStringLiteral("/proc/locks"));
+        for (const QStringView linha : QStringView(travas).split(QLatin1Char('\n'))) {
+            const auto campos = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (campos.size() >= 6 && campos[1] != QLatin1String("->") &&
+                campos[5].compare(arquivoNaLista, Qt::CaseInsensitive) == 0)
+                return reservante(campos[4].toString(), arquivo, arquivoNaLista, observa);
         }
-        return Reservante{QStringLiteral("processo que o sistema não mostra a este usuário") +
-                              herdou,
-                          std::nullopt, true};
     }
     return std::nullopt;
 }
@@ -270,7 +300,8 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
                 }
             }
             if (erro == EWOULDBLOCK) {
-                const std::optional<Reservante> quem = quemReserva(aberto.identidade);
+                const std::optional<Reservante> quem =
+                    quemReserva(aberto.identidade, observa_.get());
                 throw ErroPastaSaida(
                     !quem
                         ? QStringLiteral("o arquivo de trava %1 está reservado por outro processo")

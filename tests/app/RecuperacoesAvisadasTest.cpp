@@ -66,7 +66,7 @@ TEST(RecuperacoesAvisadas, AHiddenFolderIsToldOnceUnlessItsRecoveryMovesFilesOrR
         p.nome = nome;
         p.identidade = {1, inode};
         p.desfecho = desfecho;
-        p.erro = QStringLiteral("ocupada");
+        p.erro = ErroPastaSaida(QStringLiteral("ocupada"), ErroPastaSaida::Causa::Sistema);
         p.removivel = false;
         return p;
     };

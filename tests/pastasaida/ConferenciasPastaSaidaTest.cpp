@@ -183,7 +183,9 @@ TEST(ConferenciasPastaSaida, AFileAsTheOutputFolderIsNoFolder)
         EXPECT_FALSE(e.message().contains(QStringLiteral(".trava"))) << e.message();
     }
     const RecuperacaoPastaSaida r = recuperaPastaSaida(arquivo);
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("não é uma pasta"))) << r.erro;
+    ASSERT_TRUE(r.erro);
+    EXPECT_TRUE(r.erro->message().contains(QStringLiteral("não é uma pasta"))) << r.erro->message();
+    EXPECT_EQ(r.erro->erro(), ENOTDIR);
 }
 
 // The lock file goes while it is still locked: a run that comes at the moment of its removal

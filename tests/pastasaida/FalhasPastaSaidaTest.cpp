@@ -225,7 +225,7 @@ Achado casoDaRecuperacao(const QString& saida, ObservaPasta observa, Falha falha
     const QString texto = r.mensagem();
     Achado achado;
     if (conjunto(saida) != "novo")
-        achado += anterioresGuardados(saida, texto, !r.erro.isEmpty());
+        achado += anterioresGuardados(saida, texto, r.erro.has_value());
     if (repetida(falha, operacao) &&
         (conjunto(saida) != "novo" || deixouItens(saida) || texto.contains(textoErro(EINTR))))
         achado += "an interruption once stopped the recovery, was told, or left its items\n";
@@ -301,7 +301,8 @@ TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, falhaFeitaAoPorCAParte);
         ASSERT_EQ(r.pastas.size(), 1u);
         EXPECT_EQ(r.pastas[0].desfecho, PastaRecuperada::Desfecho::Falhou) << r.mensagem();
-        EXPECT_TRUE(r.pastas[0].erro.contains(QStringLiteral("C.IMPT"))) << r.mensagem();
+        ASSERT_TRUE(r.pastas[0].erro) << r.mensagem();
+        EXPECT_TRUE(r.pastas[0].erro->message().contains(QStringLiteral("C.IMPT"))) << r.mensagem();
         EXPECT_EQ(anterioresGuardados(saida, r.mensagem()), "");
         recuperaPastaSaida(saida);
         EXPECT_EQ(semTrava(conteudo(saida)), kAnterior);

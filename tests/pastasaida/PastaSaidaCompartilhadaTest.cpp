@@ -949,6 +949,81 @@ TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
     }
 }
 
+// A killed run's hidden folder whose lock a child of this user's inherited from a process that
+// ended: no live run holds it. The holder is found among the system's processes; a listing of
+// them that fails is no "process the system does not show": the refusal says the holder could
+// not be identified, and why.
+TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsHolderCannotBeFound)
+{
+    QTemporaryDir dir;
+    const Cenario cenario(dir.path());
+    int pronto[2], fim[2];
+    ASSERT_EQ(::pipe(pronto), 0);
+    ASSERT_EQ(::pipe(fim), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(pronto[0]);
+        ::close(fim[1]);
+        const int fd =
+            ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
+            ::_exit(3);
+        // The grandchild holds the lock on, and tells its number, until the test closes fim.
+        if (::fork() != 0)
+            ::_exit(0);
+        const pid_t neto = ::getpid();
+        if (::write(pronto[1], &neto, sizeof neto) != sizeof neto)
+            ::_exit(3);
+        char c = 0;
+        (void)!::read(fim[0], &c, 1);
+        ::close(fd);
+        ::_exit(0);
+    }
+    ::close(pronto[1]);
+    ::close(fim[0]);
+    ::waitpid(filho, nullptr, 0);
+    pid_t neto = 0;
+    const bool segura = ::read(pronto[0], &neto, sizeof neto) == sizeof neto;
+    const auto listaFalha = [](const PassoPasta& passo) {
+        return passo.operacao == OperacaoPasta::Lista && passo.item == QStringLiteral("/proc") ? EIO
+                                                                                               : 0;
+    };
+    const RecuperacaoPastaSaida achado =
+        segura ? recuperaPastaSaida(cenario.saida) : RecuperacaoPastaSaida{};
+    const RecuperacaoPastaSaida semLista =
+        segura ? recuperaPastaSaida(cenario.saida, listaFalha) : RecuperacaoPastaSaida{};
+    const Conteudo antes = conteudo(cenario.saida);
+    const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
+    ::close(fim[1]);
+    char c = 0;
+    while (::read(pronto[0], &c, 1) > 0) {
+    }
+    ::close(pronto[0]);
+    ASSERT_TRUE(segura) << "the child could not hold the folder";
+    const QString herdou =
+        QStringLiteral(", que herdou a reserva do processo %1, já terminado").arg(filho);
+    ASSERT_EQ(achado.pastas.size(), 1u) << achado.mensagem();
+    EXPECT_EQ(achado.pastas[0].desfecho, Desfecho::EmUso);
+    EXPECT_TRUE(achado.pastas[0].reservadaPor.startsWith(QStringLiteral("processo %1").arg(neto)))
+        << achado.pastas[0].reservadaPor;
+    EXPECT_TRUE(achado.pastas[0].reservadaPor.endsWith(herdou)) << achado.pastas[0].reservadaPor;
+    ASSERT_EQ(semLista.pastas.size(), 1u) << semLista.mensagem();
+    EXPECT_EQ(semLista.pastas[0].desfecho, Desfecho::EmUso);
+    EXPECT_TRUE(semLista.falhou());
+    const QString naoIdentificado =
+        QStringLiteral("processo que não pôde ser identificado (não foi possível ler a pasta /proc "
+                       "(%1))%2")
+            .arg(textoErro(EIO), herdou);
+    EXPECT_EQ(semLista.pastas[0].reservadaPor, naoIdentificado);
+    EXPECT_TRUE(semLista.recusa().contains(naoIdentificado)) << semLista.recusa();
+    EXPECT_FALSE(semLista.recusa().contains(QStringLiteral("não mostra"))) << semLista.recusa();
+    EXPECT_TRUE(t.recusada);
+    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
+    EXPECT_EQ(conteudo(cenario.saida), antes);
+    const Tentativa depois = tenta(cenario.saida);
+    EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
+}
+
 // What another user's items tell this user's run. Another user's hidden folder whose journal
 // cannot say that nothing is left to move (one of an earlier version, or one others may change)
 // refuses the run; this user's folder renamed to be removed that holds another user's link the

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace pasta_saida;
 
 namespace {
@@ -67,9 +69,11 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
     PastaRecuperada pendente = pasta(".vizid-geracao-a", Desfecho::Alheia);
     pendente.pendente = true;
     PastaRecuperada falhou = pasta(".vizid-geracao-a", Desfecho::Falhou);
-    falhou.erro = QStringLiteral("em /saida/A.IMPT há uma pasta");
+    falhou.erro =
+        ErroPastaSaida(QStringLiteral("em /saida/A.IMPT há uma pasta"),
+                       ErroPastaSaida::Causa::Inesperado, 0, QStringLiteral("/saida/A.IMPT"));
     PastaRecuperada montada = pasta(".vizid-descarte-a", Desfecho::Sobra);
-    montada.erro = QStringLiteral("ocupada");
+    montada.erro = ErroPastaSaida(QStringLiteral("ocupada"), ErroPastaSaida::Causa::Sistema, EBUSY);
     montada.removivel = false;
     PastaRecuperada arquivo = pasta(".vizid-geracao-a", Desfecho::NaoPasta);
     arquivo.tipo = QStringLiteral("um arquivo");
@@ -95,7 +99,8 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
         QStringLiteral("/saida/A.IMPT para /saida/.vizid-geracao-a/anteriores/0")};
     PastaRecuperada descarte = pasta(".vizid-descarte-a", Desfecho::Falhou);
     descarte.etapa = Etapa::Desconhecida;
-    descarte.erro = QStringLiteral("outros usuários podem mudar o que ela guarda");
+    descarte.erro = ErroPastaSaida(QStringLiteral("outros usuários podem mudar o que ela guarda"),
+                                   ErroPastaSaida::Causa::Alheio);
     const Caso casos[] = {
         {"another user's, the reader may rename it", pendente, true, true, "renomeie-a aqui mesmo",
          nullptr},

@@ -4,6 +4,7 @@
 
 #include "platform/db/Engine.h"
 #include "platform/os/ErroSistema.h"
+#include "platform/os/Interrompida.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,17 +22,13 @@ namespace fb {
 
 namespace {
 
-// A file descriptor closed with its scope.
-// fsync, made again when a signal interrupted it.
+// fsync, made again when a signal interrupted it (as many times as any interrupted call).
 int syncAgainIfInterrupted(int fd)
 {
-    int synced = 0;
-    do
-        synced = ::fsync(fd);
-    while (synced != 0 && errno == EINTR);
-    return synced;
+    return os::repeteSeInterrompida([fd] { return ::fsync(fd); });
 }
 
+// A file descriptor closed with its scope.
 struct Descriptor
 {
     int fd = -1;
@@ -100,17 +97,15 @@ void copyDatabaseFile(const QString& from, const QString& to)
 
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
-        const ssize_t n = ::read(in.fd, buffer.data(), size_t(buffer.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = os::repeteSeInterrompida(
+            [&] { return ::read(in.fd, buffer.data(), size_t(buffer.size())); });
         if (n < 0)
             throw failed(errno);
         if (n == 0)
             break;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out.fd, buffer.constData() + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
+            const ssize_t w = os::repeteSeInterrompida(
+                [&] { return ::write(out.fd, buffer.constData() + done, size_t(n - done)); });
             if (w < 0)
                 throw failed(errno);
             // A write that takes nothing would be asked again for ever: the device failed it.
