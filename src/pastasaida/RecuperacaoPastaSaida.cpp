@@ -297,7 +297,8 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             const std::optional<Reservante> quem =
                 quemReserva(item.identidade, saida.observador().get());
             if (propria && quem &&
-                (quem->herdada || (quem->usuario && *quem->usuario != ::geteuid())))
+                (quem->herdada || quem->desconhecido ||
+                 (quem->usuario && *quem->usuario != ::geteuid())))
                 r.reservadaPor = quem->texto;
             return r;
         }

@@ -207,6 +207,24 @@ Reservante reservante(const QString& pid, const Identidade& arquivo, const QStri
                       std::nullopt, true};
 }
 
+// The system's list of locks, read through the seam. A list that could not be read whole is an
+// ErroPastaSaida: never "nobody holds it".
+QString listaDeTravas(const ObservaPasta* observa)
+{
+    constexpr qsizetype kMaximo = 64 * 1024 * 1024;
+    const PastaAberta proc =
+        PastaAberta::abre(QStringLiteral("/proc"), observa ? *observa : ObservaPasta{});
+    const QString caminho = proc.caminho("locks");
+    const os::UniqueFd fd = proc.abreArquivo("locks");
+    const QByteArray lista = leArquivo(fd.get(), caminho, caminho, kMaximo + 1, observa);
+    if (lista.size() > kMaximo)
+        throw ErroPastaSaida(
+            QStringLiteral("a lista %1 passa de %2 bytes").arg(caminho).arg(kMaximo),
+            ErroPastaSaida::Causa::Sistema, 0, caminho,
+            QStringLiteral("a lista das travas do sistema não pôde ser lida inteira"));
+    return QString::fromLocal8Bit(lista);
+}
+
 } // namespace
 
 std::optional<Reservante> quemReserva(const Identidade& arquivo, const ObservaPasta* observa)
@@ -221,7 +239,14 @@ std::optional<Reservante> quemReserva(const Identidade& arquivo, const ObservaPa
     // The system writes the list while locks come and go: a read that missed the holder is
     // made once more.
     for (int leitura = 0; leitura < 2; ++leitura) {
-        const QString travas = lido(QStringLiteral("/proc/locks"));
+        QString travas;
+        try {
+            travas = listaDeTravas(observa);
+        } catch (const ErroPastaSaida& e) {
+            return Reservante{
+                QStringLiteral("processo que não pôde ser identificado (%1)").arg(e.message()),
+                std::nullopt, false, true};
+        }
         for (const QStringView linha : QStringView(travas).split(QLatin1Char('\n'))) {
             const auto campos = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (campos.size() >= 6 && campos[1] != QLatin1String("->") &&

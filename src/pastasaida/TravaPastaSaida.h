@@ -43,16 +43,20 @@ private:
 
 // Who holds a lock on a file or folder, as the system tells it: "processo 123 (vizid), do usuário
 // maria", and that user's number when the system tells it. None when it tells nobody (the list
-// of locks is read twice before). herdada: the process that took the lock has ended and one that
-// inherited its descriptor holds it (told so, or, where the system shows this user no such
-// process, said to be one it does not show; where the system's processes could not be listed,
-// said to be one that could not be identified, and why). The listing of the processes ("/proc")
-// goes through the test seam observa.
+// of locks is read twice before); a list that cannot be read is told as a holder not known.
+// herdada: the process that took the lock has ended and one that inherited its descriptor holds it
+// (told so, or, where the system shows this user no such process, said to be one it does not show;
+// where the system's processes could not be listed, said to be one that could not be identified,
+// and why). The listing of the processes ("/proc") and the reading of the list of locks
+// ("/proc/locks") go through the test seam observa.
 struct Reservante
 {
     QString texto;
     std::optional<uid_t> usuario;
     bool herdada = false;
+    // The system's list of locks could not be read: who holds the lock is not known (the text
+    // says so, and why).
+    bool desconhecido = false;
 };
 std::optional<Reservante> quemReserva(const Identidade& item, const ObservaPasta* observa);
 

@@ -992,6 +992,13 @@ TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsH
         segura ? recuperaPastaSaida(cenario.saida) : RecuperacaoPastaSaida{};
     const RecuperacaoPastaSaida semLista =
         segura ? recuperaPastaSaida(cenario.saida, listaFalha) : RecuperacaoPastaSaida{};
+    const auto leituraFalha = [](const PassoPasta& passo) {
+        return passo.operacao == OperacaoPasta::Le && passo.item == QStringLiteral("/proc/locks")
+                   ? EIO
+                   : 0;
+    };
+    const RecuperacaoPastaSaida semTravas =
+        segura ? recuperaPastaSaida(cenario.saida, leituraFalha) : RecuperacaoPastaSaida{};
     const Conteudo antes = conteudo(cenario.saida);
     const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
     ::close(fim[1]);
@@ -1017,6 +1024,15 @@ TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsH
     EXPECT_EQ(semLista.pastas[0].reservadaPor, naoIdentificado);
     EXPECT_TRUE(semLista.recusa().contains(naoIdentificado)) << semLista.recusa();
     EXPECT_FALSE(semLista.recusa().contains(QStringLiteral("não mostra"))) << semLista.recusa();
+    // The list of locks unread: who holds the folder is not known, and no run is said to.
+    ASSERT_EQ(semTravas.pastas.size(), 1u) << semTravas.mensagem();
+    EXPECT_EQ(semTravas.pastas[0].desfecho, Desfecho::EmUso);
+    EXPECT_EQ(semTravas.pastas[0].reservadaPor,
+              QStringLiteral("processo que não pôde ser identificado (não foi possível ler "
+                             "/proc/locks (%1))")
+                  .arg(textoErro(EIO)));
+    EXPECT_FALSE(semTravas.mensagem().contains(QStringLiteral("geração em andamento")))
+        << semTravas.mensagem();
     EXPECT_TRUE(t.recusada);
     EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
     EXPECT_EQ(conteudo(cenario.saida), antes);
