@@ -877,6 +877,78 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
 
 namespace {
 
+// A process that holds a shared lock on a folder until the test lets it go: the forked child
+// itself or, when herdada, that child's child once the forked one has ended; as another user
+// when comoOutro.
+class SeguraPasta
+{
+public:
+    SeguraPasta(const QString& pasta, bool herdada, bool comoOutro)
+    {
+        if (::pipe(pronto_) != 0 || ::pipe(fim_) != 0)
+            return;
+        filho_ = ::fork();
+        if (filho_ == 0) {
+            ::close(pronto_[0]);
+            ::close(fim_[1]);
+            const uid_t outro = outro_usuario::kNinguem;
+            if (comoOutro &&
+                (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
+                 ::setresuid(outro, outro, outro) != 0))
+                ::_exit(2);
+            const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
+                ::_exit(3);
+            if (herdada && ::fork() != 0)
+                ::_exit(0);
+            // The holder tells its number and holds the lock on, and the end of pronto, until
+            // the test closes fim.
+            const pid_t quem = ::getpid();
+            if (::write(pronto_[1], &quem, sizeof quem) != sizeof quem)
+                ::_exit(3);
+            char c = 0;
+            (void)!::read(fim_[0], &c, 1);
+            // Let go before pronto closes at the exit.
+            ::close(fd);
+            ::_exit(0);
+        }
+        ::close(pronto_[1]);
+        ::close(fim_[0]);
+        if (herdada)
+            ::waitpid(filho_, nullptr, 0);
+        segura_ = ::read(pronto_[0], &quem_, sizeof quem_) == sizeof quem_;
+    }
+    SeguraPasta(const SeguraPasta&) = delete;
+    SeguraPasta& operator=(const SeguraPasta&) = delete;
+    ~SeguraPasta() { solta(); }
+
+    bool segura() const { return segura_; }
+    pid_t filho() const { return filho_; } // the process that took the lock
+    pid_t quem() const { return quem_; }   // the process that holds it
+
+    // Lets go, and returns once every holder is gone (the last end of pronto closed).
+    void solta()
+    {
+        if (fim_[1] < 0)
+            return;
+        ::close(fim_[1]);
+        fim_[1] = -1;
+        char c = 0;
+        while (::read(pronto_[0], &c, 1) > 0) {
+        }
+        ::close(pronto_[0]);
+        if (filho_ > 0)
+            ::waitpid(filho_, nullptr, 0);
+    }
+
+private:
+    int pronto_[2] = {-1, -1};
+    int fim_[2] = {-1, -1};
+    pid_t filho_ = -1;
+    pid_t quem_ = 0;
+    bool segura_ = false;
+};
+
 // A killed run's hidden folder that another user's process holds a shared lock on (the folder
 // can be opened by others under umask 022), itself or through a child that inherited it once the
 // process that took it ended: no run of this user's holds it, and the refusal says who does,
@@ -889,47 +961,12 @@ TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
         SCOPED_TRACE(herdada ? "held by the child of a process that ended" : "held by the process");
         QTemporaryDir dir;
         const Cenario cenario(dir.path());
-        int pronto[2], fim[2];
-        ASSERT_EQ(::pipe(pronto), 0);
-        ASSERT_EQ(::pipe(fim), 0);
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            ::close(pronto[0]);
-            ::close(fim[1]);
-            const uid_t outro = outro_usuario::kNinguem;
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
-                ::setresuid(outro, outro, outro) != 0)
-                ::_exit(2);
-            const int fd =
-                ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
-            if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
-                ::_exit(3);
-            // The child holds the lock on, and the end of pronto, until the test closes fim.
-            if (herdada && ::fork() != 0)
-                ::_exit(0);
-            if (::write(pronto[1], "x", 1) != 1)
-                ::_exit(3);
-            char c = 0;
-            (void)!::read(fim[0], &c, 1);
-            // Let go before pronto closes at the exit.
-            ::close(fd);
-            ::_exit(0);
-        }
-        ::close(pronto[1]);
-        ::close(fim[0]);
-        if (herdada)
-            ::waitpid(filho, nullptr, 0);
-        char c = 0;
-        const bool segura = ::read(pronto[0], &c, 1) == 1;
+        SeguraPasta trava(cenario.oculta, herdada, true);
+        const pid_t filho = trava.filho();
+        const bool segura = trava.segura();
         const Conteudo antes = conteudo(cenario.saida);
         const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
-        ::close(fim[1]);
-        if (!herdada)
-            ::waitpid(filho, nullptr, 0);
-        // Every holder gone: the last end of pronto closed.
-        while (::read(pronto[0], &c, 1) > 0) {
-        }
-        ::close(pronto[0]);
+        trava.solta();
         ASSERT_TRUE(segura) << "the other user's process could not hold the folder";
         EXPECT_TRUE(t.recusada);
         EXPECT_TRUE(t.mensagem.contains(QStringLiteral(", do usuário %1%2, que não é uma geração")
@@ -957,33 +994,10 @@ TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsH
 {
     QTemporaryDir dir;
     const Cenario cenario(dir.path());
-    int pronto[2], fim[2];
-    ASSERT_EQ(::pipe(pronto), 0);
-    ASSERT_EQ(::pipe(fim), 0);
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::close(pronto[0]);
-        ::close(fim[1]);
-        const int fd =
-            ::open(QFile::encodeName(cenario.oculta).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
-            ::_exit(3);
-        // The grandchild holds the lock on, and tells its number, until the test closes fim.
-        if (::fork() != 0)
-            ::_exit(0);
-        const pid_t neto = ::getpid();
-        if (::write(pronto[1], &neto, sizeof neto) != sizeof neto)
-            ::_exit(3);
-        char c = 0;
-        (void)!::read(fim[0], &c, 1);
-        ::close(fd);
-        ::_exit(0);
-    }
-    ::close(pronto[1]);
-    ::close(fim[0]);
-    ::waitpid(filho, nullptr, 0);
-    pid_t neto = 0;
-    const bool segura = ::read(pronto[0], &neto, sizeof neto) == sizeof neto;
+    SeguraPasta trava(cenario.oculta, true, false);
+    const pid_t filho = trava.filho();
+    const pid_t neto = trava.quem();
+    const bool segura = trava.segura();
     const auto listaFalha = [](const PassoPasta& passo) {
         return passo.operacao == OperacaoPasta::Lista && passo.item == QStringLiteral("/proc") ? EIO
                                                                                                : 0;
@@ -1001,11 +1015,7 @@ TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsH
         segura ? recuperaPastaSaida(cenario.saida, leituraFalha) : RecuperacaoPastaSaida{};
     const Conteudo antes = conteudo(cenario.saida);
     const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
-    ::close(fim[1]);
-    char c = 0;
-    while (::read(pronto[0], &c, 1) > 0) {
-    }
-    ::close(pronto[0]);
+    trava.solta();
     ASSERT_TRUE(segura) << "the child could not hold the folder";
     const QString herdou =
         QStringLiteral(", que herdou a reserva do processo %1, já terminado").arg(filho);
