@@ -77,7 +77,8 @@ struct Bloco
     // Codes the probe looks for that keep their places in the list, so that their rows take the
     // keys they have always taken: when a row of the block failed, those of them that the block
     // added are deleted again, so that the next load finds its probe short and writes the
-    // missing rows. For Vinculo the codes are groups, withdrawn with their codes.
+    // missing rows. For Vinculo the codes are groups, withdrawn with their codes. Only the
+    // block's own rows count, so it is for a block that no sobSonda guards with others.
     QStringList retiradosSeFalhar{};
     // Statements taken as they stand, without the entity filter.
     bool semFiltro = false;
