@@ -24,17 +24,16 @@ void confereQueE(const PastaAberta& saida, const QByteArray& nome, const Identid
 }
 
 // What stops a removal until someone takes it away by hand (a disk mounted inside, or the folder
-// in use as a mount point; an item this user may never remove): a later run would fail the same
-// way.
+// in use as a mount point): a later run would fail the same way.
 bool impedeParaSempre(const ErroPastaSaida& e)
 {
     switch (e.causa()) {
     case Causa::OutroDisco:
-    case Causa::Alheio:
         return true;
     case Causa::Sistema:
         // A mount point: the removal never takes a disk away.
         return e.erro() == EBUSY;
+    case Causa::Alheio: // the removal checks no owner: a refused call is Sistema
     case Causa::Trocado:
     case Causa::Inesperado:
     case Causa::EmUso:

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -525,6 +527,38 @@ TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
         EXPECT_TRUE(
             QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
     }
+}
+
+// The system writes its list of locks while locks come and go: a first reading that misses the
+// holder of the output folder's lock is made once more, and the refusal names the holder the
+// second reading shows (this process, which lets go of the lock during the first and takes it
+// again before the second).
+TEST(ConjuntoArquivosVIZID, AHolderTheFirstReadingOfTheLocksMissedIsNamed)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    const os::UniqueFd trava(
+        ::open(QFile::encodeName(saida + QStringLiteral("/.vizid-geracao.trava")).constData(),
+               O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(trava.valid());
+    ASSERT_EQ(::flock(trava.get(), LOCK_EX | LOCK_NB), 0);
+    int leituras = 0;
+    const auto soltaNaPrimeira = [&](const PassoPasta& passo) {
+        if (passo.operacao == OperacaoPasta::AbreArquivo &&
+            passo.item == QStringLiteral("/proc/locks"))
+            ::flock(trava.get(), ++leituras == 1 ? LOCK_UN : LOCK_EX | LOCK_NB);
+        return 0;
+    };
+    try {
+        ConjuntoArquivosVIZID conjunto(saida, soltaNaPrimeira);
+        ADD_FAILURE() << "the run started";
+    } catch (const PastaSaidaRecusada& e) {
+        EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::EmUso);
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("está reservado pelo processo %1").arg(::getpid())))
+            << e.message();
+    }
+    EXPECT_EQ(leituras, 2);
 }
 
 // A start while a run holds the folder recovers nothing: the run recovered it when it began.

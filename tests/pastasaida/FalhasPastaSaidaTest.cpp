@@ -287,7 +287,11 @@ TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
                                                      "voltaram ao seu lugar")
                                           .arg(saida)))
                 << erro;
-            EXPECT_TRUE(erro.contains(conjunto.pasta())) << erro;
+            EXPECT_TRUE(
+                erro.contains(QStringLiteral("os arquivos anteriores aguardam na pasta %1 e "
+                                             "voltam na próxima geração")
+                                  .arg(conjunto.pasta())))
+                << erro;
         }
         EXPECT_EQ(anterioresGuardados(saida, erro), "");
         recuperaPastaSaida(saida);
@@ -306,6 +310,54 @@ TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
         EXPECT_EQ(anterioresGuardados(saida, r.mensagem()), "");
         recuperaPastaSaida(saida);
         EXPECT_EQ(semTrava(conteudo(saida)), kAnterior);
+    }
+}
+
+// The undo's look at "anteriores" once every old file moved back answered with a failure: no
+// look proves that it holds no old file, so the hidden folder is kept and the text says it could
+// not be looked at; the next start brings the folder back. So for the run's own undo and for a
+// recovery's.
+TEST(FalhasPastaSaida, AnAnterioresThatCannotBeLookedAtKeepsTheHiddenFolder)
+{
+    const auto semConferir = [] {
+        return [desfazendo = false](const PassoPasta& passo) mutable {
+            if (falhaAoPorCAParte(passo)) {
+                desfazendo = true;
+                return EIO;
+            }
+            return desfazendo && passo.operacao == OperacaoPasta::Lista &&
+                           passo.item.endsWith(QStringLiteral("/anteriores"))
+                       ? EIO
+                       : 0;
+        };
+    };
+    {
+        SCOPED_TRACE("the run's undo");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        QString erro;
+        {
+            ConjuntoArquivosVIZID conjunto(saida, semConferir());
+            erro = gravaEPublica(conjunto, saida);
+            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro;
+            EXPECT_TRUE(erro.contains(QStringLiteral("não pôde ser conferida"))) << erro;
+            EXPECT_TRUE(QDir(conjunto.pasta()).exists()) << erro;
+        }
+        EXPECT_EQ(conjunto(saida), "anterior") << erro;
+        EXPECT_EQ(proximoInicio(saida), "");
+    }
+    {
+        SCOPED_TRACE("a recovery's undo");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaRecuperacao(saida);
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, semConferir());
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_EQ(r.pastas[0].desfecho, PastaRecuperada::Desfecho::Falhou) << r.mensagem();
+        EXPECT_FALSE(r.pastas[0].removida) << r.mensagem();
+        EXPECT_EQ(conjunto(saida), "anterior") << r.mensagem();
+        EXPECT_EQ(proximoInicio(saida), "");
     }
 }
 

@@ -1050,6 +1050,37 @@ TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsH
     EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
 }
 
+// Another user's hidden folder whose journal cannot be read (a disk error) could still move
+// files: its record keeps what stopped the reading, its cause and item, for the screens that
+// tell it.
+TEST(PastaSaidaCompartilhada, AnotherUsersHiddenFolderThatCannotBeReadKeepsWhy)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "acting as two users needs root";
+    QTemporaryDir dir;
+    const Cenario cenario(dir.path());
+    const QString diario = cenario.item(QStringLiteral("diario"));
+    const outro_usuario::Resposta resposta = outro_usuario::roda([&] {
+        const RecuperacaoPastaSaida r =
+            recuperaPastaSaida(cenario.saida, [&](const PassoPasta& passo) {
+                return passo.operacao == OperacaoPasta::AbreArquivo && passo.item == diario ? EIO
+                                                                                            : 0;
+            });
+        if (r.pastas.size() != 1)
+            return r.mensagem().toStdString();
+        const PastaRecuperada& p = r.pastas[0];
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(QLatin1String(nomeDe(p.desfecho)))
+            .arg(p.pendente)
+            .arg(p.erro ? textoErro(p.erro->erro()) : QStringLiteral("sem causa"),
+                 p.erro ? p.erro->path() : QString())
+            .toStdString();
+    });
+    ASSERT_TRUE(resposta.rodou) << resposta.texto;
+    EXPECT_EQ(QString::fromStdString(resposta.texto),
+              QStringLiteral("Alheia 1 %1 %2").arg(textoErro(EIO), diario));
+}
+
 // What another user's items tell this user's run. Another user's hidden folder whose journal
 // cannot say that nothing is left to move (one of an earlier version, or one others may change)
 // refuses the run; this user's folder renamed to be removed that holds another user's link the

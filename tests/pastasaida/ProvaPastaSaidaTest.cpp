@@ -361,6 +361,11 @@ TEST(ProvaPastaSaida, ARecoveryThatStopsTellsEveryMoveItMade)
         QStringLiteral("Ela foi mantida; antes de parar, a recuperação moveu %1.").arg(movidos)))
         << r.mensagem();
     EXPECT_FALSE(r.mensagem().contains(QStringLiteral("nada foi movido"))) << r.mensagem();
+    // It stopped undoing, as its journal now says: the refusal tells what such a folder holds.
+    EXPECT_EQ(r.pastas[0].etapa, PastaRecuperada::Etapa::Desfazendo);
+    EXPECT_TRUE(r.recusa().contains(QStringLiteral("guarda uma substituição que estava sendo "
+                                                   "desfeita")))
+        << r.recusa();
     const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
     ASSERT_EQ(depois.pastas.size(), 1u);
     EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Restaurada) << depois.mensagem();
@@ -775,6 +780,20 @@ TEST(ProvaPastaSaida, ErrorsKeepTheirCauseNumberAndPath)
             EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::RecuperacaoPendente);
             EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Pendente);
         }
+    }
+    {
+        // A start that cannot make the folder's lock file keeps why.
+        QTemporaryDir dir;
+        const QString trava = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
+        const RecuperacaoPastaSaida r =
+            recuperaPastaSaida(dir.path(), [&](const PassoPasta& passo) {
+                return passo.operacao == OperacaoPasta::CriaArquivo && passo.item == trava ? EIO
+                                                                                           : 0;
+            });
+        ASSERT_TRUE(r.erro) << r.mensagem();
+        EXPECT_EQ(r.erro->causa(), ErroPastaSaida::Causa::Sistema) << r.mensagem();
+        EXPECT_EQ(r.erro->erro(), EIO);
+        EXPECT_EQ(r.erro->path(), trava);
     }
 }
 

@@ -407,24 +407,32 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterTheFolderWentSaysItWent)
     EXPECT_TRUE(recuperaPastaSaida(saida).vazia());
     EXPECT_TRUE(semTrava(conteudo(saida)) == kNovo);
 
-    // A recovery's removal tells the same.
-    const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
-    ASSERT_TRUE(QDir().mkpath(sobra));
-    removida = false;
-    const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida, [&](const PassoPasta& p) {
-        if (p.operacao == OperacaoPasta::RemovePasta && p.item == sobra)
-            removida = true;
-        return removida && p.operacao == OperacaoPasta::SincronizaPasta && p.item == saida ? EIO
-                                                                                           : 0;
-    });
-    ASSERT_EQ(depois.pastas.size(), 1u);
-    EXPECT_TRUE(depois.pastas[0].removida) << depois.mensagem();
-    EXPECT_FALSE(QFileInfo::exists(sobra));
-    EXPECT_TRUE(depois.mensagem().contains(QStringLiteral(
-        "e a pasta provisória foi removida, mas a pasta de saída não pôde ser gravada no disco")))
-        << depois.mensagem();
-    EXPECT_FALSE(depois.mensagem().contains(QStringLiteral("não pôde ser removida")))
-        << depois.mensagem();
+    // A recovery's removal tells the same, whatever the sync answered (a disk remounted
+    // read-only): the folder went, and no permission is left to mend for it.
+    for (const int erro : {EIO, EROFS}) {
+        SCOPED_TRACE(textoErro(erro).toStdString());
+        const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
+        ASSERT_TRUE(QDir().mkpath(sobra));
+        removida = false;
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida, [&](const PassoPasta& p) {
+            if (p.operacao == OperacaoPasta::RemovePasta && p.item == sobra)
+                removida = true;
+            return removida && p.operacao == OperacaoPasta::SincronizaPasta && p.item == saida
+                       ? erro
+                       : 0;
+        });
+        ASSERT_EQ(depois.pastas.size(), 1u);
+        EXPECT_TRUE(depois.pastas[0].removida) << depois.mensagem();
+        EXPECT_TRUE(depois.pastas[0].removivel);
+        EXPECT_EQ(depois.pastas[0].semPermissao, QString());
+        EXPECT_FALSE(QFileInfo::exists(sobra));
+        EXPECT_TRUE(depois.mensagem().contains(QStringLiteral(
+            "e a pasta provisória foi removida, mas a pasta de saída não pôde ser gravada no "
+            "disco")))
+            << depois.mensagem();
+        EXPECT_FALSE(depois.mensagem().contains(QStringLiteral("não pôde ser removida")))
+            << depois.mensagem();
+    }
 }
 
 // A run that ended with an error and left its hidden folder (its undo not put on disk, or the
