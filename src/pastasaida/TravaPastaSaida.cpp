@@ -95,10 +95,20 @@ QString lido(const QString& caminho)
                                              : QString();
 }
 
-// The effective user of a process, from its status ("Uid:\t<real>\t<effective>...").
-std::optional<uid_t> usuarioDoProcesso(const QString& pid)
+// The effective user of a process, from its status ("Uid:\t<real>\t<effective>..."), read through
+// the seam; none when the status cannot be read or tells none.
+std::optional<uid_t> usuarioDoProcesso(const QString& pid, const ObservaPasta* observa)
 {
-    const QString status = lido(QStringLiteral("/proc/%1/status").arg(pid));
+    QString status;
+    try {
+        const PastaAberta processo = PastaAberta::abre(QStringLiteral("/proc/%1").arg(pid),
+                                                       observa ? *observa : ObservaPasta{});
+        const QString caminho = processo.caminho("status");
+        const os::UniqueFd fd = processo.abreArquivo("status");
+        status = QString::fromLocal8Bit(leArquivo(fd.get(), caminho, caminho, 1 << 20, observa));
+    } catch (const ErroPastaSaida&) {
+        return std::nullopt;
+    }
     for (const QStringView linha : QStringView(status).split(QLatin1Char('\n'))) {
         if (!linha.startsWith(QLatin1String("Uid:")))
             continue;
@@ -110,17 +120,18 @@ std::optional<uid_t> usuarioDoProcesso(const QString& pid)
     return std::nullopt;
 }
 
-// "processo 123 (vizid), do usuário maria", and that user.
-Reservante processo(const QString& pid)
+// "processo 123 (vizid), do usuário maria", and that user; a process whose user cannot be read is
+// a holder not known (it may be anyone's).
+Reservante processo(const QString& pid, const ObservaPasta* observa)
 {
     const QString programa = lido(QStringLiteral("/proc/%1/comm").arg(pid));
-    const std::optional<uid_t> usuario = usuarioDoProcesso(pid);
+    const std::optional<uid_t> usuario = usuarioDoProcesso(pid, observa);
     QString quem = QStringLiteral("processo %1").arg(pid);
     if (!programa.isEmpty())
         quem += QStringLiteral(" (%1)").arg(programa);
     if (usuario)
         quem += QStringLiteral(", do usuário %1").arg(nomeDoUsuario(*usuario));
-    return Reservante{quem, usuario};
+    return Reservante{quem, usuario, false, !usuario};
 }
 
 // Whether a descriptor of the process holds the lock on the file (its open file is the one
@@ -181,7 +192,7 @@ Reservante reservante(const QString& pid, const Identidade& arquivo, const QStri
     // A process this user may not look into is taken for the holder, as the system lists it.
     const std::optional<bool> segura = seguraATrava(pid, arquivo, arquivoNaLista);
     if (segura.value_or(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))))
-        return processo(pid);
+        return processo(pid, observa);
     // The process that took the lock ended (its number may be another's by now), and a process
     // that inherited its descriptor holds it: no run holds its hidden folder so.
     const QString herdou =
@@ -197,7 +208,7 @@ Reservante reservante(const QString& pid, const Identidade& arquivo, const QStri
     for (const qlonglong numero : processos) {
         const QString outro = QString::number(numero);
         if (outro != pid && seguraATrava(outro, arquivo, arquivoNaLista).value_or(false)) {
-            Reservante r = processo(outro);
+            Reservante r = processo(outro, observa);
             r.texto += herdou;
             r.herdada = true;
             return r;

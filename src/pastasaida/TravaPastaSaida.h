@@ -47,15 +47,15 @@ private:
 // herdada: the process that took the lock has ended and one that inherited its descriptor holds it
 // (told so, or, where the system shows this user no such process, said to be one it does not show;
 // where the system's processes could not be listed, said to be one that could not be identified,
-// and why). The listing of the processes ("/proc") and the reading of the list of locks
-// ("/proc/locks") go through the test seam observa.
+// and why). The listing of the processes ("/proc") and the readings of the list of locks
+// ("/proc/locks") and of the holder's status go through the test seam observa.
 struct Reservante
 {
     QString texto;
     std::optional<uid_t> usuario;
     bool herdada = false;
-    // The system's list of locks could not be read: who holds the lock is not known (the text
-    // says so, and why).
+    // Who holds the lock is not known: the system's list of locks could not be read (the text
+    // says so, and why), or the holder's user could not be read (it may be anyone's).
     bool desconhecido = false;
 };
 std::optional<Reservante> quemReserva(const Identidade& item, const ObservaPasta* observa);

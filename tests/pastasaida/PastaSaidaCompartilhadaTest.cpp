@@ -1050,6 +1050,40 @@ TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsH
     EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
 }
 
+// A killed run's hidden folder that a process of this user's holds: taken for a live run. When
+// the holder's status cannot be read, its user is not known (it may be anyone's): the holder is
+// named, and no live run is claimed.
+TEST(PastaSaidaCompartilhada, AHolderWhoseUserCannotBeReadIsNoLiveRun)
+{
+    QTemporaryDir dir;
+    const Cenario cenario(dir.path());
+    SeguraPasta trava(cenario.oculta, false, false);
+    const QString status = QStringLiteral("/proc/%1/status").arg(trava.quem());
+    const auto statusFalha = [status](const PassoPasta& passo) {
+        return passo.operacao == OperacaoPasta::Le && passo.item == status ? EIO : 0;
+    };
+    const RecuperacaoPastaSaida lido =
+        trava.segura() ? recuperaPastaSaida(cenario.saida) : RecuperacaoPastaSaida{};
+    const RecuperacaoPastaSaida semStatus =
+        trava.segura() ? recuperaPastaSaida(cenario.saida, statusFalha) : RecuperacaoPastaSaida{};
+    trava.solta();
+    ASSERT_TRUE(trava.segura()) << "the child could not hold the folder";
+    ASSERT_EQ(lido.pastas.size(), 1u) << lido.mensagem();
+    EXPECT_EQ(lido.pastas[0].desfecho, Desfecho::EmUso);
+    EXPECT_TRUE(lido.pastas[0].reservadaPor.isEmpty()) << lido.pastas[0].reservadaPor;
+    EXPECT_TRUE(lido.mensagem().contains(QStringLiteral("geração em andamento")))
+        << lido.mensagem();
+    ASSERT_EQ(semStatus.pastas.size(), 1u) << semStatus.mensagem();
+    EXPECT_EQ(semStatus.pastas[0].desfecho, Desfecho::EmUso);
+    EXPECT_TRUE(semStatus.pastas[0].reservadaPor.startsWith(
+        QStringLiteral("processo %1").arg(trava.quem())))
+        << semStatus.pastas[0].reservadaPor;
+    EXPECT_FALSE(semStatus.pastas[0].reservadaPor.contains(QStringLiteral("do usuário")))
+        << semStatus.pastas[0].reservadaPor;
+    EXPECT_FALSE(semStatus.mensagem().contains(QStringLiteral("geração em andamento")))
+        << semStatus.mensagem();
+}
+
 // Another user's hidden folder whose journal cannot be read (a disk error) could still move
 // files: its record keeps what stopped the reading, its cause and item, for the screens that
 // tell it.
