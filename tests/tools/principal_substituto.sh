@@ -2,6 +2,8 @@
 # folder inside the test's own work folder, and the stand-in main module started and listening.
 # Needs $work and $standin; sets $pid, which the test's cleanup ends.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/espera_principal.sh"
+
 prepara_ambiente() {
   export FIREBIRD_LOCK="$work/lock" FIREBIRD_TMP="$work/tmp" XDG_RUNTIME_DIR="$work/run"
   mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP"
@@ -12,7 +14,6 @@ prepara_ambiente() {
 inicia_principal() {
   "$standin" --user teste --user-name Teste --status T --permission T >"$work/standin.log" 2>&1 &
   pid=$!
-  # A loaded machine may take a while to start it; the runs need it listening.
-  for _ in $(seq 300); do grep -q '^ready' "$work/standin.log" && break; sleep 0.1; done
-  grep -q '^ready' "$work/standin.log" || { echo "the stand-in main module did not start" >&2; exit 1; }
+  # The runs need it listening.
+  espera_principal "$work/standin.log" "$pid" || exit 1
 }
