@@ -163,6 +163,23 @@ TEST_F(FontesMS, The2019GroupsTakeTheirKeysInTheListsOrder)
                   2019));
 }
 
+// A refused group withdraws only the probed groups the load added: a customer's 076 that was
+// there before stays, under its own key, while 075, which the load added, goes.
+TEST_F(FontesMS, ARefusedGroupWithdrawsOnlyTheProbedGroupsTheLoadAdded)
+{
+    esvaziaTabelas();
+    executa({"INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES (900, '076', "
+             "'do cliente')",
+             "CREATE EXCEPTION E_RECUSA 'linha recusada'",
+             "CREATE TRIGGER TG_RECUSA FOR VINGRUPO ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS "
+             "BEGIN IF (NEW.VINGRUPO = '038') THEN EXCEPTION E_RECUSA; END"});
+    carrega(2019);
+    EXPECT_EQ(coluna("SELECT PK_VINGRUPO FROM VINGRUPO WHERE VINGRUPO = '076'"),
+              QStringList{"900"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO IN ('038', '075')"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '075'"), 0);
+}
+
 TEST_F(FontesMS, AFailingProbeEndsTheSectionWithItsMessage)
 {
     esvaziaTabelas();
