@@ -273,8 +273,8 @@ QList<qlonglong> processosDoSistema(const ObservaPasta* observa)
     return processos;
 }
 
-// Whether a process this user may not look into, or one that ended while it was looked for:
-// nothing it holds can be told.
+// Whether the failure is that of a process this user may not look into, or of one that ended
+// while it was looked at: it tells nothing of who holds the lock.
 bool fechadoOuTerminado(const ErroPastaSaida& e)
 {
     return e.erro() == EACCES || e.erro() == EPERM || e.erro() == ENOENT;
@@ -300,14 +300,12 @@ Reservante reservante(const QString& pid, const Identidade& arquivo, const QStri
             return naoIdentificado(consulta.message());
         }
     }
-    // The process that took the lock ended (its number may be another's by now), or let go of
-    // it, and a process that inherited its descriptor holds it: no run holds its hidden folder so.
+    // The process that took the lock ended (its number may be another's by now), and a process
+    // that inherited its descriptor holds it: no run holds its hidden folder so.
     const QString herdou =
         QStringLiteral(", que herdou a reserva do processo %1, já terminado").arg(pid);
-    QList<qlonglong> processos;
     try {
-        processos = processosDoSistema(observa);
-        for (const qlonglong numero : processos) {
+        for (const qlonglong numero : processosDoSistema(observa)) {
             const QString outro = QString::number(numero);
             if (outro == pid)
                 continue;
