@@ -14,6 +14,7 @@
 #include "data/BaseDados.h"
 #include "data/UTCE_verifica.h"
 #include "pcasp/UdmPCASP.h"
+#include "platform/db/DatabaseTools.h"
 #include "platform/db/Statement.h"
 #include "platform/ini/Settings.h"
 #include "platform/ui/Dialogs.h"
@@ -283,6 +284,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vizid_bench_geracao [scale 1..100]\n");
         return 2;
     }
+    const fb::EngineLifetime motor;
     try {
         return executa(escala);
     } catch (const std::exception& e) {

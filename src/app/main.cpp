@@ -18,6 +18,7 @@
 #include "data/Helpers.h"
 #include "pastasaida/PastaSaida.h"
 #include "pcasp/UdmPCASP.h"
+#include "platform/db/DatabaseTools.h"
 #include "platform/os/StopRequest.h"
 #include "verification/Verificacoes_Cadastro.h"
 #include "vizid/ContextoExercicio.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qUtf8Printable(erro));
         return 2;
     }
+    // Ended after everything below, whatever way the program returns.
+    const fb::EngineLifetime motor;
     const bool linhaDeComando = geracao || relatorio;
     if (linhaDeComando)
         calaAvisosDaPlataforma();

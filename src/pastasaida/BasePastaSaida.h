@@ -128,4 +128,8 @@ constexpr int feitaE(int erro)
     return erro | kFeita;
 }
 
+// The seam's answer for a folder's next name (Lista) that ends the listing there, as a system
+// whose listing comes cut short would: the call is not made.
+constexpr int kFimDaLista = 1 << 25;
+
 } // namespace pasta_saida

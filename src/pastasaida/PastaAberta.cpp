@@ -241,7 +241,7 @@ QList<QByteArray> PastaAberta::lista() const
                 return !entrada && errno != 0 ? -1 : 0;
             });
         // A listing cut short by a read error is no shorter folder.
-        if (lido.erro != 0)
+        if (lido.erro != 0 && lido.erro != kFimDaLista)
             falha(QStringLiteral("ler a pasta"), QByteArray(), lido.erro);
         if (!entrada) {
             // In byte order, whatever order the file system keeps: what is told of a folder,

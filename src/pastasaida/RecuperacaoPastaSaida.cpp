@@ -294,12 +294,10 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             // A live run of this user's holds it as this user, in the process that took the
             // lock, for its whole life: another user's process that holds it (reading it, say),
             // or one that inherited the lock of a process that ended, is none.
-            const std::optional<Reservante> quem =
-                quemReserva(item.identidade, saida.observador().get());
-            if (propria && quem &&
-                (quem->herdada || quem->desconhecido ||
-                 (quem->usuario && *quem->usuario != ::geteuid())))
-                r.reservadaPor = quem->texto;
+            const Reservante quem = quemReserva(item.identidade, saida.observador().get());
+            if (propria && (quem.herdada || quem.desconhecido ||
+                            (quem.usuario && *quem.usuario != ::geteuid())))
+                r.reservadaPor = quem.texto;
             return r;
         }
         if (!propria) {

@@ -361,6 +361,40 @@ TEST(FalhasPastaSaida, AnAnterioresThatCannotBeLookedAtKeepsTheHiddenFolder)
     }
 }
 
+// The run's undo proves first, through the seam, that it may write its hidden folder's journal
+// (here its only proof: the run failed at its first move): a folder it may not write moves
+// nothing back, and the text says why; the next start brings one whole set back.
+TEST(FalhasPastaSaida, AnUndoThatMayNotWriteItsJournalMovesNothingBack)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    QString oculta;
+    QString erro;
+    {
+        ConjuntoArquivosVIZID conjunto(
+            saida, [&oculta, desfazendo = false](const PassoPasta& passo) mutable {
+                if (passo.operacao == OperacaoPasta::Renomeia &&
+                    passo.item.endsWith(QStringLiteral("/anteriores/0"))) {
+                    desfazendo = true;
+                    return EIO;
+                }
+                return desfazendo && passo.operacao == OperacaoPasta::Acesso && passo.item == oculta
+                           ? EACCES
+                           : 0;
+            });
+        oculta = conjunto.pasta();
+        erro = gravaEPublica(conjunto, saida);
+    }
+    EXPECT_TRUE(
+        erro.contains(QStringLiteral("este usuário não pode gravar na pasta %1)").arg(oculta)))
+        << erro;
+    EXPECT_TRUE(erro.contains(QStringLiteral("e nada foi movido de volta"))) << erro;
+    recuperaPastaSaida(saida);
+    const Conteudo depois = semTrava(conteudo(saida));
+    EXPECT_TRUE(depois == kNovo || depois == kAnterior);
+}
+
 struct Walk
 {
     bool recuperacao;

@@ -5,6 +5,7 @@
 //   vizid_sample_installation <folder>
 
 #include "InstalacaoAmostra.h"
+#include "platform/db/DatabaseTools.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vizid_sample_installation <folder>\n");
         return 2;
     }
+    const fb::EngineLifetime motor;
     try {
         const amostra::Instalacao instalacao = amostra::instalaAmostra(app.arguments().at(1), 1);
         std::printf("%s\n", qPrintable(instalacao.raiz));

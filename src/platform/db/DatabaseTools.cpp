@@ -64,7 +64,8 @@ int clientVersion()
     return static_cast<int>(util()->getClientVersion());
 }
 
-void copyDatabaseFile(const QString& from, const QString& to)
+void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura& le,
+                      const os::Escrita& escreve)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
@@ -97,15 +98,19 @@ void copyDatabaseFile(const QString& from, const QString& to)
 
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
-        const ssize_t n = os::repeteSeInterrompida(
-            [&] { return ::read(in.fd, buffer.data(), size_t(buffer.size())); });
+        const ssize_t n = os::repeteSeInterrompida([&] {
+            return le ? le(in.fd, buffer.data(), size_t(buffer.size()))
+                      : ::read(in.fd, buffer.data(), size_t(buffer.size()));
+        });
         if (n < 0)
             throw failed(errno);
         if (n == 0)
             break;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = os::repeteSeInterrompida(
-                [&] { return ::write(out.fd, buffer.constData() + done, size_t(n - done)); });
+            const ssize_t w = os::repeteSeInterrompida([&] {
+                return escreve ? escreve(out.fd, buffer.constData() + done, size_t(n - done))
+                               : ::write(out.fd, buffer.constData() + done, size_t(n - done));
+            });
             if (w < 0)
                 throw failed(errno);
             // A write that takes nothing would be asked again for ever: the device failed it.
@@ -140,6 +145,13 @@ int declinaDesligamentoPorSinal(const int reason, const int, void*)
 }
 
 } // namespace
+
+fb::EngineLifetime::~EngineLifetime()
+{
+    // What the engine answers changes nothing of what the program did: its exit status tells
+    // that. The shutdowns a signal starts are declined; this one is not.
+    fb_shutdown(0, fb_shutrsn_exit_called);
+}
 
 void fb::leaveEndSignalsToTheProgram()
 {

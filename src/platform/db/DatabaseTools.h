@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/os/ArquivoInteiro.h"
 
 #include <QString>
 
@@ -23,12 +24,29 @@ void dropDatabase(const ConnectionParams& params);
 // does not answer.
 int clientVersion();
 
+// Ends the embedded database engine as it goes out of scope. Every program that may use the
+// engine holds one in its main, made before anything that attaches a database, so that the
+// engine's threads are stopped and its files let go before the process takes its libraries
+// down: an engine still running then may crash the process after its work is done, and give
+// it a wrong exit status. Nothing of the engine may be used after it ends.
+class EngineLifetime
+{
+public:
+    EngineLifetime() = default;
+    ~EngineLifetime();
+    EngineLifetime(const EngineLifetime&) = delete;
+    EngineLifetime& operator=(const EngineLifetime&) = delete;
+};
+
 // Leaves SIGINT and SIGTERM to the program: the client library would otherwise shut every
 // attachment down on its own when one arrives, under the program's feet.
 void leaveEndSignalsToTheProgram();
 
 // Copies a detached database file; an existing target is replaced only by a whole copy. A failure
-// names the files and says "disco cheio" for a full disk.
-void copyDatabaseFile(const QString& from, const QString& to);
+// names the files and says "disco cheio" for a full disk. le and escreve: the test seam for the
+// copy's reads of the source and writes of the copy (interrupted calls as the whole-file calls
+// of ArquivoInteiro.h make them again).
+void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura& le = {},
+                      const os::Escrita& escreve = {});
 
 } // namespace fb

@@ -3,12 +3,15 @@
 #include "platform/db/DatabaseTools.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/ErroSistema.h"
+#include "platform/os/Interrompida.h"
 #include "support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <ibase.h>
@@ -260,6 +264,100 @@ TEST_F(Connections, ACopyThatRunsOutOfSpaceLeavesTheOldFile)
     }
     EXPECT_EQ(contents(target), QByteArray("the old copy"));
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"TALV2025.FDB"});
+}
+
+// The copy's reads and writes that the system interrupts are made again, as many times in all
+// as any interrupted call: the last try allowed that succeeds completes the copy; one more
+// interruption fails it and the old target stays.
+struct InterruptedCopy
+{
+    const char* name;
+    bool reads;        // the reads interrupted, else the writes
+    int interruptions; // how many calls in a row answer EINTR, from the first
+    bool copies;
+};
+
+void PrintTo(const InterruptedCopy& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InterruptedCopies : public DbTest, public testing::WithParamInterface<InterruptedCopy>
+{
+};
+
+TEST_P(InterruptedCopies, AreMadeAgainABoundedNumberOfTimes)
+{
+    const InterruptedCopy& c = GetParam();
+    fb::Statement(connection, QStringLiteral("create table T (A integer)")).execute();
+    connection.close();
+    const QString target = folder.file(QStringLiteral("COPY.FDB"));
+    writeFile(target, "the old copy");
+    int interrupted = 0;
+    const auto interrupts = [&] {
+        if (interrupted >= c.interruptions)
+            return false;
+        ++interrupted;
+        errno = EINTR;
+        return true;
+    };
+    const os::Leitura reads = [&](int fd, char* bytes, size_t size) -> ssize_t {
+        return c.reads && interrupts() ? -1 : ::read(fd, bytes, size);
+    };
+    const os::Escrita writes = [&](int fd, const char* bytes, size_t size) -> ssize_t {
+        return !c.reads && interrupts() ? -1 : ::write(fd, bytes, size);
+    };
+    bool copied = true;
+    try {
+        fb::copyDatabaseFile(path, target, reads, writes);
+    } catch (const fb::Error& e) {
+        copied = false;
+        EXPECT_TRUE(e.message().endsWith(os::textoErroSistema(EINTR))) << e.message();
+    }
+    EXPECT_EQ(copied, c.copies);
+    EXPECT_EQ(interrupted, std::min(c.interruptions, os::kTentativasInterrompida));
+    EXPECT_EQ(contents(target) == contents(path), c.copies);
+    if (!c.copies) {
+        EXPECT_EQ(contents(target), QByteArray("the old copy"));
+    }
+    EXPECT_EQ(
+        QDir(folder.path()).entryList({QStringLiteral("COPY.FDB*")}, QDir::Files | QDir::Hidden),
+        QStringList{"COPY.FDB"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, InterruptedCopies,
+                         testing::Values(InterruptedCopy{"ReadsOnceLessThanTheBound", true,
+                                                         os::kTentativasInterrompida - 1, true},
+                                         InterruptedCopy{"ReadsEveryTime", true, 1000, false},
+                                         InterruptedCopy{"WritesOnceLessThanTheBound", false,
+                                                         os::kTentativasInterrompida - 1, true},
+                                         InterruptedCopy{"WritesEveryTime", false, 1000, false}),
+                         [](const testing::TestParamInfo<InterruptedCopy>& info) {
+                             return info.param.name;
+                         });
+
+// The engine ended by the main's guard takes no attachment any more: the guard really ends it.
+// Made in a process of its own, which the engine's end would leave unusable.
+TEST_F(Connections, TheEngineLifetimeEndsTheEngine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    connection.close();
+    EXPECT_EXIT(
+        {
+            std::optional<fb::EngineLifetime> motor;
+            motor.emplace();
+            fb::Connection c(testsupport::embedded(path));
+            c.open();
+            c.close();
+            motor.reset();
+            try {
+                c.open();
+            } catch (const fb::Error&) {
+                std::_Exit(0);
+            }
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // An interruption that an earlier call of the program left in errno (EINTR) never keeps the
