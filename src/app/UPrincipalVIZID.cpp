@@ -5,6 +5,7 @@
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
 #include "app/frame/BotaoTela.h"
+#include "app/frame/FechaComEscape.h"
 #include "app/frame/RetornoAoPrincipal.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "app/paramVIZID.h"
@@ -26,7 +27,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -130,6 +130,7 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     }
     buildMenu();
     ui::ordenaTabPelaLeitura(*this);
+    fechaComEscape(*this, [this] { close(); });
     new RetornoAoPrincipal(*this);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::btnFecharClick);
     connect(spGeraBim, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::spGeraBimClick);
@@ -328,14 +329,6 @@ void TfrmPrincipalVIZID2025::btnFecharClick()
         closeActiveChild();
     else
         close();
-}
-
-void TfrmPrincipalVIZID2025::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
-        QMainWindow::keyPressEvent(event);
 }
 
 void TfrmPrincipalVIZID2025::spGeraBimClick()

@@ -1,0 +1,85 @@
+#include "platform/ui/MarcaDoFoco.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QPainter>
+#include <QPen>
+
+namespace ui {
+
+namespace {
+
+constexpr int kEspessura = 2;
+const QString kNome = QStringLiteral("marcaDoFoco");
+
+// A frame drawn over the list's edges, never taking the mouse or the focus.
+class MarcaDoFoco : public QWidget
+{
+public:
+    explicit MarcaDoFoco(QAbstractScrollArea& lista) : QWidget(&lista), lista_(lista)
+    {
+        setObjectName(kNome);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(lista.rect());
+        lista.installEventFilter(this);
+        show();
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(lista_.rect());
+            raise();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::EnabledChange:
+            update();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!lista_.hasFocus())
+            return;
+        QPainter pintor(this);
+        QPen caneta(lista_.palette().color(QPalette::Active, QPalette::Highlight), kEspessura);
+        caneta.setJoinStyle(Qt::MiterJoin);
+        pintor.setPen(caneta);
+        pintor.setBrush(Qt::NoBrush);
+        const int meio = kEspessura / 2;
+        pintor.drawRect(rect().adjusted(meio, meio, -meio, -meio));
+    }
+
+private:
+    QAbstractScrollArea& lista_;
+};
+
+} // namespace
+
+void marcaOFoco(QAbstractScrollArea& lista)
+{
+    if (!lista.findChild<QWidget*>(kNome, Qt::FindDirectChildrenOnly))
+        new MarcaDoFoco(lista);
+}
+
+void marcaOFocoDasListas(QWidget& janela)
+{
+    for (QAbstractItemView* lista : janela.findChildren<QAbstractItemView*>())
+        // A combo box's list is a window of its own, with its own current row.
+        if ((lista->focusPolicy() & Qt::TabFocus) && lista->window() == janela.window())
+            marcaOFoco(*lista);
+}
+
+} // namespace ui
