@@ -17,6 +17,7 @@
 #include "data/InstallationSettings.h"
 #include "data/UTCE_verifica.h"
 #include "data/uQVMModulo.h"
+#include "platform/ui/MarcaDoFoco.h"
 #include "platform/ui/OrdemDeLeitura.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/GeracaoBimestral.h"
@@ -97,6 +98,8 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     QFont negrito = btnFechar->font();
     negrito.setBold(true);
     btnFechar->setFont(negrito);
+    // The panel's black hides the style's focus frame.
+    ui::marcaOFoco(*btnFechar);
     top->addWidget(btnFechar);
     layout->addWidget(Panel1);
 
@@ -130,6 +133,9 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     }
     buildMenu();
     ui::ordenaTabPelaLeitura(*this);
+    // The window opens with the focus on itself, on no control: the first Tab goes to the first
+    // control as read, "Sair", and a key pressed at once presses no button.
+    setFocus(Qt::OtherFocusReason);
     fechaComEscape(*this, [this] { close(); });
     new RetornoAoPrincipal(*this);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::btnFecharClick);

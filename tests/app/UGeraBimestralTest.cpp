@@ -9,6 +9,7 @@
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/AtivacaoDaJanela.h"
+#include "app/frame/FocoVisivel.h"
 #include "app/frame/PageViewRecorder.h"
 #include "app/frame/Teclado.h"
 #include "app/paramVIZIDArquivos.h"
@@ -639,6 +640,17 @@ TEST_F(GenerationScreen, TabLeavesTheFileList)
     tela->btnVisualizar->show();
     QCoreApplication::processEvents();
     confereOrdemDeLeitura(*tela);
+}
+
+// The file list shows where the focus is while it is still empty, and once it lists files.
+TEST_F(GenerationScreen, TheFileListShowsTheFocusEmptyOrNot)
+{
+    abre();
+    mostraAtiva(*tela);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+    confereMarcaDoFoco(*tela->lstStatus, *tela->edCaminho);
+    tela->ESCREVE_ESTATUS(QStringLiteral("A"), QStringLiteral("2"), 0, 0);
+    confereMarcaDoFoco(*tela->lstStatus, *tela->edCaminho);
 }
 
 // No button of the screen is the default: Enter on a control that is not a button (the bimester

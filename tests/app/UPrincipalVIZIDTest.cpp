@@ -1,6 +1,7 @@
 #include "vizid/VizidFixture.h"
 
 #include "app/UPrincipalVIZID.h"
+#include "app/frame/FocoVisivel.h"
 #include "app/frame/Teclado.h"
 #include "app/paramVIZID.h"
 #include "app/paramVIZIDArquivos.h"
@@ -181,12 +182,17 @@ TEST_F(MainWindow, EnterPressesTheFocusedButton)
     EXPECT_FALSE(window->isVisible());
 }
 
-// "Sair" stands above the generation button: Tab reaches it first, and a screen opened in the
-// window comes after both, in the order it is read.
+// "Sair" stands above the generation button: the window opens with the focus on no control, the
+// first Tab goes to "Sair" and shows it there, and the round goes on in the order the window is
+// read.
 TEST_F(MainWindow, TabFollowsTheReadingOrder)
 {
     open({QStringLiteral("vizid"), kLaunch});
     mostraAtiva(*window);
+    ASSERT_EQ(foco(*window), window.get());
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    ASSERT_EQ(foco(*window), window->btnFechar);
+    confereMarcaDoFoco(*window->btnFechar, *window->spGeraBim);
     window->btnFechar->setFocus();
     confereOrdemDeLeitura(*window);
     EXPECT_EQ(tab(*window), window->spGeraBim);

@@ -11,6 +11,7 @@
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
 #include "app/frame/Dica.h"
+#include "app/frame/FocoVisivel.h"
 #include "app/frame/Teclado.h"
 #include "app/uFonteSTN.h"
 #include "platform/db/Statement.h"
@@ -215,6 +216,8 @@ TEST_F(FonteSTNTelas, TabAndShiftTabLeaveBothGrids)
             picker.editcodigo,   picker.Editnome,     picker.Btnlocaliza, picker.ckValido};
         EXPECT_EQ(paradas, esperadas);
         confereOrdemDeLeitura(picker);
+        // The list's rows paint their own colours: the focus shows round the list.
+        confereMarcaDoFoco(*picker.gridpesquisa, *picker.Editnome);
         // The read-only memo, a stop of the round, shows where the focus is and answers the keys.
         picker.gridpesquisa->setFocus();
         ASSERT_EQ(tab(picker), picker.MemoFonteSTN);

@@ -12,18 +12,18 @@ namespace {
 constexpr int kEspessura = 2;
 const QString kNome = QStringLiteral("marcaDoFoco");
 
-// A frame drawn over the list's edges, never taking the mouse or the focus.
+// A frame drawn over the control's edges, never taking the mouse or the focus.
 class MarcaDoFoco : public QWidget
 {
 public:
-    explicit MarcaDoFoco(QAbstractScrollArea& lista) : QWidget(&lista), lista_(lista)
+    explicit MarcaDoFoco(QWidget& controle) : QWidget(&controle), controle_(controle)
     {
         setObjectName(kNome);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
-        setGeometry(lista.rect());
-        lista.installEventFilter(this);
+        setGeometry(controle.rect());
+        controle.installEventFilter(this);
         show();
         raise();
     }
@@ -33,7 +33,7 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Resize:
-            setGeometry(lista_.rect());
+            setGeometry(controle_.rect());
             raise();
             break;
         case QEvent::FocusIn:
@@ -51,10 +51,10 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        if (!lista_.hasFocus())
+        if (!controle_.hasFocus())
             return;
         QPainter pintor(this);
-        QPen caneta(lista_.palette().color(QPalette::Active, QPalette::Highlight), kEspessura);
+        QPen caneta(controle_.palette().color(QPalette::Active, QPalette::Highlight), kEspessura);
         caneta.setJoinStyle(Qt::MiterJoin);
         pintor.setPen(caneta);
         pintor.setBrush(Qt::NoBrush);
@@ -63,15 +63,15 @@ protected:
     }
 
 private:
-    QAbstractScrollArea& lista_;
+    QWidget& controle_;
 };
 
 } // namespace
 
-void marcaOFoco(QAbstractScrollArea& lista)
+void marcaOFoco(QWidget& controle)
 {
-    if (!lista.findChild<QWidget*>(kNome, Qt::FindDirectChildrenOnly))
-        new MarcaDoFoco(lista);
+    if (!controle.findChild<QWidget*>(kNome, Qt::FindDirectChildrenOnly))
+        new MarcaDoFoco(controle);
 }
 
 void marcaOFocoDasListas(QWidget& janela)
