@@ -4,7 +4,7 @@
 #include "vizid/GeracaoFixture.h"
 
 #include "app/UFLista.h"
-#include "app/frame/FocoVisivel.h"
+#include "support/FocoVisivel.h"
 #include "app/frame/Teclado.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/ui/Dialogs.h"

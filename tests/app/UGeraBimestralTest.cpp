@@ -9,7 +9,7 @@
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/AtivacaoDaJanela.h"
-#include "app/frame/FocoVisivel.h"
+#include "support/FocoVisivel.h"
 #include "app/frame/PageViewRecorder.h"
 #include "app/frame/Teclado.h"
 #include "app/paramVIZIDArquivos.h"

@@ -1,7 +1,7 @@
 #include "vizid/VizidFixture.h"
 
 #include "app/UPrincipalVIZID.h"
-#include "app/frame/FocoVisivel.h"
+#include "support/FocoVisivel.h"
 #include "app/frame/Teclado.h"
 #include "app/paramVIZID.h"
 #include "app/paramVIZIDArquivos.h"

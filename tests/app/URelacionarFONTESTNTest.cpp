@@ -11,7 +11,7 @@
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
 #include "app/frame/Dica.h"
-#include "app/frame/FocoVisivel.h"
+#include "support/FocoVisivel.h"
 #include "app/frame/Teclado.h"
 #include "app/uFonteSTN.h"
 #include "platform/db/Statement.h"

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPen>
 
@@ -74,12 +75,15 @@ void marcaOFoco(QWidget& controle)
         new MarcaDoFoco(controle);
 }
 
-void marcaOFocoDasListas(QWidget& janela)
+void marcaOFocoDasVistas(QWidget& janela)
 {
-    for (QAbstractItemView* lista : janela.findChildren<QAbstractItemView*>())
+    for (QAbstractScrollArea* vista : janela.findChildren<QAbstractScrollArea*>()) {
+        const bool semFoco =
+            qobject_cast<QAbstractItemView*>(vista) || qobject_cast<QGraphicsView*>(vista);
         // A combo box's list is a window of its own, with its own current row.
-        if ((lista->focusPolicy() & Qt::TabFocus) && lista->window() == janela.window())
-            marcaOFoco(*lista);
+        if (semFoco && (vista->focusPolicy() & Qt::TabFocus) && vista->window() == janela.window())
+            marcaOFoco(*vista);
+    }
 }
 
 } // namespace ui

@@ -9,8 +9,8 @@ namespace ui {
 // grid's current item), or in colours its own hide.
 void marcaOFoco(QWidget& controle);
 
-// Every list and grid of `janela` shows the focus by the mark above: an empty one, or one whose
-// rows paint their own colours, showed none.
-void marcaOFocoDasListas(QWidget& janela);
+// Every list, grid and page view of `janela` shows the focus by the mark above: an empty list, a
+// grid whose rows paint their own colours and a report's page showed none.
+void marcaOFocoDasVistas(QWidget& janela);
 
 } // namespace ui

@@ -124,7 +124,7 @@ void ordenaTabPelaLeitura(QWidget& janela)
     const std::vector<QWidget*> ordem = ordemDeLeitura(janela);
     for (size_t i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
-    marcaOFocoDasListas(janela);
+    marcaOFocoDasVistas(janela);
 }
 
 } // namespace ui

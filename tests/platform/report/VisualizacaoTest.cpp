@@ -3,6 +3,7 @@
 
 #include "platform/report/Visualizacao.h"
 
+#include "support/FocoVisivel.h"
 #include "support/OrdemDeLeitura.h"
 
 #include <QAbstractButton>
@@ -108,6 +109,20 @@ TEST(Visualizacao, TabReachesEveryButtonInTheOrderTheyStand)
     EXPECT_EQ(previa.edPagina->value(), 2);
     QTest::keyClick(proxima, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(previa.edPagina->value(), 3);
+}
+
+// The page, where the preview opens with the keys, shows that it has them.
+TEST(Visualizacao, ThePageShowsTheFocus)
+{
+    const rpt::Relatorio r = relatorioDeCincoPaginas();
+    rpt::JanelaVisualizacao previa(r, {});
+    previa.resize(1024, 640);
+    previa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
+    auto* pagina = previa.vista->findChild<QGraphicsView*>();
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), pagina);
+    confereMarcaDoFoco(*pagina, *previa.edPagina);
 }
 
 // At 1024x640, through the bar's buttons, the window's keys, the scroll bar and a page typed in
