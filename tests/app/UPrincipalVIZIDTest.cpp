@@ -1,13 +1,13 @@
 #include "vizid/VizidFixture.h"
 
 #include "app/UPrincipalVIZID.h"
-#include "support/FocoVisivel.h"
 #include "app/frame/Teclado.h"
 #include "app/paramVIZID.h"
 #include "app/paramVIZIDArquivos.h"
 #include "data/BaseDados.h"
 #include "data/Encerramento.h"
 #include "platform/ini/Settings.h"
+#include "support/FocoVisivel.h"
 #include "support/QtPrinters.h"
 #include "vizid/FichasSemFonteSTN.h"
 #include "vizid/UdmVIZID.h"
@@ -197,6 +197,23 @@ TEST_F(MainWindow, TabFollowsTheReadingOrder)
     confereOrdemDeLeitura(*window);
     EXPECT_EQ(tab(*window), window->spGeraBim);
     EXPECT_EQ(tab(*window, true), window->btnFechar);
+}
+
+// With no screen open, Escape closes the main window, at start and from a button of it.
+TEST_F(MainWindow, EscapeClosesTheWindow)
+{
+    for (const bool noBotao : {false, true}) {
+        SCOPED_TRACE(noBotao ? "on VIZID BASE" : "at start");
+        open({QStringLiteral("vizid"), kLaunch});
+        mostraAtiva(*window);
+        if (noBotao)
+            window->spGeraBim->setFocus();
+        QTest::keyClick(foco(*window), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        window.reset();
+        dmVIZID = nullptr;
+        vizid.reset();
+    }
 }
 
 TEST_F(MainWindow, ARefusedAuthorizationEndsTheProgram)
