@@ -121,11 +121,7 @@ TFLista::TFLista(QWidget* parent)
 
     auto* grade = new GradeLista(this, QStringLiteral("DBGrid1"));
     DBGrid1 = grade;
-    // The current row shows the colours the list gives it, not the style's highlight.
-    pintaPeloModelo(*grade);
-    auto* cores = new CoresLista(cdsDados, *grade, grade);
-    cores->setSourceModel(model_.get());
-    grade->setModel(cores);
+    mostraPelasCores(*grade, *new CoresLista(cdsDados, *grade, grade), *model_);
     grade->setAoEnter([this] { accept(); });
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));

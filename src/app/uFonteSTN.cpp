@@ -148,11 +148,8 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
     auto* grade = new GradeLista(conteudo, QStringLiteral("gridpesquisa"));
     gridpesquisa = grade;
-    // The current row shows the colours the screen gives it, not the style's highlight.
-    pintaPeloModelo(*gridpesquisa);
     auto* cores = new CoresFonteSTN(lista_, *gridpesquisa, gridpesquisa);
-    cores->setSourceModel(model_.get());
-    gridpesquisa->setModel(cores);
+    mostraPelasCores(*gridpesquisa, *cores, *model_);
     connect(gridpesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, cores](const QModelIndex& atual) {
                 if (atual.isValid())

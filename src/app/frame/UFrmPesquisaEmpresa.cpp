@@ -64,11 +64,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
     model_ = std::make_unique<ds::TableModel>(cdsLocEmpresa);
 
     gridpesquisa = new GradeLista(this, QStringLiteral("gridpesquisa"));
-    // The current row shows the colours the list gives it, not the style's highlight.
-    pintaPeloModelo(*gridpesquisa);
-    auto* cores = new CoresEmpresas(*gridpesquisa, gridpesquisa);
-    cores->setSourceModel(model_.get());
-    gridpesquisa->setModel(cores);
+    mostraPelasCores(*gridpesquisa, *new CoresEmpresas(*gridpesquisa, gridpesquisa), *model_);
     connect(gridpesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())

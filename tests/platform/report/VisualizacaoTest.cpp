@@ -75,8 +75,9 @@ std::vector<QWidget*> alcancaveis(QWidget& janela)
     return controles;
 }
 
-// Tab goes round the preview from its page, over every button of the bar, the page box and
-// "Fechar", in the order they stand, and back to the page; Enter presses the button it is on.
+// Tab goes round the preview from its page, which shows the focus, over every button of the bar,
+// the page box and "Fechar", in the order they stand, and back to the page; Enter presses the
+// button it is on.
 TEST(Visualizacao, TabReachesEveryButtonInTheOrderTheyStand)
 {
     const rpt::Relatorio r = relatorioDeCincoPaginas();
@@ -86,6 +87,10 @@ TEST(Visualizacao, TabReachesEveryButtonInTheOrderTheyStand)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
     QWidget* inicio = QApplication::focusWidget();
     ASSERT_NE(inicio, nullptr);
+    // The page, where the preview opens with the keys, shows that it has them.
+    ASSERT_EQ(inicio, previa.vista->findChild<QGraphicsView*>());
+    confereMarcaDoFoco(*inicio, *previa.edPagina);
+    inicio->setFocus();
     std::vector<QWidget*> paradas{inicio};
     for (int i = 0; i < 40; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -109,20 +114,6 @@ TEST(Visualizacao, TabReachesEveryButtonInTheOrderTheyStand)
     EXPECT_EQ(previa.edPagina->value(), 2);
     QTest::keyClick(proxima, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(previa.edPagina->value(), 3);
-}
-
-// The page, where the preview opens with the keys, shows that it has them.
-TEST(Visualizacao, ThePageShowsTheFocus)
-{
-    const rpt::Relatorio r = relatorioDeCincoPaginas();
-    rpt::JanelaVisualizacao previa(r, {});
-    previa.resize(1024, 640);
-    previa.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
-    auto* pagina = previa.vista->findChild<QGraphicsView*>();
-    ASSERT_NE(pagina, nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), pagina);
-    confereMarcaDoFoco(*pagina, *previa.edPagina);
 }
 
 // At 1024x640, through the bar's buttons, the window's keys, the scroll bar and a page typed in
