@@ -33,9 +33,9 @@ namespace {
 
 using Ex = ExercicioRelacionamento;
 
-// The grid's colours, the lists' own: a missing or invalid code is marked, the current row (its
-// code keeps its own colour) is bold. The code shows
-// through the tab's mask; its tooltip gives it as stored.
+// The grid's colours by the lists' rule: a missing or invalid code is marked and keeps its mark on
+// the current row, which is bold. The code shows through the tab's mask; its tooltip gives it as
+// stored.
 class CoresRelacionamento : public QSortFilterProxyModel
 {
 public:

@@ -4,10 +4,10 @@
 #include "vizid/GeracaoFixture.h"
 
 #include "app/UFLista.h"
-#include "support/FocoVisivel.h"
 #include "app/frame/Teclado.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/ui/Dialogs.h"
+#include "support/FocoVisivel.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

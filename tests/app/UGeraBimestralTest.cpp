@@ -9,7 +9,6 @@
 #include "app/UGeraBimestral.h"
 #include "app/UPrincipalVIZID.h"
 #include "app/frame/AtivacaoDaJanela.h"
-#include "support/FocoVisivel.h"
 #include "app/frame/PageViewRecorder.h"
 #include "app/frame/Teclado.h"
 #include "app/paramVIZIDArquivos.h"
@@ -18,6 +17,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Settings.h"
 #include "platform/report/Destinos.h"
+#include "support/FocoVisivel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
