@@ -1,14 +1,13 @@
 #include "app/UErros.h"
 
 #include "app/frame/BotaoTela.h"
-#include "components/EGrad.h"
+#include "app/frame/FaixaTitulo.h"
 #include "data/BaseDados.h"
 #include "platform/report/Destinos.h"
 #include "platform/ui/OrdemDeLeitura.h"
 
 #include <QFont>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,16 +39,9 @@ TFrmErros::TFrmErros(QWidget* parent)
     destino_ = previa_.get();
 
     auto* layout = new QVBoxLayout(this);
-    EvGradient1 = new TEvGradient(this);
-    EvGradient1->setObjectName(QStringLiteral("EvGradient1"));
-    EvGradient1->setBeginColor(QColor(0, 128, 128));
-    EvGradient1->setEndColor(QColor(230, 245, 245));
-    EvGradient1->setDirection(TEvFillDirection::fdLeftToRight);
-    EvGradient1->setFixedHeight(40);
-    auto* titulo = new QLabel(QStringLiteral("Relação de Erros da Exportação"), EvGradient1);
-    titulo->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14pt;"));
-    auto* cabecalho = new QHBoxLayout(EvGradient1);
-    cabecalho->addWidget(titulo);
+    EvGradient1 =
+        faixaDeTitulo(this, QStringLiteral("EvGradient1"),
+                      QStringLiteral("Relação de Erros da Exportação"), 40, kFaixaVerdeAgua);
     layout->addWidget(EvGradient1);
 
     Memo1 = new QPlainTextEdit(this);

@@ -1,72 +1,73 @@
 #include "app/UFLista.h"
 
 #include "app/frame/BotaoTela.h"
+#include "app/frame/BotoesDialogo.h"
+#include "app/frame/CoresDasLinhas.h"
+#include "app/frame/CoresDoModelo.h"
 #include "app/frame/GradeLista.h"
 #include "data/Helpers.h"
 #include "platform/dataset/TableModel.h"
 #include "platform/ui/OrdemDeLeitura.h"
 #include "vizid/ListaCodigos.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
 
-struct CorFundo
+// The list's own colours: a title line is marked.
+const CoresDasLinhas kCoresDaLista{QColor(218, 218, 197), QColor(249, 249, 247),
+                                   QColor(106, 181, 181), QColor(255, 182, 108)};
+
+// The lists' tone of each kind of row.
+struct TomDoFundo
 {
     FundoLinha fundo;
-    QColor cor;
+    TomDaCelula tom;
+};
+constexpr TomDoFundo kTons[] = {
+    {FundoLinha::Impar, TomDaCelula::Impar},
+    {FundoLinha::Par, TomDaCelula::Par},
+    {FundoLinha::Titulo, TomDaCelula::Marcada},
 };
 
-const CorFundo kCoresFundo[] = {
-    {FundoLinha::Impar, QColor(218, 218, 197)},
-    {FundoLinha::Par, QColor(249, 249, 247)},
-    {FundoLinha::Titulo, QColor(106, 181, 181)},
-};
-const QColor kCorSelecionada(255, 182, 108);
-
-QColor corDe(FundoLinha fundo)
+TomDaCelula tomDe(FundoLinha fundo)
 {
-    for (const CorFundo& linha : kCoresFundo)
+    for (const TomDoFundo& linha : kTons)
         if (linha.fundo == fundo)
-            return linha.cor;
-    return Qt::white;
+            return linha.tom;
+    return TomDaCelula::Impar;
 }
 
-// Paints the rows of the code list by their kind.
-class CoresLista : public QStyledItemDelegate
+// The rows of the code list coloured by their kind; the current row is bold where it is a title
+// line.
+class CoresLista : public QIdentityProxyModel
 {
 public:
-    CoresLista(ds::DataSet& dados, QObject* parent) : QStyledItemDelegate(parent), dados_(dados) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    CoresLista(ds::DataSet& dados, const QTableView& grade, QObject* parent)
+        : QIdentityProxyModel(parent), dados_(dados), grade_(grade)
     {
-        QStyleOptionViewItem cell(option);
-        initStyleOption(&cell, index);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole)
+            return QIdentityProxyModel::data(index, role);
         const QVariant linha = valorLinha(index.row());
-        QColor fundo = corDe(fundoLinha(index.row() + 1, linha));
-        if (cell.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
-            fundo = kCorSelecionada;
-            cell.font.setBold(linhaTitulo(linha));
-        }
-        cell.backgroundBrush = fundo;
-        cell.palette.setColor(QPalette::Highlight, fundo);
-        cell.palette.setColor(QPalette::Text, Qt::black);
-        cell.palette.setColor(QPalette::HighlightedText, Qt::black);
-        const QWidget* widget = cell.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        const bool atual =
+            grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
+        const TomDaCelula tom =
+            atual ? TomDaCelula::Atual : tomDe(fundoLinha(index.row() + 1, linha));
+        const QVariant cor = corDaCelula(kCoresDaLista, tom, atual && linhaTitulo(linha), role);
+        return cor.isValid() ? cor : QIdentityProxyModel::data(index, role);
     }
 
 private:
@@ -82,6 +83,7 @@ private:
     }
 
     ds::DataSet& dados_;
+    const QTableView& grade_;
 };
 
 QLineEdit* edicao(QWidget* parent, const char* nome)
@@ -89,11 +91,6 @@ QLineEdit* edicao(QWidget* parent, const char* nome)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(nome));
     return e;
-}
-
-bool ehEnter(const QKeyEvent* tecla)
-{
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -122,9 +119,10 @@ TFLista::TFLista(QWidget* parent)
     edPesquisa = edicao(this, "edPesquisa");
     BitPesquisar = new BotaoTela(QStringLiteral("Pesquisa"), this, QStringLiteral("BitPesquisar"));
 
-    DBGrid1 = new GradeLista(this, QStringLiteral("DBGrid1"));
-    DBGrid1->setItemDelegate(new CoresLista(cdsDados, DBGrid1));
-    DBGrid1->setModel(model_.get());
+    auto* grade = new GradeLista(this, QStringLiteral("DBGrid1"));
+    DBGrid1 = grade;
+    mostraPelasCores(*grade, *new CoresLista(cdsDados, *grade, grade), *model_);
+    grade->setAoEnter([this] { accept(); });
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -136,8 +134,10 @@ TFLista::TFLista(QWidget* parent)
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
-    btnOK = new BotaoTela(QStringLiteral("&OK"), this, QStringLiteral("btnOK"));
-    btncancelar = new BotaoTela(QStringLiteral("&Voltar"), this, QStringLiteral("btncancelar"));
+    // Enter in the search boxes searches, in the grid it chooses: "OK" is no default.
+    QHBoxLayout* rodape = botoesOkCancela(
+        *this, btnOK, btncancelar, {QStringLiteral("&OK"), QStringLiteral("btnOK")},
+        {QStringLiteral("&Voltar"), QStringLiteral("btncancelar")}, OkPadrao::Nao, lblStatus);
 
     connect(BitPesquisar, &QPushButton::clicked, this, &TFLista::BitPesquisarClick);
     connect(edCodigo, &QLineEdit::textChanged, this, &TFLista::BitPesquisarClick);
@@ -148,7 +148,6 @@ TFLista::TFLista(QWidget* parent)
     connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
     edCodigo->installEventFilter(this);
     edPesquisa->installEventFilter(this);
-    DBGrid1->installEventFilter(this);
 
     auto* pesquisa = new QHBoxLayout;
     pesquisa->addWidget(new QLabel(QStringLiteral("Código:"), this));
@@ -156,10 +155,6 @@ TFLista::TFLista(QWidget* parent)
     pesquisa->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
     pesquisa->addWidget(edPesquisa, 1);
     pesquisa->addWidget(BitPesquisar);
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(lblStatus, 1);
-    rodape->addWidget(btnOK);
-    rodape->addWidget(btncancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pNome);
     layout->addLayout(pesquisa);
@@ -188,10 +183,6 @@ bool TFLista::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto* tecla = static_cast<QKeyEvent*>(event);
-    if (watched == DBGrid1 && ehEnter(tecla)) {
-        accept();
-        return true;
-    }
     if ((watched == edCodigo || watched == edPesquisa) && tecla->key() == Qt::Key_Down) {
         DBGrid1->setFocus();
         return true;
@@ -239,5 +230,5 @@ void TFLista::mostraLinhas()
     for (int coluna = 2; coluna < model_->columnCount(); ++coluna)
         DBGrid1->setColumnHidden(coluna, true);
     if (!cdsDados.isEmpty())
-        DBGrid1->setCurrentIndex(model_->index(model_->currentRow(), 0));
+        DBGrid1->setCurrentIndex(DBGrid1->model()->index(model_->currentRow(), 0));
 }

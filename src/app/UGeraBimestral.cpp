@@ -3,7 +3,10 @@
 #include "app/UErros.h"
 #include "app/frame/BotaoTela.h"
 #include "app/frame/EscolhaPeloMouse.h"
+#include "app/frame/FaixaTitulo.h"
+#include "app/frame/FechaComEscape.h"
 #include "app/frame/FormasPrincipais.h"
+#include "app/frame/GradeLista.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "components/EGauge.h"
@@ -222,11 +225,8 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
 
     auto* layout = new QVBoxLayout(this);
 
-    pTitulo = nomeado(new TEvGradient(this), "pTitulo");
-    pTitulo->setFixedHeight(40);
-    auto* titulo = new QLabel(QStringLiteral("VIZID - BIMESTRAL"), pTitulo);
-    titulo->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14pt;"));
-    (new QHBoxLayout(pTitulo))->addWidget(titulo);
+    pTitulo =
+        faixaDeTitulo(this, QStringLiteral("pTitulo"), QStringLiteral("VIZID - BIMESTRAL"), 40);
     layout->addWidget(pTitulo);
 
     cboReferencia = nomeado(new QComboBox(this), "cboReferencia");
@@ -294,9 +294,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     colunas->setStretchLastSection(false);
     colunas->setSectionResizeMode(0, QHeaderView::Stretch);
     colunas->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    lstStatus->setRootIsDecorated(false);
-    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    comoGrade(*lstStatus);
     layout->addWidget(lstStatus, 1);
 
     Panel9 = nomeado(new QWidget(this), "Panel9");
@@ -337,6 +335,12 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     Memo1->hide();
     layout->addWidget(Memo1);
     ui::ordenaTabPelaLeitura(*this);
+    // Escape closes the screen as the main window's Sair does (never during a run), where the
+    // dialog would only hide it inside its sub-window.
+    fechaComEscape(*this, [this] {
+        if (!emExecucao_)
+            FECHA_FORM(this);
+    });
 
     connect(btnAbrir, &QPushButton::clicked, this, &TfrmGerarBimestral::btnAbrirClick);
     connect(btnEntidade, &QPushButton::clicked, this, &TfrmGerarBimestral::btnEntidadeClick);
@@ -393,21 +397,6 @@ void TfrmGerarBimestral::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
-}
-
-// Escape closes the screen as the main window's Sair does (never during a run), where the
-// dialog would only hide it inside its sub-window.
-void TfrmGerarBimestral::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        // Queued: the screen is freed once its key handler has returned.
-        if (!emExecucao_)
-            QMetaObject::invokeMethod(
-                this, [this] { FECHA_FORM(this); }, Qt::QueuedConnection);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool TfrmGerarBimestral::eventFilter(QObject* watched, QEvent* event)

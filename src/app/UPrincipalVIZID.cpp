@@ -5,6 +5,7 @@
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
 #include "app/frame/BotaoTela.h"
+#include "app/frame/FechaComEscape.h"
 #include "app/frame/RetornoAoPrincipal.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "app/paramVIZID.h"
@@ -16,6 +17,7 @@
 #include "data/InstallationSettings.h"
 #include "data/UTCE_verifica.h"
 #include "data/uQVMModulo.h"
+#include "platform/ui/MarcaDoFoco.h"
 #include "platform/ui/OrdemDeLeitura.h"
 #include "vizid/ContextoExercicio.h"
 #include "vizid/GeracaoBimestral.h"
@@ -26,7 +28,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -97,6 +98,8 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     QFont negrito = btnFechar->font();
     negrito.setBold(true);
     btnFechar->setFont(negrito);
+    // The panel's black hides the style's focus frame.
+    ui::marcaOFoco(*btnFechar);
     top->addWidget(btnFechar);
     layout->addWidget(Panel1);
 
@@ -130,6 +133,10 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     }
     buildMenu();
     ui::ordenaTabPelaLeitura(*this);
+    // The window opens with the focus on itself, on no control: the first Tab goes to the first
+    // control as read, "Sair", and a key pressed at once presses no button.
+    setFocus(Qt::OtherFocusReason);
+    fechaComEscape(*this, [this] { close(); });
     new RetornoAoPrincipal(*this);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::btnFecharClick);
     connect(spGeraBim, &QPushButton::clicked, this, &TfrmPrincipalVIZID2025::spGeraBimClick);
@@ -328,14 +335,6 @@ void TfrmPrincipalVIZID2025::btnFecharClick()
         closeActiveChild();
     else
         close();
-}
-
-void TfrmPrincipalVIZID2025::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
-        QMainWindow::keyPressEvent(event);
 }
 
 void TfrmPrincipalVIZID2025::spGeraBimClick()

@@ -3,6 +3,7 @@
 #include "app/UFLista.h"
 #include "app/frame/BotaoTela.h"
 #include "app/frame/ColunasGrade.h"
+#include "app/frame/CoresDasLinhas.h"
 #include "app/frame/CoresDoModelo.h"
 #include "app/frame/DialogoArquivos.h"
 #include "app/frame/GradeLista.h"
@@ -20,12 +21,10 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -34,9 +33,9 @@ namespace {
 
 using Ex = ExercicioRelacionamento;
 
-// The grid's colours: rows alternate by their number in the dataset, a missing or invalid code
-// is red, the current row is orange (its code keeps its own colour) and bold. The code shows
-// through the tab's mask; its tooltip gives it as stored.
+// The grid's colours by the lists' rule: a missing or invalid code is marked and keeps its mark on
+// the current row, which is bold. The code shows through the tab's mask; its tooltip gives it as
+// stored.
 class CoresRelacionamento : public QSortFilterProxyModel
 {
 public:
@@ -53,22 +52,18 @@ public:
                            grade_.selectionModel()->isRowSelected(index.row(), QModelIndex());
         const bool codigo = origem.column() == 0;
         switch (role) {
-        case Qt::BackgroundRole: {
-            if (codigo && core_.validade(origem.data().toString()) != ValidadeCodigo::Valido)
-                return QColor(255, 128, 128);
-            if (atual && !codigo)
-                return QColor(255, 177, 100);
-            // Row numbers count from 1, so the first row is odd.
-            return origem.row() % 2 == 0 ? QColor(223, 223, 206) : QColor(249, 249, 247);
-        }
+        case Qt::BackgroundRole:
         case Qt::ForegroundRole:
-            return QColor(Qt::black);
         case Qt::FontRole: {
-            if (!atual)
-                break;
-            QFont negrito;
-            negrito.setBold(true);
-            return negrito;
+            const bool invalido =
+                role == Qt::BackgroundRole && codigo &&
+                core_.validade(origem.data().toString()) != ValidadeCodigo::Valido;
+            const QVariant cor =
+                corDaCelula(kCoresDosRegistros,
+                            tomDaCelula(origem.row(), invalido, atual && !codigo), atual, role);
+            if (cor.isValid())
+                return cor;
+            break;
         }
         case Qt::DisplayRole: {
             const QString valor = origem.data().toString();
@@ -106,7 +101,7 @@ TFRelacionar::ExecucaoLista& execucaoLista()
     return execucao;
 }
 
-QTableView* novaGrade(QWidget* parent, const char* nome)
+GradeLista* novaGrade(QWidget* parent, const char* nome)
 {
     auto* grade = new GradeLista(parent, QString::fromLatin1(nome));
     // The current row shows the colours the screen gives it, not the style's highlight.
@@ -172,9 +167,6 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
 
     RzPageControlTipo = new QTabWidget(conteudo);
     RzPageControlTipo->setObjectName(QStringLiteral("RzPageControlTipo"));
-    // The opener chooses the mode's page and hides these tabs: a hidden tab bar taking Tab would
-    // hold the focus where it is.
-    RzPageControlTipo->tabBar()->setFocusPolicy(Qt::NoFocus);
     TabSheetReceita = pagina(RzPageControlTipo, "TabSheetReceita", QStringLiteral("Receita"),
                              "RzPageControlR", RzPageControlR, DBGridR_BIM, "DBGridR_BIM",
                              "TabSheetR_BIM", DBGrid1, "DBGrid1", "TabSheetR_ANU");
@@ -195,7 +187,11 @@ TFRelacionar::TFRelacionar(QWidget* parent, rpt::Destino* relatorios)
          {DBGridR_BIM, DBGrid1, DBGridD_BIM, DBGridD_ANU, DBGridDEDUZ, DBGridDEDUZ_ANU}) {
         g->addAction(limpaCampo);
         g->addAction(limpaTodos);
-        g->installEventFilter(this);
+        // Every grid here is made by novaGrade.
+        static_cast<GradeLista*>(g)->setAoF2([this, g] {
+            if (core_ && g == grade(exercicioAtivo()))
+                TeclaF2();
+        });
     }
     for (QTabWidget* abas : {RzPageControlR, RzPageControlD, RzPageControlA})
         connect(abas, &QTabWidget::currentChanged, this, &TFRelacionar::trocaExercicio);
@@ -433,16 +429,6 @@ void TFRelacionar::trocaExercicio(int entrada)
     const Espera aguarde(core_->avisoEspera());
     abreExercicio(entrada == 1 ? Ex::Seguinte : Ex::Atual);
     focaGrade();
-}
-
-bool TFRelacionar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && core_ && watched == grade(exercicioAtivo()) &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        TeclaF2();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFRelacionar::TeclaF2()

@@ -2,7 +2,9 @@
 
 #include "app/frame/BotaoTela.h"
 #include "app/frame/ColunasGrade.h"
+#include "app/frame/CoresDasLinhas.h"
 #include "app/frame/CoresDoModelo.h"
+#include "app/frame/FechaComEscape.h"
 #include "app/frame/FormasPrincipais.h"
 #include "app/frame/GradeLista.h"
 #include "app/frame/Rolagem.h"
@@ -17,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -53,24 +54,25 @@ const ColunaFicha kColunas[] = {
     {"TIPO", "TIPO"},
 };
 
-struct CorDaFicha
+// The lists' tone of each of the records' colours.
+struct TomDaFicha
 {
     CorFicha cor;
-    QColor fundo;
+    TomDaCelula tom;
 };
-const CorDaFicha kCores[] = {
-    {CorFicha::Impar, QColor(223, 223, 206)},
-    {CorFicha::Par, QColor(249, 249, 247)},
-    {CorFicha::SemFonte, QColor(255, 128, 128)},
-    {CorFicha::Selecionada, QColor(255, 177, 100)},
+constexpr TomDaFicha kTons[] = {
+    {CorFicha::Impar, TomDaCelula::Impar},
+    {CorFicha::Par, TomDaCelula::Par},
+    {CorFicha::SemFonte, TomDaCelula::Marcada},
+    {CorFicha::Selecionada, TomDaCelula::Atual},
 };
 
-QColor fundoDe(CorFicha cor)
+TomDaCelula tomDe(CorFicha cor)
 {
-    for (const CorDaFicha& linha : kCores)
+    for (const TomDaFicha& linha : kTons)
         if (linha.cor == cor)
-            return linha.fundo;
-    return Qt::white;
+            return linha.tom;
+    return TomDaCelula::Impar;
 }
 
 int colunaDoCampo(const ds::DataSet& dados, const QString& nome)
@@ -98,18 +100,15 @@ public:
             grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
         switch (role) {
         case Qt::BackgroundRole:
-            return fundoDe(
-                core_.cor(index.row() + 1, index.column() == fonte,
-                          fonte >= 0 ? dados.valueAt(index.row(), fonte).toString() : QString(),
-                          selecionada));
         case Qt::ForegroundRole:
-            return QColor(Qt::black);
         case Qt::FontRole: {
-            if (!selecionada)
-                break;
-            QFont negrito;
-            negrito.setBold(true);
-            return negrito;
+            const CorFicha cor = core_.cor(
+                index.row() + 1, index.column() == fonte,
+                fonte >= 0 ? dados.valueAt(index.row(), fonte).toString() : QString(), selecionada);
+            const QVariant valor = corDaCelula(kCoresDosRegistros, tomDe(cor), selecionada, role);
+            if (valor.isValid())
+                return valor;
+            break;
         }
         case Qt::DisplayRole:
             if (index.column() == colunaDoCampo(dados, QStringLiteral("DOTAC"))) {
@@ -156,11 +155,12 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(const QString& filtro, QWidget* p
     titulo.setBold(true);
     lblTitulo->setFont(titulo);
 
-    DBGrid1 = new GradeLista(conteudo, QStringLiteral("DBGrid1"));
+    auto* grade = new GradeLista(conteudo, QStringLiteral("DBGrid1"));
+    DBGrid1 = grade;
     // The current row shows the colours the screen gives it, not the style's highlight.
     pintaPeloModelo(*DBGrid1);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->installEventFilter(this);
+    grade->setAoF2([this] { DBGrid1KeyDown(Qt::Key_F2); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TfrmRelacionarFONTESTN::DBGrid1TitleClick);
 
@@ -186,6 +186,7 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(const QString& filtro, QWidget* p
     // A small window scrolls instead of clipping the grid and the buttons.
     colocaEmRolagem(*this, conteudo, QSize(700, 360));
     ui::ordenaTabPelaLeitura(*this);
+    fechaComEscape(*this, [this] { btncancelarClick(); });
 }
 
 TfrmRelacionarFONTESTN::~TfrmRelacionarFONTESTN()
@@ -275,24 +276,6 @@ void TfrmRelacionarFONTESTN::atualiza()
     DBGrid1->viewport()->update();
     // Keys go on to the grid after every operation and every message box.
     focaGrade();
-}
-
-bool TfrmRelacionarFONTESTN::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        DBGrid1KeyDown(Qt::Key_F2);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfrmRelacionarFONTESTN::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        btncancelarClick();
-    else
-        QWidget::keyPressEvent(event);
 }
 
 void TfrmRelacionarFONTESTN::DBGrid1KeyDown(int tecla)

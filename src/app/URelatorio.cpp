@@ -1,15 +1,14 @@
 #include "app/URelatorio.h"
 
 #include "app/frame/BotaoTela.h"
+#include "app/frame/FaixaTitulo.h"
 #include "app/frame/UfrmAguardeVista.h"
-#include "components/EGrad.h"
 #include "platform/report/Destinos.h"
 #include "platform/ui/OrdemDeLeitura.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -61,15 +60,8 @@ TfrmRelatorio::TfrmRelatorio(QWidget* parent, rpt::Destino* destino, rpt::Destin
     setWindowTitle(QStringLiteral("Relatórios"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* titulo = nomeado(new TEvGradient(this), "pnlTitulo");
-    titulo->setBeginColor(QColor(0, 128, 128));
-    titulo->setEndColor(QColor(230, 245, 245));
-    titulo->setDirection(TEvFillDirection::fdLeftToRight);
-    titulo->setFixedHeight(36);
-    auto* rotulo = new QLabel(QStringLiteral("..:: VIZID ::.."), titulo);
-    rotulo->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14pt;"));
-    (new QHBoxLayout(titulo))->addWidget(rotulo);
-    layout->addWidget(titulo);
+    layout->addWidget(faixaDeTitulo(this, QStringLiteral("pnlTitulo"),
+                                    QStringLiteral("..:: VIZID ::.."), 36, kFaixaVerdeAgua));
 
     auto* grupoBimestre = new QGroupBox(QStringLiteral("Bimestre de Referência"), this);
     cbBimestre = nomeado(new QComboBox(grupoBimestre), "cbBimestre");

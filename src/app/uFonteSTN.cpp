@@ -1,6 +1,7 @@
 #include "app/uFonteSTN.h"
 
 #include "app/frame/BotaoTela.h"
+#include "app/frame/BotoesDialogo.h"
 #include "app/frame/CoresDoModelo.h"
 #include "app/frame/FormasPrincipais.h"
 #include "app/frame/GradeLista.h"
@@ -13,7 +14,6 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -146,12 +146,10 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     model_ = std::make_unique<ds::TableModel>(CDSFonteSTN);
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Fonte STN"));
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
-    gridpesquisa = new GradeLista(conteudo, QStringLiteral("gridpesquisa"));
-    // The current row shows the colours the screen gives it, not the style's highlight.
-    pintaPeloModelo(*gridpesquisa);
+    auto* grade = new GradeLista(conteudo, QStringLiteral("gridpesquisa"));
+    gridpesquisa = grade;
     auto* cores = new CoresFonteSTN(lista_, *gridpesquisa, gridpesquisa);
-    cores->setSourceModel(model_.get());
-    gridpesquisa->setModel(cores);
+    mostraPelasCores(*gridpesquisa, *cores, *model_);
     connect(gridpesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, cores](const QModelIndex& atual) {
                 if (atual.isValid())
@@ -180,13 +178,11 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     legenda->addStretch(1);
     pnlegenda->setVisible(false);
 
-    BtnOk = new BotaoTela(QStringLiteral("&Confirmar"), conteudo, QStringLiteral("BtnOk"));
-    btncancel = new BotaoTela(QStringLiteral("Cancela&r"), conteudo, QStringLiteral("btncancel"));
-    // The legend has a line of its own: beside the buttons its texts were cut.
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(BtnOk);
-    botoes->addWidget(btncancel);
+    // Enter in the search boxes searches, in the list it chooses: "Confirmar" is no default. The
+    // legend has a line of its own: beside the buttons its texts were cut.
+    QHBoxLayout* botoes = botoesOkCancela(
+        *this, BtnOk, btncancel, {QStringLiteral("&Confirmar"), QStringLiteral("BtnOk")},
+        {QStringLiteral("Cancela&r"), QStringLiteral("btncancel")}, OkPadrao::Nao);
 
     auto* layout = new QVBoxLayout(conteudo);
     layout->addWidget(PnTitulo);
@@ -209,7 +205,7 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     connect(gridpesquisa, &QTableView::doubleClicked, this, &QDialog::accept);
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-    gridpesquisa->installEventFilter(this);
+    grade->setAoEnter([this] { accept(); });
 }
 
 TFrmFonteSTN::~TFrmFonteSTN()
@@ -239,18 +235,6 @@ void TFrmFonteSTN::FormShow()
     pnlegenda->setVisible(lista_.porTipoDeRecurso());
     // The list takes the keys at once, on its current row.
     gridpesquisa->setFocus(Qt::OtherFocusReason);
-}
-
-bool TFrmFonteSTN::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == gridpesquisa && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
-    }
-    return TForm::eventFilter(watched, event);
 }
 
 void TFrmFonteSTN::BtnlocalizaClick()

@@ -53,7 +53,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Shows the dataset's rows again, the grid on its current row.

@@ -7,6 +7,7 @@
 #include "app/frame/Teclado.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/ui/Dialogs.h"
+#include "support/FocoVisivel.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -183,6 +184,8 @@ TEST(ListaDeCodigos, TabSaiDaGradeEAsSetasAndamNela)
     EXPECT_EQ(tab(lista.form), lista.form.btnOK);
     lista.grid->setFocus();
     EXPECT_EQ(tab(lista.form, true), lista.form.BitPesquisar);
+    // The grid's rows paint their own colours: the focus shows round the grid.
+    confereMarcaDoFoco(*lista.grid, *lista.form.edPesquisa);
     lista.grid->setFocus();
     QTest::keyClick(lista.grid, Qt::Key_PageDown);
     EXPECT_GT(lista.grid->currentIndex().row(), 0);

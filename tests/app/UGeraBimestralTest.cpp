@@ -17,6 +17,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Settings.h"
 #include "platform/report/Destinos.h"
+#include "support/FocoVisivel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -639,6 +640,17 @@ TEST_F(GenerationScreen, TabLeavesTheFileList)
     tela->btnVisualizar->show();
     QCoreApplication::processEvents();
     confereOrdemDeLeitura(*tela);
+}
+
+// The file list shows where the focus is while it is still empty, and once it lists files.
+TEST_F(GenerationScreen, TheFileListShowsTheFocusEmptyOrNot)
+{
+    abre();
+    mostraAtiva(*tela);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+    confereMarcaDoFoco(*tela->lstStatus, *tela->edCaminho);
+    tela->ESCREVE_ESTATUS(QStringLiteral("A"), QStringLiteral("2"), 0, 0);
+    confereMarcaDoFoco(*tela->lstStatus, *tela->edCaminho);
 }
 
 // No button of the screen is the default: Enter on a control that is not a button (the bimester

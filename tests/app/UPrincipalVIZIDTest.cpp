@@ -7,6 +7,7 @@
 #include "data/BaseDados.h"
 #include "data/Encerramento.h"
 #include "platform/ini/Settings.h"
+#include "support/FocoVisivel.h"
 #include "support/QtPrinters.h"
 #include "vizid/FichasSemFonteSTN.h"
 #include "vizid/UdmVIZID.h"
@@ -181,16 +182,38 @@ TEST_F(MainWindow, EnterPressesTheFocusedButton)
     EXPECT_FALSE(window->isVisible());
 }
 
-// "Sair" stands above the generation button: Tab reaches it first, and a screen opened in the
-// window comes after both, in the order it is read.
+// "Sair" stands above the generation button: the window opens with the focus on no control, the
+// first Tab goes to "Sair" and shows it there, and the round goes on in the order the window is
+// read.
 TEST_F(MainWindow, TabFollowsTheReadingOrder)
 {
     open({QStringLiteral("vizid"), kLaunch});
     mostraAtiva(*window);
+    ASSERT_EQ(foco(*window), window.get());
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    ASSERT_EQ(foco(*window), window->btnFechar);
+    confereMarcaDoFoco(*window->btnFechar, *window->spGeraBim);
     window->btnFechar->setFocus();
     confereOrdemDeLeitura(*window);
     EXPECT_EQ(tab(*window), window->spGeraBim);
     EXPECT_EQ(tab(*window, true), window->btnFechar);
+}
+
+// With no screen open, Escape closes the main window, at start and from a button of it.
+TEST_F(MainWindow, EscapeClosesTheWindow)
+{
+    for (const bool noBotao : {false, true}) {
+        SCOPED_TRACE(noBotao ? "on VIZID BASE" : "at start");
+        open({QStringLiteral("vizid"), kLaunch});
+        mostraAtiva(*window);
+        if (noBotao)
+            window->spGeraBim->setFocus();
+        QTest::keyClick(foco(*window), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        window.reset();
+        dmVIZID = nullptr;
+        vizid.reset();
+    }
 }
 
 TEST_F(MainWindow, ARefusedAuthorizationEndsTheProgram)

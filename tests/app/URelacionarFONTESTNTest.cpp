@@ -16,6 +16,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ini/Settings.h"
 #include "platform/text/EditMask.h"
+#include "support/FocoVisivel.h"
 #include "verification/Verificacoes_Cadastro.h"
 #include "vizid/FichasSemFonteSTN.h"
 #include "vizid/UdmVIZID.h"
@@ -215,6 +216,8 @@ TEST_F(FonteSTNTelas, TabAndShiftTabLeaveBothGrids)
             picker.editcodigo,   picker.Editnome,     picker.Btnlocaliza, picker.ckValido};
         EXPECT_EQ(paradas, esperadas);
         confereOrdemDeLeitura(picker);
+        // The list's rows paint their own colours: the focus shows round the list.
+        confereMarcaDoFoco(*picker.gridpesquisa, *picker.Editnome);
         // The read-only memo, a stop of the round, shows where the focus is and answers the keys.
         picker.gridpesquisa->setFocus();
         ASSERT_EQ(tab(picker), picker.MemoFonteSTN);

@@ -327,7 +327,7 @@ TEST_F(RelacionamentoContasTest, AnExportThatCannotBeWrittenIsAWarningWithTheRea
     EXPECT_EQ(r.mensagens[0].caption, QStringLiteral("Atenção"));
     EXPECT_EQ(r.mensagens[0].text,
               QStringLiteral("Não foi possível gravar o arquivo %1: arquivo ou pasta não "
-                             "encontrado")
+                             "encontrado.")
                   .arg(arquivo));
     EXPECT_EQ(r.erro, r.mensagens[0].text);
     EXPECT_FALSE(QFileInfo::exists(arquivo));

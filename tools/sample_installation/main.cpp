@@ -8,19 +8,22 @@
 #include "platform/db/DatabaseTools.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
+    // An option ("--help", "-h") is never taken for the folder to build in.
+    const QStringList argumentos = app.arguments();
+    if (argumentos.size() != 2 || argumentos.at(1).startsWith(u'-')) {
         std::fprintf(stderr, "usage: vizid_sample_installation <folder>\n");
         return 2;
     }
     const fb::EngineLifetime motor;
     try {
-        const amostra::Instalacao instalacao = amostra::instalaAmostra(app.arguments().at(1), 1);
+        const amostra::Instalacao instalacao = amostra::instalaAmostra(argumentos.at(1), 1);
         std::printf("%s\n", qPrintable(instalacao.raiz));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

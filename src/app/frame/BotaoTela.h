@@ -9,7 +9,4 @@ class BotaoTela : public QPushButton
 {
 public:
     BotaoTela(const QString& texto, QWidget* parent, const QString& nome);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };

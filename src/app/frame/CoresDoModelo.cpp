@@ -1,6 +1,7 @@
 #include "app/frame/CoresDoModelo.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QBrush>
 
@@ -37,4 +38,13 @@ void CoresDoModelo::paint(QPainter* painter, const QStyleOptionViewItem& option,
 void pintaPeloModelo(QAbstractItemView& grade)
 {
     grade.setItemDelegate(new CoresDoModelo(&grade));
+}
+
+void mostraPelasCores(QAbstractItemView& grade, QAbstractProxyModel& cores,
+                      QAbstractItemModel& origem)
+{
+    pintaPeloModelo(grade);
+    cores.setParent(&grade);
+    cores.setSourceModel(&origem);
+    grade.setModel(&cores);
 }

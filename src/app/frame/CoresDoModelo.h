@@ -2,7 +2,9 @@
 
 #include <QStyledItemDelegate>
 
+class QAbstractItemModel;
 class QAbstractItemView;
+class QAbstractProxyModel;
 
 // Paints each cell in the background, text colour and font its model gives, also on the
 // selected row, where the style would otherwise paint its own highlight over them: for the grids
@@ -19,3 +21,8 @@ public:
 
 // The grid paints its cells through a CoresDoModelo of its own.
 void pintaPeloModelo(QAbstractItemView& grade);
+
+// The grid shows `origem` through `cores`, the proxy that gives its cells their colours, painted
+// as given (pintaPeloModelo) rather than under the style's highlight. The grid owns the proxy.
+void mostraPelasCores(QAbstractItemView& grade, QAbstractProxyModel& cores,
+                      QAbstractItemModel& origem);

@@ -1,18 +1,29 @@
 #include "app/frame/GradeLista.h"
 
+#include "platform/ui/Teclas.h"
+
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
+#include <QTreeView>
 
 #include <algorithm>
+
+void comoGrade(QAbstractItemView& lista)
+{
+    lista.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista.setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista.setSelectionMode(QAbstractItemView::SingleSelection);
+    lista.setTabKeyNavigation(false);
+    if (auto* arvore = qobject_cast<QTreeView*>(&lista))
+        arvore->setRootIsDecorated(false);
+}
 
 GradeLista::GradeLista(QWidget* parent, const QString& nome) : QTableView(parent)
 {
     setObjectName(nome);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setTabKeyNavigation(false);
+    comoGrade(*this);
     // No row numbers; the last column takes the width left.
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
@@ -85,4 +96,18 @@ bool GradeLista::eventFilter(QObject* watched, QEvent* event)
             event, dicaDoTitulo(cabecalho.logicalIndexAt(static_cast<QHelpEvent*>(event)->pos())),
             cabecalho.viewport());
     return QTableView::eventFilter(watched, event);
+}
+
+void GradeLista::keyPressEvent(QKeyEvent* event)
+{
+    // A copy: the screen's answer may free what the grid shows, its own setting too.
+    const std::function<void()> acao = ui::ehEnter(*event)          ? aoEnter_
+                                       : event->key() == Qt::Key_F2 ? aoF2_
+                                                                    : std::function<void()>();
+    if (!acao) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    acao();
 }

@@ -1,17 +1,17 @@
 #include "app/frame/UFrmPesquisaEmpresa.h"
 
 #include "app/frame/BotoesDialogo.h"
+#include "app/frame/CoresDasLinhas.h"
+#include "app/frame/CoresDoModelo.h"
 #include "app/frame/GradeLista.h"
 #include "data/BaseDados.h"
 #include "platform/dataset/TableModel.h"
 #include "platform/ui/OrdemDeLeitura.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QIdentityProxyModel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -23,32 +23,29 @@ const QString kComandoEmpresas = QStringLiteral("select EMPRESA, NOME, CODAUDESP
 
 const QStringList kColunas = {QStringLiteral("EMPRESA"), QStringLiteral("NOME")};
 
-// Rows alternate by record number; the selected row stands out.
-const QColor kCorImpar(239, 239, 230);
-const QColor kCorPar(247, 247, 239);
-const QColor kCorSelecionada(247, 222, 156);
+// Rows alternate by record number; the current row stands out. No cell has a mark of its own.
+const CoresDasLinhas kCoresDasEmpresas{QColor(239, 239, 230), QColor(247, 247, 239),
+                                       QColor(239, 239, 230), QColor(247, 222, 156)};
 
-class ZebraDelegate : public QStyledItemDelegate
+class CoresEmpresas : public QIdentityProxyModel
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    CoresEmpresas(const QTableView& grade, QObject* parent)
+        : QIdentityProxyModel(parent), grade_(grade)
     {
-        QStyleOptionViewItem cell(option);
-        initStyleOption(&cell, index);
-        const int recNo = index.row() + 1;
-        const bool marked = cell.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        const QColor background = marked ? kCorSelecionada : recNo % 2 ? kCorImpar : kCorPar;
-        cell.backgroundBrush = background;
-        cell.palette.setColor(QPalette::Highlight, background);
-        cell.palette.setColor(QPalette::Text, Qt::black);
-        cell.palette.setColor(QPalette::HighlightedText, Qt::black);
-        const QWidget* widget = cell.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole)
+            return QIdentityProxyModel::data(index, role);
+        const bool atual =
+            grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
+        return corDaCelula(kCoresDasEmpresas, tomDaCelula(index.row(), false, atual), false, role);
+    }
+
+private:
+    const QTableView& grade_;
 };
 
 } // namespace
@@ -67,8 +64,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
     model_ = std::make_unique<ds::TableModel>(cdsLocEmpresa);
 
     gridpesquisa = new GradeLista(this, QStringLiteral("gridpesquisa"));
-    gridpesquisa->setItemDelegate(new ZebraDelegate(gridpesquisa));
-    gridpesquisa->setModel(model_.get());
+    mostraPelasCores(*gridpesquisa, *new CoresEmpresas(*gridpesquisa, gridpesquisa), *model_);
     connect(gridpesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -102,7 +98,8 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent* event)
     model_->refresh();
     const int firstShown = ShowColumns();
     if (!cdsLocEmpresa.isEmpty())
-        gridpesquisa->setCurrentIndex(model_->index(model_->currentRow(), firstShown));
+        gridpesquisa->setCurrentIndex(
+            gridpesquisa->model()->index(model_->currentRow(), firstShown));
 }
 
 // The grid shows the code and the name; the rest stays in the dataset for the callers. Returns

@@ -538,8 +538,7 @@ QByteArray serializePacket(const DataPacket& packet)
 void writePacketFile(const DataPacket& packet, const QString& path)
 {
     if (const int erro = os::substituiArquivo(path, serializePacket(packet)))
-        throw ErroGravacao(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                               .arg(path, os::textoErroSistema(erro)));
+        throw ErroGravacao(os::textoFalhaGravacao(path, erro));
 }
 
 } // namespace ds

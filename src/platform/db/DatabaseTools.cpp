@@ -84,8 +84,7 @@ void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura&
             target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         out.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (out.fd < 0 && errno != EEXIST)
-            throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                            .arg(to, os::textoErroSistema(errno)));
+            throw Error(os::textoFalhaGravacao(to, errno));
     }
     const auto failed = [&](int error) {
         ::unlink(temporary.constData());

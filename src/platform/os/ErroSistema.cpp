@@ -72,4 +72,10 @@ QString textoErroSistema(int erro)
     return QStringLiteral("erro do sistema %1").arg(erro);
 }
 
+QString textoFalhaGravacao(const QString& arquivo, int erro)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+        .arg(arquivo, textoErroSistema(erro));
+}
+
 } // namespace os

@@ -9,4 +9,8 @@ namespace os {
 // does not know reads "erro do sistema N".
 QString textoErroSistema(int erro);
 
+// A file that could not be written, with the system's reason, as a sentence:
+// "Não foi possível gravar o arquivo /x/rel.xml: permissão negada."
+QString textoFalhaGravacao(const QString& arquivo, int erro);
+
 } // namespace os

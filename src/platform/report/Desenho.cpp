@@ -333,8 +333,7 @@ void exportaPdf(const Relatorio& relatorio, const QString& arquivo)
     // Written beside the target and renamed onto it only when whole; a failure names the
     // system's reason.
     if (const int erro = os::substituiArquivo(arquivo, bytes))
-        throw ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
-                                .arg(arquivo, os::textoErroSistema(erro)));
+        throw ErroRelatorio(os::textoFalhaGravacao(arquivo, erro));
 }
 
 } // namespace rpt

@@ -3,12 +3,12 @@
 #include "platform/report/Desenho.h"
 #include "platform/report/Destinos.h"
 #include "platform/ui/OrdemDeLeitura.h"
+#include "platform/ui/Teclas.h"
 
 #include <QAction>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -43,37 +43,15 @@ QAction* acao(QWidget* dono, const char* nome, const QString& texto, const QKeyS
     return a;
 }
 
-// Enter and the keypad's Enter press the focused button of the bar, as Space does; a held key
-// presses it once.
-class EnterPressiona : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* tecla = static_cast<QKeyEvent*>(event);
-        const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        if (!enter || (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        if (!tecla->isAutoRepeat())
-            static_cast<QToolButton*>(watched)->click();
-        return true;
-    }
-};
-
-// Every button of the bar is reached by Tab, the one that folds the last actions away too.
+// Every button of the bar is reached by Tab, the one that folds the last actions away too, and
+// Enter presses the focused one.
 void botoesPeloTeclado(QToolBar& barra, QToolButton& fechar)
 {
-    auto* enter = new EnterPressiona(&barra);
     QList<QToolButton*> botoes = barra.findChildren<QToolButton*>();
     botoes << &fechar;
     for (QToolButton* botao : botoes) {
         botao->setFocusPolicy(Qt::TabFocus);
-        botao->installEventFilter(enter);
+        ui::enterPressiona(*botao);
     }
 }
 

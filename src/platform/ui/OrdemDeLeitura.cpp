@@ -1,5 +1,7 @@
 #include "platform/ui/OrdemDeLeitura.h"
 
+#include "platform/ui/MarcaDoFoco.h"
+
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -122,6 +124,7 @@ void ordenaTabPelaLeitura(QWidget& janela)
     const std::vector<QWidget*> ordem = ordemDeLeitura(janela);
     for (size_t i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    marcaOFocoDasVistas(janela);
 }
 
 } // namespace ui

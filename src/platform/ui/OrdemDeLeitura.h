@@ -15,7 +15,8 @@ std::vector<QWidget*> ordemDeLeitura(QWidget& janela);
 
 // Tab and Shift+Tab in `janela` go in its reading order. A screen calls it once its layouts are
 // built, so the order follows where the controls stand and not the order they were made in. A tab
-// widget of the window takes no focus itself afterwards: its bar does, where it stands.
+// widget of the window takes no focus itself afterwards: its bar does, where it stands. Every list,
+// grid and page view of the window shows the focus (marcaOFocoDasVistas), wherever Tab brings it.
 void ordenaTabPelaLeitura(QWidget& janela);
 
 } // namespace ui

@@ -1,9 +1,12 @@
 // The screen pieces every screen is built from: the screen button takes Enter while it has the
 // focus and leaves it to the other controls otherwise; the dialogs' "OK" stays their default
-// whenever their content joined them; the list grid shows a cut text whole in its tooltip.
+// whenever their content joined them, unless the dialog has none; the list grid shows a cut text
+// whole in its tooltip and gives Enter and F2 the screen's meaning; Escape closes a screen its
+// own way.
 
 #include "app/frame/BotaoTela.h"
 #include "app/frame/BotoesDialogo.h"
+#include "app/frame/FechaComEscape.h"
 #include "app/frame/GradeLista.h"
 #include "app/frame/Rolagem.h"
 
@@ -14,7 +17,9 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -141,6 +146,105 @@ TEST(GradeLista, ACutCellOrHeadingShowsWholeInItsTooltipAndAModelTooltipShowsAsI
     QHeaderView& cabecalho = *grade->horizontalHeader();
     EXPECT_EQ(dicaDoTitulo(cabecalho, 1), QStringLiteral("DESCRIÇÃO DA DESPESA ORÇAMENTÁRIA"));
     EXPECT_EQ(dicaDoTitulo(cabecalho, 0), QString());
+}
+
+// Where the dialog names no default, Enter in its content presses neither button; the status
+// given for the row's left stands there, before the buttons.
+TEST(BotoesOkCancela, WithoutADefaultEnterInTheContentPressesNoButton)
+{
+    for (const TeclaEnter& tecla : kTeclasEnter) {
+        SCOPED_TRACE(tecla.nome);
+        QDialog janela;
+        auto* busca = new QLineEdit(&janela);
+        auto* estado = new QLabel(QStringLiteral("3.3.90.30 - Material de Consumo"), &janela);
+        QPushButton* ok = nullptr;
+        QPushButton* cancela = nullptr;
+        QHBoxLayout* botoes = botoesOkCancela(
+            janela, ok, cancela, {QStringLiteral("&OK"), QStringLiteral("ok")},
+            {QStringLiteral("&Voltar"), QStringLiteral("voltar")}, OkPadrao::Nao, estado);
+        int cliques = 0;
+        for (QPushButton* b : {ok, cancela})
+            QObject::connect(b, &QPushButton::clicked, [&cliques] { ++cliques; });
+        auto* layout = new QVBoxLayout(&janela);
+        layout->addWidget(busca);
+        layout->addLayout(botoes);
+        mostraAtiva(janela);
+        EXPECT_FALSE(ok->isDefault());
+        EXPECT_EQ(botoes->indexOf(estado), 0);
+        EXPECT_LT(estado->geometry().right(), ok->geometry().left());
+        busca->setFocus();
+        enter(janela, tecla);
+        EXPECT_EQ(cliques, 0);
+        EXPECT_TRUE(janela.isVisible());
+        ASSERT_TRUE(tabAte(janela, ok));
+        enter(janela, tecla);
+        EXPECT_EQ(cliques, 1);
+    }
+}
+
+// Enter and the keypad's Enter choose on the grid and F2 looks up, as its screen says; another
+// key, or Enter with another modifier, does neither. A grid whose screen gives Enter no meaning
+// passes it on to the dialog's default.
+TEST(GradeLista, EnterChoosesAndF2LooksUpWhereTheScreenSaysSo)
+{
+    const struct
+    {
+        const char* nome;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        int escolhas;
+        int buscas;
+    } casos[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, 1, 0},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, 0, 0},
+        {"F2", Qt::Key_F2, Qt::NoModifier, 0, 1},
+        {"Down", Qt::Key_Down, Qt::NoModifier, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Tela tela;
+        int escolhas = 0;
+        int buscas = 0;
+        tela.grade->setAoEnter([&escolhas] { ++escolhas; });
+        tela.grade->setAoF2([&buscas] { ++buscas; });
+        mostraAtiva(tela.janela);
+        tela.grade->setFocus();
+        QTest::keyClick(tela.grade, c.tecla, c.modificadores);
+        EXPECT_EQ(escolhas, c.escolhas);
+        EXPECT_EQ(buscas, c.buscas);
+        EXPECT_EQ(tela.salvos + tela.fechados, 0);
+    }
+    Tela tela;
+    tela.salvar->setDefault(true);
+    mostraAtiva(tela.janela);
+    tela.grade->setFocus();
+    QTest::keyClick(tela.grade, Qt::Key_Return);
+    EXPECT_EQ(tela.salvos, 1);
+}
+
+// Escape given to a control of the screen runs the screen's way out once, also when that frees
+// the screen.
+TEST(FechaComEscape, EscapeRunsTheScreensWayOutEvenWhenItFreesTheScreen)
+{
+    QWidget janela;
+    auto* tela = new QWidget(&janela);
+    auto* campo = new QLineEdit(tela);
+    auto* layout = new QVBoxLayout(&janela);
+    layout->addWidget(tela);
+    (new QVBoxLayout(tela))->addWidget(campo);
+    int saidas = 0;
+    fechaComEscape(*tela, [&saidas, tela] {
+        ++saidas;
+        delete tela;
+    });
+    mostraAtiva(janela);
+    campo->setFocus();
+    QPointer<QWidget> vigia = tela;
+    QTest::keyClick(campo, Qt::Key_Escape);
+    EXPECT_EQ(saidas, 1);
+    EXPECT_TRUE(vigia.isNull());
+    EXPECT_TRUE(janela.isVisible());
 }
 
 } // namespace

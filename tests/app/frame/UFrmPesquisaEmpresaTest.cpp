@@ -4,6 +4,7 @@
 #include "app/frame/UFrmPesquisaEmpresa.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -60,6 +61,18 @@ TEST_F(EntityLookup, ListsTheEntitiesByNameAndADoubleClickActsAsOk)
     for (int row = 0; row < model.rowCount(); ++row)
         codes << model.index(row, empresa).data().toString();
     EXPECT_EQ(codes, (QStringList{"3", "2", "1"})); // CÂMARA, FUNDO, PREFEITURA
+
+    // Rows alternate by record number; the current row, the first, stands out (seen in the
+    // name, off the current cell's focus frame).
+    grid->setCurrentIndex(model.index(0, empresa));
+    QCoreApplication::processEvents();
+    const QImage pintado = grid->viewport()->grab().toImage();
+    const QColor fundos[] = {QColor(247, 222, 156), QColor(247, 247, 239), QColor(239, 239, 230)};
+    const int nome = empresa == 0 ? 1 : 0;
+    for (int row = 0; row < 3; ++row) {
+        const QRect cell = grid->visualRect(model.index(row, nome));
+        EXPECT_EQ(pintado.pixelColor(cell.right() - 4, cell.center().y()), fundos[row]) << row;
+    }
 
     doubleClick(*grid, model.index(1, empresa));
     EXPECT_EQ(form.result(), QDialog::Accepted);

@@ -203,7 +203,7 @@ TEST_F(Packets, AFileTheSystemRefusesIsSaidInPortuguese)
         ADD_FAILURE() << "the write succeeded";
     } catch (const ds::DatabaseError& e) {
         EXPECT_EQ(e.message(),
-                  QStringLiteral("Não foi possível gravar o arquivo %1: não é uma pasta")
+                  QStringLiteral("Não foi possível gravar o arquivo %1: não é uma pasta.")
                       .arg(dentroDeArquivo));
     }
     try {

@@ -3,6 +3,7 @@
 
 #include "platform/report/Visualizacao.h"
 
+#include "support/FocoVisivel.h"
 #include "support/OrdemDeLeitura.h"
 
 #include <QAbstractButton>
@@ -74,8 +75,9 @@ std::vector<QWidget*> alcancaveis(QWidget& janela)
     return controles;
 }
 
-// Tab goes round the preview from its page, over every button of the bar, the page box and
-// "Fechar", in the order they stand, and back to the page; Enter presses the button it is on.
+// Tab goes round the preview from its page, which shows the focus, over every button of the bar,
+// the page box and "Fechar", in the order they stand, and back to the page; Enter presses the
+// button it is on.
 TEST(Visualizacao, TabReachesEveryButtonInTheOrderTheyStand)
 {
     const rpt::Relatorio r = relatorioDeCincoPaginas();
@@ -85,6 +87,10 @@ TEST(Visualizacao, TabReachesEveryButtonInTheOrderTheyStand)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
     QWidget* inicio = QApplication::focusWidget();
     ASSERT_NE(inicio, nullptr);
+    // The page, where the preview opens with the keys, shows that it has them.
+    ASSERT_EQ(inicio, previa.vista->findChild<QGraphicsView*>());
+    confereMarcaDoFoco(*inicio, *previa.edPagina);
+    inicio->setFocus();
     std::vector<QWidget*> paradas{inicio};
     for (int i = 0; i < 40; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

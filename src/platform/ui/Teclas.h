@@ -1,0 +1,16 @@
+#pragma once
+
+class QAbstractButton;
+class QKeyEvent;
+
+namespace ui {
+
+// Enter or the keypad's Enter, with no other modifier: the key that presses a button or makes a
+// choice.
+bool ehEnter(const QKeyEvent& tecla);
+
+// Enter and the keypad's Enter press `botao` while it has the focus, as Space does; a held key
+// presses it once.
+void enterPressiona(QAbstractButton& botao);
+
+} // namespace ui
