@@ -1,9 +1,9 @@
 // The main of the test binaries that show windows.
 
 #include "analytics/AnalyticsHooks.h"
+#include "app/startup/VizidApplication.h"
 #include "platform/ini/Settings.h"
 
-#include "app/frame/VizidApplication.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The command line's terminal: the graphics platform's own warnings are dropped, every other
 // message goes on as before.
 
-#include "app/frame/AvisosDaPlataforma.h"
+#include "app/startup/AvisosDaPlataforma.h"
 
 #include <QLoggingCategory>
 #include <QString>

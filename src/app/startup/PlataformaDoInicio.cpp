@@ -1,6 +1,6 @@
-#include "app/frame/PlataformaDoInicio.h"
+#include "app/startup/PlataformaDoInicio.h"
 
-#include "app/frame/VizidApplication.h"
+#include "app/startup/VizidApplication.h"
 
 #include <QList>
 

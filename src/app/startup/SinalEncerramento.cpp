@@ -1,4 +1,4 @@
-#include "app/frame/SinalEncerramento.h"
+#include "app/startup/SinalEncerramento.h"
 
 #include "platform/db/DatabaseTools.h"
 #include "platform/os/StopRequest.h"

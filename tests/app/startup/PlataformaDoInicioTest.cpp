@@ -1,7 +1,7 @@
 // The graphics platform the program starts on: the one the user named, else offscreen for the
 // command line and Qt's own choice for the window program.
 
-#include "app/frame/PlataformaDoInicio.h"
+#include "app/startup/PlataformaDoInicio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/frame/AvisosDaPlataforma.h"
+#include "app/startup/AvisosDaPlataforma.h"
 
 #include <QString>
 

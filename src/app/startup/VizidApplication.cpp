@@ -1,4 +1,4 @@
-#include "app/frame/VizidApplication.h"
+#include "app/startup/VizidApplication.h"
 
 #include "data/ConfigPaths.h"
 #include "data/Encerramento.h"

@@ -1,4 +1,4 @@
-#include "app/frame/VizidApplication.h"
+#include "app/startup/VizidApplication.h"
 
 #include "common/AppException.h"
 #include "data/ConfigPaths.h"
