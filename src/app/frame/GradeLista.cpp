@@ -100,8 +100,9 @@ bool GradeLista::eventFilter(QObject* watched, QEvent* event)
 
 void GradeLista::keyPressEvent(QKeyEvent* event)
 {
-    // A copy: the screen's answer may free what the grid shows, its own setting too.
-    const std::function<void()> acao = ui::ehEnter(*event)          ? aoEnter_
+    // A copy: the screen's answer may free what the grid shows, its own setting too. Enter chooses
+    // with any modifier held, as F2 looks up.
+    const std::function<void()> acao = ui::ehTeclaEnter(*event)     ? aoEnter_
                                        : event->key() == Qt::Key_F2 ? aoF2_
                                                                     : std::function<void()>();
     if (!acao) {

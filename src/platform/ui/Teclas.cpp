@@ -26,10 +26,14 @@ protected:
 
 } // namespace
 
+bool ehTeclaEnter(const QKeyEvent& tecla)
+{
+    return tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter;
+}
+
 bool ehEnter(const QKeyEvent& tecla)
 {
-    const bool enter = tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter;
-    return enter && (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return ehTeclaEnter(tecla) && (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 void enterPressiona(QAbstractButton& botao)

@@ -182,8 +182,8 @@ TEST(BotoesOkCancela, WithoutADefaultEnterInTheContentPressesNoButton)
     }
 }
 
-// Enter and the keypad's Enter choose on the grid and F2 looks up, as its screen says; another
-// key, or Enter with another modifier, does neither. A grid whose screen gives Enter no meaning
+// Enter and the keypad's Enter choose on the grid, with any modifier held, and F2 looks up, as
+// its screen says; another key does neither. A grid whose screen gives Enter no meaning
 // passes it on to the dialog's default.
 TEST(GradeLista, EnterChoosesAndF2LooksUpWhereTheScreenSaysSo)
 {
@@ -197,7 +197,9 @@ TEST(GradeLista, EnterChoosesAndF2LooksUpWhereTheScreenSaysSo)
     } casos[] = {
         {"Enter", Qt::Key_Return, Qt::NoModifier, 1, 0},
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
-        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, 0, 0},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, 1, 0},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, 1, 0},
+        {"Shift+F2", Qt::Key_F2, Qt::ShiftModifier, 0, 1},
         {"F2", Qt::Key_F2, Qt::NoModifier, 0, 1},
         {"Down", Qt::Key_Down, Qt::NoModifier, 0, 0},
     };
