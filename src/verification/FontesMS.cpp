@@ -66,9 +66,10 @@ constexpr Parte kGrupos[] = {
 void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, const Bloco& modelo)
 {
     for (const Parte& p : lista) {
-        if (ano < p.de || ano > p.ate || c.linhas(QString::fromUtf8(p.sonda)) >= p.minimo)
+        if (ano < p.de || ano > p.ate)
             continue;
         Bloco bloco = modelo;
+        bloco.sonda = Sonda::linhas(QString::fromUtf8(p.sonda), p.minimo);
         bloco.sentinela = QLatin1String(p.sentinela);
         bloco.retiradosSeFalhar = QString::fromLatin1(p.retirados).split(u' ', Qt::SkipEmptyParts);
         c.bloco(bloco, l[QLatin1String(p.lista)]);
@@ -109,12 +110,11 @@ void ate2022(Carga& c, const Listas& l, int ano)
 {
     c.fecha();
     // Either group marks the two as loaded: when one of them failed, the other is withdrawn.
-    if (c.linhas(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")) == 0) {
-        Bloco grupos = recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", "",
-                               kTodasAsEntidades);
-        grupos.retiradosSeFalhar = {QStringLiteral("1"), QStringLiteral("2")};
-        c.bloco(grupos, l["2019-2022.FONGRUPO"]);
-    }
+    Bloco grupos =
+        recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", "", kTodasAsEntidades);
+    grupos.sonda = Sonda::linhas(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)"));
+    grupos.retiradosSeFalhar = {QStringLiteral("1"), QStringLiteral("2")};
+    c.bloco(grupos, l["2019-2022.FONGRUPO"]);
     partes(c, l, ano, kCodigos,
            recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", "",
                    kTodasAsEntidades));

@@ -91,14 +91,15 @@ void secaoRO(Carga& c)
             c, l,
             {ano < 2025 ? "722" : "747", purgaDesde2023, "2024+.FONINDUSO", "2024+.FONCODIGO", ""});
         c.fecha();
-        c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));
         // From 2025 the list holds 3130, in its place: a refused detail withdraws it again, so
-        // that the next load finds the probe empty.
-        if (c.trabalho().isEmpty()) {
-            Bloco detalhes = recarga(Escritor::FonRo, "select * from FONRO");
-            detalhes.retiradosSeFalhar = {QStringLiteral("3130")};
-            c.bloco(detalhes, l[QStringLiteral("2024+.FONRO")]);
-        }
+        // that the next load finds the probe empty. The probe carries the entity filter.
+        Sonda sonda =
+            Sonda::linhas(QStringLiteral("select fonro from fonro where fonro = '3130' "));
+        sonda.comFiltro = true;
+        Bloco detalhes = recarga(Escritor::FonRo, "select * from FONRO");
+        detalhes.sonda = sonda;
+        detalhes.retiradosSeFalhar = {QStringLiteral("3130")};
+        c.bloco(detalhes, l[QStringLiteral("2024+.FONRO")]);
     } else if (ano == 2023) {
         carregaRamo(c, l,
                     {"721", purgaDesde2023, "2022-2023.FONINDUSO", "2023.FONCODIGO", "2023.FONRO"});

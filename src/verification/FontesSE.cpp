@@ -7,10 +7,6 @@
 
 namespace carga {
 
-namespace {
-
-} // namespace
-
 void secaoSE(Carga& c)
 {
     const Listas& l = listas(QStringLiteral("fontes_se"));
@@ -22,13 +18,11 @@ void secaoSE(Carga& c)
                         "select * from fonro ", {}, "16593220", kTodasAsEntidadesAberta),
                 l["2023+.FONRO"]);
     else if (exercicio == 2022)
-        c.bloco(
-            sondado(Escritor::FonRo, "", "select * from fonro", {}, "", kTodasAsEntidadesAberta),
-            l["2022.FONRO"]);
+        c.bloco(recarga(Escritor::FonRo, "select * from fonro", {}, {}, kTodasAsEntidadesAberta),
+                l["2022.FONRO"]);
     else if (exercicio >= 2020)
-        c.bloco(
-            sondado(Escritor::FonRo, "", "select * from fonro", {}, "", kTodasAsEntidadesAberta),
-            l["2020-2021.FONRO"]);
+        c.bloco(recarga(Escritor::FonRo, "select * from fonro", {}, {}, kTodasAsEntidadesAberta),
+                l["2020-2021.FONRO"]);
 }
 
 } // namespace carga
