@@ -82,6 +82,18 @@ struct Sonda
     QString tabela() const;
 };
 
+// How a block reads its table and leaves the work dataset.
+struct Leitura
+{
+    bool semFiltro = false; // statements as they stand, without the entity filter
+    bool fechaAoFim = true; // closes the work dataset and clears its index at the end
+};
+
+// The readings that many states' blocks share: every entity's rows, with the work dataset closed
+// at the end or left open on them for the next block.
+constexpr Leitura kTodasAsEntidades{.semFiltro = true};
+constexpr Leitura kTodasAsEntidadesAberta{.semFiltro = true, .fechaAoFim = false};
+
 // One list written into one table through the work dataset.
 struct Bloco
 {
@@ -105,33 +117,8 @@ struct Bloco
     // missing rows. For Vinculo the codes are groups, withdrawn with their default codes. Only
     // the block's own rows count, so it is for a block that no sobSonda guards with others.
     QStringList retiradosSeFalhar{};
-    // Statements taken as they stand, without the entity filter.
-    bool semFiltro = false;
-    // Closes the work dataset and clears its index at the end (also after a failure).
-    bool fechaAoFim = true;
+    Leitura leitura{};
 };
-
-// How a state's reload blocks read their table and leave the work dataset.
-struct Leitura
-{
-    bool semFiltro = false; // statements as they stand, without the entity filter
-    bool fechaAoFim = true; // closes the work dataset and clears its index at the end
-};
-
-// The readings that many states' blocks share: every entity's rows, with the work dataset closed
-// at the end or left open on them for the next block.
-constexpr Leitura kTodasAsEntidades{.semFiltro = true};
-constexpr Leitura kTodasAsEntidadesAberta{.semFiltro = true, .fechaAoFim = false};
-
-// A reload block: the list written over the whole table that `sql` loads (the statement as the
-// state writes it), each row updating the row of its code or appending one. `indice` and
-// `sentinela` as in Bloco.
-Bloco recarga(Escritor escritor, const QString& sql, const QString& indice = {},
-              const QString& sentinela = {}, Leitura leitura = {});
-// A block under its probe: written only when `sonda` finds no row, over the whole table that
-// `recarga` loads, or, without it, into the probe's empty result. The rest as in recarga.
-Bloco sondado(Escritor escritor, const QString& sonda, const QString& recarga = {},
-              const QString& indice = {}, const QString& sentinela = {}, Leitura leitura = {});
 
 // What became of a block: whether its probe let it run, and whether every row of it was
 // stored. As a truth value, the latter.

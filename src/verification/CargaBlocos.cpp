@@ -113,26 +113,6 @@ QString ondeEsta(const TabelaDaLinha& t)
 
 } // namespace
 
-Bloco recarga(Escritor escritor, const QString& sql, const QString& indice,
-              const QString& sentinela, Leitura leitura)
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = sql,
-                 .indice = indice,
-                 .sentinela = sentinela,
-                 .semFiltro = leitura.semFiltro,
-                 .fechaAoFim = leitura.fechaAoFim};
-}
-
-Bloco sondado(Escritor escritor, const QString& sonda, const QString& recarga,
-              const QString& indice, const QString& sentinela, Leitura leitura)
-{
-    Bloco b = carga::recarga(escritor, recarga, indice, sentinela, leitura);
-    if (!sonda.isEmpty())
-        b.sonda = Sonda::linhas(sonda);
-    return b;
-}
-
 Sonda Sonda::linhas(const QString& sql, int minimo)
 {
     return Sonda{.tipo = Tipo::Linhas, .sql = sql, .minimo = minimo};
@@ -366,26 +346,26 @@ Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
         case Sonda::Tipo::Linhas:
             // Indexed only when the rows go into its result.
             abre(b.sonda.sql, b.recarga.isEmpty() ? b.indice : QString(),
-                 b.semFiltro && !b.sonda.comFiltro);
+                 b.leitura.semFiltro && !b.sonda.comFiltro);
             if (a_.cdsAux.recordCount() >= b.sonda.minimo)
                 return {};
             break;
         case Sonda::Tipo::Contagem:
-            if (!deixaCorrer(b.sonda, b.semFiltro))
+            if (!deixaCorrer(b.sonda, b.leitura.semFiltro))
                 return {};
             break;
         case Sonda::Tipo::Nenhuma:
             break;
         }
         if (!b.recarga.isEmpty())
-            abre(b.recarga, b.indice, b.semFiltro);
+            abre(b.recarga, b.indice, b.leitura.semFiltro);
         // Into the probe's empty result every row is appended: only the codes the table lacks.
         const bool acrescenta = b.sonda.tipo == Sonda::Tipo::Linhas && b.recarga.isEmpty();
         const int falhasAntes = falhas_;
         const qsizetype nomeadasAntes = naoGravadas_.size();
         const std::vector<Retiravel> antes = retiraveis(b);
-        escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.semFiltro) : lista,
-                b.sentinela, b.fechaAoFim);
+        escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.leitura.semFiltro) : lista,
+                b.sentinela, b.leitura.fechaAoFim);
         if (falhas_ == falhasAntes)
             return {.correu = true, .inteiro = true};
         // A sentinel kept back says so itself; otherwise the probe is asked.
@@ -396,12 +376,12 @@ Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
                 ate = QStringLiteral("; até lá a tabela fica sem %1, que %2 a lista como gravada")
                           .arg(nomeiaCodigos(r.retirados), marca(r.retirados));
             a_.erros += r.recusas;
-            registraProximaCarga(deixaCorrer(b.sonda, b.semFiltro), ate, b.sonda, nomeadasAntes,
-                                 r.retirados);
+            registraProximaCarga(deixaCorrer(b.sonda, b.leitura.semFiltro), ate, b.sonda,
+                                 nomeadasAntes, r.retirados);
         }
         return {.correu = true, .inteiro = false};
     };
-    if (!b.fechaAoFim)
+    if (!b.leitura.fechaAoFim)
         return corpo();
     Desfecho feito;
     try {
@@ -424,7 +404,7 @@ qint64 Carga::linhasRetiraveis(const Bloco& b, std::size_t tabela, const QString
     QString sql = (apaga ? QStringLiteral("DELETE FROM ")
                          : QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) FROM ")) +
                   ondeEsta(t);
-    if (!b.semFiltro)
+    if (!b.leitura.semFiltro)
         sql += filtro(sql);
     fb::Statement st(a_.conexao(), sql);
     st.bind(0, valorDo(linhas->valor, codigo));

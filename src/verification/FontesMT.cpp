@@ -85,17 +85,22 @@ void ate2018(Carga& c, const Listas& l)
         [&] {
             for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
                 c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
-            c.bloco(
-                recarga(Escritor::FonIduso, "select * from foninduso", {}, {}, kTodasAsEntidades),
-                l["<=2018.FONINDUSO"]);
+            c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                          .recarga = "select * from foninduso",
+                          .leitura = kTodasAsEntidades},
+                    l["<=2018.FONINDUSO"]);
             normalizaGrupos(c, 3);
-            c.bloco(
-                recarga(Escritor::FonGrupo, "select * from fongrupo", {}, {}, kTodasAsEntidades),
-                l["<=2018.FONGRUPO"]);
-            c.bloco(
-                recarga(Escritor::FonCodigo, "select * from foncodigo", {}, {}, kTodasAsEntidades),
-                l["<=2018.FONCODIGO"]);
-            c.bloco(recarga(Escritor::FonRo, "select * from FONRO", {}, {}, kTodasAsEntidades),
+            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                          .recarga = "select * from fongrupo",
+                          .leitura = kTodasAsEntidades},
+                    l["<=2018.FONGRUPO"]);
+            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                          .recarga = "select * from foncodigo",
+                          .leitura = kTodasAsEntidades},
+                    l["<=2018.FONCODIGO"]);
+            c.bloco(Bloco{.escritor = Escritor::FonRo,
+                          .recarga = "select * from FONRO",
+                          .leitura = kTodasAsEntidades},
                     l["<=2018.FONRO"]);
         });
 }
@@ -112,10 +117,13 @@ void escreve(Carga& c, const Listas& l, const Exercicio& e)
     // The probe's code comes after every table, and only when no row before it failed.
     c.sobSonda([&] {
         for (const Tabela& t : e.tabelas)
-            c.bloco(recarga(t.escritor,
-                            QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
-                            QLatin1String(t.tabela), QLatin1String(t.sentinela), kTodasAsEntidades),
-                    l[QLatin1String(t.lista)]);
+            c.bloco(
+                Bloco{.escritor = t.escritor,
+                      .recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
+                      .indice = QLatin1String(t.tabela),
+                      .sentinela = QLatin1String(t.sentinela),
+                      .leitura = kTodasAsEntidades},
+                l[QLatin1String(t.lista)]);
     });
 }
 

@@ -49,8 +49,7 @@ void secaoPA(Carga& c)
                                              .sonda = Sonda::contagem(QString::fromLatin1(p.sonda)),
                                              .recarga = QStringLiteral("select * from FONRO"),
                                              .sentinela = QString::fromLatin1(p.sentinela),
-                                             .semFiltro = true,
-                                             .fechaAoFim = false},
+                                             .leitura = kTodasAsEntidadesAberta},
                                        lista);
         if (!feito.correu)
             continue;

@@ -20,20 +20,33 @@ void vinculos(Carga& c, const Listas& l)
 
 void ate2021(Carga& c, const Listas& l, const char* codigos)
 {
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .recarga = "SELECT * FROM FONGRUPO ",
+                  .indice = "FONGRUPO"},
             l["2018-2021.FONGRUPO"]);
-    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .recarga = "SELECT * FROM FONCODIGO ",
+                  .indice = "FONCODIGO"},
             l[QString::fromLatin1(codigos)]);
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+    c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                  .recarga = "SELECT * FROM FONINDUSO ",
+                  .indice = "FONINDUSO"},
             l["2022+.FONINDUSO"]);
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"), l["2022.FONGRUPO"]);
-    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .recarga = "SELECT * FROM FONGRUPO ",
+                  .indice = "FONGRUPO"},
+            l["2022.FONGRUPO"]);
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .recarga = "SELECT * FROM FONCODIGO ",
+                  .indice = "FONCODIGO"},
             l["2022.FONCODIGO"]);
-    c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
+    c.bloco(
+        Bloco{.escritor = Escritor::FonRo, .recarga = "SELECT * FROM FONRO ", .indice = "FONRO"},
+        l["2022+.FONRO"]);
     vinculos(c, l);
 }
 
@@ -44,14 +57,23 @@ void de2023(Carga& c, const Listas& l)
     if (c.encontra(QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")))
         return;
     c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+        c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                      .recarga = "SELECT * FROM FONINDUSO ",
+                      .indice = "FONINDUSO"},
                 l["2022+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
-                        QStringLiteral("605")),
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = "SELECT * FROM FONGRUPO ",
+                      .indice = "FONGRUPO",
+                      .sentinela = QStringLiteral("605")},
                 l["2023+.FONGRUPO"]);
-        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                      .recarga = "SELECT * FROM FONCODIGO ",
+                      .indice = "FONCODIGO"},
                 l["2023+.FONCODIGO"]);
-        c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .recarga = "SELECT * FROM FONRO ",
+                      .indice = "FONRO"},
+                l["2022+.FONRO"]);
         vinculos(c, l);
     });
 }
@@ -64,18 +86,27 @@ void desde2024(Carga& c, const Listas& l)
     if (!c.encontra(
             QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+            c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                          .recarga = "SELECT * FROM FONINDUSO ",
+                          .indice = "FONINDUSO"},
                     l["2022+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
-                            QStringLiteral("721")),
+            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                          .recarga = "SELECT * FROM FONGRUPO ",
+                          .indice = "FONGRUPO",
+                          .sentinela = QStringLiteral("721")},
                     l["2023+.FONGRUPO"]);
         });
     if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO",
-                            QStringLiteral("3130")),
+            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                          .recarga = "SELECT * FROM FONCODIGO ",
+                          .indice = "FONCODIGO",
+                          .sentinela = QStringLiteral("3130")},
                     l["2023+.FONCODIGO"]);
-            c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
+            c.bloco(Bloco{.escritor = Escritor::FonRo,
+                          .recarga = "SELECT * FROM FONRO ",
+                          .indice = "FONRO"},
+                    l["2022+.FONRO"]);
             vinculos(c, l);
         });
 }

@@ -14,8 +14,7 @@ void secaoPE(Carga& c)
                   .sonda = Sonda::contagem(
                       QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ")),
                   .recarga = QStringLiteral("SELECT * FROM FONRO"),
-                  .semFiltro = true,
-                  .fechaAoFim = false},
+                  .leitura = kTodasAsEntidadesAberta},
             listas(QStringLiteral("fontes_pe"))[QStringLiteral("2021.FONRO")]);
 }
 

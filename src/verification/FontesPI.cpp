@@ -57,18 +57,8 @@ void purgaGruposSemUso(Carga& c)
 
 // The blocks of 2014 and 2018 write into the dataset that the normalisation leaves open and do
 // not close it; the last application row stays loaded.
-Bloco grupos(const QString& sentinela = QString())
-{
-    return Bloco{.escritor = Escritor::FonGrupo,
-                 .sentinela = sentinela,
-                 .semFiltro = true,
-                 .fechaAoFim = false};
-}
-
-Bloco aplicacoes()
-{
-    return Bloco{.escritor = Escritor::Vinculo, .semFiltro = true, .fechaAoFim = false};
-}
+const Bloco kGrupos{.escritor = Escritor::FonGrupo, .leitura = kTodasAsEntidadesAberta};
+const Bloco kAplicacoes{.escritor = Escritor::Vinculo, .leitura = kTodasAsEntidadesAberta};
 
 // Runs while no application code is a default one, that is, before the 2014 table was loaded.
 // Every application row writes a default code, so a row refused here stays missing.
@@ -83,8 +73,8 @@ void sagres2014(Carga& c)
         // left without codes.
         c.purgaAplicacoes(false);
         normalizaGrupos(c);
-        c.bloco(grupos(), l[QStringLiteral("2014.FONGRUPO")]);
-        c.bloco(aplicacoes(), l[QStringLiteral("2014.VINGRUPO")]);
+        c.bloco(kGrupos, l[QStringLiteral("2014.FONGRUPO")]);
+        c.bloco(kAplicacoes, l[QStringLiteral("2014.VINGRUPO")]);
     });
     if (gravou)
         c.avisa(atualizados(2014), TipoDialogo::Informacao);
@@ -114,8 +104,11 @@ void sagres2018(Carga& c)
         else
             c.purgaGruposSemCodigo();
         normalizaGrupos(c);
-        c.bloco(grupos(QStringLiteral("960")), l[QStringLiteral("2018.FONGRUPO")]);
-        c.bloco(aplicacoes(), l[QStringLiteral("2018.VINGRUPO")]);
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .sentinela = QStringLiteral("960"),
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QStringLiteral("2018.FONGRUPO")]);
+        c.bloco(kAplicacoes, l[QStringLiteral("2018.VINGRUPO")]);
     });
     if (gravou)
         c.avisa(atualizados(2018), TipoDialogo::Informacao);
@@ -126,13 +119,15 @@ void sagres2019(Carga& c)
 {
     const Listas& l = pi();
     const bool gravou = c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso", {}, {},
-                        Leitura{.semFiltro = true, .fechaAoFim = false}),
+        c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                      .recarga = "select * from foninduso",
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2019.FONINDUSO")]);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {}, {},
-                        Leitura{.semFiltro = true, .fechaAoFim = false}),
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = "select * from fongrupo",
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2019.FONGRUPO")]);
-        c.bloco(aplicacoes(), l[QStringLiteral("2019.VINGRUPO")]);
+        c.bloco(kAplicacoes, l[QStringLiteral("2019.VINGRUPO")]);
     });
     if (gravou)
         c.avisa(atualizados(2019), TipoDialogo::Aviso);
@@ -145,7 +140,7 @@ void usos2020(Carga& c, const Lista& lista)
         Bloco{.escritor = Escritor::FonIduso,
               .sonda = Sonda::linhas(QStringLiteral("select * from foninduso where foninduso = 2")),
               .sentinela = QStringLiteral("2"),
-              .semFiltro = true},
+              .leitura = kTodasAsEntidades},
         lista);
 }
 
@@ -156,7 +151,7 @@ void aplicacoes2020(Carga& c, const QString& grupo, const Lista& lista)
                   .sonda = Sonda::linhas(
                       QStringLiteral("select * from vingrupo where vingrupo = '%1' ").arg(grupo)),
                   .sentinela = grupo,
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             lista);
 }
 
@@ -169,7 +164,7 @@ void detalhes(Carga& c, const QString& codigo, const Lista& lista)
                   .recarga = QStringLiteral("SELECT * FROM FONRO"),
                   .indice = QStringLiteral("FONRO"),
                   .sentinela = codigo,
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             lista);
 }
 
@@ -181,7 +176,7 @@ void sagres2020(Carga& c)
                   .sonda = Sonda::linhas(
                       QStringLiteral("select * from fongrupo where fongrupo = '550' ")),
                   .sentinela = QStringLiteral("550"),
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             l[QStringLiteral("2020.FONGRUPO")]);
     aplicacoes2020(c, QStringLiteral("170"), l[QStringLiteral("2020.VINGRUPO")]);
     detalhes(c, QStringLiteral("9130"), l[QStringLiteral("2020.FONRO")]);
@@ -250,21 +245,21 @@ void sagres2022(Carga& c, int ano)
               .sonda = Sonda::linhas(QStringLiteral("select * from foninduso where foninduso = 9")),
               .recarga = QStringLiteral("select * from foninduso"),
               .sentinela = QStringLiteral("9"),
-              .semFiltro = true},
+              .leitura = kTodasAsEntidades},
         lista("FONINDUSO"));
     c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                   .sonda = Sonda::linhas(
                       QStringLiteral("select * from fongrupo where fongrupo = '%1' ").arg(grupo)),
                   .recarga = QStringLiteral("select * from fongrupo"),
                   .sentinela = grupo,
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             lista("FONGRUPO"));
     c.bloco(Bloco{.escritor = Escritor::Vinculo,
                   .sonda = Sonda::linhas(
                       QStringLiteral("select * from vingrupo where vingrupo = '999' ")),
                   .recarga = QStringLiteral("select * from vingrupo"),
                   .sentinela = QStringLiteral("999"),
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             lista("VINGRUPO"));
     detalhes(c, QString::fromLatin1(vigente->detalhe), lista("FONRO"));
 }

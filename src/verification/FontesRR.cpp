@@ -23,7 +23,9 @@ void grupos(Carga& c, const Listas& l)
 
 void detalhes(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
+    c.bloco(
+        Bloco{.escritor = Escritor::FonRo, .recarga = "SELECT * FROM FONRO ", .indice = "FONRO"},
+        l["2022+.FONRO"]);
 }
 
 // The detail of the current exercise and one for each of the five exercises before it.
@@ -46,10 +48,14 @@ void desde2023(Carga& c, const Listas& l, int exercicio)
                         ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '747' ")
                         : QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+            c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                          .recarga = "SELECT * FROM FONINDUSO ",
+                          .indice = "FONINDUSO"},
                     l["2022+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
-                            de2025 ? QStringLiteral("747") : QStringLiteral("605")),
+            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                          .recarga = "SELECT * FROM FONGRUPO ",
+                          .indice = "FONGRUPO",
+                          .sentinela = de2025 ? QStringLiteral("747") : QStringLiteral("605")},
                     l["2023+.FONGRUPO"]);
         });
     // Code 3140 is listed only from 2025: before, these blocks run on every load, each row
@@ -58,8 +64,10 @@ void desde2023(Carga& c, const Listas& l, int exercicio)
         c.sobSonda([&] {
             detalhes(c, l);
             grupos(c, l);
-            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO",
-                            QStringLiteral("3140")),
+            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                          .recarga = "SELECT * FROM FONCODIGO ",
+                          .indice = "FONCODIGO",
+                          .sentinela = QStringLiteral("3140")},
                     l["2023+.FONCODIGO"]);
         });
 }
@@ -70,14 +78,20 @@ void de2022(Carga& c, const Listas& l)
         return;
     // Code 2124 comes twice: the second description stays.
     c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+        c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                      .recarga = "SELECT * FROM FONINDUSO ",
+                      .indice = "FONINDUSO"},
                 l["2022+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
+        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                      .recarga = "SELECT * FROM FONCODIGO ",
+                      .indice = "FONCODIGO"},
                 l["2022.FONCODIGO"]);
         detalhes(c, l);
         grupos(c, l);
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
-                        QStringLiteral("715")),
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = "SELECT * FROM FONGRUPO ",
+                      .indice = "FONGRUPO",
+                      .sentinela = QStringLiteral("715")},
                 l["2022.FONGRUPO"]);
     });
 }
@@ -85,11 +99,16 @@ void de2022(Carga& c, const Listas& l)
 // 2019 to 2021: every list on every load.
 void ate2021(Carga& c, const Listas& l, int exercicio, const char* gruposDoAno)
 {
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
+    c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                  .recarga = "SELECT * FROM FONINDUSO ",
+                  .indice = "FONINDUSO"},
             l["2019-2021.FONINDUSO"]);
-    c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"),
-            detalhesAnteriores(l["2019-2021.FONRO"], exercicio));
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
+    c.bloco(
+        Bloco{.escritor = Escritor::FonRo, .recarga = "SELECT * FROM FONRO ", .indice = "FONRO"},
+        detalhesAnteriores(l["2019-2021.FONRO"], exercicio));
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .recarga = "SELECT * FROM FONGRUPO ",
+                  .indice = "FONGRUPO"},
             l[QString::fromLatin1(gruposDoAno)]);
 }
 
@@ -108,7 +127,9 @@ void secaoRR(Carga& c)
     else if (exercicio >= 2019)
         ate2021(c, l, exercicio, "2019-2020.FONGRUPO");
     else if (exercicio == 2018)
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = "SELECT * FROM FONGRUPO ",
+                      .indice = "FONGRUPO"},
                 l["2018.FONGRUPO"]);
 }
 

@@ -325,9 +325,9 @@ const Recusa kRecusasComPurgaOuCopia[] = {
     // them again; up to 2019 group 060, written before them, stays.
     {"MG2019", "MG", 2019, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0, true, false},
     {"MG2022", "MG", 2022, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0, true, false},
-    // The code its probe counts is none of the list's: the branch runs on every load.
-    {"RO2023", "RO", 2023, "FONCODIGO", "NEW.FONCODIGO = '541'", "FONCODIGO = 541", 0, false,
-     false},
+    // The code its probe counts is none of the list's: the branch runs on every load, and the
+    // count says so.
+    {"RO2023", "RO", 2023, "FONCODIGO", "NEW.FONCODIGO = '541'", "FONCODIGO = 541", 0, true, false},
     {"MA2018", "MA", 2018, "FONGRUPO", "NEW.FONGRUPO = '2'", "FONGRUPO = 2", 0, true, false},
     {"PI2018", "PI", 2018, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0, true, false},
 };
