@@ -194,6 +194,8 @@ struct Retirada
     const char* linha;              // the refused row as the text names it
     const char* fim;                // how the text ends
     bool completa;                  // the next load writes what is missing
+    // A count of rows the refused load withdrew, 0 after it; empty: none.
+    const char* retirados = "";
 };
 
 class FontesMSRetirada : public FontesMS, public testing::WithParamInterface<Retirada>
@@ -219,6 +221,9 @@ TEST_P(FontesMSRetirada, TheTextSaysWhatTheNextLoadDoes)
     EXPECT_TRUE(erros.contains(u("\rLinha não gravada: ") + u(r.linha))) << erros.toStdString();
     EXPECT_TRUE(erros.endsWith(u(r.fim))) << erros.toStdString();
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    if (*r.retirados) {
+        EXPECT_EQ(conta(u(r.retirados)), 0) << r.retirados;
+    }
     const std::map<QString, QString> depois = fotografia();
 
     executa({"DROP TRIGGER TG_RECUSA"});
@@ -295,6 +300,22 @@ INSTANTIATE_TEST_SUITE_P(
              "'do cliente')",
              "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, VINCODIGONOME) "
              "VALUES (903, '076', '001', 'do cliente')",
+             "CREATE TRIGGER TG_RECUSA FOR VINGRUPO ACTIVE BEFORE INSERT OR UPDATE POSITION "
+             "10 AS BEGIN IF (NEW.VINGRUPO = '010') THEN EXCEPTION E_RECUSA; END"},
+            "VINGRUPO = 010",
+            "\rA próxima carga tenta gravar de novo as linhas que faltam; até lá a tabela fica "
+            "sem o código 076, que marca a lista como gravada.",
+            true,
+            "SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '076' AND VINCODIGO = '000'"},
+        // The same with the customer's default code 076/000: only the group row goes.
+        Retirada{
+            "PadraoSemGrupoDoCliente",
+            {"INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES (901, '038', "
+             "'do cliente')",
+             "INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES (902, '075', "
+             "'do cliente')",
+             "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, VINCODIGONOME) "
+             "VALUES (903, '076', '000', 'do cliente')",
              "CREATE TRIGGER TG_RECUSA FOR VINGRUPO ACTIVE BEFORE INSERT OR UPDATE POSITION "
              "10 AS BEGIN IF (NEW.VINGRUPO = '010') THEN EXCEPTION E_RECUSA; END"},
             "VINGRUPO = 010",
