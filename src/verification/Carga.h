@@ -71,11 +71,14 @@ struct Sonda
     QString sql{};
     int minimo = 1;
     QString coluna = QStringLiteral("Q"); // Contagem: the count's column
-    // Linhas: the statement carries the entity filter even where the block's statements do not.
+    // Linhas: the statement carries the entity filter even where the block's statements (or,
+    // for a guard of sobSonda, the guard's) are taken as they stand.
     bool comFiltro = false;
 
     // A probe whose statement finds the rows that mark the list as loaded.
     static Sonda linhas(const QString& sql, int minimo = 1);
+    // The same, its statement followed by the entity filter.
+    static Sonda linhasDaEntidade(const QString& sql);
     // A count probe: the list is written while it counts 0.
     static Sonda contagem(const QString& sql, const QString& coluna = QStringLiteral("Q"));
     // The table the probe looks in, as its statement names it, for the texts.
@@ -113,9 +116,10 @@ struct Bloco
     QString sentinela{};
     // Codes the probe looks for that keep their places in the list, so that their rows take the
     // keys they have always taken: when a row of the block failed, those of them that the block
-    // added are deleted again, so that the next load finds its probe short and writes the
-    // missing rows. For Vinculo the codes are groups, withdrawn with their default codes. Only
-    // the block's own rows count, so it is for a block that no sobSonda guards with others.
+    // added (the table the probe looks in held none of their rows before it) are deleted again,
+    // only the rows the block's scope lacked before, so that the next load finds its probe short
+    // and writes the missing rows. For Vinculo the codes are groups, with their default codes.
+    // Only the block's own rows count, so it is for a block that no sobSonda guards with others.
     QStringList retiradosSeFalhar{};
     Leitura leitura{};
 };
@@ -200,9 +204,6 @@ public:
     int conta(const QString& sql, const QString& coluna = QStringLiteral("Q"));
     // The number of rows of a statement run through Qrx, as it stands.
     int linhas(const QString& sql);
-    // Whether a probe (followed by the entity filter unless semFiltro) finds a row in the work
-    // dataset; the work dataset is closed after it.
-    bool encontra(const QString& sql, bool semFiltro = false);
     // The second dataset: closed, given the statement with the entity filter, opened and
     // indexed on `indice`.
     void abreVerifica(const QString& sql, const QString& indice = {});

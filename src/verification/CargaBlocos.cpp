@@ -118,6 +118,11 @@ Sonda Sonda::linhas(const QString& sql, int minimo)
     return Sonda{.tipo = Tipo::Linhas, .sql = sql, .minimo = minimo};
 }
 
+Sonda Sonda::linhasDaEntidade(const QString& sql)
+{
+    return Sonda{.tipo = Tipo::Linhas, .sql = sql, .comFiltro = true};
+}
+
 Sonda Sonda::contagem(const QString& sql, const QString& coluna)
 {
     return Sonda{.tipo = Tipo::Contagem, .sql = sql, .coluna = coluna};
@@ -276,7 +281,15 @@ bool Carga::deixaCorrer(const Sonda& s, bool semFiltro)
 
 Desfecho Carga::sobSonda(const Sonda& guarda, const std::function<void()>& trabalho)
 {
-    if (!deixaCorrer(guarda, true))
+    // A probe of rows runs in the work dataset, which is closed after it.
+    const bool corre = guarda.tipo == Sonda::Tipo::Linhas
+                           ? [&] {
+                                 FechaAoSair fecha(*this);
+                                 abre(guarda.sql, {}, !guarda.comFiltro);
+                                 return a_.cdsAux.recordCount() < guarda.minimo;
+                             }()
+                           : deixaCorrer(guarda, true);
+    if (!corre)
         return {};
     const int falhasAntes = falhas_;
     const qsizetype nomeadasAntes = naoGravadas_.size();
@@ -485,13 +498,6 @@ int Carga::linhas(const QString& sql)
     const int n = q.recordCount();
     q.close();
     return n;
-}
-
-bool Carga::encontra(const QString& sql, bool semFiltro)
-{
-    FechaAoSair fecha(*this);
-    abre(sql, {}, semFiltro);
-    return !a_.cdsAux.isEmpty();
 }
 
 void Carga::abreVerifica(const QString& sql, const QString& indice)

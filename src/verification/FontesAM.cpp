@@ -15,30 +15,32 @@ void secaoAM(Carga& c)
 
     // The probe's code comes last, and only when no row before it failed, so that a refused
     // row leaves the probe empty for the next load.
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
-        c.sobSonda([&] {
-            c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                          .recarga = "SELECT * FROM FONINDUSO ",
-                          .indice = "FONINDUSO"},
-                    l["2025+.FONINDUSO"]);
-            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                          .recarga = "SELECT * FROM FONGRUPO ",
-                          .indice = "FONGRUPO",
-                          .sentinela = "804"},
-                    l["2025+.FONGRUPO"]);
-        });
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
-        c.sobSonda([&] {
-            c.bloco(Bloco{.escritor = Escritor::FonRo,
-                          .recarga = "SELECT * FROM FONRO ",
-                          .indice = "FONRO"},
-                    l["2025+.FONRO"]);
-            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                          .recarga = "SELECT * FROM FONCODIGO ",
-                          .indice = "FONCODIGO",
-                          .sentinela = "3130"},
-                    l["2025+.FONCODIGO"]);
-        });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")),
+               [&] {
+                   c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                                 .recarga = "SELECT * FROM FONINDUSO ",
+                                 .indice = "FONINDUSO"},
+                           l["2025+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = "804"},
+                           l["2025+.FONGRUPO"]);
+               });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
+               [&] {
+                   c.bloco(Bloco{.escritor = Escritor::FonRo,
+                                 .recarga = "SELECT * FROM FONRO ",
+                                 .indice = "FONRO"},
+                           l["2025+.FONRO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO",
+                                 .sentinela = "3130"},
+                           l["2025+.FONCODIGO"]);
+               });
 }
 
 } // namespace carga

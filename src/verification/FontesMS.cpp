@@ -103,10 +103,8 @@ void desde2023(Carga& c, const Listas& l, int ano)
     c.fecha();
     // The one probe of the section that carries the entity filter.
     c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                  .sonda = Sonda{.tipo = Sonda::Tipo::Linhas,
-                                 .sql = QStringLiteral(
-                                     "select foncodigo from foncodigo where foncodigo = '3130' "),
-                                 .comFiltro = true},
+                  .sonda = Sonda::linhasDaEntidade(
+                      QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
                   .recarga = QStringLiteral("select * from foncodigo "),
                   .sentinela = QStringLiteral("3130"),
                   .leitura = kTodasAsEntidadesAberta},

@@ -54,28 +54,28 @@ void de2022(Carga& c, const Listas& l)
 // row before it failed, so that a load that stops halfway or has a refused row runs again.
 void de2023(Carga& c, const Listas& l)
 {
-    if (c.encontra(QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")))
-        return;
-    c.sobSonda([&] {
-        c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                      .recarga = "SELECT * FROM FONINDUSO ",
-                      .indice = "FONINDUSO"},
-                l["2022+.FONINDUSO"]);
-        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                      .recarga = "SELECT * FROM FONGRUPO ",
-                      .indice = "FONGRUPO",
-                      .sentinela = QStringLiteral("605")},
-                l["2023+.FONGRUPO"]);
-        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                      .recarga = "SELECT * FROM FONCODIGO ",
-                      .indice = "FONCODIGO"},
-                l["2023+.FONCODIGO"]);
-        c.bloco(Bloco{.escritor = Escritor::FonRo,
-                      .recarga = "SELECT * FROM FONRO ",
-                      .indice = "FONRO"},
-                l["2022+.FONRO"]);
-        vinculos(c, l);
-    });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")),
+               [&] {
+                   c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                                 .recarga = "SELECT * FROM FONINDUSO ",
+                                 .indice = "FONINDUSO"},
+                           l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = QStringLiteral("605")},
+                           l["2023+.FONGRUPO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO"},
+                           l["2023+.FONCODIGO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonRo,
+                                 .recarga = "SELECT * FROM FONRO ",
+                                 .indice = "FONRO"},
+                           l["2022+.FONRO"]);
+                   vinculos(c, l);
+               });
 }
 
 // Two guards: group 721 for the identifiers and groups, code 3130 (written from 2025) for the
@@ -83,32 +83,33 @@ void de2023(Carga& c, const Listas& l)
 // part.
 void desde2024(Carga& c, const Listas& l)
 {
-    if (!c.encontra(
-            QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")))
-        c.sobSonda([&] {
-            c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                          .recarga = "SELECT * FROM FONINDUSO ",
-                          .indice = "FONINDUSO"},
-                    l["2022+.FONINDUSO"]);
-            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                          .recarga = "SELECT * FROM FONGRUPO ",
-                          .indice = "FONGRUPO",
-                          .sentinela = QStringLiteral("721")},
-                    l["2023+.FONGRUPO"]);
-        });
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
-        c.sobSonda([&] {
-            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                          .recarga = "SELECT * FROM FONCODIGO ",
-                          .indice = "FONCODIGO",
-                          .sentinela = QStringLiteral("3130")},
-                    l["2023+.FONCODIGO"]);
-            c.bloco(Bloco{.escritor = Escritor::FonRo,
-                          .recarga = "SELECT * FROM FONRO ",
-                          .indice = "FONRO"},
-                    l["2022+.FONRO"]);
-            vinculos(c, l);
-        });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")),
+               [&] {
+                   c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                                 .recarga = "SELECT * FROM FONINDUSO ",
+                                 .indice = "FONINDUSO"},
+                           l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = QStringLiteral("721")},
+                           l["2023+.FONGRUPO"]);
+               });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
+               [&] {
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO",
+                                 .sentinela = QStringLiteral("3130")},
+                           l["2023+.FONCODIGO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonRo,
+                                 .recarga = "SELECT * FROM FONRO ",
+                                 .indice = "FONRO"},
+                           l["2022+.FONRO"]);
+                   vinculos(c, l);
+               });
 }
 
 } // namespace

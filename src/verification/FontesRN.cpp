@@ -77,62 +77,69 @@ void semSonda(Carga& c, const Listas& l, const char* ano, const char* identifica
 
 void de2023(Carga& c, const Listas& l)
 {
-    if (c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
-        return;
-    c.sobSonda([&] {
-        c.bloco(Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
-                l["2022+.FONINDUSO"]);
-        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                      .recarga = "SELECT * FROM FONCODIGO ",
-                      .indice = "FONCODIGO"},
-                l["2023-2024.FONCODIGO"]);
-        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                      .recarga = "SELECT * FROM FONGRUPO ",
-                      .indice = "FONGRUPO",
-                      .sentinela = "605"},
-                l["2023.FONGRUPO"]);
-    });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")),
+               [&] {
+                   c.bloco(
+                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
+                       l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO"},
+                           l["2023-2024.FONCODIGO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = "605"},
+                           l["2023.FONGRUPO"]);
+               });
 }
 
 void de2024(Carga& c, const Listas& l)
 {
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' ")))
-        c.sobSonda([&] {
-            c.bloco(Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
-                    l["2022+.FONINDUSO"]);
-            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                          .recarga = "SELECT * FROM FONGRUPO ",
-                          .indice = "FONGRUPO",
-                          .sentinela = "721"},
-                    l["2024.FONGRUPO"]);
-        });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' ")),
+               [&] {
+                   c.bloco(
+                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
+                       l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = "721"},
+                           l["2024.FONGRUPO"]);
+               });
     // Code 3130 is none of the list's codes: the codes are written again on every load of a
     // database without it, each row updated in place.
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
-        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                      .recarga = "SELECT * FROM FONCODIGO ",
-                      .indice = "FONCODIGO"},
-                l["2023-2024.FONCODIGO"]);
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .sonda = Sonda::linhasDaEntidade(
+                      QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
+                  .recarga = "SELECT * FROM FONCODIGO ",
+                  .indice = "FONCODIGO"},
+            l["2023-2024.FONCODIGO"]);
 }
 
 void desde2025(Carga& c, const Listas& l)
 {
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
-        c.sobSonda([&] {
-            c.bloco(Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
-                    l["2022+.FONINDUSO"]);
-            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                          .recarga = "SELECT * FROM FONGRUPO ",
-                          .indice = "FONGRUPO",
-                          .sentinela = "804"},
-                    l["2025+.FONGRUPO"]);
-        });
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '2211' ")))
-        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                      .recarga = "SELECT * FROM FONCODIGO ",
-                      .indice = "FONCODIGO",
-                      .sentinela = "2211"},
-                l["2025+.FONCODIGO"]);
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")),
+               [&] {
+                   c.bloco(
+                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
+                       l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = "804"},
+                           l["2025+.FONGRUPO"]);
+               });
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .sonda = Sonda::linhasDaEntidade(
+                      QStringLiteral("select foncodigo from foncodigo where foncodigo = '2211' ")),
+                  .recarga = "SELECT * FROM FONCODIGO ",
+                  .indice = "FONCODIGO",
+                  .sentinela = "2211"},
+            l["2025+.FONCODIGO"]);
 }
 
 } // namespace

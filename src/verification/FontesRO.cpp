@@ -85,10 +85,8 @@ void secaoRO(Carga& c)
         // From 2025 the list holds 3130, in its place: a refused detail withdraws it again, so
         // that the next load finds the probe empty. The probe carries the entity filter.
         c.bloco(Bloco{.escritor = Escritor::FonRo,
-                      .sonda = Sonda{.tipo = Sonda::Tipo::Linhas,
-                                     .sql = QStringLiteral(
-                                         "select fonro from fonro where fonro = '3130' "),
-                                     .comFiltro = true},
+                      .sonda = Sonda::linhasDaEntidade(
+                          QStringLiteral("select fonro from fonro where fonro = '3130' ")),
                       .recarga = QStringLiteral("select * from FONRO"),
                       .retiradosSeFalhar = {QStringLiteral("3130")},
                       .leitura = kTodasAsEntidadesAberta},

@@ -44,10 +44,11 @@ Lista detalhesAnteriores(const Lista& correntes, int exercicio)
 void desde2023(Carga& c, const Listas& l, int exercicio)
 {
     const bool de2025 = exercicio >= 2025;
-    if (!c.encontra(de2025
-                        ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '747' ")
-                        : QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
-        c.sobSonda([&] {
+    c.sobSonda(
+        Sonda::linhasDaEntidade(
+            de2025 ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '747' ")
+                   : QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")),
+        [&] {
             c.bloco(Bloco{.escritor = Escritor::FonIduso,
                           .recarga = "SELECT * FROM FONINDUSO ",
                           .indice = "FONINDUSO"},
@@ -60,40 +61,41 @@ void desde2023(Carga& c, const Listas& l, int exercicio)
         });
     // Code 3140 is listed only from 2025: before, these blocks run on every load, each row
     // updated in place.
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3140' ")))
-        c.sobSonda([&] {
-            detalhes(c, l);
-            grupos(c, l);
-            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                          .recarga = "SELECT * FROM FONCODIGO ",
-                          .indice = "FONCODIGO",
-                          .sentinela = QStringLiteral("3140")},
-                    l["2023+.FONCODIGO"]);
-        });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select foncodigo from foncodigo where foncodigo = '3140' ")),
+               [&] {
+                   detalhes(c, l);
+                   grupos(c, l);
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO",
+                                 .sentinela = QStringLiteral("3140")},
+                           l["2023+.FONCODIGO"]);
+               });
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    if (c.encontra(QStringLiteral("SELECT FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '715' ")))
-        return;
     // Code 2124 comes twice: the second description stays.
-    c.sobSonda([&] {
-        c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                      .recarga = "SELECT * FROM FONINDUSO ",
-                      .indice = "FONINDUSO"},
-                l["2022+.FONINDUSO"]);
-        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                      .recarga = "SELECT * FROM FONCODIGO ",
-                      .indice = "FONCODIGO"},
-                l["2022.FONCODIGO"]);
-        detalhes(c, l);
-        grupos(c, l);
-        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                      .recarga = "SELECT * FROM FONGRUPO ",
-                      .indice = "FONGRUPO",
-                      .sentinela = QStringLiteral("715")},
-                l["2022.FONGRUPO"]);
-    });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("SELECT FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '715' ")),
+               [&] {
+                   c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                                 .recarga = "SELECT * FROM FONINDUSO ",
+                                 .indice = "FONINDUSO"},
+                           l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO"},
+                           l["2022.FONCODIGO"]);
+                   detalhes(c, l);
+                   grupos(c, l);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = QStringLiteral("715")},
+                           l["2022.FONGRUPO"]);
+               });
 }
 
 // 2019 to 2021: every list on every load.
