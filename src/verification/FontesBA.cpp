@@ -1,6 +1,6 @@
 #include "verification/FontesEstados.h"
 
-#include "data/TClientDataSet.h"
+#include "verification/CargaSondas.h"
 
 // The tables of the Bahia state court: from 2020 the code 55 of the special federal transfers;
 // from 2023 the identifier of use, the source groups and the short details of the national
@@ -14,14 +14,12 @@ namespace {
 // the one before found its group.
 bool gruposEmFalta(Carga& c, int exercicio)
 {
-    c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' "), {}, true);
-    if (!c.trabalho().isEmpty() && exercicio >= 2024) {
-        c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '704' "), {}, true);
-        if (!c.trabalho().isEmpty())
-            c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' "), {},
-                   true);
-    }
-    return c.trabalho().isEmpty();
+    QStringList sondas;
+    for (const char* grupo : {"605", "704", "721"})
+        if (sondas.isEmpty() || exercicio >= 2024)
+            sondas << QStringLiteral("select fongrupo from fongrupo where fongrupo = '%1' ")
+                          .arg(QLatin1String(grupo));
+    return !todasPresentes(c, sondas);
 }
 
 void grupos(Carga& c, const Listas& l, int exercicio)

@@ -107,11 +107,10 @@ void ate2018(Carga& c, const Listas& l)
 
 void escreve(Carga& c, const Listas& l, const Exercicio& e)
 {
-    bool todas = true;
+    QStringList sondas;
     for (const char* sonda : e.sondas)
-        if (!(todas = c.linhas(QString::fromUtf8(sonda)) > 0))
-            break;
-    if (todas)
+        sondas << QString::fromUtf8(sonda);
+    if (todasPresentes(c, sondas))
         return;
     c.fecha();
     // The probe's code comes after every table, and only when no row before it failed.
