@@ -213,6 +213,34 @@ TEST_F(CargaEscritaTest, ACountGuardSaysWhatTheNextLoadDoes)
     EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
 }
 
+// A failure that ends a section after a refused row adds to the error text: the refused row
+// keeps its name and what was said about the next load, and the box shows the section's text.
+// A text left by an earlier load is replaced by this load's first failure.
+TEST_F(CargaEscritaTest, ASectionFailureKeepsTheRefusedRowNamed)
+{
+    liga();
+    executa({"ALTER TABLE FONRO ADD CONSTRAINT CK_FONRO_TESTE CHECK (FONRO <> 2)"});
+    erros = QStringLiteral("de uma carga anterior");
+    carga::Carga c(*ambiente);
+    const QString secao = QStringLiteral("Ocorreram problemas na seção.\rErro: ");
+    c.comTratamento(secao, [&] {
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .sonda = Sonda::linhas(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 9")),
+                      .indice = QStringLiteral("FONRO"),
+                      .sentinela = QStringLiteral("9")},
+                linhas({{"1", "um"}, {"2", "dois"}, {"9", "nove"}}));
+        c.conta(QStringLiteral("SELECT Q FROM TABELA_QUE_NAO_HA"));
+    });
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas.front().startsWith(secao)) << caixas.front().toStdString();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral(
+        "\rLinha não gravada: FONRO = 2\rA próxima carga tenta gravar de novo as linhas que "
+        "faltam; o código 9 só é gravado depois delas.\r")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(QLatin1Char('\r') + caixas.front())) << erros.toStdString();
+}
+
 // A row that fails as it is written (here a new row lacking a column that takes no Null) is
 // dropped from the work dataset, so the next row is written: an existing row takes its new text.
 TEST_F(CargaEscritaTest, ARowThatFailsAsItIsWrittenLetsTheNextOneBeWritten)
