@@ -9,6 +9,20 @@ namespace carga {
 
 namespace {
 
+// The reloads of the whole tables, indexed on their codes, that several blocks share.
+const Bloco kUsos{.escritor = Escritor::FonIduso,
+                  .recarga = QStringLiteral("SELECT * FROM FONINDUSO "),
+                  .indice = QStringLiteral("FONINDUSO")};
+const Bloco kGrupos{.escritor = Escritor::FonGrupo,
+                    .recarga = QStringLiteral("SELECT * FROM FONGRUPO "),
+                    .indice = QStringLiteral("FONGRUPO")};
+const Bloco kCodigos{.escritor = Escritor::FonCodigo,
+                     .recarga = QStringLiteral("SELECT * FROM FONCODIGO "),
+                     .indice = QStringLiteral("FONCODIGO")};
+const Bloco kDetalhes{.escritor = Escritor::FonRo,
+                      .recarga = QStringLiteral("SELECT * FROM FONRO "),
+                      .indice = QStringLiteral("FONRO")};
+
 // The application groups, each with its default code "000". The second dataset is loaded with
 // the application codes first, as the court's load has always done; the rows do not use it.
 void vinculos(Carga& c, const Listas& l)
@@ -20,33 +34,16 @@ void vinculos(Carga& c, const Listas& l)
 
 void ate2021(Carga& c, const Listas& l, const char* codigos)
 {
-    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                  .recarga = "SELECT * FROM FONGRUPO ",
-                  .indice = "FONGRUPO"},
-            l["2018-2021.FONGRUPO"]);
-    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                  .recarga = "SELECT * FROM FONCODIGO ",
-                  .indice = "FONCODIGO"},
-            l[QString::fromLatin1(codigos)]);
+    c.bloco(kGrupos, l["2018-2021.FONGRUPO"]);
+    c.bloco(kCodigos, l[QString::fromLatin1(codigos)]);
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                  .recarga = "SELECT * FROM FONINDUSO ",
-                  .indice = "FONINDUSO"},
-            l["2022+.FONINDUSO"]);
-    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                  .recarga = "SELECT * FROM FONGRUPO ",
-                  .indice = "FONGRUPO"},
-            l["2022.FONGRUPO"]);
-    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                  .recarga = "SELECT * FROM FONCODIGO ",
-                  .indice = "FONCODIGO"},
-            l["2022.FONCODIGO"]);
-    c.bloco(
-        Bloco{.escritor = Escritor::FonRo, .recarga = "SELECT * FROM FONRO ", .indice = "FONRO"},
-        l["2022+.FONRO"]);
+    c.bloco(kUsos, l["2022+.FONINDUSO"]);
+    c.bloco(kGrupos, l["2022.FONGRUPO"]);
+    c.bloco(kCodigos, l["2022.FONCODIGO"]);
+    c.bloco(kDetalhes, l["2022+.FONRO"]);
     vinculos(c, l);
 }
 
@@ -57,23 +54,14 @@ void de2023(Carga& c, const Listas& l)
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")),
                [&] {
-                   c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                                 .recarga = "SELECT * FROM FONINDUSO ",
-                                 .indice = "FONINDUSO"},
-                           l["2022+.FONINDUSO"]);
+                   c.bloco(kUsos, l["2022+.FONINDUSO"]);
                    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                                  .recarga = "SELECT * FROM FONGRUPO ",
                                  .indice = "FONGRUPO",
                                  .sentinela = QStringLiteral("605")},
                            l["2023+.FONGRUPO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                                 .recarga = "SELECT * FROM FONCODIGO ",
-                                 .indice = "FONCODIGO"},
-                           l["2023+.FONCODIGO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonRo,
-                                 .recarga = "SELECT * FROM FONRO ",
-                                 .indice = "FONRO"},
-                           l["2022+.FONRO"]);
+                   c.bloco(kCodigos, l["2023+.FONCODIGO"]);
+                   c.bloco(kDetalhes, l["2022+.FONRO"]);
                    vinculos(c, l);
                });
 }
@@ -86,10 +74,7 @@ void desde2024(Carga& c, const Listas& l)
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")),
                [&] {
-                   c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                                 .recarga = "SELECT * FROM FONINDUSO ",
-                                 .indice = "FONINDUSO"},
-                           l["2022+.FONINDUSO"]);
+                   c.bloco(kUsos, l["2022+.FONINDUSO"]);
                    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                                  .recarga = "SELECT * FROM FONGRUPO ",
                                  .indice = "FONGRUPO",
@@ -104,10 +89,7 @@ void desde2024(Carga& c, const Listas& l)
                                  .indice = "FONCODIGO",
                                  .sentinela = QStringLiteral("3130")},
                            l["2023+.FONCODIGO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonRo,
-                                 .recarga = "SELECT * FROM FONRO ",
-                                 .indice = "FONRO"},
-                           l["2022+.FONRO"]);
+                   c.bloco(kDetalhes, l["2022+.FONRO"]);
                    vinculos(c, l);
                });
 }
