@@ -18,10 +18,7 @@ void secaoAM(Carga& c)
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")),
                [&] {
-                   c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                                 .recarga = "SELECT * FROM FONINDUSO ",
-                                 .indice = "FONINDUSO"},
-                           l["2025+.FONINDUSO"]);
+                   c.bloco(kRecargaUsos, l["2025+.FONINDUSO"]);
                    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                                  .recarga = "SELECT * FROM FONGRUPO ",
                                  .indice = "FONGRUPO",
@@ -31,10 +28,7 @@ void secaoAM(Carga& c)
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
                [&] {
-                   c.bloco(Bloco{.escritor = Escritor::FonRo,
-                                 .recarga = "SELECT * FROM FONRO ",
-                                 .indice = "FONRO"},
-                           l["2025+.FONRO"]);
+                   c.bloco(kRecargaDetalhes, l["2025+.FONRO"]);
                    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
                                  .recarga = "SELECT * FROM FONCODIGO ",
                                  .indice = "FONCODIGO",

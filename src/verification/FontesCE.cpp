@@ -14,10 +14,7 @@ namespace {
 // a code the list lacks) is written last.
 void de2019(Carga& c, const Listas& l)
 {
-    c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                  .recarga = "SELECT * FROM FONINDUSO ",
-                  .indice = "FONINDUSO"},
-            l["2019.FONINDUSO"]);
+    c.bloco(kRecargaUsos, l["2019.FONINDUSO"]);
     // Group 116 is none of the list's groups: the groups are written again on every load of a
     // database without it, each row updated in place.
     c.bloco(Bloco{.escritor = Escritor::Vinculo,
@@ -40,10 +37,7 @@ void de2019(Carga& c, const Listas& l)
 
 void ate2021(Carga& c, const Listas& l)
 {
-    c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                  .recarga = "SELECT * FROM FONINDUSO ",
-                  .indice = "FONINDUSO"},
-            l["-2021.FONINDUSO"]);
+    c.bloco(kRecargaUsos, l["-2021.FONINDUSO"]);
     c.bloco(Bloco{.escritor = Escritor::Vinculo,
                   .sonda = Sonda::linhas("SELECT * FROM VINGRUPO WHERE VINGRUPO = '971'"),
                   .indice = "VINGRUPO",

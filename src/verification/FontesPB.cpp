@@ -9,20 +9,6 @@ namespace carga {
 
 namespace {
 
-// The reloads of the whole tables, indexed on their codes, that several blocks share.
-const Bloco kUsos{.escritor = Escritor::FonIduso,
-                  .recarga = QStringLiteral("SELECT * FROM FONINDUSO "),
-                  .indice = QStringLiteral("FONINDUSO")};
-const Bloco kGrupos{.escritor = Escritor::FonGrupo,
-                    .recarga = QStringLiteral("SELECT * FROM FONGRUPO "),
-                    .indice = QStringLiteral("FONGRUPO")};
-const Bloco kCodigos{.escritor = Escritor::FonCodigo,
-                     .recarga = QStringLiteral("SELECT * FROM FONCODIGO "),
-                     .indice = QStringLiteral("FONCODIGO")};
-const Bloco kDetalhes{.escritor = Escritor::FonRo,
-                      .recarga = QStringLiteral("SELECT * FROM FONRO "),
-                      .indice = QStringLiteral("FONRO")};
-
 // The application groups, each with its default code "000". The second dataset is loaded with
 // the application codes first, as the court's load has always done; the rows do not use it.
 void vinculos(Carga& c, const Listas& l)
@@ -34,16 +20,16 @@ void vinculos(Carga& c, const Listas& l)
 
 void ate2021(Carga& c, const Listas& l, const char* codigos)
 {
-    c.bloco(kGrupos, l["2018-2021.FONGRUPO"]);
-    c.bloco(kCodigos, l[QString::fromLatin1(codigos)]);
+    c.bloco(kRecargaGrupos, l["2018-2021.FONGRUPO"]);
+    c.bloco(kRecargaCodigos, l[QString::fromLatin1(codigos)]);
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    c.bloco(kUsos, l["2022+.FONINDUSO"]);
-    c.bloco(kGrupos, l["2022.FONGRUPO"]);
-    c.bloco(kCodigos, l["2022.FONCODIGO"]);
-    c.bloco(kDetalhes, l["2022+.FONRO"]);
+    c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
+    c.bloco(kRecargaGrupos, l["2022.FONGRUPO"]);
+    c.bloco(kRecargaCodigos, l["2022.FONCODIGO"]);
+    c.bloco(kRecargaDetalhes, l["2022+.FONRO"]);
     vinculos(c, l);
 }
 
@@ -54,14 +40,14 @@ void de2023(Carga& c, const Listas& l)
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")),
                [&] {
-                   c.bloco(kUsos, l["2022+.FONINDUSO"]);
+                   c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
                    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                                  .recarga = "SELECT * FROM FONGRUPO ",
                                  .indice = "FONGRUPO",
                                  .sentinela = QStringLiteral("605")},
                            l["2023+.FONGRUPO"]);
-                   c.bloco(kCodigos, l["2023+.FONCODIGO"]);
-                   c.bloco(kDetalhes, l["2022+.FONRO"]);
+                   c.bloco(kRecargaCodigos, l["2023+.FONCODIGO"]);
+                   c.bloco(kRecargaDetalhes, l["2022+.FONRO"]);
                    vinculos(c, l);
                });
 }
@@ -74,7 +60,7 @@ void desde2024(Carga& c, const Listas& l)
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")),
                [&] {
-                   c.bloco(kUsos, l["2022+.FONINDUSO"]);
+                   c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
                    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                                  .recarga = "SELECT * FROM FONGRUPO ",
                                  .indice = "FONGRUPO",
@@ -89,7 +75,7 @@ void desde2024(Carga& c, const Listas& l)
                                  .indice = "FONCODIGO",
                                  .sentinela = QStringLiteral("3130")},
                            l["2023+.FONCODIGO"]);
-                   c.bloco(kDetalhes, l["2022+.FONRO"]);
+                   c.bloco(kRecargaDetalhes, l["2022+.FONRO"]);
                    vinculos(c, l);
                });
 }

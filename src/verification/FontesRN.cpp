@@ -12,19 +12,11 @@ namespace carga {
 
 namespace {
 
-// The reloads of the whole tables, indexed on their codes, that several blocks share.
-const Bloco kUsos{.escritor = Escritor::FonIduso,
-                  .recarga = QStringLiteral("SELECT * FROM FONINDUSO "),
-                  .indice = QStringLiteral("FONINDUSO")};
-const Bloco kCodigos{.escritor = Escritor::FonCodigo,
-                     .recarga = QStringLiteral("SELECT * FROM FONCODIGO "),
-                     .indice = QStringLiteral("FONCODIGO")};
-
 // Written only when the probe finds no row; then the rows go into the probe's empty result, or
 // into the whole table when a reload is given. The sentinel is written last.
 void de2019(Carga& c, const Listas& l)
 {
-    c.bloco(kUsos, l["2019-2021.FONINDUSO"]);
+    c.bloco(kRecargaUsos, l["2019-2021.FONINDUSO"]);
     // Groups 116, 117, 410 and 420 come several times: each call renames the group and its
     // code 000, so the last name stays.
     c.bloco(Bloco{.escritor = Escritor::Vinculo,
@@ -44,7 +36,7 @@ void de2019(Carga& c, const Listas& l)
 
 void de2020(Carga& c, const Listas& l)
 {
-    c.bloco(kUsos, l["2019-2021.FONINDUSO"]);
+    c.bloco(kRecargaUsos, l["2019-2021.FONINDUSO"]);
     c.bloco(Bloco{.escritor = Escritor::Vinculo,
                   .sonda = Sonda::linhas("SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' "),
                   .recarga = "SELECT * FROM VINGRUPO ",
@@ -67,11 +59,8 @@ void semSonda(Carga& c, const Listas& l, const char* ano, const char* identifica
     const QString a = QString::fromLatin1(ano);
     c.bloco(Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
             l[QString::fromLatin1(identificadores)]);
-    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                  .recarga = "SELECT * FROM FONGRUPO ",
-                  .indice = "FONGRUPO"},
-            l[a + QStringLiteral(".FONGRUPO")]);
-    c.bloco(kCodigos, l[a + QStringLiteral(".FONCODIGO")]);
+    c.bloco(kRecargaGrupos, l[a + QStringLiteral(".FONGRUPO")]);
+    c.bloco(kRecargaCodigos, l[a + QStringLiteral(".FONCODIGO")]);
 }
 
 void de2023(Carga& c, const Listas& l)
@@ -82,7 +71,7 @@ void de2023(Carga& c, const Listas& l)
                    c.bloco(
                        Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
                        l["2022+.FONINDUSO"]);
-                   c.bloco(kCodigos, l["2023-2024.FONCODIGO"]);
+                   c.bloco(kRecargaCodigos, l["2023-2024.FONCODIGO"]);
                    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                                  .recarga = "SELECT * FROM FONGRUPO ",
                                  .indice = "FONGRUPO",

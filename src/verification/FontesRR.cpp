@@ -12,17 +12,6 @@ namespace carga {
 
 namespace {
 
-// The reloads of the whole tables, indexed on their codes, that several blocks share.
-const Bloco kUsos{.escritor = Escritor::FonIduso,
-                  .recarga = QStringLiteral("SELECT * FROM FONINDUSO "),
-                  .indice = QStringLiteral("FONINDUSO")};
-const Bloco kGrupos{.escritor = Escritor::FonGrupo,
-                    .recarga = QStringLiteral("SELECT * FROM FONGRUPO "),
-                    .indice = QStringLiteral("FONGRUPO")};
-const Bloco kDetalhes{.escritor = Escritor::FonRo,
-                      .recarga = QStringLiteral("SELECT * FROM FONRO "),
-                      .indice = QStringLiteral("FONRO")};
-
 // The application groups, each with its code 000. The application codes are loaded into the
 // verification dataset first, which stays open on them.
 void grupos(Carga& c, const Listas& l)
@@ -34,7 +23,7 @@ void grupos(Carga& c, const Listas& l)
 
 void detalhes(Carga& c, const Listas& l)
 {
-    c.bloco(kDetalhes, l["2022+.FONRO"]);
+    c.bloco(kRecargaDetalhes, l["2022+.FONRO"]);
 }
 
 // The detail of the current exercise and one for each of the five exercises before it.
@@ -58,7 +47,7 @@ void desde2023(Carga& c, const Listas& l, int exercicio)
             de2025 ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '747' ")
                    : QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")),
         [&] {
-            c.bloco(kUsos, l["2022+.FONINDUSO"]);
+            c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
             c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                           .recarga = "SELECT * FROM FONGRUPO ",
                           .indice = "FONGRUPO",
@@ -86,11 +75,8 @@ void de2022(Carga& c, const Listas& l)
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("SELECT FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '715' ")),
                [&] {
-                   c.bloco(kUsos, l["2022+.FONINDUSO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                                 .recarga = "SELECT * FROM FONCODIGO ",
-                                 .indice = "FONCODIGO"},
-                           l["2022.FONCODIGO"]);
+                   c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
+                   c.bloco(kRecargaCodigos, l["2022.FONCODIGO"]);
                    detalhes(c, l);
                    grupos(c, l);
                    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
@@ -104,9 +90,9 @@ void de2022(Carga& c, const Listas& l)
 // 2019 to 2021: every list on every load.
 void ate2021(Carga& c, const Listas& l, int exercicio, const char* gruposDoAno)
 {
-    c.bloco(kUsos, l["2019-2021.FONINDUSO"]);
-    c.bloco(kDetalhes, detalhesAnteriores(l["2019-2021.FONRO"], exercicio));
-    c.bloco(kGrupos, l[QString::fromLatin1(gruposDoAno)]);
+    c.bloco(kRecargaUsos, l["2019-2021.FONINDUSO"]);
+    c.bloco(kRecargaDetalhes, detalhesAnteriores(l["2019-2021.FONRO"], exercicio));
+    c.bloco(kRecargaGrupos, l[QString::fromLatin1(gruposDoAno)]);
 }
 
 } // namespace
@@ -124,7 +110,7 @@ void secaoRR(Carga& c)
     else if (exercicio >= 2019)
         ate2021(c, l, exercicio, "2019-2020.FONGRUPO");
     else if (exercicio == 2018)
-        c.bloco(kGrupos, l["2018.FONGRUPO"]);
+        c.bloco(kRecargaGrupos, l["2018.FONGRUPO"]);
 }
 
 } // namespace carga
