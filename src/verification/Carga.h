@@ -36,7 +36,7 @@ struct Ambiente
     TClientDataSet& cdsVerifica; // a second dataset of the same make
     ds::Query& qrx;              // count probes and statements of some states
     TFDQuery& qrxGrava;          // the fonte STN rows, saved in one transaction
-    QString& erros;              // the object's error text, last failure only
+    QString& erros;              // the object's error text: this load's failures, in order
     int fdb = -1;                // entity number; negative: no entity filter
     QString mexer;               // the exercise year as text
     QString uf;                  // the entity's state, upper case
@@ -58,35 +58,34 @@ enum class Escritor {
     FonteStn,          // code, name, purpose text (into QrxGrava, saved with its block)
 };
 
-// One list written into one table through the work dataset.
-struct Bloco
+// What a block or a guarded piece of work asks before it runs, and after a failure, to tell
+// what the next load will do.
+struct Sonda
 {
-    Escritor escritor = Escritor::FonIduso;
-    // The probe: the rows are written only when it finds no row. Empty: no probe.
-    QString sonda{};
-    // The whole table, loaded when there is no probe or the probe found nothing. Empty with a
-    // probe: the rows go into the probe's empty result, so every row offered is appended, and
-    // only the rows whose code the table lacks are offered (ausentes).
-    QString recarga{};
-    // Index field names set after each open ("VINGRUPO;VINCODIGO" for a pair).
-    QString indice{};
-    // The list's row that the probe looks for (its first text): written after the others, and
-    // only when none of them failed, so that a load that stops halfway or has a refused row
-    // runs again.
-    QString sentinela{};
-    // Codes the probe looks for that keep their places in the list, so that their rows take the
-    // keys they have always taken: when a row of the block failed, those of them that the block
-    // added are deleted again, so that the next load finds its probe short and writes the
-    // missing rows. For Vinculo the codes are groups, withdrawn with their codes. Only the
-    // block's own rows count, so it is for a block that no sobSonda guards with others.
-    QStringList retiradosSeFalhar{};
-    // Statements taken as they stand, without the entity filter.
-    bool semFiltro = false;
-    // Closes the work dataset and clears its index at the end (also after a failure).
-    bool fechaAoFim = true;
+    enum class Tipo {
+        Nenhuma,  // always runs
+        Linhas,   // runs while the statement returns fewer rows than `minimo`
+        Contagem, // runs while the count column of the statement, run through Qrx, is 0
+    };
+    Tipo tipo = Tipo::Nenhuma;
+    QString sql{};
+    int minimo = 1;
+    QString coluna = QStringLiteral("Q"); // Contagem: the count's column
+    // Linhas: the statement carries the entity filter even where the block's statements (or,
+    // for a guard of sobSonda, the guard's) are taken as they stand.
+    bool comFiltro = false;
+
+    // A probe whose statement finds the rows that mark the list as loaded.
+    static Sonda linhas(const QString& sql, int minimo = 1);
+    // The same, its statement followed by the entity filter.
+    static Sonda linhasDaEntidade(const QString& sql);
+    // A count probe: the list is written while it counts 0.
+    static Sonda contagem(const QString& sql, const QString& coluna = QStringLiteral("Q"));
+    // The table the probe looks in, as its statement names it, for the texts.
+    QString tabela() const;
 };
 
-// How a state's reload blocks read their table and leave the work dataset.
+// How a block reads its table and leaves the work dataset.
 struct Leitura
 {
     bool semFiltro = false; // statements as they stand, without the entity filter
@@ -98,15 +97,41 @@ struct Leitura
 constexpr Leitura kTodasAsEntidades{.semFiltro = true};
 constexpr Leitura kTodasAsEntidadesAberta{.semFiltro = true, .fechaAoFim = false};
 
-// A reload block: the list written over the whole table that `sql` loads (the statement as the
-// state writes it), each row updating the row of its code or appending one. `indice` and
-// `sentinela` as in Bloco.
-Bloco recarga(Escritor escritor, const QString& sql, const QString& indice = {},
-              const QString& sentinela = {}, Leitura leitura = {});
-// A block under its probe: written only when `sonda` finds no row, over the whole table that
-// `recarga` loads, or, without it, into the probe's empty result. The rest as in recarga.
-Bloco sondado(Escritor escritor, const QString& sonda, const QString& recarga = {},
-              const QString& indice = {}, const QString& sentinela = {}, Leitura leitura = {});
+// One list written into one table through the work dataset.
+struct Bloco
+{
+    Escritor escritor = Escritor::FonIduso;
+    // The rows are written only when the probe lets them. A Linhas probe runs in the work
+    // dataset, so that a block without a reload writes into its empty result.
+    Sonda sonda{};
+    // The whole table, loaded when there is no probe or the probe let the rows be written.
+    // Empty with a probe: the rows go into the probe's empty result, so every row offered is
+    // appended, and only the rows whose code the table lacks are offered (ausentes).
+    QString recarga{};
+    // Index field names set after each open ("VINGRUPO;VINCODIGO" for a pair).
+    QString indice{};
+    // The list's row that the probe looks for (its first text): written after the others, and
+    // only when none of them failed, so that a load that stops halfway or has a refused row
+    // runs again.
+    QString sentinela{};
+    // Codes the probe looks for that keep their places in the list, so that their rows take the
+    // keys they have always taken: when a row of the block failed, those of them that the block
+    // added (the table the probe looks in held none of their rows before it) are deleted again,
+    // only the rows the block's scope lacked before, so that the next load finds its probe short
+    // and writes the missing rows. For Vinculo the codes are groups, with their default codes.
+    // Only the block's own rows count, so it is for a block that no sobSonda guards with others.
+    QStringList retiradosSeFalhar{};
+    Leitura leitura{};
+};
+
+// What became of a block: whether its probe let it run, and whether every row of it was
+// stored. As a truth value, the latter.
+struct Desfecho
+{
+    bool correu = false;
+    bool inteiro = false;
+    operator bool() const { return inteiro; }
+};
 
 // One run of a load: the writers, the blocks and the statements that the state sections use.
 class Carga
@@ -147,7 +172,8 @@ public:
     // Runs a block; true when it ran and none of its rows failed. Each row is stored on its own:
     // a refused row is left out and named in the error text, the others are stored.
     // A block that writes into its probe's empty result offers only the rows of ausentes.
-    bool bloco(const Bloco& bloco, const Lista& lista);
+    // After a failure the block's probe is asked what the next load does, and the text says it.
+    Desfecho bloco(const Bloco& bloco, const Lista& lista);
     // The rows of the list whose code (for VinGrupoVinCodigo the group/code pair) the writer's
     // table does not hold, counted with the entity filter unless semFiltro. Rows appended
     // without looking at the table go through it: a code the table holds keeps its row as it
@@ -155,16 +181,17 @@ public:
     // on every load, and with it the sentinel that marks the list as loaded. Vinculo rows look
     // themselves up: all stay.
     Lista ausentes(Escritor escritor, const Lista& lista, bool semFiltro = false);
-    // Whether the writer's table holds nothing but codes of the list (the rows that hold for
-    // the exercise) and lacks some of them: what a list written only into an empty table leaves
-    // when a row was refused or the load stopped halfway. A count of the whole table cannot
-    // wait for a row the way a sentinel does, so such a table runs the list again.
-    bool incompleta(Escritor escritor, const Lista& lista, bool semFiltro = false);
     // Runs the work that one probe guards. Every row is stored on its own; the sentinel rows
     // of its blocks are written at its end, and only when no row before them failed, so that a
     // load with a refused row finds its probe empty next time and writes the missing rows.
-    // True when no row failed. Nested inside another, the outer one decides.
+    // True when no row failed and no pass was refused. Nested inside another, the outer one
+    // decides.
     bool sobSonda(const std::function<void()>& trabalho);
+    // The same, run only when `guarda` lets it (statements as they stand). After a failure the
+    // guard is asked what the next load does, and the text says it.
+    Desfecho sobSonda(const Sonda& guarda, const std::function<void()>& trabalho);
+    // Whether the probe lets its work run, asked through Qrx: the work dataset stays as it is.
+    bool deixaCorrer(const Sonda& sonda, bool semFiltro);
 
     // The work dataset: closed, given the statement (followed by the entity filter unless
     // semFiltro) and opened, then indexed on `indice`.
@@ -177,9 +204,6 @@ public:
     int conta(const QString& sql, const QString& coluna = QStringLiteral("Q"));
     // The number of rows of a statement run through Qrx, as it stands.
     int linhas(const QString& sql);
-    // Whether a probe (followed by the entity filter unless semFiltro) finds a row in the work
-    // dataset; the work dataset is closed after it.
-    bool encontra(const QString& sql, bool semFiltro = false);
     // The second dataset: closed, given the statement with the entity filter, opened and
     // indexed on `indice`.
     void abreVerifica(const QString& sql, const QString& indice = {});
@@ -205,6 +229,9 @@ public:
     void avisa(const QString& texto, TipoDialogo tipo);
     // Records a failure of a row: "Erro :", the message and, when given, the row's code.
     void registraErro(const QString& mensagem, const QString& linha = {});
+    // Puts a failure into the error text: the first of this load replaces an earlier load's
+    // text, a later one is added after what is there.
+    void anotaErro(const QString& texto);
     // The failures this load recorded so far: rows that failed or were refused, a block's save
     // that was refused, a pass over the stored codes that was refused. Whether some work went
     // through whole is told by this count, never by the error text.
@@ -248,21 +275,39 @@ private:
         bool fecha = false; // closes the work dataset after them
     };
 
+    // One of a block's withdrawable codes, and whether the block's scope held each of the rows
+    // its writer writes for it before the block ran.
+    struct Retiravel
+    {
+        QString codigo;
+        std::vector<bool> havia;
+    };
+    // What a withdrawal did: the codes whose rows are gone, and the text of those it could not
+    // take out whole.
+    struct Retirada
+    {
+        QStringList retirados;
+        QString recusas;
+    };
+
     int chaveProvisoria(ds::DataSet& dados, const QString& campoChave);
-    // Counts, or deletes, the rows of one of the block's withdrawable codes, in its scope.
-    qint64 linhasRetiraveis(const Bloco& bloco, const QString& codigo, bool apaga);
-    // The block's withdrawable codes that its table lacks, in the block's scope.
-    QStringList faltamRetiraveis(const Bloco& bloco);
-    // Deletes again the rows of the codes that the block added, and says in the error text that
-    // the next load tries the missing rows again, or that a code could not be withdrawn.
-    void retira(const Bloco& bloco, const QStringList& acrescentados);
+    // Counts, or deletes, the rows of one table of one of the block's withdrawable codes.
+    qint64 linhasRetiraveis(const Bloco& bloco, std::size_t tabela, const QString& codigo,
+                            bool apaga);
+    // The block's withdrawable codes with the rows the block's scope holds of each.
+    std::vector<Retiravel> retiraveis(const Bloco& bloco);
+    // Deletes again the rows of the codes that the block added, those its scope did not hold.
+    Retirada retira(const Bloco& bloco, const std::vector<Retiravel>& retiraveis);
     void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
     // Writes the sentinel rows when no row failed since `falhasAntes`, else keeps them back.
     // Either way, when a row is missing the error text says that the next load tries again.
     void escreveSentinelas(const Sentinelas& sentinelas, int falhasAntes, bool reabre);
-    // Says in the error text that the next load tries the missing rows again, and, when kept
-    // back, that the code that marks the list as loaded waits for them.
-    void registraNovaTentativa(const QString& sentinelaAdiada);
+    // Says in the error text what the next load does with the rows left out: it tries them
+    // again (`corre`, with `ate` saying what waits meanwhile), or it does not, because the
+    // probe looking in `tabela` finds what marks the list as loaded, and the rows named since
+    // `nomeadasDesde` (with `retirados`) stay missing until they are entered by hand.
+    void registraProximaCarga(bool corre, const QString& ate, const Sonda& sonda = {},
+                              qsizetype nomeadasDesde = 0, const QStringList& retirados = {});
 
     Ambiente& a_;
     std::set<int> chavesDadas_;
@@ -270,6 +315,12 @@ private:
     int falhas_ = 0;
     // Passes over the stored codes that the database refused; they keep no sentinel back.
     int passagensRecusadas_ = 0;
+    // Whether this load has put a failure into the error text, and the rows it named as not
+    // stored, in order.
+    bool anotou_ = false;
+    QStringList naoGravadas_;
+    // Whether a text about the next load was written since the work under a guard began.
+    bool disseProxima_ = false;
     // The work under a probe that is running: the failures before it and its sentinel rows.
     bool sobSonda_ = false;
     std::vector<Sentinelas> adiadas_;

@@ -10,56 +10,129 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <stdexcept>
+#include <utility>
+
 // The kinds of block of the code-table loads and the statements that several states share.
 
 namespace carga {
 
 namespace {
 
-// The table of a writer and the columns that make a row's code, in the row's order.
-struct ChaveDoEscritor
+// How a writer's row is found: the tables it writes, the columns that hold its code and, for
+// the default code of a group, a fixed condition.
+struct TabelaDaLinha
 {
-    Escritor escritor;
     const char* tabela;
     std::initializer_list<const char*> colunas;
-    bool numerica; // compared by numeric value (FONRO)
+    const char* condicao = nullptr;
 };
 
-const ChaveDoEscritor kChaves[] = {
-    {Escritor::FonIduso, "FONINDUSO", {"FONINDUSO"}, false},
-    {Escritor::FonGrupo, "FONGRUPO", {"FONGRUPO"}, false},
-    {Escritor::FonCodigo, "FONCODIGO", {"FONCODIGO"}, false},
-    {Escritor::FonRo, "FONRO", {"FONRO"}, true},
-    {Escritor::VinGrupoVinCodigo, "VINCODIGO", {"VINGRUPO", "VINCODIGO"}, false},
-};
+// How a code of a list is compared: as text, by numeric value (FONRO), or in three digits (an
+// application group).
+enum class Valor { Texto, Numero, Grupo };
 
-const ChaveDoEscritor* chaveDo(Escritor escritor)
+// The rows one list row of a writer makes, in the order they are withdrawn (a group's default
+// code before the group); the last is the table its probes look in. Vinculo looks its rows up
+// itself, so none is offered as absent.
+struct LinhasDoEscritor
 {
-    for (const ChaveDoEscritor& c : kChaves)
-        if (c.escritor == escritor)
-            return &c;
+    Escritor escritor;
+    std::initializer_list<TabelaDaLinha> tabelas;
+    Valor valor = Valor::Texto;
+    bool ofereceAusentes = true;
+};
+
+const LinhasDoEscritor kLinhas[] = {
+    {Escritor::FonIduso, {{"FONINDUSO", {"FONINDUSO"}}}},
+    {Escritor::FonGrupo, {{"FONGRUPO", {"FONGRUPO"}}}},
+    {Escritor::FonCodigo, {{"FONCODIGO", {"FONCODIGO"}}}},
+    {Escritor::FonRo, {{"FONRO", {"FONRO"}}}, Valor::Numero},
+    {Escritor::VinGrupoVinCodigo, {{"VINCODIGO", {"VINGRUPO", "VINCODIGO"}}}},
+    {Escritor::Vinculo,
+     {{"VINCODIGO", {"VINGRUPO"}, "VINCODIGO = '000'"}, {"VINGRUPO", {"VINGRUPO"}}},
+     Valor::Grupo,
+     false},
+};
+
+const LinhasDoEscritor* linhasDo(Escritor escritor)
+{
+    for (const LinhasDoEscritor& l : kLinhas)
+        if (l.escritor == escritor)
+            return &l;
     return nullptr;
+}
+
+// The code as its rows hold it; text::ConversionError when a number is not one.
+QVariant valorDo(Valor valor, const QString& codigo)
+{
+    switch (valor) {
+    case Valor::Numero:
+        return QVariant::fromValue(text::toInt64(codigo));
+    case Valor::Grupo:
+        return tresDigitos(codigo);
+    case Valor::Texto:
+        break;
+    }
+    return codigo;
+}
+
+// "A", or "A, B e C".
+QString enumera(const QStringList& itens)
+{
+    if (itens.size() == 1)
+        return itens.front();
+    return itens.mid(0, itens.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+           itens.back();
+}
+
+// "o código 1" or "os códigos 1 e 2", for the texts about withdrawn codes.
+QString nomeiaCodigos(const QStringList& codigos)
+{
+    return (codigos.size() == 1 ? QStringLiteral("o código ") : QStringLiteral("os códigos ")) +
+           enumera(codigos);
+}
+
+QString marca(const QStringList& codigos)
+{
+    return codigos.size() == 1 ? QStringLiteral("marca") : QStringLiteral("marcam");
+}
+
+// "TABELA WHERE COLUNA = :C0 AND ...": the rows of one code in one table.
+QString ondeEsta(const TabelaDaLinha& t)
+{
+    QStringList condicoes;
+    int n = 0;
+    for (const char* coluna : t.colunas)
+        condicoes << QStringLiteral("%1 = :C%2").arg(QLatin1String(coluna)).arg(n++);
+    if (t.condicao)
+        condicoes << QLatin1String(t.condicao);
+    return QLatin1String(t.tabela) + QStringLiteral(" WHERE ") +
+           condicoes.join(QStringLiteral(" AND "));
 }
 
 } // namespace
 
-Bloco recarga(Escritor escritor, const QString& sql, const QString& indice,
-              const QString& sentinela, Leitura leitura)
+Sonda Sonda::linhas(const QString& sql, int minimo)
 {
-    return Bloco{.escritor = escritor,
-                 .recarga = sql,
-                 .indice = indice,
-                 .sentinela = sentinela,
-                 .semFiltro = leitura.semFiltro,
-                 .fechaAoFim = leitura.fechaAoFim};
+    return Sonda{.tipo = Tipo::Linhas, .sql = sql, .minimo = minimo};
 }
 
-Bloco sondado(Escritor escritor, const QString& sonda, const QString& recarga,
-              const QString& indice, const QString& sentinela, Leitura leitura)
+Sonda Sonda::linhasDaEntidade(const QString& sql)
 {
-    Bloco b = carga::recarga(escritor, recarga, indice, sentinela, leitura);
-    b.sonda = sonda;
-    return b;
+    return Sonda{.tipo = Tipo::Linhas, .sql = sql, .comFiltro = true};
+}
+
+Sonda Sonda::contagem(const QString& sql, const QString& coluna)
+{
+    return Sonda{.tipo = Tipo::Contagem, .sql = sql, .coluna = coluna};
+}
+
+QString Sonda::tabela() const
+{
+    static const QRegularExpression de(QStringLiteral("\\bFROM\\s+(\\w+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return de.match(sql).captured(1).toUpper();
 }
 
 QString Carga::filtro(const QString& sql) const
@@ -146,7 +219,8 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
 void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
 {
     if (falhas_ != falhasAntes) {
-        registraNovaTentativa(s.linhas.front().campo(0));
+        registraProximaCarga(true, QStringLiteral("; o código %1 só é gravado depois delas")
+                                       .arg(s.linhas.front().campo(0)));
         return;
     }
     if (reabre && !s.sql.isEmpty())
@@ -157,25 +231,83 @@ void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
         fecha();
     // A refused sentinel leaves the probe empty as well.
     if (falhas_ != falhasAntes)
-        registraNovaTentativa({});
+        registraProximaCarga(true, {});
 }
 
-void Carga::registraNovaTentativa(const QString& sentinelaAdiada)
+void Carga::registraProximaCarga(bool corre, const QString& ate, const Sonda& sonda,
+                                 qsizetype nomeadasDesde, const QStringList& retirados)
 {
+    disseProxima_ = true;
     // Only what the next load does is said: it tries, whether the database takes the rows then
     // depends on what refused them.
-    a_.erros += QStringLiteral("\rA próxima carga tenta gravar de novo as linhas que faltam");
-    if (!sentinelaAdiada.isEmpty())
-        a_.erros += QStringLiteral("; o código %1 só é gravado depois delas").arg(sentinelaAdiada);
-    a_.erros += QLatin1Char('.');
+    if (corre) {
+        a_.erros += QStringLiteral("\rA próxima carga tenta gravar de novo as linhas que faltam") +
+                    ate + QLatin1Char('.');
+        return;
+    }
+    QStringList faltam = naoGravadas_.mid(nomeadasDesde);
+    faltam.removeDuplicates();
+    for (const QString& codigo : retirados)
+        faltam << sonda.tabela() + QStringLiteral(" = ") + codigo;
+    a_.erros +=
+        QStringLiteral("\rAs próximas cargas não gravam esta lista, porque a tabela %1 já "
+                       "tem %2")
+            .arg(sonda.tabela(), sonda.tipo == Sonda::Tipo::Contagem
+                                     ? QStringLiteral("linhas")
+                                     : QStringLiteral("as linhas que a marcam como gravada"));
+    if (faltam.isEmpty()) {
+        a_.erros += QLatin1Char('.');
+        return;
+    }
+    a_.erros += (faltam.size() == 1 ? QStringLiteral(": fica faltando a linha %1, que pode ser "
+                                                     "incluída à mão.")
+                                    : QStringLiteral(": ficam faltando as linhas %1, que podem ser "
+                                                     "incluídas à mão."))
+                    .arg(enumera(faltam));
+}
+
+bool Carga::deixaCorrer(const Sonda& s, bool semFiltro)
+{
+    switch (s.tipo) {
+    case Sonda::Tipo::Contagem:
+        return conta(s.sql, s.coluna) == 0;
+    case Sonda::Tipo::Linhas:
+        return linhas(semFiltro && !s.comFiltro ? s.sql : s.sql + filtro(s.sql)) < s.minimo;
+    case Sonda::Tipo::Nenhuma:
+        break;
+    }
+    return true;
+}
+
+Desfecho Carga::sobSonda(const Sonda& guarda, const std::function<void()>& trabalho)
+{
+    // A probe of rows runs in the work dataset, which is closed after it.
+    const bool corre = guarda.tipo == Sonda::Tipo::Linhas
+                           ? [&] {
+                                 FechaAoSair fecha(*this);
+                                 abre(guarda.sql, {}, !guarda.comFiltro);
+                                 return a_.cdsAux.recordCount() < guarda.minimo;
+                             }()
+                           : deixaCorrer(guarda, true);
+    if (!corre)
+        return {};
+    const int falhasAntes = falhas_;
+    const qsizetype nomeadasAntes = naoGravadas_.size();
+    const bool disse = std::exchange(disseProxima_, false);
+    const bool inteiro = sobSonda(trabalho);
+    if (falhas_ != falhasAntes && !disseProxima_)
+        registraProximaCarga(deixaCorrer(guarda, true), {}, guarda, nomeadasAntes);
+    disseProxima_ = disse || disseProxima_;
+    return {.correu = true, .inteiro = inteiro};
 }
 
 bool Carga::sobSonda(const std::function<void()>& trabalho)
 {
     const int falhasAntes = falhas_;
+    const int todasAntes = falhas();
     if (sobSonda_) {
         trabalho();
-        return falhas_ == falhasAntes;
+        return falhas() == todasAntes;
     }
     sobSonda_ = true;
     adiadas_.clear();
@@ -191,30 +323,24 @@ bool Carga::sobSonda(const std::function<void()>& trabalho)
     adiadas_.clear();
     for (const Sentinelas& s : adiadas)
         escreveSentinelas(s, falhasAntes, true);
-    return falhas_ == falhasAntes;
+    return falhas() == todasAntes;
 }
 
 Lista Carga::ausentes(Escritor escritor, const Lista& lista, bool semFiltro)
 {
-    const ChaveDoEscritor* chave = chaveDo(escritor);
-    if (!chave)
+    const LinhasDoEscritor* linhas = linhasDo(escritor);
+    if (!linhas || !linhas->ofereceAusentes)
         return lista;
-    QStringList condicoes;
-    int n = 0;
-    for (const char* coluna : chave->colunas)
-        condicoes << QStringLiteral("%1 = :C%2").arg(QLatin1String(coluna)).arg(n++);
-    QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) Q FROM %1 WHERE ")
-                      .arg(QLatin1String(chave->tabela)) +
-                  condicoes.join(QStringLiteral(" AND "));
+    const TabelaDaLinha& t = *linhas->tabelas.begin();
+    QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) Q FROM ") + ondeEsta(t);
     if (!semFiltro)
         sql += filtro(sql);
     Lista faltam;
     for (const Linha& l : lista) {
         fb::Statement conta(a_.conexao(), sql);
         try {
-            for (int i = 0; i < n; ++i)
-                conta.bind(i, chave->numerica ? QVariant::fromValue(text::toInt64(l.campo(i)))
-                                              : QVariant(l.campo(i)));
+            for (int i = 0; i < static_cast<int>(t.colunas.size()); ++i)
+                conta.bind(i, valorDo(linhas->valor, l.campo(i)));
         } catch (const text::ConversionError&) {
             // Not a number: the writer reports it.
             faltam.push_back(l);
@@ -226,189 +352,128 @@ Lista Carga::ausentes(Escritor escritor, const Lista& lista, bool semFiltro)
     return faltam;
 }
 
-bool Carga::incompleta(Escritor escritor, const Lista& lista, bool semFiltro)
+Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
 {
-    const ChaveDoEscritor* chave = chaveDo(escritor);
-    if (!chave || chave->colunas.size() != 1)
-        return false;
-    const int ano = exercicio();
-    Lista validas;
-    for (const Linha& l : lista)
-        if (l.vale(ano))
-            validas.push_back(l);
-    // The code as the table compares it: FONRO by its value.
-    const auto codigo = [&](const Linha& l) {
-        if (!chave->numerica)
-            return l.campo(0);
-        try {
-            return QString::number(text::toInt64(l.campo(0)));
-        } catch (const text::ConversionError&) {
-            return l.campo(0);
-        }
-    };
-    std::set<QString> todos;
-    for (const Linha& l : validas)
-        todos.insert(codigo(l));
-    std::set<QString> faltam;
-    for (const Linha& l : ausentes(escritor, validas, semFiltro))
-        faltam.insert(codigo(l));
-    if (faltam.empty() || faltam.size() == todos.size())
-        return false;
-    QString sql = QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) Q FROM %1")
-                      .arg(QLatin1String(chave->tabela));
-    if (!semFiltro)
-        sql += filtro(sql);
-    return conta(sql) == static_cast<int>(todos.size() - faltam.size());
-}
-
-bool Carga::bloco(const Bloco& b, const Lista& lista)
-{
-    const auto corpo = [&] {
-        if (!b.sonda.isEmpty()) {
-            abre(b.sonda, b.indice, b.semFiltro);
-            if (!a_.cdsAux.isEmpty())
-                return false;
+    const auto corpo = [&]() -> Desfecho {
+        switch (b.sonda.tipo) {
+        case Sonda::Tipo::Linhas:
+            // Indexed only when the rows go into its result.
+            abre(b.sonda.sql, b.recarga.isEmpty() ? b.indice : QString(),
+                 b.leitura.semFiltro && !b.sonda.comFiltro);
+            if (a_.cdsAux.recordCount() >= b.sonda.minimo)
+                return {};
+            break;
+        case Sonda::Tipo::Contagem:
+            if (!deixaCorrer(b.sonda, b.leitura.semFiltro))
+                return {};
+            break;
+        case Sonda::Tipo::Nenhuma:
+            break;
         }
         if (!b.recarga.isEmpty())
-            abre(b.recarga, b.indice, b.semFiltro);
+            abre(b.recarga, b.indice, b.leitura.semFiltro);
         // Into the probe's empty result every row is appended: only the codes the table lacks.
-        const bool acrescenta = !b.sonda.isEmpty() && b.recarga.isEmpty();
+        const bool acrescenta = b.sonda.tipo == Sonda::Tipo::Linhas && b.recarga.isEmpty();
         const int falhasAntes = falhas_;
-        const QStringList retiraveis = faltamRetiraveis(b);
-        escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.semFiltro) : lista,
-                b.sentinela, b.fechaAoFim);
+        const qsizetype nomeadasAntes = naoGravadas_.size();
+        const std::vector<Retiravel> antes = retiraveis(b);
+        escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.leitura.semFiltro) : lista,
+                b.sentinela, b.leitura.fechaAoFim);
         if (falhas_ == falhasAntes)
-            return true;
-        if (!b.retiradosSeFalhar.isEmpty())
-            retira(b, retiraveis);
-        return false;
+            return {.correu = true, .inteiro = true};
+        // A sentinel kept back says so itself; otherwise the probe is asked.
+        if (b.sentinela.isEmpty() && b.sonda.tipo != Sonda::Tipo::Nenhuma) {
+            const Retirada r = retira(b, antes);
+            QString ate;
+            if (!r.retirados.isEmpty())
+                ate = QStringLiteral("; até lá a tabela fica sem %1, que %2 a lista como gravada")
+                          .arg(nomeiaCodigos(r.retirados), marca(r.retirados));
+            a_.erros += r.recusas;
+            registraProximaCarga(deixaCorrer(b.sonda, b.leitura.semFiltro), ate, b.sonda,
+                                 nomeadasAntes, r.retirados);
+        }
+        return {.correu = true, .inteiro = false};
     };
-    if (!b.fechaAoFim)
+    if (!b.leitura.fechaAoFim)
         return corpo();
-    bool escrito = false;
+    Desfecho feito;
     try {
-        escrito = corpo();
+        feito = corpo();
     } catch (...) {
         fecha();
         throw;
     }
     fecha();
-    return escrito;
+    return feito;
 }
 
-namespace {
-
-// The statements that find and delete the rows of one withdrawable code, in order; :C is the
-// code (for Vinculo, the group in three digits).
-struct RetiradaDoEscritor
+qint64 Carga::linhasRetiraveis(const Bloco& b, std::size_t tabela, const QString& codigo,
+                               bool apaga)
 {
-    Escritor escritor;
-    std::initializer_list<const char*> tabelas; // the group's codes before the group
-    const char* coluna;
-    bool numerica = false; // compared by numeric value (FONRO)
-};
-
-const RetiradaDoEscritor kRetiradas[] = {
-    {Escritor::FonIduso, {"FONINDUSO"}, "FONINDUSO"},
-    {Escritor::FonGrupo, {"FONGRUPO"}, "FONGRUPO"},
-    {Escritor::FonCodigo, {"FONCODIGO"}, "FONCODIGO"},
-    {Escritor::FonRo, {"FONRO"}, "FONRO", true},
-    {Escritor::Vinculo, {"VINCODIGO", "VINGRUPO"}, "VINGRUPO"},
-};
-
-const RetiradaDoEscritor& retiradaDo(Escritor escritor)
-{
-    for (const RetiradaDoEscritor& r : kRetiradas)
-        if (r.escritor == escritor)
-            return r;
-    throw std::logic_error("um bloco deste escritor não retira códigos");
-}
-
-// The code as its rows hold it, bound to :C.
-QVariant valorRetirado(const RetiradaDoEscritor& r, const QString& codigo)
-{
-    if (r.escritor == Escritor::Vinculo)
-        return tresDigitos(codigo);
-    return r.numerica ? QVariant::fromValue(text::toInt64(codigo)) : QVariant(codigo);
-}
-
-// "o código 1" or "os códigos 1 e 2", for the texts about withdrawn codes.
-QString nomeiaCodigos(const QStringList& codigos)
-{
-    if (codigos.size() == 1)
-        return QStringLiteral("o código ") + codigos.front();
-    return QStringLiteral("os códigos ") +
-           codigos.mid(0, codigos.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
-           codigos.back();
-}
-
-QString marca(const QStringList& codigos)
-{
-    return codigos.size() == 1 ? QStringLiteral("marca") : QStringLiteral("marcam");
-}
-
-} // namespace
-
-qint64 Carga::linhasRetiraveis(const Bloco& b, const QString& codigo, bool apaga)
-{
-    const RetiradaDoEscritor& r = retiradaDo(b.escritor);
-    qint64 linhas = 0;
-    for (const char* tabela : r.tabelas) {
-        QString sql =
-            (apaga ? QStringLiteral("DELETE FROM %1 WHERE %2 = :C")
-                   : QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) FROM %1 WHERE %2 = :C"))
-                .arg(QLatin1String(tabela), QLatin1String(r.coluna));
-        if (!b.semFiltro)
-            sql += filtro(sql);
-        fb::Statement st(a_.conexao(), sql);
-        st.bind(0, valorRetirado(r, codigo));
-        if (apaga) {
-            st.execute();
-            linhas += st.affectedRows();
-        } else if (st.fetch()) {
-            linhas += st.value(0).toInt();
-        }
+    const LinhasDoEscritor* linhas = linhasDo(b.escritor);
+    if (!linhas || linhas->tabelas.begin()->colunas.size() != 1)
+        throw std::logic_error("um bloco deste escritor não retira códigos");
+    const TabelaDaLinha& t = linhas->tabelas.begin()[tabela];
+    QString sql = (apaga ? QStringLiteral("DELETE FROM ")
+                         : QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) FROM ")) +
+                  ondeEsta(t);
+    if (!b.leitura.semFiltro)
+        sql += filtro(sql);
+    fb::Statement st(a_.conexao(), sql);
+    st.bind(0, valorDo(linhas->valor, codigo));
+    if (apaga) {
+        st.execute();
+        return st.affectedRows();
     }
-    return linhas;
+    return st.fetch() ? st.value(0).toInt() : 0;
 }
 
-QStringList Carga::faltamRetiraveis(const Bloco& b)
+std::vector<Carga::Retiravel> Carga::retiraveis(const Bloco& b)
 {
-    QStringList faltam;
-    for (const QString& codigo : b.retiradosSeFalhar)
-        if (linhasRetiraveis(b, codigo, false) == 0)
-            faltam << codigo;
-    return faltam;
+    std::vector<Retiravel> todos;
+    if (b.retiradosSeFalhar.isEmpty())
+        return todos;
+    const std::size_t tabelas = linhasDo(b.escritor)->tabelas.size();
+    for (const QString& codigo : b.retiradosSeFalhar) {
+        Retiravel r{.codigo = codigo, .havia = {}};
+        for (std::size_t t = 0; t < tabelas; ++t)
+            r.havia.push_back(linhasRetiraveis(b, t, codigo, false) > 0);
+        todos.push_back(std::move(r));
+    }
+    return todos;
 }
 
-void Carga::retira(const Bloco& b, const QStringList& acrescentados)
+Carga::Retirada Carga::retira(const Bloco& b, const std::vector<Retiravel>& retiraveis)
 {
-    QStringList retirados;
-    QStringList recusados;
-    QString causa;
-    for (const QString& codigo : acrescentados) {
+    Retirada feita;
+    for (const Retiravel& r : retiraveis) {
+        // Added by the block: the table its probes look in held none of its rows before.
+        if (r.havia.back())
+            continue;
+        QStringList tiradas;
+        std::size_t t = 0;
         try {
-            if (linhasRetiraveis(b, codigo, true) > 0)
-                retirados << codigo;
+            for (; t < r.havia.size(); ++t)
+                if (!r.havia[t] && linhasRetiraveis(b, t, r.codigo, true) > 0)
+                    tiradas << QLatin1String(linhasDo(b.escritor)->tabelas.begin()[t].tabela);
         } catch (const std::exception& e) {
-            recusados << codigo;
-            causa = QString::fromUtf8(e.what());
+            // The probe may find the code next time; the probe is asked what follows.
+            registraErro(QString::fromUtf8(e.what()));
+            const QString tabela = QLatin1String(linhasDo(b.escritor)->tabelas.begin()[t].tabela);
+            feita.recusas +=
+                QStringLiteral("\rNão foi possível retirar de %1 o código %2, que marca a lista "
+                               "como gravada")
+                    .arg(tabela, r.codigo);
+            if (!tiradas.isEmpty())
+                feita.recusas += QStringLiteral("; já foi retirada a sua linha de %1")
+                                     .arg(tiradas.join(QStringLiteral(" e de ")));
+            feita.recusas += QLatin1Char('.');
+            continue;
         }
+        if (!tiradas.isEmpty())
+            feita.retirados << r.codigo;
     }
-    if (!recusados.isEmpty()) {
-        // The probe finds the code next time: the missing rows wait until it is deleted.
-        registraErro(causa);
-        a_.erros += QStringLiteral("\rNão foi possível retirar %1, que %2 a lista como gravada: a "
-                                   "próxima carga não grava as linhas que faltam.")
-                        .arg(nomeiaCodigos(recusados), marca(recusados));
-        return;
-    }
-    a_.erros += QStringLiteral("\rA próxima carga tenta gravar de novo as linhas que faltam");
-    if (!retirados.isEmpty()) {
-        a_.erros += QStringLiteral("; até lá a tabela fica sem %1, que %2 a lista como gravada")
-                        .arg(nomeiaCodigos(retirados), marca(retirados));
-    }
-    a_.erros += QLatin1Char('.');
+    return feita;
 }
 
 int Carga::conta(const QString& sql, const QString& coluna)
@@ -433,13 +498,6 @@ int Carga::linhas(const QString& sql)
     const int n = q.recordCount();
     q.close();
     return n;
-}
-
-bool Carga::encontra(const QString& sql, bool semFiltro)
-{
-    FechaAoSair fecha(*this);
-    abre(sql, {}, semFiltro);
-    return !a_.cdsAux.isEmpty();
 }
 
 void Carga::abreVerifica(const QString& sql, const QString& indice)
@@ -513,8 +571,9 @@ void Carga::comTratamento(const QString& mensagem, const std::function<void()>& 
     try {
         trabalho();
     } catch (const std::exception& e) {
-        a_.erros = mensagem + QString::fromUtf8(e.what());
-        avisa(a_.erros, TipoDialogo::Erro);
+        const QString texto = mensagem + QString::fromUtf8(e.what());
+        anotaErro(texto);
+        avisa(texto, TipoDialogo::Erro);
     }
 }
 

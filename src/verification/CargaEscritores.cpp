@@ -55,10 +55,22 @@ int Carga::exercicio() const
 
 void Carga::registraErro(const QString& mensagem, const QString& linha)
 {
-    a_.erros = QStringLiteral("Erro :") + mensagem;
-    if (!linha.isEmpty())
-        a_.erros += QStringLiteral("\rLinha não gravada: ") + linha;
+    QString texto = QStringLiteral("Erro :") + mensagem;
+    if (!linha.isEmpty()) {
+        texto += QStringLiteral("\rLinha não gravada: ") + linha;
+        naoGravadas_ << linha;
+    }
+    anotaErro(texto);
     ++falhas_;
+}
+
+void Carga::anotaErro(const QString& texto)
+{
+    if (anotou_ && !a_.erros.isEmpty())
+        a_.erros += QLatin1Char('\r') + texto;
+    else
+        a_.erros = texto;
+    anotou_ = true;
 }
 
 int Carga::chaveProvisoria(ds::DataSet& dados, const QString& campoChave)

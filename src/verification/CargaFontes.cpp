@@ -96,9 +96,10 @@ void ATUALIZA_FONTES(Ambiente& ambiente)
             throw;
         }
     } catch (const std::exception& e) {
-        ambiente.erros =
+        const QString texto =
             QStringLiteral("Atualizando Fontes \rErro: ") + QString::fromUtf8(e.what());
-        carga.avisa(ambiente.erros, TipoDialogo::Erro);
+        carga.anotaErro(texto);
+        carga.avisa(texto, TipoDialogo::Erro);
     }
     ambiente.fechaConexoes();
 }

@@ -4,7 +4,7 @@
 #include "platform/text/Convert.h"
 #include "verification/Carga.h"
 
-#include <initializer_list>
+#include <QStringList>
 
 // Probes that several state sections share and the load engine does not offer.
 
@@ -13,7 +13,7 @@ namespace carga {
 // True when every probe, run in turn in the work dataset as it stands (without the entity
 // filter), finds a row; the chain stops at the first that finds none. The work dataset stays
 // open on the last probe run.
-inline bool todasPresentes(Carga& c, std::initializer_list<QString> sondas)
+inline bool todasPresentes(Carga& c, const QStringList& sondas)
 {
     for (const QString& sonda : sondas) {
         c.abre(sonda, QString(), true);

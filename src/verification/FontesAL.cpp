@@ -11,7 +11,7 @@ void secaoAL(Carga& c)
         return;
     c.bloco(Bloco{.escritor = Escritor::FonRo,
                   .recarga = QStringLiteral("select * from fonro"),
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             listas(QStringLiteral("fontes_al"))["2022+.FONRO"]);
 }
 

@@ -15,19 +15,26 @@ void secaoAM(Carga& c)
 
     // The probe's code comes last, and only when no row before it failed, so that a refused
     // row leaves the probe empty for the next load.
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
-        c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-                    l["2025+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "804"),
-                    l["2025+.FONGRUPO"]);
-        });
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
-        c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2025+.FONRO"]);
-            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO", "3130"),
-                    l["2025+.FONCODIGO"]);
-        });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")),
+               [&] {
+                   c.bloco(kRecargaUsos, l["2025+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = "804"},
+                           l["2025+.FONGRUPO"]);
+               });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
+               [&] {
+                   c.bloco(kRecargaDetalhes, l["2025+.FONRO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO",
+                                 .sentinela = "3130"},
+                           l["2025+.FONCODIGO"]);
+               });
 }
 
 } // namespace carga

@@ -1,6 +1,6 @@
 #include "verification/FontesEstados.h"
 
-#include "data/TClientDataSet.h"
+#include "verification/CargaSondas.h"
 
 // The tables of the Bahia state court: from 2020 the code 55 of the special federal transfers;
 // from 2023 the identifier of use, the source groups and the short details of the national
@@ -14,14 +14,12 @@ namespace {
 // the one before found its group.
 bool gruposEmFalta(Carga& c, int exercicio)
 {
-    c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' "), {}, true);
-    if (!c.trabalho().isEmpty() && exercicio >= 2024) {
-        c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '704' "), {}, true);
-        if (!c.trabalho().isEmpty())
-            c.abre(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' "), {},
-                   true);
-    }
-    return c.trabalho().isEmpty();
+    QStringList sondas;
+    for (const char* grupo : {"605", "704", "721"})
+        if (sondas.isEmpty() || exercicio >= 2024)
+            sondas << QStringLiteral("select fongrupo from fongrupo where fongrupo = '%1' ")
+                          .arg(QLatin1String(grupo));
+    return !todasPresentes(c, sondas);
 }
 
 void grupos(Carga& c, const Listas& l, int exercicio)
@@ -38,26 +36,34 @@ void grupos(Carga& c, const Listas& l, int exercicio)
         return;
     }
     // The group the last probe looks for is written last.
-    c.bloco(sondado(Escritor::FonGrupo, {}, "select * from fongrupo", {},
-                    exercicio >= 2024 ? QStringLiteral("721") : QStringLiteral("605"),
-                    kTodasAsEntidades),
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .recarga = "select * from fongrupo",
+                  .sentinela = exercicio >= 2024 ? QStringLiteral("721") : QStringLiteral("605"),
+                  .leitura = kTodasAsEntidades},
             l["2023+.FONGRUPO"]);
 }
 
 void desde2023(Carga& c, const Listas& l, int exercicio)
 {
-    c.bloco(sondado(Escritor::FonIduso,
-                    QStringLiteral("select * from foninduso where foninduso = 9"),
-                    "select * from foninduso", {}, QStringLiteral("9"), kTodasAsEntidades),
-            l["2023+.FONINDUSO"]);
+    c.bloco(
+        Bloco{.escritor = Escritor::FonIduso,
+              .sonda = Sonda::linhas(QStringLiteral("select * from foninduso where foninduso = 9")),
+              .recarga = "select * from foninduso",
+              .sentinela = QStringLiteral("9"),
+              .leitura = kTodasAsEntidades},
+        l["2023+.FONINDUSO"]);
     grupos(c, l, exercicio);
     // The probed detail is none of the list's: the list is rewritten on every load of a
     // database without it.
-    c.bloco(sondado(Escritor::FonRo,
-                    exercicio >= 2025 ? QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '3030' ")
-                                      : QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '7000' "),
-                    "SELECT * FROM FONRO", "FONRO", {}, kTodasAsEntidades),
-            l["2023+.FONRO"]);
+    c.bloco(
+        Bloco{.escritor = Escritor::FonRo,
+              .sonda = Sonda::linhas(
+                  exercicio >= 2025 ? QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '3030' ")
+                                    : QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '7000' ")),
+              .recarga = "SELECT * FROM FONRO",
+              .indice = "FONRO",
+              .leitura = kTodasAsEntidades},
+        l["2023+.FONRO"]);
 }
 
 } // namespace
@@ -68,11 +74,12 @@ void secaoBA(Carga& c)
     const int exercicio = c.exercicio();
     if (exercicio >= 2020) {
         // Into the probe's empty result; the work dataset stays open on it.
-        Bloco b = sondado(Escritor::FonCodigo,
-                          QStringLiteral("select * from foncodigo where foncodigo = '55'"), "", {},
-                          QStringLiteral("55"), kTodasAsEntidades);
-        b.fechaAoFim = false;
-        c.bloco(b, l["2020+.FONCODIGO"]);
+        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                      .sonda = Sonda::linhas(
+                          QStringLiteral("select * from foncodigo where foncodigo = '55'")),
+                      .sentinela = QStringLiteral("55"),
+                      .leitura = kTodasAsEntidadesAberta},
+                l["2020+.FONCODIGO"]);
     }
     if (exercicio >= 2023)
         desde2023(c, l, exercicio);

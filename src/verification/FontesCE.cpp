@@ -14,52 +14,67 @@ namespace {
 // a code the list lacks) is written last.
 void de2019(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-            l["2019.FONINDUSO"]);
+    c.bloco(kRecargaUsos, l["2019.FONINDUSO"]);
     // Group 116 is none of the list's groups: the groups are written again on every load of a
     // database without it, each row updated in place.
-    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '116'", {},
-                    "VINGRUPO", ""),
+    c.bloco(Bloco{.escritor = Escritor::Vinculo,
+                  .sonda = Sonda::linhas("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116'"),
+                  .indice = "VINGRUPO"},
             l["2019.VINGRUPO"]);
     // Likewise the pair 116/040: the four codes are updated in place on every load.
-    c.bloco(sondado(Escritor::VinGrupoVinCodigo,
-                    "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ",
-                    "SELECT * FROM VINCODIGO ", "VINGRUPO;VINCODIGO", ""),
+    c.bloco(Bloco{.escritor = Escritor::VinGrupoVinCodigo,
+                  .sonda = Sonda::linhas(
+                      "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' "),
+                  .recarga = "SELECT * FROM VINCODIGO ",
+                  .indice = "VINGRUPO;VINCODIGO"},
             l["2019.VINCODIGO"]);
-    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1990000003 ", {}, "FONRO",
-                    "1990000003"),
+    c.bloco(Bloco{.escritor = Escritor::FonRo,
+                  .sonda = Sonda::linhas("SELECT * FROM FONRO WHERE FONRO = 1990000003 "),
+                  .indice = "FONRO",
+                  .sentinela = "1990000003"},
             l["2019.FONRO"]);
 }
 
 void ate2021(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-            l["-2021.FONINDUSO"]);
-    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '971'", {},
-                    "VINGRUPO", "971"),
+    c.bloco(kRecargaUsos, l["-2021.FONINDUSO"]);
+    c.bloco(Bloco{.escritor = Escritor::Vinculo,
+                  .sonda = Sonda::linhas("SELECT * FROM VINGRUPO WHERE VINGRUPO = '971'"),
+                  .indice = "VINGRUPO",
+                  .sentinela = "971"},
             l["-2021.VINGRUPO"]);
-    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1971000000 ", {}, "FONRO",
-                    "1971000000"),
+    c.bloco(Bloco{.escritor = Escritor::FonRo,
+                  .sonda = Sonda::linhas("SELECT * FROM FONRO WHERE FONRO = 1971000000 "),
+                  .indice = "FONRO",
+                  .sentinela = "1971000000"},
             l["-2021.FONRO"]);
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1500000000 ", {}, "FONRO",
-                    "1500000000"),
+    c.bloco(Bloco{.escritor = Escritor::FonRo,
+                  .sonda = Sonda::linhas("SELECT * FROM FONRO WHERE FONRO = 1500000000 "),
+                  .indice = "FONRO",
+                  .sentinela = "1500000000"},
             l["2022.FONRO"]);
-    c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '500' ",
-                    "select * from fongrupo ", "", "500"),
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .sonda = Sonda::linhas("select * from fongrupo where fongrupo = '500' "),
+                  .recarga = "select * from fongrupo ",
+                  .sentinela = "500"},
             l["2022.FONGRUPO"]);
 }
 
 void desde2023(Carga& c, const Listas& l)
 {
-    c.bloco(sondado(Escritor::FonRo, "SELECT * FROM FONRO WHERE FONRO = 1502000000 ", {}, "FONRO",
-                    "1502000000"),
+    c.bloco(Bloco{.escritor = Escritor::FonRo,
+                  .sonda = Sonda::linhas("SELECT * FROM FONRO WHERE FONRO = 1502000000 "),
+                  .indice = "FONRO",
+                  .sentinela = "1502000000"},
             l["2023+.FONRO"]);
-    c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '803' ",
-                    "select * from fongrupo ", "", "803"),
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .sonda = Sonda::linhas("select * from fongrupo where fongrupo = '803' "),
+                  .recarga = "select * from fongrupo ",
+                  .sentinela = "803"},
             l["2023+.FONGRUPO"]);
 }
 

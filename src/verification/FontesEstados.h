@@ -6,6 +6,21 @@
 // the load runs them. Each chooses its blocks by the exercise and writes them through the load.
 namespace carga {
 
+// The reloads of a whole table (with the entity filter), indexed on its code, that several
+// states' blocks share.
+inline const Bloco kRecargaUsos{.escritor = Escritor::FonIduso,
+                                .recarga = QStringLiteral("SELECT * FROM FONINDUSO "),
+                                .indice = QStringLiteral("FONINDUSO")};
+inline const Bloco kRecargaGrupos{.escritor = Escritor::FonGrupo,
+                                  .recarga = QStringLiteral("SELECT * FROM FONGRUPO "),
+                                  .indice = QStringLiteral("FONGRUPO")};
+inline const Bloco kRecargaCodigos{.escritor = Escritor::FonCodigo,
+                                   .recarga = QStringLiteral("SELECT * FROM FONCODIGO "),
+                                   .indice = QStringLiteral("FONCODIGO")};
+inline const Bloco kRecargaDetalhes{.escritor = Escritor::FonRo,
+                                    .recarga = QStringLiteral("SELECT * FROM FONRO "),
+                                    .indice = QStringLiteral("FONRO")};
+
 void secaoCE(Carga& carga);
 void secaoRN(Carga& carga);
 void secaoRR(Carga& carga);

@@ -14,13 +14,18 @@ namespace {
 void escreveTudo(Carga& c, const Listas& l, const char* codigos, const char* grupos,
                  const char* sentinela = "")
 {
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", {}, {}, kTodasAsEntidadesAberta),
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .recarga = "SELECT * FROM FONGRUPO",
+                  .leitura = kTodasAsEntidadesAberta},
             l[QStringLiteral("2021+.FONGRUPO")]);
-    Bloco fontes =
-        recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", {}, {}, kTodasAsEntidadesAberta);
-    fontes.sentinela = QLatin1String(sentinela);
-    c.bloco(fontes, l[QString::fromLatin1(codigos)]);
-    c.bloco(recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO", {}, {}, kTodasAsEntidadesAberta),
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .recarga = QStringLiteral("SELECT * FROM FONCODIGO"),
+                  .sentinela = QLatin1String(sentinela),
+                  .leitura = kTodasAsEntidadesAberta},
+            l[QString::fromLatin1(codigos)]);
+    c.bloco(Bloco{.escritor = Escritor::Vinculo,
+                  .recarga = "SELECT * FROM VINGRUPO",
+                  .leitura = kTodasAsEntidadesAberta},
             l[QString::fromLatin1(grupos)]);
 }
 

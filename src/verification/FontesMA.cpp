@@ -116,10 +116,8 @@ void purgaSemUso(Carga& c)
 void escreve(Carga& c, const Exercicio& e)
 {
     const Listas& l = listas(QStringLiteral("fontes_ma"));
-    if (c.conta(QString::fromUtf8(e.sonda)) != 0)
-        return;
     // The probe's code comes after every table, and only when no row before it failed.
-    c.sobSonda([&] {
+    c.sobSonda(Sonda::contagem(QString::fromUtf8(e.sonda)), [&] {
         if (e.de == 2018) {
             reparaContas(c);
             purgaSemUso(c);
@@ -129,8 +127,7 @@ void escreve(Carga& c, const Exercicio& e)
             c.bloco(Bloco{.escritor = t.escritor,
                           .recarga = QLatin1String(t.recarga),
                           .sentinela = QLatin1String(t.sentinela),
-                          .semFiltro = true,
-                          .fechaAoFim = false},
+                          .leitura = kTodasAsEntidadesAberta},
                     l[QLatin1String(t.lista)]);
     });
 }

@@ -38,10 +38,7 @@ const RamoAntigo kRamosAntigos[] = {
 };
 
 // UpsertVinculo loads the work dataset itself for every row.
-Bloco vinculos(const char* sentinela = "")
-{
-    return recarga(Escritor::Vinculo, {}, {}, QLatin1String(sentinela), kTodasAsEntidadesAberta);
-}
+const Bloco kVinculos{.escritor = Escritor::Vinculo, .leitura = kTodasAsEntidadesAberta};
 
 void purgaCodigosSemUso(Carga& c)
 {
@@ -83,24 +80,29 @@ void purgaAplicacoes(Carga& c, bool poupa060)
 void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
 {
     if (ramo.ano == 2019)
-        c.bloco(vinculos(), l[QStringLiteral("2019.VINGRUPO.SEMPRE")]);
-    if (c.conta(QString::fromLatin1(ramo.sonda)) != 0)
-        return;
+        c.bloco(kVinculos, l[QStringLiteral("2019.VINGRUPO.SEMPRE")]);
     // The probe's code comes after everything else, and only when no row before it failed.
-    c.sobSonda([&] {
+    c.sobSonda(Sonda::contagem(QString::fromLatin1(ramo.sonda)), [&] {
         purgaCodigosSemUso(c);
-        c.bloco(
-            recarga(Escritor::FonIduso, "select * from foninduso", {}, {}, kTodasAsEntidadesAberta),
-            l[QStringLiteral("2019-2022.FONINDUSO")]);
+        c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                      .recarga = "select * from foninduso",
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QStringLiteral("2019-2022.FONINDUSO")]);
         normalizaGrupos(c);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {},
-                        QLatin1String(ramo.grupoFonte), kTodasAsEntidadesAberta),
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = "select * from fongrupo",
+                      .sentinela = QLatin1String(ramo.grupoFonte),
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2019-2022.FONGRUPO")]);
-        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo", {}, {},
-                        kTodasAsEntidadesAberta),
+        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                      .recarga = "select * from foncodigo",
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2019-2022.FONCODIGO")]);
         purgaAplicacoes(c, ramo.ano == 2019);
-        c.bloco(vinculos(ramo.grupoAplicacao), l[QString::fromLatin1(ramo.grupos)]);
+        c.bloco(Bloco{.escritor = Escritor::Vinculo,
+                      .sentinela = QLatin1String(ramo.grupoAplicacao),
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QString::fromLatin1(ramo.grupos)]);
     });
 }
 
@@ -115,19 +117,24 @@ void composicaoDesde2023(Carga& c, const Listas& l)
     // The detail the probe looks for first comes after everything else, and only when no row
     // before it failed.
     c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", {}, {},
-                        kTodasAsEntidadesAberta),
+        c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                      .recarga = "select * from foninduso ",
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2023+.FONINDUSO")]);
-        c.bloco(
-            recarga(Escritor::FonGrupo, "select * from fongrupo ", {}, {}, kTodasAsEntidadesAberta),
-            l[QStringLiteral("2023+.FONGRUPO")]);
-        c.bloco(recarga(Escritor::FonCodigo, "select * from FONCODIGO", {}, {},
-                        kTodasAsEntidadesAberta),
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = "select * from fongrupo ",
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QStringLiteral("2023+.FONGRUPO")]);
+        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                      .recarga = "select * from FONCODIGO",
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2023+.FONCODIGO")]);
-        c.bloco(
-            recarga(Escritor::FonRo, "select * from FONRO ", {}, detalhe, kTodasAsEntidadesAberta),
-            l[QStringLiteral("2023+.FONRO")]);
-        c.bloco(vinculos(), l[QStringLiteral("2023+.VINGRUPO")]);
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .recarga = "select * from FONRO ",
+                      .sentinela = detalhe,
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QStringLiteral("2023+.FONRO")]);
+        c.bloco(kVinculos, l[QStringLiteral("2023+.VINGRUPO")]);
     });
 }
 

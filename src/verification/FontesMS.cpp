@@ -63,15 +63,21 @@ constexpr Parte kGrupos[] = {
 
 // Each part reloads its table, so that a part whose refused rows were dropped leaves none of
 // them in the work dataset for the parts after it.
-void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, const Bloco& modelo)
+void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, Escritor escritor,
+            const char* tabela)
 {
     for (const Parte& p : lista) {
-        if (ano < p.de || ano > p.ate || c.linhas(QString::fromUtf8(p.sonda)) >= p.minimo)
+        if (ano < p.de || ano > p.ate)
             continue;
-        Bloco bloco = modelo;
-        bloco.sentinela = QLatin1String(p.sentinela);
-        bloco.retiradosSeFalhar = QString::fromLatin1(p.retirados).split(u' ', Qt::SkipEmptyParts);
-        c.bloco(bloco, l[QLatin1String(p.lista)]);
+        c.bloco(Bloco{.escritor = escritor,
+                      .sonda = Sonda::linhas(QString::fromUtf8(p.sonda), p.minimo),
+                      .recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)),
+                      .indice = QLatin1String(tabela),
+                      .sentinela = QLatin1String(p.sentinela),
+                      .retiradosSeFalhar =
+                          QString::fromLatin1(p.retirados).split(u' ', Qt::SkipEmptyParts),
+                      .leitura = kTodasAsEntidades},
+                l[QLatin1String(p.lista)]);
     }
 }
 
@@ -80,46 +86,45 @@ void partes(Carga& c, const Listas& l, int ano, std::span<const Parte> lista, co
 void desde2023(Carga& c, const Listas& l, int ano)
 {
     const char* grupo = ano >= 2025 ? "747" : ano == 2024 ? "720" : "605";
-    c.abre(QStringLiteral("SELECT fongrupo FROM fonGrupo WHERE fonGrupo = '%1'")
-               .arg(QLatin1String(grupo)),
-           QString(), true);
-    if (c.trabalho().isEmpty()) {
-        Bloco usos =
-            recarga(Escritor::FonIduso, "select * from foninduso ", "", "", kTodasAsEntidades);
-        usos.fechaAoFim = false;
-        Bloco grupos = recarga(Escritor::FonGrupo, "select * from fongrupo ", "", grupo);
-        grupos.fechaAoFim = false;
-        // The group the probe looks for comes last, and only when no row before it failed.
-        c.sobSonda([&] {
-            c.bloco(usos, l["2023+.FONINDUSO"]);
-            c.bloco(grupos, l["2023+.FONGRUPO"]);
-        });
-    }
+    // The group the probe looks for comes last, and only when no row before it failed.
+    c.sobSonda(Sonda::linhas(QStringLiteral("SELECT fongrupo FROM fonGrupo WHERE fonGrupo = '%1'")
+                                 .arg(QLatin1String(grupo))),
+               [&] {
+                   c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                                 .recarga = QStringLiteral("select * from foninduso "),
+                                 .leitura = kTodasAsEntidadesAberta},
+                           l["2023+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = QStringLiteral("select * from fongrupo "),
+                                 .sentinela = QLatin1String(grupo),
+                                 .leitura = kTodasAsEntidadesAberta},
+                           l["2023+.FONGRUPO"]);
+               });
     c.fecha();
-    c.abre(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' "));
-    if (!c.trabalho().isEmpty())
-        return;
-    Bloco codigos =
-        recarga(Escritor::FonCodigo, "select * from foncodigo ", "", "3130", kTodasAsEntidades);
-    codigos.fechaAoFim = false;
-    c.bloco(codigos, l["2023+.FONCODIGO"]);
+    // The one probe of the section that carries the entity filter.
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .sonda = Sonda::linhasDaEntidade(
+                      QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
+                  .recarga = QStringLiteral("select * from foncodigo "),
+                  .sentinela = QStringLiteral("3130"),
+                  .leitura = kTodasAsEntidadesAberta},
+            l["2023+.FONCODIGO"]);
 }
 
 void ate2022(Carga& c, const Listas& l, int ano)
 {
     c.fecha();
     // Either group marks the two as loaded: when one of them failed, the other is withdrawn.
-    if (c.linhas(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")) == 0) {
-        Bloco grupos = recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", "",
-                               kTodasAsEntidades);
-        grupos.retiradosSeFalhar = {QStringLiteral("1"), QStringLiteral("2")};
-        c.bloco(grupos, l["2019-2022.FONGRUPO"]);
-    }
-    partes(c, l, ano, kCodigos,
-           recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", "",
-                   kTodasAsEntidades));
-    partes(c, l, ano, kGrupos,
-           recarga(Escritor::Vinculo, "SELECT * FROM VINGRUPO", "VINGRUPO", "", kTodasAsEntidades));
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .sonda = Sonda::linhas(
+                      QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")),
+                  .recarga = QStringLiteral("SELECT * FROM FONGRUPO"),
+                  .indice = QStringLiteral("FONGRUPO"),
+                  .retiradosSeFalhar = {QStringLiteral("1"), QStringLiteral("2")},
+                  .leitura = kTodasAsEntidades},
+            l["2019-2022.FONGRUPO"]);
+    partes(c, l, ano, kCodigos, Escritor::FonCodigo, "FONCODIGO");
+    partes(c, l, ano, kGrupos, Escritor::Vinculo, "VINGRUPO");
     c.fecha();
 }
 

@@ -77,47 +77,52 @@ const std::vector<Exercicio>& exercicios()
 }
 
 // Before 2019: only into an empty detail table, after purging the unused codes. Any detail
-// marks the tables as loaded, so the details come last, and the last of them only when no row
-// before it failed: a table that holds only part of the details, and nothing else, is one whose
-// load left rows out, and it runs again.
+// marks the tables as loaded, so a row refused here stays missing.
 void ate2018(Carga& c, const Listas& l)
 {
-    const Lista& detalhes = l["<=2018.FONRO"];
-    if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  ")) != 0 &&
-        !c.incompleta(Escritor::FonRo, detalhes, true))
-        return;
-    c.sobSonda([&] {
-        for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
-            c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso", {}, {}, kTodasAsEntidades),
-                l["<=2018.FONINDUSO"]);
-        normalizaGrupos(c, 3);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {}, {}, kTodasAsEntidades),
-                l["<=2018.FONGRUPO"]);
-        c.bloco(recarga(Escritor::FonCodigo, "select * from foncodigo", {}, {}, kTodasAsEntidades),
-                l["<=2018.FONCODIGO"]);
-        Bloco ultimos = recarga(Escritor::FonRo, "select * from FONRO", {}, {}, kTodasAsEntidades);
-        ultimos.sentinela = detalhes.back().campo(0);
-        c.bloco(ultimos, detalhes);
-    });
+    c.sobSonda(
+        Sonda::contagem(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  ")),
+        [&] {
+            for (const char* tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO"})
+                c.purgaCodigos(QLatin1String(tabela), {"PPA_ACOES", "DESCON", "RECORC", "DESORC"});
+            c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                          .recarga = "select * from foninduso",
+                          .leitura = kTodasAsEntidades},
+                    l["<=2018.FONINDUSO"]);
+            normalizaGrupos(c, 3);
+            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                          .recarga = "select * from fongrupo",
+                          .leitura = kTodasAsEntidades},
+                    l["<=2018.FONGRUPO"]);
+            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                          .recarga = "select * from foncodigo",
+                          .leitura = kTodasAsEntidades},
+                    l["<=2018.FONCODIGO"]);
+            c.bloco(Bloco{.escritor = Escritor::FonRo,
+                          .recarga = "select * from FONRO",
+                          .leitura = kTodasAsEntidades},
+                    l["<=2018.FONRO"]);
+        });
 }
 
 void escreve(Carga& c, const Listas& l, const Exercicio& e)
 {
-    bool todas = true;
+    QStringList sondas;
     for (const char* sonda : e.sondas)
-        if (!(todas = c.linhas(QString::fromUtf8(sonda)) > 0))
-            break;
-    if (todas)
+        sondas << QString::fromUtf8(sonda);
+    if (todasPresentes(c, sondas))
         return;
     c.fecha();
     // The probe's code comes after every table, and only when no row before it failed.
     c.sobSonda([&] {
         for (const Tabela& t : e.tabelas)
-            c.bloco(recarga(t.escritor,
-                            QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
-                            QLatin1String(t.tabela), QLatin1String(t.sentinela), kTodasAsEntidades),
-                    l[QLatin1String(t.lista)]);
+            c.bloco(
+                Bloco{.escritor = t.escritor,
+                      .recarga = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t.tabela)),
+                      .indice = QLatin1String(t.tabela),
+                      .sentinela = QLatin1String(t.sentinela),
+                      .leitura = kTodasAsEntidades},
+                l[QLatin1String(t.lista)]);
     });
 }
 

@@ -43,23 +43,19 @@ void secaoPA(Carga& c)
     for (const ListaPA& p : kListas) {
         if (exercicio < p.desde || (p.ate != 0 && exercicio > p.ate))
             continue;
-        const QString sonda = QString::fromLatin1(p.sonda);
         const Lista& lista = listas(QStringLiteral("fontes_pa"))[QString::fromLatin1(p.lista)];
-        // A count of the whole table cannot wait for a row: a table that holds only part of
-        // the list, and nothing else, is one whose load left rows out, and it runs again.
-        if (c.conta(sonda) != 0 &&
-            (*p.sentinela != '\0' || !c.incompleta(Escritor::FonRo, lista, true)))
-            continue;
         // No index; the work dataset stays open on the table afterwards.
-        const bool semFalhas = c.bloco(Bloco{.escritor = Escritor::FonRo,
+        const Desfecho feito = c.bloco(Bloco{.escritor = Escritor::FonRo,
+                                             .sonda = Sonda::contagem(QString::fromLatin1(p.sonda)),
                                              .recarga = QStringLiteral("select * from FONRO"),
                                              .sentinela = QString::fromLatin1(p.sentinela),
-                                             .semFiltro = true,
-                                             .fechaAoFim = false},
+                                             .leitura = kTodasAsEntidadesAberta},
                                        lista);
+        if (!feito.correu)
+            continue;
         c.salva(c.trabalho());
         // Said only when every row was stored.
-        if (p.avisa && semFalhas && c.conta(sonda) != 0)
+        if (p.avisa && feito)
             c.avisa(QStringLiteral(
                         "TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"),
                     TipoDialogo::Informacao);

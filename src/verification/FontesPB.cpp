@@ -20,20 +20,16 @@ void vinculos(Carga& c, const Listas& l)
 
 void ate2021(Carga& c, const Listas& l, const char* codigos)
 {
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
-            l["2018-2021.FONGRUPO"]);
-    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-            l[QString::fromLatin1(codigos)]);
+    c.bloco(kRecargaGrupos, l["2018-2021.FONGRUPO"]);
+    c.bloco(kRecargaCodigos, l[QString::fromLatin1(codigos)]);
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-            l["2022+.FONINDUSO"]);
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"), l["2022.FONGRUPO"]);
-    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-            l["2022.FONCODIGO"]);
-    c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
+    c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
+    c.bloco(kRecargaGrupos, l["2022.FONGRUPO"]);
+    c.bloco(kRecargaCodigos, l["2022.FONCODIGO"]);
+    c.bloco(kRecargaDetalhes, l["2022+.FONRO"]);
     vinculos(c, l);
 }
 
@@ -41,19 +37,19 @@ void de2022(Carga& c, const Listas& l)
 // row before it failed, so that a load that stops halfway or has a refused row runs again.
 void de2023(Carga& c, const Listas& l)
 {
-    if (c.encontra(QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")))
-        return;
-    c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-                l["2022+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
-                        QStringLiteral("605")),
-                l["2023+.FONGRUPO"]);
-        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-                l["2023+.FONCODIGO"]);
-        c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
-        vinculos(c, l);
-    });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")),
+               [&] {
+                   c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = QStringLiteral("605")},
+                           l["2023+.FONGRUPO"]);
+                   c.bloco(kRecargaCodigos, l["2023+.FONCODIGO"]);
+                   c.bloco(kRecargaDetalhes, l["2022+.FONRO"]);
+                   vinculos(c, l);
+               });
 }
 
 // Two guards: group 721 for the identifiers and groups, code 3130 (written from 2025) for the
@@ -61,23 +57,27 @@ void de2023(Carga& c, const Listas& l)
 // part.
 void desde2024(Carga& c, const Listas& l)
 {
-    if (!c.encontra(
-            QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")))
-        c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-                    l["2022+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
-                            QStringLiteral("721")),
-                    l["2023+.FONGRUPO"]);
-        });
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
-        c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO",
-                            QStringLiteral("3130")),
-                    l["2023+.FONCODIGO"]);
-            c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
-            vinculos(c, l);
-        });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")),
+               [&] {
+                   c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = QStringLiteral("721")},
+                           l["2023+.FONGRUPO"]);
+               });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
+               [&] {
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO",
+                                 .sentinela = QStringLiteral("3130")},
+                           l["2023+.FONCODIGO"]);
+                   c.bloco(kRecargaDetalhes, l["2022+.FONRO"]);
+                   vinculos(c, l);
+               });
 }
 
 } // namespace

@@ -9,18 +9,13 @@ void secaoPE(Carga& c)
 {
     if (c.exercicio() != 2021)
         return;
-    const Lista& detalhes = listas(QStringLiteral("fontes_pe"))[QStringLiteral("2021.FONRO")];
-    // Any row marks the list as loaded, so a table that holds only part of the list, and
-    // nothing else, is one whose load left rows out: it runs again.
-    if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ")) != 0 &&
-        !c.incompleta(Escritor::FonRo, detalhes, true))
-        return;
     // No index; the work dataset stays open on the table afterwards.
     c.bloco(Bloco{.escritor = Escritor::FonRo,
+                  .sonda = Sonda::contagem(
+                      QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ")),
                   .recarga = QStringLiteral("SELECT * FROM FONRO"),
-                  .semFiltro = true,
-                  .fechaAoFim = false},
-            detalhes);
+                  .leitura = kTodasAsEntidadesAberta},
+            listas(QStringLiteral("fontes_pe"))[QStringLiteral("2021.FONRO")]);
 }
 
 } // namespace carga

@@ -28,17 +28,6 @@ QString atualizados(int ano)
         .arg(ano);
 }
 
-// Runs the writes and tells whether the load recorded no failure meanwhile: no row failed or was
-// refused (its error text names it) and the normalisation was not refused. Otherwise the box
-// that reports the tables as updated is left out. The error text is the load's: a failure of
-// earlier work (the fonte STN table) stays in it and keeps no box back.
-bool semFalhas(Carga& c, const std::function<void()>& escritas)
-{
-    const int antes = c.falhas();
-    escritas();
-    return c.falhas() == antes;
-}
-
 // The old tables kept group codes of one or two digits; the lists give three ("7" and "07"
 // become "007", four digits or more stay). The edits are saved together, and a code that is not
 // a number stops the branch before any is saved. The work dataset stays open on the whole
@@ -68,60 +57,24 @@ void purgaGruposSemUso(Carga& c)
 
 // The blocks of 2014 and 2018 write into the dataset that the normalisation leaves open and do
 // not close it; the last application row stays loaded.
-Bloco grupos(const QString& sentinela = QString())
-{
-    return Bloco{.escritor = Escritor::FonGrupo,
-                 .sentinela = sentinela,
-                 .semFiltro = true,
-                 .fechaAoFim = false};
-}
+const Bloco kGrupos{.escritor = Escritor::FonGrupo, .leitura = kTodasAsEntidadesAberta};
+const Bloco kAplicacoes{.escritor = Escritor::Vinculo, .leitura = kTodasAsEntidadesAberta};
 
-Bloco aplicacoes()
-{
-    return Bloco{.escritor = Escritor::Vinculo, .semFiltro = true, .fechaAoFim = false};
-}
-
-// Whether the default codes are the 2014 groups' own and lack some of them: what a load with a
-// refused row leaves, its last group kept back. Every application row writes a default code, so
-// the count that guards the branch cannot wait for a row; such a table runs the branch again.
-bool padroesIncompletos(Carga& c, const Lista& aplicacoes)
-{
-    Lista padroes;
-    for (const Linha& a : aplicacoes)
-        padroes.push_back(Linha{.campos = {tresDigitos(a.campo(0)), QStringLiteral("000")},
-                                .desde = a.desde,
-                                .ate = a.ate});
-    const std::size_t faltam = c.ausentes(Escritor::VinGrupoVinCodigo, padroes, true).size();
-    return faltam > 0 && faltam < padroes.size() &&
-           c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
-                                  "WHERE PADRAO='S' ")) ==
-               static_cast<int>(padroes.size() - faltam);
-}
-
-// Runs while no application code is a default one, that is, before the 2014 table was loaded,
-// or while the default codes are only some of the table's. The last application group marks
-// the load: it is written after the others, and only when no row before it failed.
+// Runs while no application code is a default one, that is, before the 2014 table was loaded.
+// Every application row writes a default code, so a row refused here stays missing.
 void sagres2014(Carga& c)
 {
     const Listas& l = pi();
-    const Lista& vinculos = l[QStringLiteral("2014.VINGRUPO")];
-    if (c.conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO "
-                               "WHERE PADRAO='S' ")) != 0 &&
-        !padroesIncompletos(c, vinculos))
-        return;
-    const bool gravou = semFalhas(c, [&] {
+    const Sonda semPadroes = Sonda::contagem(QStringLiteral(
+        "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE PADRAO='S' "));
+    const bool gravou = c.sobSonda(semPadroes, [&] {
         purgaGruposSemUso(c);
-        // A first load finds no default code, so this deletes nothing but the groups left
-        // without codes; a load that runs again deletes the default codes no extra record uses,
-        // and the list writes them again.
+        // The branch runs only without default codes, so this deletes nothing but the groups
+        // left without codes.
         c.purgaAplicacoes(false);
-        c.sobSonda([&] {
-            normalizaGrupos(c);
-            c.bloco(grupos(), l[QStringLiteral("2014.FONGRUPO")]);
-            Bloco ultimo = aplicacoes();
-            ultimo.sentinela = vinculos.back().campo(0);
-            c.bloco(ultimo, vinculos);
-        });
+        normalizaGrupos(c);
+        c.bloco(kGrupos, l[QStringLiteral("2014.FONGRUPO")]);
+        c.bloco(kAplicacoes, l[QStringLiteral("2014.VINGRUPO")]);
     });
     if (gravou)
         c.avisa(atualizados(2014), TipoDialogo::Informacao);
@@ -131,11 +84,10 @@ void sagres2014(Carga& c)
 // application groups, and only when no row before it failed.
 void sagres2018(Carga& c)
 {
-    if (c.conta(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO "
-                               "WHERE FONGRUPO='960' ")) != 0)
-        return;
     const Listas& l = pi();
-    const bool gravou = semFalhas(c, [&] {
+    const Sonda sem960 = Sonda::contagem(QStringLiteral(
+        "SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='960' "));
+    const bool gravou = c.sobSonda(sem960, [&] {
         purgaGruposSemUso(c);
         // A database that holds group 540 keeps only the application codes in use; any other
         // drops only the unused default codes. A failure of the count or of the delete does not
@@ -151,11 +103,12 @@ void sagres2018(Carga& c)
             c.purgaAplicacoes(*completa, Carga::FalhaDaPurga::Ignorada);
         else
             c.purgaGruposSemCodigo();
-        c.sobSonda([&] {
-            normalizaGrupos(c);
-            c.bloco(grupos(QStringLiteral("960")), l[QStringLiteral("2018.FONGRUPO")]);
-            c.bloco(aplicacoes(), l[QStringLiteral("2018.VINGRUPO")]);
-        });
+        normalizaGrupos(c);
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .sentinela = QStringLiteral("960"),
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QStringLiteral("2018.FONGRUPO")]);
+        c.bloco(kAplicacoes, l[QStringLiteral("2018.VINGRUPO")]);
     });
     if (gravou)
         c.avisa(atualizados(2018), TipoDialogo::Informacao);
@@ -165,14 +118,16 @@ void sagres2018(Carga& c)
 void sagres2019(Carga& c)
 {
     const Listas& l = pi();
-    const bool gravou = semFalhas(c, [&] {
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso", {}, {},
-                        Leitura{.semFiltro = true, .fechaAoFim = false}),
+    const bool gravou = c.sobSonda([&] {
+        c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                      .recarga = "select * from foninduso",
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2019.FONINDUSO")]);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo", {}, {},
-                        Leitura{.semFiltro = true, .fechaAoFim = false}),
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = "select * from fongrupo",
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2019.FONGRUPO")]);
-        c.bloco(aplicacoes(), l[QStringLiteral("2019.VINGRUPO")]);
+        c.bloco(kAplicacoes, l[QStringLiteral("2019.VINGRUPO")]);
     });
     if (gravou)
         c.avisa(atualizados(2019), TipoDialogo::Aviso);
@@ -181,33 +136,35 @@ void sagres2019(Carga& c)
 // The identifiers of use of 2020 and 2021, written into the probe's empty result.
 void usos2020(Carga& c, const Lista& lista)
 {
-    c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                  .sonda = QStringLiteral("select * from foninduso where foninduso = 2"),
-                  .sentinela = QStringLiteral("2"),
-                  .semFiltro = true},
-            lista);
+    c.bloco(
+        Bloco{.escritor = Escritor::FonIduso,
+              .sonda = Sonda::linhas(QStringLiteral("select * from foninduso where foninduso = 2")),
+              .sentinela = QStringLiteral("2"),
+              .leitura = kTodasAsEntidades},
+        lista);
 }
 
 // Application groups written while the probed group is absent.
 void aplicacoes2020(Carga& c, const QString& grupo, const Lista& lista)
 {
-    c.bloco(
-        Bloco{.escritor = Escritor::Vinculo,
-              .sonda = QStringLiteral("select * from vingrupo where vingrupo = '%1' ").arg(grupo),
-              .sentinela = grupo,
-              .semFiltro = true},
-        lista);
+    c.bloco(Bloco{.escritor = Escritor::Vinculo,
+                  .sonda = Sonda::linhas(
+                      QStringLiteral("select * from vingrupo where vingrupo = '%1' ").arg(grupo)),
+                  .sentinela = grupo,
+                  .leitura = kTodasAsEntidades},
+            lista);
 }
 
 // Details written over the whole table while the probed detail is absent.
 void detalhes(Carga& c, const QString& codigo, const Lista& lista)
 {
     c.bloco(Bloco{.escritor = Escritor::FonRo,
-                  .sonda = QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '%1' ").arg(codigo),
+                  .sonda = Sonda::linhas(
+                      QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '%1' ").arg(codigo)),
                   .recarga = QStringLiteral("SELECT * FROM FONRO"),
                   .indice = QStringLiteral("FONRO"),
                   .sentinela = codigo,
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             lista);
 }
 
@@ -216,9 +173,10 @@ void sagres2020(Carga& c)
     const Listas& l = pi();
     usos2020(c, l[QStringLiteral("2020.FONINDUSO")]);
     c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                  .sonda = QStringLiteral("select * from fongrupo where fongrupo = '550' "),
+                  .sonda = Sonda::linhas(
+                      QStringLiteral("select * from fongrupo where fongrupo = '550' ")),
                   .sentinela = QStringLiteral("550"),
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             l[QStringLiteral("2020.FONGRUPO")]);
     aplicacoes2020(c, QStringLiteral("170"), l[QStringLiteral("2020.VINGRUPO")]);
     detalhes(c, QStringLiteral("9130"), l[QStringLiteral("2020.FONRO")]);
@@ -282,24 +240,26 @@ void sagres2022(Carga& c, int ano)
         return l[nome + QLatin1Char('.') + QLatin1String(tabela)];
     };
     const QString grupo = QString::fromLatin1(vigente->grupo);
-    c.bloco(Bloco{.escritor = Escritor::FonIduso,
-                  .sonda = QStringLiteral("select * from foninduso where foninduso = 9"),
-                  .recarga = QStringLiteral("select * from foninduso"),
-                  .sentinela = QStringLiteral("9"),
-                  .semFiltro = true},
-            lista("FONINDUSO"));
     c.bloco(
-        Bloco{.escritor = Escritor::FonGrupo,
-              .sonda = QStringLiteral("select * from fongrupo where fongrupo = '%1' ").arg(grupo),
-              .recarga = QStringLiteral("select * from fongrupo"),
-              .sentinela = grupo,
-              .semFiltro = true},
-        lista("FONGRUPO"));
+        Bloco{.escritor = Escritor::FonIduso,
+              .sonda = Sonda::linhas(QStringLiteral("select * from foninduso where foninduso = 9")),
+              .recarga = QStringLiteral("select * from foninduso"),
+              .sentinela = QStringLiteral("9"),
+              .leitura = kTodasAsEntidades},
+        lista("FONINDUSO"));
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .sonda = Sonda::linhas(
+                      QStringLiteral("select * from fongrupo where fongrupo = '%1' ").arg(grupo)),
+                  .recarga = QStringLiteral("select * from fongrupo"),
+                  .sentinela = grupo,
+                  .leitura = kTodasAsEntidades},
+            lista("FONGRUPO"));
     c.bloco(Bloco{.escritor = Escritor::Vinculo,
-                  .sonda = QStringLiteral("select * from vingrupo where vingrupo = '999' "),
+                  .sonda = Sonda::linhas(
+                      QStringLiteral("select * from vingrupo where vingrupo = '999' ")),
                   .recarga = QStringLiteral("select * from vingrupo"),
                   .sentinela = QStringLiteral("999"),
-                  .semFiltro = true},
+                  .leitura = kTodasAsEntidades},
             lista("VINGRUPO"));
     detalhes(c, QString::fromLatin1(vigente->detalhe), lista("FONRO"));
 }

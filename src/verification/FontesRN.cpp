@@ -16,32 +16,40 @@ namespace {
 // into the whole table when a reload is given. The sentinel is written last.
 void de2019(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-            l["2019-2021.FONINDUSO"]);
+    c.bloco(kRecargaUsos, l["2019-2021.FONINDUSO"]);
     // Groups 116, 117, 410 and 420 come several times: each call renames the group and its
     // code 000, so the last name stays.
-    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ", {},
-                    "VINGRUPO", "116"),
+    c.bloco(Bloco{.escritor = Escritor::Vinculo,
+                  .sonda = Sonda::linhas("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' "),
+                  .indice = "VINGRUPO",
+                  .sentinela = "116"},
             l["2019.VINGRUPO"]);
     // The codes go into the probe's empty result, so only the pairs the table lacks are
     // offered: the pair 117/000, which the groups' block has just written, keeps its row.
-    c.bloco(sondado(Escritor::VinGrupoVinCodigo,
-                    "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ", {},
-                    "VINGRUPO;VINCODIGO", "116"),
+    c.bloco(Bloco{.escritor = Escritor::VinGrupoVinCodigo,
+                  .sonda = Sonda::linhas(
+                      "SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' "),
+                  .indice = "VINGRUPO;VINCODIGO",
+                  .sentinela = "116"},
             l["2019.VINCODIGO"]);
 }
 
 void de2020(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-            l["2019-2021.FONINDUSO"]);
-    c.bloco(sondado(Escritor::Vinculo, "SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ",
-                    "SELECT * FROM VINGRUPO ", "VINGRUPO", "560"),
+    c.bloco(kRecargaUsos, l["2019-2021.FONINDUSO"]);
+    c.bloco(Bloco{.escritor = Escritor::Vinculo,
+                  .sonda = Sonda::linhas("SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' "),
+                  .recarga = "SELECT * FROM VINGRUPO ",
+                  .indice = "VINGRUPO",
+                  .sentinela = "560"},
             l["2020.VINGRUPO"]);
     // The pairs 116/000 and 117/000, written with the groups, are renamed; the others appended.
-    c.bloco(sondado(Escritor::VinGrupoVinCodigo,
-                    "SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' ",
-                    "SELECT * FROM VINCODIGO ", "VINGRUPO;VINCODIGO", "214"),
+    c.bloco(Bloco{.escritor = Escritor::VinGrupoVinCodigo,
+                  .sonda = Sonda::linhas(
+                      "SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' "),
+                  .recarga = "SELECT * FROM VINCODIGO ",
+                  .indice = "VINGRUPO;VINCODIGO",
+                  .sentinela = "214"},
             l["2020.VINCODIGO"]);
 }
 
@@ -49,55 +57,74 @@ void de2020(Carga& c, const Listas& l)
 void semSonda(Carga& c, const Listas& l, const char* ano, const char* identificadores)
 {
     const QString a = QString::fromLatin1(ano);
-    c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
+    c.bloco(Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
             l[QString::fromLatin1(identificadores)]);
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
-            l[a + QStringLiteral(".FONGRUPO")]);
-    c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-            l[a + QStringLiteral(".FONCODIGO")]);
+    c.bloco(kRecargaGrupos, l[a + QStringLiteral(".FONGRUPO")]);
+    c.bloco(kRecargaCodigos, l[a + QStringLiteral(".FONCODIGO")]);
 }
 
 void de2023(Carga& c, const Listas& l)
 {
-    if (c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
-        return;
-    c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""), l["2022+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-                l["2023-2024.FONCODIGO"]);
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "605"),
-                l["2023.FONGRUPO"]);
-    });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")),
+               [&] {
+                   c.bloco(
+                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
+                       l["2022+.FONINDUSO"]);
+                   c.bloco(kRecargaCodigos, l["2023-2024.FONCODIGO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = "605"},
+                           l["2023.FONGRUPO"]);
+               });
 }
 
 void de2024(Carga& c, const Listas& l)
 {
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' ")))
-        c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
-                    l["2022+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "721"),
-                    l["2024.FONGRUPO"]);
-        });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' ")),
+               [&] {
+                   c.bloco(
+                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
+                       l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = "721"},
+                           l["2024.FONGRUPO"]);
+               });
     // Code 3130 is none of the list's codes: the codes are written again on every load of a
     // database without it, each row updated in place.
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")))
-        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-                l["2023-2024.FONCODIGO"]);
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .sonda = Sonda::linhasDaEntidade(
+                      QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
+                  .recarga = "SELECT * FROM FONCODIGO ",
+                  .indice = "FONCODIGO"},
+            l["2023-2024.FONCODIGO"]);
 }
 
 void desde2025(Carga& c, const Listas& l)
 {
-    if (!c.encontra(QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")))
-        c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "select * from foninduso ", ""),
-                    l["2022+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO", "804"),
-                    l["2025+.FONGRUPO"]);
-        });
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '2211' ")))
-        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO", "2211"),
-                l["2025+.FONCODIGO"]);
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")),
+               [&] {
+                   c.bloco(
+                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
+                       l["2022+.FONINDUSO"]);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = "804"},
+                           l["2025+.FONGRUPO"]);
+               });
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .sonda = Sonda::linhasDaEntidade(
+                      QStringLiteral("select foncodigo from foncodigo where foncodigo = '2211' ")),
+                  .recarga = "SELECT * FROM FONCODIGO ",
+                  .indice = "FONCODIGO",
+                  .sentinela = "2211"},
+            l["2025+.FONCODIGO"]);
 }
 
 } // namespace

@@ -1,8 +1,5 @@
 #include "verification/FontesEstados.h"
 
-#include "data/TClientDataSet.h"
-#include "verification/CargaSondas.h"
-
 // The SIGAP tables of Rondônia, from 2022 on. A count of one source code guards each branch;
 // past it, the codes that no record uses are purged and the four tables reloaded. The reloads
 // read the whole table of every entity and set no index.
@@ -10,23 +7,6 @@
 namespace carga {
 
 namespace {
-
-Bloco recarga(Escritor escritor, const char* sql)
-{
-    return Bloco{.escritor = escritor,
-                 .recarga = QString::fromLatin1(sql),
-                 .semFiltro = true,
-                 .fechaAoFim = false};
-}
-
-// The count that the check query gives in its column "Ocorrencias".
-int ocorrencias(Carga& c, const QString& codigo)
-{
-    return c.conta(
-        QStringLiteral("SELECT COUNT(0) Ocorrencias FROM foncodigo WHERE foncodigo = '%1';")
-            .arg(codigo),
-        QStringLiteral("Ocorrencias"));
-}
 
 // From 2023 the purge also keeps the codes of the agreement details.
 void purgaDesde2023(Carga& c)
@@ -62,20 +42,31 @@ struct Ramo
 
 void carregaRamo(Carga& c, const Listas& l, const Ramo& ramo)
 {
-    if (ocorrencias(c, QString::fromLatin1(ramo.codigo)) != 0)
-        return;
+    const QString codigo = QString::fromLatin1(ramo.codigo);
+    const Sonda contagem = Sonda::contagem(
+        QStringLiteral("SELECT COUNT(0) Ocorrencias FROM foncodigo WHERE foncodigo = '%1';")
+            .arg(codigo),
+        QStringLiteral("Ocorrencias"));
     // The probed code comes after the rest of the branch, and only when no row before it failed.
-    c.sobSonda([&] {
+    c.sobSonda(contagem, [&] {
         ramo.purga(c);
-        c.bloco(recarga(Escritor::FonIduso, "select * from foninduso"),
+        c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                      .recarga = QStringLiteral("select * from foninduso"),
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QString::fromLatin1(ramo.usos)]);
-        c.bloco(recarga(Escritor::FonGrupo, "select * from fongrupo"),
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = QStringLiteral("select * from fongrupo"),
+                      .leitura = kTodasAsEntidadesAberta},
                 l[QStringLiteral("2022+.FONGRUPO")]);
-        Bloco codigos = recarga(Escritor::FonCodigo, "select * from foncodigo");
-        codigos.sentinela = QString::fromLatin1(ramo.codigo);
-        c.bloco(codigos, l[QString::fromLatin1(ramo.codigos)]);
+        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                      .recarga = QStringLiteral("select * from foncodigo"),
+                      .sentinela = codigo,
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QString::fromLatin1(ramo.codigos)]);
         if (*ramo.detalhes)
-            c.bloco(recarga(Escritor::FonRo, "select * from FONRO"),
+            c.bloco(Bloco{.escritor = Escritor::FonRo,
+                          .recarga = QStringLiteral("select * from FONRO"),
+                          .leitura = kTodasAsEntidadesAberta},
                     l[QString::fromLatin1(ramo.detalhes)]);
     });
 }
@@ -91,14 +82,15 @@ void secaoRO(Carga& c)
             c, l,
             {ano < 2025 ? "722" : "747", purgaDesde2023, "2024+.FONINDUSO", "2024+.FONCODIGO", ""});
         c.fecha();
-        c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));
         // From 2025 the list holds 3130, in its place: a refused detail withdraws it again, so
-        // that the next load finds the probe empty.
-        if (c.trabalho().isEmpty()) {
-            Bloco detalhes = recarga(Escritor::FonRo, "select * from FONRO");
-            detalhes.retiradosSeFalhar = {QStringLiteral("3130")};
-            c.bloco(detalhes, l[QStringLiteral("2024+.FONRO")]);
-        }
+        // that the next load finds the probe empty. The probe carries the entity filter.
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .sonda = Sonda::linhasDaEntidade(
+                          QStringLiteral("select fonro from fonro where fonro = '3130' ")),
+                      .recarga = QStringLiteral("select * from FONRO"),
+                      .retiradosSeFalhar = {QStringLiteral("3130")},
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QStringLiteral("2024+.FONRO")]);
     } else if (ano == 2023) {
         carregaRamo(c, l,
                     {"721", purgaDesde2023, "2022-2023.FONINDUSO", "2023.FONCODIGO", "2023.FONRO"});

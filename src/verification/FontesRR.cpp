@@ -23,7 +23,7 @@ void grupos(Carga& c, const Listas& l)
 
 void detalhes(Carga& c, const Listas& l)
 {
-    c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"), l["2022+.FONRO"]);
+    c.bloco(kRecargaDetalhes, l["2022+.FONRO"]);
 }
 
 // The detail of the current exercise and one for each of the five exercises before it.
@@ -42,55 +42,57 @@ Lista detalhesAnteriores(const Lista& correntes, int exercicio)
 void desde2023(Carga& c, const Listas& l, int exercicio)
 {
     const bool de2025 = exercicio >= 2025;
-    if (!c.encontra(de2025
-                        ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '747' ")
-                        : QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")))
-        c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-                    l["2022+.FONINDUSO"]);
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
-                            de2025 ? QStringLiteral("747") : QStringLiteral("605")),
+    c.sobSonda(
+        Sonda::linhasDaEntidade(
+            de2025 ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '747' ")
+                   : QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")),
+        [&] {
+            c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
+            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                          .recarga = "SELECT * FROM FONGRUPO ",
+                          .indice = "FONGRUPO",
+                          .sentinela = de2025 ? QStringLiteral("747") : QStringLiteral("605")},
                     l["2023+.FONGRUPO"]);
         });
     // Code 3140 is listed only from 2025: before, these blocks run on every load, each row
     // updated in place.
-    if (!c.encontra(QStringLiteral("select foncodigo from foncodigo where foncodigo = '3140' ")))
-        c.sobSonda([&] {
-            detalhes(c, l);
-            grupos(c, l);
-            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO",
-                            QStringLiteral("3140")),
-                    l["2023+.FONCODIGO"]);
-        });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("select foncodigo from foncodigo where foncodigo = '3140' ")),
+               [&] {
+                   detalhes(c, l);
+                   grupos(c, l);
+                   c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                                 .recarga = "SELECT * FROM FONCODIGO ",
+                                 .indice = "FONCODIGO",
+                                 .sentinela = QStringLiteral("3140")},
+                           l["2023+.FONCODIGO"]);
+               });
 }
 
 void de2022(Carga& c, const Listas& l)
 {
-    if (c.encontra(QStringLiteral("SELECT FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '715' ")))
-        return;
     // Code 2124 comes twice: the second description stays.
-    c.sobSonda([&] {
-        c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-                l["2022+.FONINDUSO"]);
-        c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO ", "FONCODIGO"),
-                l["2022.FONCODIGO"]);
-        detalhes(c, l);
-        grupos(c, l);
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO",
-                        QStringLiteral("715")),
-                l["2022.FONGRUPO"]);
-    });
+    c.sobSonda(Sonda::linhasDaEntidade(
+                   QStringLiteral("SELECT FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '715' ")),
+               [&] {
+                   c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
+                   c.bloco(kRecargaCodigos, l["2022.FONCODIGO"]);
+                   detalhes(c, l);
+                   grupos(c, l);
+                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                                 .recarga = "SELECT * FROM FONGRUPO ",
+                                 .indice = "FONGRUPO",
+                                 .sentinela = QStringLiteral("715")},
+                           l["2022.FONGRUPO"]);
+               });
 }
 
 // 2019 to 2021: every list on every load.
 void ate2021(Carga& c, const Listas& l, int exercicio, const char* gruposDoAno)
 {
-    c.bloco(recarga(Escritor::FonIduso, "SELECT * FROM FONINDUSO ", "FONINDUSO"),
-            l["2019-2021.FONINDUSO"]);
-    c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO ", "FONRO"),
-            detalhesAnteriores(l["2019-2021.FONRO"], exercicio));
-    c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
-            l[QString::fromLatin1(gruposDoAno)]);
+    c.bloco(kRecargaUsos, l["2019-2021.FONINDUSO"]);
+    c.bloco(kRecargaDetalhes, detalhesAnteriores(l["2019-2021.FONRO"], exercicio));
+    c.bloco(kRecargaGrupos, l[QString::fromLatin1(gruposDoAno)]);
 }
 
 } // namespace
@@ -108,8 +110,7 @@ void secaoRR(Carga& c)
     else if (exercicio >= 2019)
         ate2021(c, l, exercicio, "2019-2020.FONGRUPO");
     else if (exercicio == 2018)
-        c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO ", "FONGRUPO"),
-                l["2018.FONGRUPO"]);
+        c.bloco(kRecargaGrupos, l["2018.FONGRUPO"]);
 }
 
 } // namespace carga

@@ -25,30 +25,46 @@ void carrega(Carga& c, const Listas& l, int ano)
             return;
         // Code 0605 comes after the details, and only when no row before it failed.
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", {},
-                            kTodasAsEntidades),
+            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                          .recarga = "SELECT * FROM FONGRUPO",
+                          .indice = "FONGRUPO",
+                          .leitura = kTodasAsEntidades},
                     l[QStringLiteral("2023-2024.FONGRUPO")]);
-            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", "0605",
-                            kTodasAsEntidades),
+            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                          .recarga = "SELECT * FROM FONCODIGO",
+                          .indice = "FONCODIGO",
+                          .sentinela = "0605",
+                          .leitura = kTodasAsEntidades},
                     l[QStringLiteral("2023.FONCODIGO")]);
-            c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO", "FONRO", {}, kTodasAsEntidades),
+            c.bloco(Bloco{.escritor = Escritor::FonRo,
+                          .recarga = "SELECT * FROM FONRO",
+                          .indice = "FONRO",
+                          .leitura = kTodasAsEntidades},
                     l[QStringLiteral("2023.FONRO")]);
         });
         return;
     }
     if (!todasPresentes(c, {sondaCodigo("0503"), sondaCodigo("0999")}))
         c.sobSonda([&] {
-            c.bloco(recarga(Escritor::FonGrupo, "SELECT * FROM FONGRUPO", "FONGRUPO", {},
-                            kTodasAsEntidades),
+            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                          .recarga = "SELECT * FROM FONGRUPO",
+                          .indice = "FONGRUPO",
+                          .leitura = kTodasAsEntidades},
                     l[QStringLiteral("2023-2024.FONGRUPO")]);
-            c.bloco(recarga(Escritor::FonCodigo, "SELECT * FROM FONCODIGO", "FONCODIGO", "0503",
-                            kTodasAsEntidades),
+            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                          .recarga = "SELECT * FROM FONCODIGO",
+                          .indice = "FONCODIGO",
+                          .sentinela = "0503",
+                          .leitura = kTodasAsEntidades},
                     l[QStringLiteral("2024.FONCODIGO")]);
         });
     // The details have a probe of their own, which runs whatever the first one found.
     c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));
     if (c.trabalho().isEmpty())
-        c.bloco(recarga(Escritor::FonRo, "SELECT * FROM FONRO", "FONRO", {}, kTodasAsEntidades),
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .recarga = "SELECT * FROM FONRO",
+                      .indice = "FONRO",
+                      .leitura = kTodasAsEntidades},
                 l[QStringLiteral("2024.FONRO")]);
 }
 

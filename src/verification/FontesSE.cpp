@@ -7,28 +7,29 @@
 
 namespace carga {
 
-namespace {
-
-} // namespace
-
 void secaoSE(Carga& c)
 {
     const Listas& l = listas(QStringLiteral("fontes_se"));
     const int exercicio = c.exercicio();
     if (exercicio >= 2023)
         // Once 16593220 exists the list counts as loaded.
-        c.bloco(sondado(Escritor::FonRo,
-                        "select first 1 fonro from fonro where fonro = '16593220' ",
-                        "select * from fonro ", {}, "16593220", kTodasAsEntidadesAberta),
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .sonda = Sonda::linhas(
+                          "select first 1 fonro from fonro where fonro = '16593220' "),
+                      .recarga = "select * from fonro ",
+                      .sentinela = "16593220",
+                      .leitura = kTodasAsEntidadesAberta},
                 l["2023+.FONRO"]);
     else if (exercicio == 2022)
-        c.bloco(
-            sondado(Escritor::FonRo, "", "select * from fonro", {}, "", kTodasAsEntidadesAberta),
-            l["2022.FONRO"]);
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .recarga = "select * from fonro",
+                      .leitura = kTodasAsEntidadesAberta},
+                l["2022.FONRO"]);
     else if (exercicio >= 2020)
-        c.bloco(
-            sondado(Escritor::FonRo, "", "select * from fonro", {}, "", kTodasAsEntidadesAberta),
-            l["2020-2021.FONRO"]);
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .recarga = "select * from fonro",
+                      .leitura = kTodasAsEntidadesAberta},
+                l["2020-2021.FONRO"]);
 }
 
 } // namespace carga

@@ -59,10 +59,9 @@ Lista gruposAusentes(Carga& c, const Lista& grupos)
 }
 
 // The blocks set no index and leave the work dataset open when they end.
-Bloco blocoAberto(Escritor escritor, const QString& recarga = QString())
-{
-    return Bloco{.escritor = escritor, .recarga = recarga, .semFiltro = true, .fechaAoFim = false};
-}
+const Bloco kGrupos{.escritor = Escritor::FonGrupo,
+                    .recarga = QStringLiteral("select * from fongrupo"),
+                    .leitura = kTodasAsEntidadesAberta};
 
 // Exercises after 2022: every source group is rewritten, then the application list.
 void desde2023(Carga& c)
@@ -76,8 +75,7 @@ void desde2023(Carga& c)
     const Listas& l = listasSP();
     // The group the second probe looks for comes last, and only when no row before it failed.
     c.sobSonda([&] {
-        c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
-                l[QStringLiteral("2023+.FONGRUPO")]);
+        c.bloco(kGrupos, l[QStringLiteral("2023+.FONGRUPO")]);
         guardaNomesAnteriores(c);
         const Lista& fundeb = fundebComQuatroDigitos(c)
                                   ? l[QStringLiteral("2023+.VINCULO.260.7001")]
@@ -101,12 +99,12 @@ void de2021a2022(Carga& c)
     const Listas& l = listasSP();
     // As from 2023, the group the second probe looks for comes last.
     c.sobSonda([&] {
-        c.bloco(blocoAberto(Escritor::FonGrupo, QStringLiteral("select * from fongrupo")),
-                gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")]));
+        c.bloco(kGrupos, gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")]));
         guardaNomesAnteriores(c);
-        Bloco vinculos = blocoAberto(Escritor::Vinculo);
-        vinculos.sentinela = QStringLiteral("800");
-        c.bloco(vinculos, l[QStringLiteral("2021-2022.VINCULO")]);
+        c.bloco(Bloco{.escritor = Escritor::Vinculo,
+                      .sentinela = QStringLiteral("800"),
+                      .leitura = kTodasAsEntidadesAberta},
+                l[QStringLiteral("2021-2022.VINCULO")]);
     });
 }
 

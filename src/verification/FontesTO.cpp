@@ -14,29 +14,40 @@ namespace {
 // Row 9 counts as loaded only with its own description, so a changed description is restored.
 void identificadores(Carga& c, const Listas& l)
 {
-    c.bloco(sondado(Escritor::FonIduso,
-                    "select * from foninduso where foninduso = 9 and descricao = 'Recursos "
-                    "Condicionados' ",
-                    "select * from foninduso", {}, "9", kTodasAsEntidades),
+    c.bloco(Bloco{.escritor = Escritor::FonIduso,
+                  .sonda = Sonda::linhas(
+                      "select * from foninduso where foninduso = 9 and descricao = 'Recursos "
+                      "Condicionados' "),
+                  .recarga = "select * from foninduso",
+                  .sentinela = "9",
+                  .leitura = kTodasAsEntidades},
             l["2022+.FONINDUSO"]);
 }
 
 // The detail 0 is written only while the table has none; an existing row keeps its description.
 void detalhe(Carga& c, const Listas& l)
 {
-    c.bloco(sondado(Escritor::FonRo, "select * from fonro where fonro = 0", "", {}, "0",
-                    kTodasAsEntidades),
+    c.bloco(Bloco{.escritor = Escritor::FonRo,
+                  .sonda = Sonda::linhas("select * from fonro where fonro = 0"),
+                  .sentinela = "0",
+                  .leitura = kTodasAsEntidades},
             l["2022+.FONRO"]);
 }
 
 void de2022(Carga& c, const Listas& l)
 {
     identificadores(c, l);
-    c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '500' ",
-                    "select * from fongrupo", {}, "500", kTodasAsEntidades),
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .sonda = Sonda::linhas("select * from fongrupo where fongrupo = '500' "),
+                  .recarga = "select * from fongrupo",
+                  .sentinela = "500",
+                  .leitura = kTodasAsEntidades},
             l["2022.FONGRUPO"]);
-    c.bloco(sondado(Escritor::FonCodigo, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' ",
-                    "SELECT * FROM FONCODIGO", {}, "9020", kTodasAsEntidades),
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .sonda = Sonda::linhas("SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' "),
+                  .recarga = "SELECT * FROM FONCODIGO",
+                  .sentinela = "9020",
+                  .leitura = kTodasAsEntidades},
             l["2022+.FONCODIGO"]);
     detalhe(c, l);
 }
@@ -45,17 +56,26 @@ void de2022(Carga& c, const Listas& l)
 void desde2023(Carga& c, const Listas& l)
 {
     identificadores(c, l);
-    c.bloco(sondado(Escritor::FonGrupo, "select * from fongrupo where fongrupo = '604' ",
-                    "select * from fongrupo", {}, "604", kTodasAsEntidades),
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .sonda = Sonda::linhas("select * from fongrupo where fongrupo = '604' "),
+                  .recarga = "select * from fongrupo",
+                  .sentinela = "604",
+                  .leitura = kTodasAsEntidades},
             l["2023+.FONGRUPO"]);
     // From 2025 the codes 3130 and 3140 join the list, and 3130 guards it.
     if (c.exercicio() >= 2025)
-        c.bloco(sondado(Escritor::FonCodigo, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '3130' ",
-                        "SELECT * FROM FONCODIGO", {}, "3130", kTodasAsEntidades),
+        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                      .sonda = Sonda::linhas("SELECT * FROM FONCODIGO WHERE FONCODIGO = '3130' "),
+                      .recarga = "SELECT * FROM FONCODIGO",
+                      .sentinela = "3130",
+                      .leitura = kTodasAsEntidades},
                 l["2022+.FONCODIGO"]);
     else
-        c.bloco(sondado(Escritor::FonCodigo, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' ",
-                        "SELECT * FROM FONCODIGO", {}, "9020", kTodasAsEntidades),
+        c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                      .sonda = Sonda::linhas("SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' "),
+                      .recarga = "SELECT * FROM FONCODIGO",
+                      .sentinela = "9020",
+                      .leitura = kTodasAsEntidades},
                 l["2022+.FONCODIGO"]);
     detalhe(c, l);
 }

@@ -178,6 +178,8 @@ struct Recusa
     // or the earlier names are copied: the rows no record uses are deleted and written again,
     // and the rows the first load made take their name as the earlier one.
     bool mesmasLinhas = true;
+    // The table whose count guards the list, where a count guards it.
+    const char* tabelaContada = "";
 };
 
 // The trigger that refuses the case's row on every insert and update, until it is dropped.
@@ -249,13 +251,6 @@ const Recusa kRecusas[] = {
     // Either group marks the pair as loaded: the refusal of one withdraws the other.
     Recusa{"MS2019Fonte", "MS", 2019, "FONGRUPO", "NEW.FONGRUPO = '1'", "FONGRUPO = 1", 2},
     Recusa{"MS2019Fonte2", "MS", 2019, "FONGRUPO", "NEW.FONGRUPO = '2'", "FONGRUPO = 2", 2},
-    // A count of the whole table: a table holding only part of the list runs it again.
-    Recusa{"PE2021", "PE", 2021, "FONRO", "NEW.FONRO = 90", "FONRO = 90", 1, false},
-};
-
-// A count of the whole table in a section that tells in a box when its list is stored.
-const Recusa kRecusasComAviso[] = {
-    {"PA2018", "PA", 2018, "FONRO", "NEW.FONRO = 1111", "FONRO = 1111", 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosRecusa, testing::ValuesIn(kRecusas),
@@ -330,28 +325,116 @@ const Recusa kRecusasComPurgaOuCopia[] = {
     // them again; up to 2019 group 060, written before them, stays.
     {"MG2019", "MG", 2019, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0, true, false},
     {"MG2022", "MG", 2022, "VINGRUPO", "NEW.VINGRUPO = '093'", "VINGRUPO = 093", 0, true, false},
-    // The code its probe counts is none of the list's: the branch runs on every load.
-    {"RO2023", "RO", 2023, "FONCODIGO", "NEW.FONCODIGO = '541'", "FONCODIGO = 541", 0, false,
-     false},
+    // The code its probe counts is none of the list's: the branch runs on every load, and the
+    // count says so.
+    {"RO2023", "RO", 2023, "FONCODIGO", "NEW.FONCODIGO = '541'", "FONCODIGO = 541", 0, true, false},
     {"MA2018", "MA", 2018, "FONGRUPO", "NEW.FONGRUPO = '2'", "FONGRUPO = 2", 0, true, false},
     {"PI2018", "PI", 2018, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0, true, false},
-    // Every application row writes a default code, which the probe counts: the last group
-    // waits for the rest, and default codes that are only some of the list's run it again.
-    {"PI2014Grupo", "PI", 2014, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0, true,
-     false},
-    {"PI2014Fonte", "PI", 2014, "FONGRUPO", "NEW.FONGRUPO = '005'", "FONGRUPO = 005", 0, true,
-     false},
-    // A count of the whole detail table after the purges: the last detail waits for the rest.
-    {"MT2018Detalhe", "MT", 2018, "FONRO", "NEW.FONRO = 2000", "FONRO = 2000", 0, true, false},
-    {"MT2018Uso", "MT", 2018, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 0, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosRecusaDuradoura, testing::ValuesIn(kRecusas),
                          cargateste::NomeDoCaso{});
 INSTANTIATE_TEST_SUITE_P(CargaEstadosPurgas, CargaEstadosRecusaDuradoura,
                          testing::ValuesIn(kRecusasComPurgaOuCopia), cargateste::NomeDoCaso{});
-INSTANTIATE_TEST_SUITE_P(CargaEstadosAvisos, CargaEstadosRecusaDuradoura,
-                         testing::ValuesIn(kRecusasComAviso), cargateste::NomeDoCaso{});
+
+// The lists that a count of a whole table guards run only while it counts 0: PE 2021 and PA 2018
+// (FONRO), MT before 2019 (FONRO, after the purges) and PI 2014 (the default application codes).
+// A load that refuses a row names it and says that later loads do not write the list, since its
+// table now holds rows, and so it is: once the cause is gone, the next load changes no row of
+// the code tables, shows no box and records nothing.
+class CargaEstadosContada : public CargaTest, public testing::WithParamInterface<Recusa>
+{
+protected:
+    // A clean load's count of source groups, then the code tables emptied again.
+    int gruposDeUmaCargaLimpa(const Recusa& r)
+    {
+        esvaziaTabelas();
+        entidade(r.uf, r.ano).ATUALIZA_FONTES();
+        dialogos->messages.clear();
+        const int grupos = linhasDe("FONGRUPO");
+        esvaziaTabelas();
+        return grupos;
+    }
+
+    // One more load, which changes nothing.
+    void nadaMuda(const Recusa& r)
+    {
+        const std::map<QString, QString> antes = fotografia();
+        TVerificacoesCadastro& v = entidade(r.uf, r.ano);
+        v.ATUALIZA_FONTES();
+        EXPECT_EQ(fotografia(), antes);
+        EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    }
+};
+
+TEST_P(CargaEstadosContada, ARefusedRowIsNamedOnceAndStaysMissing)
+{
+    const Recusa& r = GetParam();
+    const int grupos = gruposDeUmaCargaLimpa(r);
+    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilhoDeRecusa(r).c_str()});
+    TVerificacoesCadastro& v = entidade(r.uf, r.ano);
+    v.ATUALIZA_FONTES();
+    const QString erros = v.Erros();
+    const QString linha = cargateste::u(r.linha);
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: ") + linha))
+        << erros.toStdString();
+    EXPECT_TRUE(
+        erros.endsWith(QStringLiteral("\rAs próximas cargas não gravam esta lista, porque a "
+                                      "tabela %1 já tem linhas: fica faltando a linha %2, "
+                                      "que pode ser incluída à mão.")
+                           .arg(QLatin1String(r.tabelaContada), linha)))
+        << erros.toStdString();
+    EXPECT_FALSE(erros.contains(QStringLiteral("próxima carga tenta"))) << erros.toStdString();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+
+    executa({"DROP TRIGGER TG_RECUSA"});
+    nadaMuda(r);
+    // No group is written beside its normalised form.
+    EXPECT_LE(linhasDe("FONGRUPO"), grupos);
+}
+
+// A customer deletes one code of the list that a clean load wrote and changes the texts: the
+// next load leaves every row as the customer left it (MT's groups are not normalised and
+// written again beside their normalised forms).
+TEST_P(CargaEstadosContada, ACustomersTableKeepsItsRows)
+{
+    const Recusa& r = GetParam();
+    const int grupos = gruposDeUmaCargaLimpa(r);
+    entidade(r.uf, r.ano).ATUALIZA_FONTES();
+    dialogos->messages.clear();
+    executa({"UPDATE FONINDUSO SET DESCRICAO = 'do cliente'",
+             "UPDATE FONGRUPO SET FONGRUPODESC = 'do cliente'",
+             "UPDATE FONCODIGO SET FONCODIGODESC = 'do cliente'",
+             "UPDATE FONRO SET DESCRICAO = 'do cliente'",
+             "UPDATE VINGRUPO SET VINGRUPONOME = 'do cliente'",
+             "UPDATE VINCODIGO SET VINCODIGONOME = 'do cliente'"});
+    const std::string apaga = std::string("DELETE FROM ") + r.tabelaContada + " WHERE PK_" +
+                              r.tabelaContada + " = (SELECT MIN(PK_" + r.tabelaContada + ") FROM " +
+                              r.tabelaContada + ")";
+    executa({apaga.c_str()});
+    nadaMuda(r);
+    EXPECT_EQ(linhasDe("FONGRUPO"), grupos);
+}
+
+const Recusa kContadas[] = {
+    {"PE2021", "PE", 2021, "FONRO", "NEW.FONRO = 90", "FONRO = 90", 0, false, true, "FONRO"},
+    {"PA2018", "PA", 2018, "FONRO", "NEW.FONRO = 1111", "FONRO = 1111", 0, false, true, "FONRO"},
+    {"MT2018Detalhe", "MT", 2018, "FONRO", "NEW.FONRO = 2000", "FONRO = 2000", 0, false, true,
+     "FONRO"},
+    {"MT2018Uso", "MT", 2018, "FONINDUSO", "NEW.FONINDUSO = '1'", "FONINDUSO = 1", 0, false, true,
+     "FONRO"},
+    {"MT2015Grupo", "MT", 2015, "FONGRUPO", "NEW.FONGRUPO = '3'", "FONGRUPO = 3", 0, false, true,
+     "FONRO"},
+    {"PI2014Grupo", "PI", 2014, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0, false,
+     true, "VINCODIGO"},
+    {"PI2014Fonte", "PI", 2014, "FONGRUPO", "NEW.FONGRUPO = '005'", "FONGRUPO = 005", 0, false,
+     true, "VINCODIGO"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosContada, testing::ValuesIn(kContadas),
+                         cargateste::NomeDoCaso{});
 
 // The purge before a normalisation of the group codes: an unused group whose code is the
 // normalised form of a used one is deleted first, so the used row alone takes the code and the

@@ -17,6 +17,7 @@ namespace {
 using carga::Bloco;
 using carga::Escritor;
 using carga::Lista;
+using carga::Sonda;
 
 // The load on the verification object's own connection, with the boxes and the draws of the
 // provisional keys in the test's hands.
@@ -127,10 +128,11 @@ TEST_F(CargaEscritaTest, ProbeGuardedBlockWritesOnceWithTheSentinelLast)
 {
     liga();
     carga::Carga c(*ambiente);
-    const Bloco b{.escritor = Escritor::FonRo,
-                  .sonda = QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 2899000002 "),
-                  .indice = QStringLiteral("FONRO"),
-                  .sentinela = QStringLiteral("2899000002")};
+    const Bloco b{
+        .escritor = Escritor::FonRo,
+        .sonda = Sonda::linhas(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 2899000002 ")),
+        .indice = QStringLiteral("FONRO"),
+        .sentinela = QStringLiteral("2899000002")};
     const Lista l =
         linhas({{"2899000002", "acima de 32 bits"}, {"0000", "zero"}, {"1500000000", "b"}});
     EXPECT_TRUE(c.bloco(b, l));
@@ -147,9 +149,10 @@ TEST_F(CargaEscritaTest, ARefusedRowIsLeftOutAndTheSentinelWaitsForTheNextLoad)
     liga();
     executa({"ALTER TABLE FONINDUSO ADD CONSTRAINT CK_FONINDUSO_TESTE CHECK (FONINDUSO <> '2')"});
     carga::Carga c(*ambiente);
-    const Bloco b{.escritor = Escritor::FonIduso,
-                  .sonda = QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'"),
-                  .sentinela = QStringLiteral("9")};
+    const Bloco b{
+        .escritor = Escritor::FonIduso,
+        .sonda = Sonda::linhas(QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'")),
+        .sentinela = QStringLiteral("9")};
     const Lista l = linhas({{"1", "um"}, {"9", "nove"}, {"2", "dois"}, {"3", "três"}});
     EXPECT_FALSE(c.bloco(b, l));
     EXPECT_EQ(coluna("SELECT FONINDUSO FROM FONINDUSO ORDER BY FONINDUSO"),
@@ -168,6 +171,74 @@ TEST_F(CargaEscritaTest, ARefusedRowIsLeftOutAndTheSentinelWaitsForTheNextLoad)
     EXPECT_EQ(coluna("SELECT FONINDUSO FROM FONINDUSO ORDER BY FONINDUSO"),
               (QStringList{"1", "2", "3", "9"}));
     EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+}
+
+// A count guard is asked after a failure what the next load does: while it still counts 0 the
+// next load tries again; once the table holds rows it does not, and the text names every row
+// left out, each failure added after the one before.
+TEST_F(CargaEscritaTest, ACountGuardSaysWhatTheNextLoadDoes)
+{
+    liga();
+    executa({"ALTER TABLE FONRO ADD CONSTRAINT CK_FONRO_TESTE CHECK (FONRO NOT IN (2, 3))"});
+    const Bloco b{
+        .escritor = Escritor::FonRo,
+        .sonda = Sonda::contagem(QStringLiteral("SELECT CAST(COUNT(*) AS INTEGER) Q FROM FONRO")),
+        .recarga = QStringLiteral("SELECT * FROM FONRO")};
+    {
+        carga::Carga c(*ambiente);
+        EXPECT_FALSE(c.bloco(b, linhas({{"2", "dois"}})));
+        EXPECT_TRUE(erros.endsWith(
+            QStringLiteral("\rA próxima carga tenta gravar de novo as linhas que faltam.")))
+            << erros.toStdString();
+    }
+    {
+        carga::Carga c(*ambiente);
+        const carga::Desfecho feito =
+            c.bloco(b, linhas({{"1", "um"}, {"2", "dois"}, {"3", "três"}, {"4", "quatro"}}));
+        EXPECT_TRUE(feito.correu);
+        EXPECT_FALSE(feito.inteiro);
+        EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
+        for (const char* linha :
+             {"\rLinha não gravada: FONRO = 2\rErro :", "\rLinha não gravada: FONRO = 3\r"})
+            EXPECT_TRUE(erros.contains(QString::fromUtf8(linha))) << erros.toStdString();
+        EXPECT_TRUE(erros.endsWith(QStringLiteral(
+            "\rAs próximas cargas não gravam esta lista, porque a tabela FONRO já tem linhas: "
+            "ficam faltando as linhas FONRO = 2 e FONRO = 3, que podem ser incluídas à mão.")))
+            << erros.toStdString();
+        EXPECT_EQ(coluna("SELECT FONRO FROM FONRO ORDER BY 1"), (QStringList{"1", "4"}));
+    }
+    erros.clear();
+    carga::Carga c(*ambiente);
+    EXPECT_FALSE(c.bloco(b, linhas({{"2", "dois"}})).correu);
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+}
+
+// A failure that ends a section after a refused row adds to the error text: the refused row
+// keeps its name and what was said about the next load, and the box shows the section's text.
+// A text left by an earlier load is replaced by this load's first failure.
+TEST_F(CargaEscritaTest, ASectionFailureKeepsTheRefusedRowNamed)
+{
+    liga();
+    executa({"ALTER TABLE FONRO ADD CONSTRAINT CK_FONRO_TESTE CHECK (FONRO <> 2)"});
+    erros = QStringLiteral("de uma carga anterior");
+    carga::Carga c(*ambiente);
+    const QString secao = QStringLiteral("Ocorreram problemas na seção.\rErro: ");
+    c.comTratamento(secao, [&] {
+        c.bloco(Bloco{.escritor = Escritor::FonRo,
+                      .sonda = Sonda::linhas(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 9")),
+                      .indice = QStringLiteral("FONRO"),
+                      .sentinela = QStringLiteral("9")},
+                linhas({{"1", "um"}, {"2", "dois"}, {"9", "nove"}}));
+        c.conta(QStringLiteral("SELECT Q FROM TABELA_QUE_NAO_HA"));
+    });
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas.front().startsWith(secao)) << caixas.front().toStdString();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral(
+        "\rLinha não gravada: FONRO = 2\rA próxima carga tenta gravar de novo as linhas que "
+        "faltam; o código 9 só é gravado depois delas.\r")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(QLatin1Char('\r') + caixas.front())) << erros.toStdString();
 }
 
 // A row that fails as it is written (here a new row lacking a column that takes no Null) is
@@ -237,18 +308,20 @@ TEST_F(CargaEscritaTest, ProbeGuardedBlockLeavesTheCodesTheTableHolds)
              "INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('2', 'já existe')",
              "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (2899000002, 'já existe')"});
     carga::Carga c(*ambiente);
-    EXPECT_TRUE(c.bloco({.escritor = Escritor::FonIduso,
-                         .sonda = QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'"),
-                         .sentinela = QStringLiteral("9")},
-                        linhas({{"1", "um"}, {"9", "nove"}, {"2", "dois"}, {"3", "três"}})));
+    EXPECT_TRUE(c.bloco(
+        {.escritor = Escritor::FonIduso,
+         .sonda = Sonda::linhas(QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'")),
+         .sentinela = QStringLiteral("9")},
+        linhas({{"1", "um"}, {"9", "nove"}, {"2", "dois"}, {"3", "três"}})));
     EXPECT_EQ(coluna("SELECT FONINDUSO || ' ' || DESCRICAO FROM FONINDUSO ORDER BY FONINDUSO"),
               (QStringList{"1 um", "2 já existe", "3 três", "9 nove"}));
     // Details by numeric value: "02899000002" is the held 2899000002.
-    EXPECT_TRUE(c.bloco({.escritor = Escritor::FonRo,
-                         .sonda = QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 7 "),
-                         .indice = QStringLiteral("FONRO"),
-                         .sentinela = QStringLiteral("7")},
-                        linhas({{"02899000002", "de novo"}, {"7", "sete"}})));
+    EXPECT_TRUE(
+        c.bloco({.escritor = Escritor::FonRo,
+                 .sonda = Sonda::linhas(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 7 ")),
+                 .indice = QStringLiteral("FONRO"),
+                 .sentinela = QStringLiteral("7")},
+                linhas({{"02899000002", "de novo"}, {"7", "sete"}})));
     EXPECT_EQ(coluna("SELECT FONRO || ' ' || DESCRICAO FROM FONRO ORDER BY FONRO"),
               (QStringList{"7 sete", "2899000002 já existe"}));
     EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
@@ -380,10 +453,11 @@ TEST_F(CargaEscritaTest, EveryFailureCountsInTheLoad)
     EXPECT_EQ(c.falhas(), 1);
     EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :"))) << erros.toStdString();
     // The refused pass is no row of a list: the sentinel that follows is written.
-    EXPECT_TRUE(c.bloco({.escritor = Escritor::FonIduso,
-                         .sonda = QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'"),
-                         .sentinela = QStringLiteral("9")},
-                        linhas({{"1", "um"}, {"9", "nove"}})));
+    EXPECT_TRUE(c.bloco(
+        {.escritor = Escritor::FonIduso,
+         .sonda = Sonda::linhas(QStringLiteral("SELECT * FROM FONINDUSO WHERE FONINDUSO = '9'")),
+         .sentinela = QStringLiteral("9")},
+        linhas({{"1", "um"}, {"9", "nove"}})));
     EXPECT_EQ(coluna("SELECT FONINDUSO FROM FONINDUSO ORDER BY 1"), (QStringList{"1", "9"}));
     EXPECT_EQ(c.falhas(), 1);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -13,6 +15,7 @@ const QString kMensagemMS = QStringLiteral(
     "a tabela disponibilizada pelo SICOM.\rErro: ");
 
 using Tabelas = cargateste::Tabelas;
+using cargateste::u;
 
 class FontesMS : public CargaTest
 {
@@ -179,6 +182,147 @@ TEST_F(FontesMS, ARefusedGroupWithdrawsOnlyTheProbedGroupsTheLoadAdded)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO IN ('038', '075')"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '075'"), 0);
 }
+
+// A refused row of 2019 whose block withdraws the probed codes it added, with a customer's rows
+// or a refused withdrawal in the way: the refused row keeps its name, the text says what the
+// block's probe makes of the next load, and the next load, once every refusal is gone, does
+// just that: it writes the missing rows and ends as a clean load, or it changes nothing.
+struct Retirada
+{
+    const char* nome;
+    std::vector<const char*> antes; // the customer's rows and the triggers that refuse
+    const char* linha;              // the refused row as the text names it
+    const char* fim;                // how the text ends
+    bool completa;                  // the next load writes what is missing
+    // A count of rows the refused load withdrew, 0 after it; empty: none.
+    const char* retirados = "";
+};
+
+class FontesMSRetirada : public FontesMS, public testing::WithParamInterface<Retirada>
+{
+};
+
+TEST_P(FontesMSRetirada, TheTextSaysWhatTheNextLoadDoes)
+{
+    const Retirada& r = GetParam();
+    esvaziaTabelas();
+    executa({"CREATE EXCEPTION E_RECUSA 'linha recusada'"});
+    for (const char* sql : r.antes)
+        executa({sql});
+    const auto doCliente = [&] {
+        return coluna("SELECT PK_VINGRUPO || VINGRUPO FROM VINGRUPO WHERE PK_VINGRUPO > 900 UNION "
+                      "ALL SELECT PK_VINCODIGO || VINGRUPO || VINCODIGO FROM VINCODIGO WHERE "
+                      "PK_VINCODIGO > 900");
+    };
+    const QStringList clientes = doCliente();
+    carrega(2019);
+    const QString erros = verificacao->Erros();
+    EXPECT_TRUE(erros.startsWith(u("Erro :"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(u("\rLinha não gravada: ") + u(r.linha))) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(u(r.fim))) << erros.toStdString();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    if (*r.retirados) {
+        EXPECT_EQ(conta(u(r.retirados)), 0) << r.retirados;
+    }
+    const std::map<QString, QString> depois = fotografia();
+
+    executa({"DROP TRIGGER TG_RECUSA"});
+    executa({"EXECUTE BLOCK AS BEGIN IF (EXISTS (SELECT 1 FROM RDB$TRIGGERS WHERE "
+             "RDB$TRIGGER_NAME = 'TG_FICA')) THEN EXECUTE STATEMENT 'DROP TRIGGER TG_FICA'; END"});
+    carrega(2019);
+    EXPECT_TRUE(verificacao->Erros().isEmpty()) << verificacao->Erros().toStdString();
+    EXPECT_EQ(doCliente(), clientes);
+    if (!r.completa) {
+        EXPECT_EQ(fotografia(), depois);
+        return;
+    }
+    // Every group and source group of the list is there, with its default code.
+    for (const char* tabela : {"2019-2020.VINGRUPO", "2019-2022.FONGRUPO"}) {
+        const QString t = u(tabela).section(QLatin1Char('.'), 1);
+        const QStringList guardados = coluna(QStringLiteral("SELECT %1 FROM %1").arg(t));
+        for (const QString& codigo :
+             cargateste::codigosEm(carga::listas(QStringLiteral("fontes_ms"))[u(tabela)], 2019))
+            EXPECT_TRUE(guardados.contains(codigo))
+                << t.toStdString() << " " << codigo.toStdString();
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VINGRUPO G WHERE NOT EXISTS (SELECT 1 FROM VINCODIGO C "
+                    "WHERE C.VINGRUPO = G.VINGRUPO AND C.VINCODIGO = '000')"),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FontesMS, FontesMSRetirada,
+    testing::Values(
+        // Group 1 cannot be withdrawn: the probe finds it, so 2 stays missing.
+        Retirada{"OutroGrupoFica",
+                 {"CREATE TRIGGER TG_RECUSA FOR FONGRUPO ACTIVE BEFORE INSERT OR UPDATE POSITION "
+                  "10 AS BEGIN IF (NEW.FONGRUPO = '2') THEN EXCEPTION E_RECUSA; END",
+                  "CREATE TRIGGER TG_FICA FOR FONGRUPO ACTIVE BEFORE DELETE POSITION 10 AS BEGIN "
+                  "IF (OLD.FONGRUPO = '1') THEN EXCEPTION E_RECUSA; END"},
+                 "FONGRUPO = 2",
+                 "\rNão foi possível retirar de FONGRUPO o código 1, que marca a lista como "
+                 "gravada.\rAs próximas cargas não gravam esta lista, porque a tabela FONGRUPO já "
+                 "tem as linhas que a marcam como gravada: fica faltando a linha FONGRUPO = 2, que "
+                 "pode ser incluída à mão.",
+                 false},
+        // Group 038 cannot be withdrawn, 075 is, and the default code the load wrote for the
+        // refused 076: the probe, short of three, runs again.
+        Retirada{"CodigoDe038Fica",
+                 {"CREATE TRIGGER TG_RECUSA FOR VINGRUPO ACTIVE BEFORE INSERT OR UPDATE POSITION "
+                  "10 AS BEGIN IF (NEW.VINGRUPO = '076') THEN EXCEPTION E_RECUSA; END",
+                  "CREATE TRIGGER TG_FICA FOR VINCODIGO ACTIVE BEFORE DELETE POSITION 10 AS BEGIN "
+                  "IF (OLD.VINGRUPO = '038') THEN EXCEPTION E_RECUSA; END"},
+                 "VINGRUPO = 076",
+                 "\rNão foi possível retirar de VINCODIGO o código 038, que marca a lista como "
+                 "gravada.\rA próxima carga tenta gravar de novo as linhas que faltam; até lá a "
+                 "tabela fica sem os códigos 075 e 076, que marcam a lista como gravada.",
+                 true},
+        // Group 038 loses its default code but keeps its group row, and the text says so.
+        Retirada{"GrupoDe038Fica",
+                 {"CREATE TRIGGER TG_RECUSA FOR VINGRUPO ACTIVE BEFORE INSERT OR UPDATE POSITION "
+                  "10 AS BEGIN IF (NEW.VINGRUPO = '076') THEN EXCEPTION E_RECUSA; END",
+                  "CREATE TRIGGER TG_FICA FOR VINGRUPO ACTIVE BEFORE DELETE POSITION 10 AS BEGIN "
+                  "IF (OLD.VINGRUPO = '038') THEN EXCEPTION E_RECUSA; END"},
+                 "VINGRUPO = 076",
+                 "\rNão foi possível retirar de VINGRUPO o código 038, que marca a lista como "
+                 "gravada; já foi retirada a sua linha de VINCODIGO.\rA próxima carga tenta gravar "
+                 "de novo as linhas que faltam; até lá a tabela fica sem os códigos 075 e 076, que "
+                 "marcam a lista como gravada.",
+                 true},
+        // The customer's groups 038 and 075 and code 076/001, which has no group row: the
+        // group 076 the load added is withdrawn with its default code, the customer's code
+        // stays, and the probe runs again.
+        Retirada{
+            "GrupoSemLinhaDoCliente",
+            {"INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES (901, '038', "
+             "'do cliente')",
+             "INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES (902, '075', "
+             "'do cliente')",
+             "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, VINCODIGONOME) "
+             "VALUES (903, '076', '001', 'do cliente')",
+             "CREATE TRIGGER TG_RECUSA FOR VINGRUPO ACTIVE BEFORE INSERT OR UPDATE POSITION "
+             "10 AS BEGIN IF (NEW.VINGRUPO = '010') THEN EXCEPTION E_RECUSA; END"},
+            "VINGRUPO = 010",
+            "\rA próxima carga tenta gravar de novo as linhas que faltam; até lá a tabela fica "
+            "sem o código 076, que marca a lista como gravada.",
+            true,
+            "SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '076' AND VINCODIGO = '000'"},
+        // The same with the customer's default code 076/000: only the group row goes.
+        Retirada{
+            "PadraoSemGrupoDoCliente",
+            {"INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES (901, '038', "
+             "'do cliente')",
+             "INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES (902, '075', "
+             "'do cliente')",
+             "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, VINCODIGONOME) "
+             "VALUES (903, '076', '000', 'do cliente')",
+             "CREATE TRIGGER TG_RECUSA FOR VINGRUPO ACTIVE BEFORE INSERT OR UPDATE POSITION "
+             "10 AS BEGIN IF (NEW.VINGRUPO = '010') THEN EXCEPTION E_RECUSA; END"},
+            "VINGRUPO = 010",
+            "\rA próxima carga tenta gravar de novo as linhas que faltam; até lá a tabela fica "
+            "sem o código 076, que marca a lista como gravada.",
+            true}),
+    cargateste::NomeDoCaso{});
 
 TEST_F(FontesMS, AFailingProbeEndsTheSectionWithItsMessage)
 {

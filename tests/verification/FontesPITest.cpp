@@ -643,8 +643,9 @@ INSTANTIATE_TEST_SUITE_P(FontesPI, FontesPIPurga2018,
                                          Purga{true, true, "101/000 541/001 540/001", "x"}));
 
 // A row the database refuses is left out and named, the other rows are stored, and the box that
-// reports the tables as updated is not shown. A load with a sentinel (the last application
-// group in 2014, 960 in 2018) or none (2019) writes the missing row next time.
+// reports the tables as updated is not shown. A load with a sentinel (960 in 2018) or none
+// (2019) writes the missing row next time; in 2014, guarded by a count of the default codes the
+// load wrote, it stays missing.
 struct RecusaPI
 {
     int ano;
@@ -679,10 +680,10 @@ TEST_P(FontesPIRecusa, LeavesTheRowOutAndTheBranchToRunAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(FontesPI, FontesPIRecusa,
-                         testing::Values( // Group 530 waits for the next load.
-                             RecusaPI{2014, 22, 24, true},
-                             // Group 960 waits for the next load.
-                             RecusaPI{2018, 34 - 1, 21, true}, RecusaPI{2019, 44, 27, true}));
+                         testing::Values(RecusaPI{2014, 22, 25, false},
+                                         // Group 960 waits for the next load.
+                                         RecusaPI{2018, 34 - 1, 21, true},
+                                         RecusaPI{2019, 44, 27, true}));
 
 // The box is judged by the failures of the PI tables alone: a fonte STN save refused before
 // them stays in the error text, and the box still reports the tables the load wrote whole.

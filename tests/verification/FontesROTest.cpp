@@ -254,11 +254,25 @@ TEST_F(FontesRO, OCodigoSondadoDosDetalhesFicaNoSeuLugar)
     v.ATUALIZA_FONTES();
     const QString erros = v.Erros();
     EXPECT_TRUE(erros.startsWith(u("Erro :"))) << erros.toStdString();
-    EXPECT_TRUE(erros.endsWith(u("\rNão foi possível retirar o código 3130, que marca a lista como "
-                                 "gravada: a próxima carga não grava as linhas que faltam.")))
+    // The refused row keeps its name, and the text says what the probe, which finds 3130, makes
+    // of the next load.
+    EXPECT_TRUE(erros.contains(u("\rLinha não gravada: FONRO = 1002"))) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(
+        u("\rNão foi possível retirar de FONRO o código 3130, que marca a lista como gravada."
+          "\rAs próximas cargas não gravam esta lista, porque a tabela FONRO já tem as linhas que "
+          "a marcam como gravada: fica faltando a linha FONRO = 1002, que pode ser incluída à "
+          "mão.")))
         << erros.toStdString();
     EXPECT_FALSE(erros.contains(u("A próxima carga tenta"))) << erros.toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FONRO WHERE FONRO = 3130")), 1);
+
+    // So it is: once both refusals are gone, the next load writes nothing.
+    const std::map<QString, QString> antes = fotografia();
+    executa({"DROP TRIGGER TG_RECUSA", "DROP TRIGGER TG_FICA"});
+    TVerificacoesCadastro& seguinte = entidade("RO", 2025);
+    seguinte.ATUALIZA_FONTES();
+    EXPECT_TRUE(seguinte.Erros().isEmpty()) << seguinte.Erros().toStdString();
+    EXPECT_EQ(fotografia(), antes);
 }
 
 // A code that some record uses survives the purge; one that none uses goes, and comes back as a
