@@ -34,9 +34,6 @@ ErroPastaSaida usoIndevido(const QString& texto, const QString& path)
                           Causa::Uso, 0, path);
 }
 
-// New names tried for a hidden folder before the run gives up: each is taken only by chance.
-constexpr int kTentativasDeNome = 100;
-
 // Far more than any declaration file.
 constexpr qsizetype kTamanhoMaximoArquivo = qsizetype(256) << 20;
 
@@ -101,29 +98,25 @@ void travaNova(const PastaAberta& oculta)
 QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAberta>& oculta)
 {
     try {
-        for (int tentativa = 0; tentativa < kTentativasDeNome; ++tentativa) {
-            const QByteArray nome = nomeNovo(kPrefixoOculta);
-            if (!saida.criaPasta(nome))
-                continue;
-            oculta.emplace(saida.abreDentro(nome));
-            const PastaAberta::Item estado = oculta->estado();
-            if (!estado.soDe(::geteuid()) || estado.identidade != saida.item(nome).identidade)
-                throw ErroPastaSaida(
-                    QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
-                    Causa::Trocado, 0, saida.caminho(nome));
-            try {
-                travaNova(*oculta);
-            } catch (const ErroPastaSaida& erro) {
-                // The folder holds nothing yet: it goes, or the text names it.
-                const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, false);
-                oculta.reset();
-                throw comPastaQueFica(erro, remocao);
-            }
-            return nome;
+        const QByteArray nome = nomeLivre(
+            kPrefixoOculta, [&saida](const QByteArray& livre) { return saida.criaPasta(livre); });
+        if (nome.isEmpty())
+            throw ErroPastaSaida(textoNomesTomados(QString()), Causa::Inesperado, 0, saida.path());
+        oculta.emplace(saida.abreDentro(nome));
+        const PastaAberta::Item estado = oculta->estado();
+        if (!estado.soDe(::geteuid()) || estado.identidade != saida.item(nome).identidade)
+            throw ErroPastaSaida(
+                QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
+                Causa::Trocado, 0, saida.caminho(nome));
+        try {
+            travaNova(*oculta);
+        } catch (const ErroPastaSaida& erro) {
+            // The folder holds nothing yet: it goes, or the text names it.
+            const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, false, {});
+            oculta.reset();
+            throw comPastaQueFica(erro, remocao);
         }
-        throw ErroPastaSaida(
-            QStringLiteral("os %1 nomes novos tentados já estavam tomados").arg(kTentativasDeNome),
-            Causa::Inesperado, 0, saida.path());
+        return nome;
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
@@ -163,6 +156,25 @@ struct ConjuntoArquivosVIZID::Dados
         return lista;
     }
     void gravaDiario(Fase fase) const { DiarioPastaProvisoria{fase, registrados()}.grava(*oculta); }
+    // What the run's record proves disposable in its hidden folder as the run stands: the files
+    // it made (by their identity until the replacement recorded them whole), or the old files
+    // set aside once the set is in place.
+    Descartaveis descartaveis() const
+    {
+        if (!arquivos.empty() && arquivos.front().registrado)
+            return Descartaveis::doConjunto(registrados(), concluida);
+        Descartaveis registro;
+        for (size_t i = 0; i < arquivos.size(); ++i)
+            registro.novos[static_cast<qsizetype>(i)] = {
+                Descartaveis::Arquivo::Prova::Identidade, {arquivos[i].escrito, 0, 0}, {}};
+        for (const qsizetype i : semIdentidade)
+            registro.novos[i] = {Descartaveis::Arquivo::Prova::DoUsuario, {}, {}};
+        return registro;
+    }
+    RemocaoPasta descarta() const
+    {
+        return descartaPasta(saida, *oculta, nomeOculta, false, descartaveis());
+    }
     // Takes back the moves of a replacement that failed (falha), once they are all proven, and
     // raises falha with what was done and what waits where.
     [[noreturn]] void desfaz(const TrocasConjunto& trocas, std::vector<EstadoArquivo>& estados,
@@ -178,6 +190,9 @@ struct ConjuntoArquivosVIZID::Dados
     std::optional<PastaAberta> oculta;
     std::vector<ArquivoDoConjunto> arquivos; // in the order they were asked for
     bool publicado = false;                  // publica() was called
+    bool concluida = false;                  // every file of the set is in place
+    // Files the run made whose identity could not be looked up (the run failed there).
+    std::vector<qsizetype> semIdentidade;
     // Files of the output folder wait in the hidden folder: from the replacement's journal until
     // the replacement completed or was undone.
     bool pendente = false;
@@ -246,9 +261,9 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, ObservaPast
         d.saida.sincroniza();
         d.gravaDiario(Fase::Gravando);
     } catch (const ErroPastaSaida& e) {
-        throw comPastaQueFica(e, descartaPasta(d.saida, *d.oculta, d.nomeOculta, false));
+        throw comPastaQueFica(e, d.descarta());
     } catch (...) {
-        descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
+        d.descarta();
         throw;
     }
 }
@@ -258,7 +273,7 @@ ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
     if (d_->pendente || !d_->oculta || d_->remocao)
         return;
     // It holds nothing the output folder needs: one that stays, the next recovery removes.
-    descartaPasta(d_->saida, *d_->oculta, d_->nomeOculta, false);
+    d_->descarta();
 }
 
 QStringList ConjuntoArquivosVIZID::finais() const
@@ -302,7 +317,7 @@ RemocaoPasta ConjuntoArquivosVIZID::removePasta()
                 .arg(d.oculta->path()),
             d.oculta->path());
     if (!d.remocao)
-        d.remocao = descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
+        d.remocao = d.descarta();
     return *d.remocao;
 }
 
@@ -337,6 +352,8 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
         aberto = d.oculta->criaArquivo(esperando);
         feito = itemDoDescritor(aberto.get(), path, d.saida.observador().get()).identidade;
     } catch (const ErroPastaSaida& e) {
+        if (aberto.valid())
+            d.semIdentidade.push_back(static_cast<qsizetype>(d.arquivos.size()));
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
             e.causa(), e.erro(), final);
@@ -513,6 +530,7 @@ void ConjuntoArquivosVIZID::publica()
     }
     if (!falha) {
         d.pendente = false;
+        d.concluida = true;
         return;
     }
     d.desfaz(trocas, estados, *falha);

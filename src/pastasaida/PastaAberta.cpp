@@ -16,8 +16,6 @@ namespace pasta_saida {
 
 namespace {
 
-// Deeper than any folder the runs make: a tree that goes on is not one of theirs.
-constexpr int kProfundidadeMaxima = 8;
 // What a run makes: changed by its user alone, whatever the umask.
 constexpr mode_t kModoPasta = 0755;
 constexpr mode_t kModoArquivo = 0644;
@@ -430,49 +428,13 @@ void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identi
         falha(QStringLiteral("remover"), nome, r.erro);
 }
 
-void PastaAberta::removeVazia(const QByteArray& nome) const
+void PastaAberta::removePastaVazia(const QByteArray& nome) const
 {
     const RespostaSistema r =
         chamaSistema(observa_.get(), {OperacaoPasta::RemovePasta, caminho(nome)},
                      [&] { return ::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR); });
     if (r.erro != 0 && !(r.erro == ENOENT && r.repetida))
         falha(QStringLiteral("remover"), nome, r.erro);
-}
-
-void PastaAberta::esvazia(dev_t dispositivo, int profundidade) const
-{
-    for (const QByteArray& nome : lista()) {
-        const Item dentro = item(nome);
-        if (dentro.identidade.dispositivo != dispositivo)
-            throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(caminho(nome)),
-                                 Causa::OutroDisco, 0, caminho(nome));
-        if (dentro.tipo != Tipo::Pasta) {
-            removeArquivo(nome, dentro.identidade);
-            continue;
-        }
-        if (profundidade >= kProfundidadeMaxima)
-            throw ErroPastaSaida(
-                QStringLiteral("%1 tem pastas umas dentro das outras demais").arg(caminho(nome)),
-                Causa::Inesperado, 0, caminho(nome));
-        const PastaAberta pasta = abreDentro(nome);
-        if (pasta.estado().identidade != dentro.identidade)
-            throw ErroPastaSaida(
-                QStringLiteral("%1 foi trocada durante a remoção").arg(caminho(nome)),
-                Causa::Trocado, 0, caminho(nome));
-        pasta.esvazia(dispositivo, profundidade + 1);
-        removeVazia(nome);
-    }
-}
-
-void PastaAberta::removePasta(const QByteArray& nome) const
-{
-    const PastaAberta pasta = abreDentro(nome);
-    const Item dentro = pasta.estado();
-    if (dentro.identidade.dispositivo != estado().identidade.dispositivo)
-        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(caminho(nome)),
-                             Causa::OutroDisco, 0, caminho(nome));
-    pasta.esvazia(dentro.identidade.dispositivo, 1);
-    removeVazia(nome);
 }
 
 void PastaAberta::sincroniza() const

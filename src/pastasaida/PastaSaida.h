@@ -137,6 +137,9 @@ struct PastaRecuperada
     // The folder this user may not change that keeps it (a permission to mend, after which a
     // later run removes it); empty when no permission does.
     QString semPermissao;
+    // Its removal met an item no record accounts for (erro names it): it stays until someone
+    // looks at what it holds, and no new run goes in meanwhile.
+    bool conferir = false;
     // This user may give it another name in the output folder.
     bool renomeavel = false;
     // What stopped its recovery (Falhou, or Alheia when it could not be read), or its removal
@@ -240,6 +243,9 @@ struct RemocaoPasta
     // The folder this user may not change that keeps it (a permission to mend, after which a
     // later run removes it); empty when no permission does.
     QString semPermissao;
+    // It holds an item no record accounts for (erro names it), which a later run's recovery
+    // keeps too: it stays until someone looks at what it holds, and no new run goes in meanwhile.
+    bool conferir = false;
     // What the user is told of a folder that stays, or of a removal not on disk, naming it; empty
     // once it was removed and on disk.
     QString texto() const;

@@ -28,19 +28,6 @@ bool alheio(const Item& item, uid_t dono)
     return item.tipo != Tipo::Nenhum && !item.soDe(dono);
 }
 
-// The digest of what the file at nome holds, read through a descriptor that shows the item
-// looked at (none when the name came to hold another item meanwhile).
-QByteArray resumoDe(const PastaAberta& pasta, const QByteArray& nome, const Item& item)
-{
-    const os::UniqueFd fd = pasta.abreArquivo(nome);
-    const QString path = pasta.caminho(nome);
-    if (itemDoDescritor(fd.get(), path, pasta.observador().get()).registro() != item.registro())
-        return QByteArray();
-    const QByteArray conteudo =
-        leArquivo(fd.get(), path, path, item.tamanho + 1, pasta.observador().get());
-    return DiarioPastaProvisoria::resumoDe(conteudo);
-}
-
 using Causa = ErroPastaSaida::Causa;
 
 } // namespace
@@ -92,10 +79,12 @@ bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome
     if (!novo)
         return a.anterior && eORegistrado(item, *a.anterior) &&
                (!conteudo || item.tipo != Tipo::Arquivo || a.resumoAnterior.isEmpty() ||
-                resumoDe(pasta, nome, item) == a.resumoAnterior);
+                DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, item.registro()) ==
+                    a.resumoAnterior);
     if (item.tipo != Tipo::Arquivo || item.registro() != a.novo)
         return false;
-    return !conteudo || resumoDe(pasta, nome, item) == a.resumo;
+    return !conteudo ||
+           DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, item.registro()) == a.resumo;
 }
 
 bool TrocasConjunto::noLugar(qsizetype i) const

@@ -907,7 +907,8 @@ TEST(ProvaPastaSaida, AFilePutAtTheLastNameAfterItsMoveFailsThePublish)
 }
 
 // A file renamed over one of the run's files in its hidden folder, after the run closed it, is
-// not the file the run wrote: the publish fails and nothing moves.
+// not the file the run wrote: the publish fails, nothing moves, and the hidden folder that holds
+// it is kept, named.
 TEST(ProvaPastaSaida, AFileRenamedOverTheRunsOwnIsNotPublished)
 {
     GeracaoSobreAnterior g;
@@ -928,8 +929,17 @@ TEST(ProvaPastaSaida, AFileRenamedOverTheRunsOwnIsNotPublished)
             << e.message();
         EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado);
     }
+    const RemocaoPasta remocao = run.removePasta();
+    EXPECT_FALSE(remocao.removida);
+    EXPECT_TRUE(remocao.texto().contains(
+        QStringLiteral("%1/1.IMPT, que não é mais o arquivo que a geração registrou")
+            .arg(remocao.pasta)))
+        << remocao.texto();
     g.run.reset();
-    EXPECT_EQ(conteudo(g.saida), kAnterior);
+    Conteudo agora = semTrava(conteudo(g.saida));
+    EXPECT_EQ(agora.erase(QFileInfo(remocao.pasta).fileName()), 1u);
+    EXPECT_EQ(agora, kAnterior);
+    EXPECT_EQ(conteudo(remocao.pasta).at(QStringLiteral("1.IMPT")), "novo B");
 }
 
 // A run's "anteriores" that others may change is no folder to set old files aside in, nor to

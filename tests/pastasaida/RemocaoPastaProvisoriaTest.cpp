@@ -514,4 +514,106 @@ TEST(RemocaoPastaProvisoria, ARecoveryNamesTheFolderWhereItStays)
         << r.mensagem();
 }
 
+// A file of the user's written into a hidden folder (or its "anteriores") while the run or the
+// recovery that ends it is held at a step of its end is no item of the run's: the removal keeps
+// the folder and names the file, which survives the removal and every later start, and no new
+// run goes into the output folder until someone looks at it.
+TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
+{
+    enum class Quem { Geracao, Recuperacao };
+    struct Caso
+    {
+        const char* nome;
+        Quem quem;
+        OperacaoPasta parada; // the step held: the rename to be removed, or a move
+        const char* onde;     // where the user's file goes in the hidden folder
+    };
+    const Caso casos[] = {
+        {"run at its rename, hidden folder", Quem::Geracao, OperacaoPasta::Renomeia, ""},
+        {"run at its rename, old files", Quem::Geracao, OperacaoPasta::Renomeia, "anteriores/"},
+        {"run in its replacement, hidden folder", Quem::Geracao, OperacaoPasta::Movido, ""},
+        {"run in its replacement, old files", Quem::Geracao, OperacaoPasta::Movido, "anteriores/"},
+        {"recovery at its rename, hidden folder", Quem::Recuperacao, OperacaoPasta::Renomeia, ""},
+        {"recovery at its rename, old files", Quem::Recuperacao, OperacaoPasta::Renomeia,
+         "anteriores/"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        QString oculta;
+        if (caso.quem == Quem::Recuperacao) {
+            preparaOcultaAntiga(saida, oculta);
+            preparaSubstituicao(oculta, saida);
+        } else {
+            preparaAnterior(saida, kAnterior);
+        }
+        bool escrito = false;
+        // The user's file, written once the held step comes.
+        const auto escreve = [&](const QString& pasta) {
+            if (escrito || pasta.isEmpty())
+                return;
+            escrito = true;
+            grava(pasta + QLatin1Char('/') + QLatin1String(caso.onde) + QStringLiteral("meu.txt"),
+                  "do usuário");
+        };
+        const auto observa = [&](const QString& pasta) {
+            return [&, pasta](const PassoPasta& p) {
+                const bool descarte = p.item.contains(QStringLiteral("/.vizid-descarte-"));
+                if (p.operacao == caso.parada &&
+                    (p.operacao == OperacaoPasta::Movido ? p.item.contains("/anteriores/")
+                                                         : descarte))
+                    escreve(pasta);
+                return 0;
+            };
+        };
+        QString ficou; // where the hidden folder stays
+        QString texto; // what the user is told of it
+        if (caso.quem == Quem::Geracao) {
+            QString pasta;
+            ConjuntoArquivosVIZID conjunto(saida,
+                                           [&](const PassoPasta& p) { return observa(pasta)(p); });
+            pasta = conjunto.pasta();
+            ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+            const RemocaoPasta r = conjunto.removePasta();
+            EXPECT_FALSE(r.removida);
+            EXPECT_TRUE(r.conferir);
+            ficou = r.pasta;
+            texto = r.texto();
+        } else {
+            const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, observa(oculta));
+            ASSERT_EQ(r.pastas.size(), 1u);
+            EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Concluida);
+            EXPECT_FALSE(r.pastas[0].removida);
+            EXPECT_TRUE(r.falhou()) << r.mensagem();
+            ficou = saida + QLatin1Char('/') + QFile::decodeName(r.pastas[0].nome);
+            texto = r.mensagem() + QLatin1Char('\n') + r.recusa();
+        }
+        ASSERT_TRUE(escrito);
+        const QString meu =
+            ficou + QLatin1Char('/') + QLatin1String(caso.onde) + QStringLiteral("meu.txt");
+        EXPECT_TRUE(texto.contains(QStringLiteral("a pasta provisória tem %1, que nenhuma geração "
+                                                  "põe nela")
+                                       .arg(meu)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("até que alguém confira o que ela guarda")))
+            << texto.toStdString();
+        // The set is in place, the user's file where it was put, and the next start keeps it.
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_EQ(conteudo(ficou).count(QStringLiteral("meu.txt")) +
+                          conteudo(ficou + QStringLiteral("/anteriores"))
+                              .count(QStringLiteral("meu.txt")),
+                      1u);
+            QFile arquivo(meu);
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
+            EXPECT_EQ(arquivo.readAll(), "do usuário");
+            Conteudo agora = semTrava(conteudo(saida));
+            agora.erase(QFileInfo(ficou).fileName());
+            EXPECT_EQ(agora, kNovo);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+        }
+    }
+}
+
 } // namespace
