@@ -572,27 +572,49 @@ QString situacao(const TrocasConjunto& trocas, const std::vector<EstadoArquivo>&
 
 } // namespace
 
+namespace {
+
+// A proof that failed on the system (a disk error, an interruption past the tries) rather than on
+// an item changed or a permission refused: a later look may succeed.
+bool doSistema(const ErroPastaSaida& e)
+{
+    return e.causa() == Causa::Sistema && e.erro() != EACCES && e.erro() != EPERM &&
+           e.erro() != EROFS;
+}
+
+} // namespace
+
 QString ConjuntoArquivosVIZID::Dados::proximaRecuperacao(const TrocasConjunto& trocas) const
 {
-    const std::optional<Fase> fase = DiarioPastaProvisoria::faseGravada(*oculta);
     bool completa = false, restaura = false;
+    // The first proof that failed on the system: the folder could not be checked now.
+    std::optional<ErroPastaSaida> semConferir;
+    const auto falhou = [&semConferir](const ErroPastaSaida& e) {
+        if (!semConferir && doSistema(e))
+            semConferir = e;
+    };
     try {
+        const std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::le(*oculta);
+        const std::optional<Fase> fase = diario ? std::optional(diario->fase) : std::nullopt;
         const std::vector<EstadoArquivo> estados = trocas.estados();
         if (fase == Fase::Substituindo) {
             try {
                 trocas.prova(estados, EstadoArquivo::NoLugar);
                 completa = true;
-            } catch (const ErroPastaSaida&) {
+            } catch (const ErroPastaSaida& e) {
+                falhou(e);
             }
         }
         if (fase == Fase::Substituindo || fase == Fase::Desfazendo) {
             try {
                 trocas.prova(estados, EstadoArquivo::Esperando);
-                restaura = fase == Fase::Desfazendo || podeGravar(*oculta);
-            } catch (const ErroPastaSaida&) {
+                restaura = fase == Fase::Desfazendo || oculta->gravavel();
+            } catch (const ErroPastaSaida& e) {
+                falhou(e);
             }
         }
-    } catch (const ErroPastaSaida&) {
+    } catch (const ErroPastaSaida& e) {
+        falhou(e);
     }
     if (completa)
         return QStringLiteral("os arquivos desta geração aguardam na pasta %1, e a próxima geração "
@@ -604,6 +626,12 @@ QString ConjuntoArquivosVIZID::Dados::proximaRecuperacao(const TrocasConjunto& t
         return QStringLiteral("os arquivos anteriores aguardam na pasta %1 e voltam na próxima "
                               "geração nesta pasta, ou na próxima abertura do programa.")
             .arg(oculta->path());
+    if (semConferir)
+        return QStringLiteral("os arquivos que não voltaram aguardam na pasta %1, que foi mantida "
+                              "como está e não pôde ser conferida agora (%2): a próxima geração "
+                              "nesta pasta, ou a próxima abertura do programa, tenta de novo "
+                              "recuperá-la.")
+            .arg(oculta->path(), semConferir->message());
     return QStringLiteral("os arquivos que não voltaram aguardam na pasta %1, que foi mantida como "
                           "está: ela impede novas gerações nesta pasta até que alguém confira o "
                           "que ela guarda e desfaça o que impede a sua recuperação.")

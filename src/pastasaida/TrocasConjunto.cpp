@@ -63,11 +63,6 @@ const PastaAberta* TrocasConjunto::anteriores(bool cria) const
     return &*anteriores_;
 }
 
-bool podeGravar(const PastaAberta& pasta)
-{
-    return pasta.gravavel();
-}
-
 bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome, qsizetype i,
                                 bool novo) const
 {
@@ -247,7 +242,7 @@ void TrocasConjunto::prova(const std::vector<EstadoArquivo>& estados, EstadoArqu
                         QStringLiteral("este usuário não pode tirar %1 da pasta %2")
                             .arg(p.de->caminho(p.nomeDe), p.de->path()),
                         Causa::Sistema, EACCES, p.de->caminho(p.nomeDe));
-                if (!podeGravar(entra))
+                if (!entra.gravavel())
                     throw ErroPastaSaida(
                         QStringLiteral("este usuário não pode pôr itens na pasta %1")
                             .arg(entra.path()),

@@ -22,9 +22,6 @@ enum class EstadoArquivo {
     NoLugar,   // the new file at its name, the old one (if any) in "anteriores"
 };
 
-// Whether this user may add and remove names in the open folder.
-bool podeGravar(const PastaAberta& pasta);
-
 // The moves of one set between a hidden folder and the output folder, each on an item proven to
 // be the one the journal records (by its identity, size, time and, for the run's files, the
 // digest of their content), every one relative to the open folders and never replacing a name

@@ -1059,6 +1059,73 @@ TEST(ProvaPastaSaida, AFolderThisUserMayNotChangeIsToldWhatToMend)
     EXPECT_EQ(r.texto, "ok");
 }
 
+// A replacement stopped where its undo cannot be proven: when the system failed the proof (a
+// disk error, an interruption every time), the run says the hidden folder could not be checked
+// now and that the next start tries again, and the next start does; when an item changed, the
+// folder refuses new runs until someone looks at it, and the next start keeps refusing.
+TEST(ProvaPastaSaida, AProofTheSystemFailedIsTriedAgainAChangedItemWaitsForSomeone)
+{
+    struct Caso
+    {
+        const char* nome;
+        int erro;    // answered to every look-up once A is set aside (none: an item changes)
+        bool mudado; // the old A set aside is edited then, and C cannot be set aside
+        bool tentaDeNovo;
+    };
+    const Caso casos[] = {
+        {"disk error", EIO, false, true},
+        {"interrupted every time", EINTR, false, true},
+        {"old file changed", 0, true, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        bool falhando = false;
+        QString erro;
+        {
+            QString pasta;
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+                if (p.operacao == OperacaoPasta::Movido && !falhando) {
+                    falhando = true;
+                    if (caso.mudado)
+                        grava(pasta + QStringLiteral("/anteriores/0"), "mudado pelo usuário");
+                    return 0;
+                }
+                if (caso.mudado)
+                    return falhaAoPorCAParte(p);
+                return falhando && p.operacao == OperacaoPasta::Consulta ? caso.erro : 0;
+            });
+            pasta = conjunto.pasta();
+            erro = gravaEPublica(conjunto, saida);
+            falhando = false;
+            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro.toStdString();
+        }
+        const QString agora = QStringLiteral("não pôde ser conferida agora (");
+        const QString alguem = QStringLiteral("ela impede novas gerações nesta pasta até que "
+                                              "alguém confira o que ela guarda");
+        EXPECT_EQ(erro.contains(agora), caso.tentaDeNovo) << erro.toStdString();
+        EXPECT_EQ(erro.contains(alguem), !caso.tentaDeNovo) << erro.toStdString();
+        if (caso.tentaDeNovo) {
+            EXPECT_TRUE(erro.contains(QStringLiteral("a próxima geração nesta pasta, ou a próxima "
+                                                     "abertura do programa, tenta de novo "
+                                                     "recuperá-la.")))
+                << erro.toStdString();
+        }
+        // What the text said of the next start comes true.
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        ASSERT_EQ(depois.pastas.size(), 1u) << depois.mensagem().toStdString();
+        EXPECT_EQ(depois.falhou(), !caso.tentaDeNovo) << depois.mensagem().toStdString();
+        if (caso.tentaDeNovo) {
+            EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Concluida);
+            EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
+        } else {
+            EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Falhou);
+        }
+    }
+}
+
 } // namespace
 
 // A name the undo would take, taken meanwhile (an item put where A waited before its move): the
