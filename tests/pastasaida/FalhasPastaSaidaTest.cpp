@@ -5,6 +5,7 @@
 
 #include "pastasaida/PastaSaida.h"
 #include "pastasaida/PastaSaidaFixture.h"
+#include "platform/os/Interrompida.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
 
@@ -261,6 +262,55 @@ TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideBringsItBack)
         EXPECT_TRUE(respondido);
         EXPECT_EQ(falhou.isEmpty(), erro == EINTR) << falhou;
         EXPECT_EQ(semTrava(conteudo(saida)), erro == EINTR ? kNovo : kAnterior) << falhou;
+    }
+}
+
+// The read of an old file's content before the replacement (its open, or a read) fails on the
+// system: no old file is recorded unproven, the run fails naming the file and the cause before it
+// moves anything, and the previous set stays. Only a file this user may not read (EACCES) is
+// recorded by its identity, size and time alone.
+TEST(FalhasPastaSaida, AnOldFileThatCannotBeReadNowFailsTheRunBeforeItMoves)
+{
+    struct Caso
+    {
+        OperacaoPasta operacao;
+        int erro;
+        int vezes; // answered to that many calls in a row
+    };
+    const Caso casos[] = {
+        {OperacaoPasta::AbreArquivo, EIO, 1},
+        {OperacaoPasta::AbreArquivo, EMFILE, 1},
+        {OperacaoPasta::AbreArquivo, EINTR, os::kTentativasInterrompida},
+        {OperacaoPasta::Le, EIO, 1},
+        {OperacaoPasta::Le, EINTR, os::kTentativasInterrompida},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(nomeDa(caso.operacao)) + ", " +
+                     textoErro(caso.erro).toStdString());
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString velho = saida + QStringLiteral("/C.IMPT");
+        int respondidos = 0;
+        QString falhou;
+        {
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+                if (respondidos == caso.vezes || passo.operacao != caso.operacao ||
+                    passo.item != velho)
+                    return 0;
+                ++respondidos;
+                return caso.erro;
+            });
+            falhou = gravaEPublica(conjunto, saida);
+            EXPECT_FALSE(conjunto.anterioresPendentes()) << falhou;
+            EXPECT_TRUE(conjunto.removePasta().removida);
+        }
+        EXPECT_EQ(respondidos, caso.vezes);
+        EXPECT_TRUE(falhou.startsWith(
+            QStringLiteral("Não foi possível substituir o arquivo %1: ").arg(velho)))
+            << falhou;
+        EXPECT_TRUE(falhou.contains(textoErro(caso.erro))) << falhou;
+        EXPECT_EQ(semTrava(conteudo(saida)), kAnterior) << falhou;
     }
 }
 

@@ -666,6 +666,8 @@ TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
             EXPECT_FALSE(uso([&] { run.criaArquivo(g.saida + nome); }).isEmpty()) << nome;
         EXPECT_FALSE(
             uso([&] { run.criaArquivo(g.dir.filePath(QStringLiteral("fora/A.IMPT"))); }).isEmpty());
+        // Every file of the set is asked, not only the first.
+        grava(run, g.saida + QStringLiteral("/C.IMPT"), "novo C");
         ArquivoNovo a = run.criaArquivo(g.saida + QStringLiteral("/A.IMPT"));
         EXPECT_TRUE(uso([&] {
                         run.criaArquivo(g.saida + QStringLiteral("/A.IMPT"));
@@ -675,6 +677,7 @@ TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
         EXPECT_TRUE(uso([&] { run.publica(); }).contains(QStringLiteral("não foi fechado")));
         EXPECT_EQ(semTrava(conteudo(g.saida)).count(QStringLiteral("A.IMPT")), 1u);
         EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("A.IMPT")), "velho A");
+        EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("C.IMPT")), "velho C");
     }
     {
         GeracaoSobreAnterior g;
