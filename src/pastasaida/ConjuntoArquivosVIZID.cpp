@@ -34,9 +34,6 @@ ErroPastaSaida usoIndevido(const QString& texto, const QString& path)
                           Causa::Uso, 0, path);
 }
 
-// Far more than any declaration file.
-constexpr qsizetype kTamanhoMaximoArquivo = qsizetype(256) << 20;
-
 QString textoSemTrava(const QString& saida, const QString& causa)
 {
     return QStringLiteral("Não foi possível reservar a pasta de saída %1 para a geração: %2")
@@ -128,16 +125,22 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
 // One file of the run's set, from its making to the replacement.
 struct ArquivoDoConjunto
 {
-    QString final;                 // its final path
-    QByteArray nome;               // its name in the output folder
-    Identidade escrito;            // as the run made it
-    std::shared_ptr<bool> fechado; // synced and closed, seen by its ArquivoNovo
+    QString final;                                 // its final path
+    QByteArray nome;                               // its name in the output folder
+    Identidade feito;                              // as the run made it
+    std::shared_ptr<ArquivoNovo::Escrito> escrito; // seen by its ArquivoNovo
     // As the replacement's journal records it: set for every file at once, before the journal.
     std::optional<DiarioPastaProvisoria::Arquivo> registrado;
-    std::optional<QByteArray> conteudo; // what it holds, read before the replacement
 };
 
 } // namespace
+
+struct ArquivoNovo::Escrito
+{
+    QByteArray conteudo;  // every byte written, in order
+    bool fechado = false; // synced and closed
+    Registro registro;    // as it stood once closed
+};
 
 struct ConjuntoArquivosVIZID::Dados
 {
@@ -166,7 +169,7 @@ struct ConjuntoArquivosVIZID::Dados
         Descartaveis registro;
         for (size_t i = 0; i < arquivos.size(); ++i)
             registro.novos[static_cast<qsizetype>(i)] = {
-                Descartaveis::Arquivo::Prova::Identidade, {arquivos[i].escrito, 0, 0}, {}};
+                Descartaveis::Arquivo::Prova::Identidade, {arquivos[i].feito, 0, 0}, {}};
         for (const qsizetype i : semIdentidade)
             registro.novos[i] = {Descartaveis::Arquivo::Prova::DoUsuario, {}, {}};
         return registro;
@@ -200,9 +203,10 @@ struct ConjuntoArquivosVIZID::Dados
 };
 
 ArquivoNovo::ArquivoNovo(os::UniqueFd fd, QString path, QString final,
-                         std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<bool> fechado)
+                         std::shared_ptr<const ObservaPasta> observa,
+                         std::shared_ptr<Escrito> escrito)
     : fd_(std::move(fd)), path_(std::move(path)), final_(std::move(final)),
-      observa_(std::move(observa)), fechado_(std::move(fechado))
+      observa_(std::move(observa)), escrito_(std::move(escrito))
 {
 }
 
@@ -217,6 +221,8 @@ void ArquivoNovo::escreve(const QByteArray& bytes)
                           final_);
     try {
         gravaTudo(fd_.get(), bytes, path_, final_, observa_.get());
+        if (escrito_)
+            escrito_->conteudo += bytes;
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
@@ -229,9 +235,13 @@ void ArquivoNovo::fecha()
     if (!fd_.valid())
         return;
     try {
+        // Its content does not change by the sync: as it stands now it is recorded.
+        const Registro registro = itemDoDescritor(fd_.get(), path_, observa_.get()).registro();
         sincronizaEFecha(fd_.release(), path_, final_, observa_.get());
-        if (fechado_)
-            *fechado_ = true;
+        if (escrito_) {
+            escrito_->registro = registro;
+            escrito_->fechado = true;
+        }
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
@@ -293,8 +303,8 @@ QList<QByteArray> ConjuntoArquivosVIZID::conteudos() const
 {
     QList<QByteArray> conteudos;
     for (const ArquivoDoConjunto& a : d_->arquivos)
-        if (a.conteudo)
-            conteudos << *a.conteudo;
+        if (a.registrado)
+            conteudos << a.escrito->conteudo;
     return conteudos;
 }
 
@@ -358,9 +368,9 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
             e.causa(), e.erro(), final);
     }
-    d.arquivos.push_back({final, nome, feito, std::make_shared<bool>(false), {}, {}});
+    d.arquivos.push_back({final, nome, feito, std::make_shared<ArquivoNovo::Escrito>(), {}});
     return ArquivoNovo(std::move(aberto), path, final, d.saida.observador(),
-                       d.arquivos.back().fechado);
+                       d.arquivos.back().escrito);
 }
 
 void ConjuntoArquivosVIZID::publica()
@@ -375,7 +385,7 @@ void ConjuntoArquivosVIZID::publica()
                           d.saida.path());
     d.publicado = true;
     for (const ArquivoDoConjunto& a : d.arquivos)
-        if (!*a.fechado)
+        if (!a.escrito->fechado)
             throw usoIndevido(QStringLiteral("o arquivo %1 não foi fechado antes da substituição "
                                              "(o seu conteúdo não foi gravado no disco)")
                                   .arg(a.final),
@@ -388,29 +398,36 @@ void ConjuntoArquivosVIZID::publica()
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(finalDe(i), causa),
             e.causa(), e.erro(), e.path());
     };
-    // A file of the set is the one the run made (and put on disk through the descriptor that
-    // wrote it), every one of them; what it holds is read from it now, for the listing of the
-    // files written, which no name given to another item later can change, and for its digest.
-    // Each is recorded as the open file shows it once on disk: a later change of its content
-    // shows.
+    // A file of the set is the one the run made, as it stood once the run closed it (put on
+    // disk through the descriptor that wrote it), every one of them: what it holds is what the
+    // run wrote, for the listing of the files written, which no name given to another item later
+    // can change, and for its digest. A later change of its content shows.
     QList<DiarioPastaProvisoria::Arquivo> arquivos;
     for (qsizetype i = 0; i < static_cast<qsizetype>(d.arquivos.size()); ++i) {
-        ArquivoDoConjunto& a = d.arquivos[static_cast<size_t>(i)];
-        Registro registro;
+        const ArquivoDoConjunto& a = d.arquivos[static_cast<size_t>(i)];
+        const QString path = d.oculta->caminho(nomeEsperando(i));
         try {
-            os::UniqueFd lido = d.oculta->abreArquivo(nomeEsperando(i));
-            const QString path = d.oculta->caminho(nomeEsperando(i));
-            registro = itemDoDescritor(lido.get(), path, d.saida.observador().get()).registro();
-            if (registro.identidade != a.escrito)
+            const PastaAberta::Item item = d.oculta->item(nomeEsperando(i));
+            if (item.tipo == Tipo::Nenhum)
+                falhaDoSistema(QStringLiteral("ler"), path, ENOENT);
+            if (item.tipo == Tipo::Link)
+                throw ErroPastaSaida(
+                    QStringLiteral("%1 é um link simbólico, não um arquivo").arg(path),
+                    Causa::Inesperado, 0, path);
+            if (item.tipo != Tipo::Arquivo)
+                throw ErroPastaSaida(QStringLiteral("%1 não é um arquivo").arg(path),
+                                     Causa::Inesperado, 0, path);
+            if (item.registro() != a.escrito->registro)
                 throw ErroPastaSaida(QStringLiteral("o arquivo foi trocado na pasta provisória"),
-                                     Causa::Trocado, 0, d.oculta->caminho(nomeEsperando(i)));
-            a.conteudo = leArquivo(lido.get(), path, a.final, kTamanhoMaximoArquivo,
-                                   d.saida.observador().get());
+                                     Causa::Trocado, 0, path);
         } catch (const ErroPastaSaida& e) {
             throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e);
         }
-        arquivos.push_back(
-            {a.nome, registro, std::nullopt, DiarioPastaProvisoria::resumoDe(*a.conteudo), {}});
+        arquivos.push_back({a.nome,
+                            a.escrito->registro,
+                            std::nullopt,
+                            DiarioPastaProvisoria::resumoDe(a.escrito->conteudo),
+                            {}});
     }
     // Whether the folder the run works in is still the one the user named; throws what is wrong.
     const auto confereSaida = [&d]() {
@@ -448,11 +465,8 @@ void ConjuntoArquivosVIZID::publica()
         // changed; another user's file this user may not read is proven by its record alone.
         if (item.tipo == Tipo::Arquivo) {
             try {
-                const os::UniqueFd lido = d.saida.abreArquivo(arquivos[i].nome);
-                const ObservaPasta* observa = d.saida.observador().get();
-                if (itemDoDescritor(lido.get(), finalDe(i), observa).registro() == item.registro())
-                    arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDe(
-                        leArquivo(lido.get(), finalDe(i), finalDe(i), item.tamanho + 1, observa));
+                arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDoArquivo(
+                    d.saida, arquivos[i].nome, item.registro());
             } catch (const ErroPastaSaida& e) {
                 if (e.erro() != EACCES)
                     throw ErroPastaSaida(QStringLiteral("Não foi possível substituir o arquivo "
@@ -468,7 +482,8 @@ void ConjuntoArquivosVIZID::publica()
         d.arquivos[static_cast<size_t>(i)].registrado = arquivos[i];
     d.gravaDiario(Fase::Substituindo);
     d.pendente = true;
-    const TrocasConjunto trocas(d.saida, *d.oculta, arquivos);
+    // Every file was recorded just now, its digest from what the run wrote or read.
+    const TrocasConjunto trocas(d.saida, *d.oculta, arquivos, ::geteuid(), true);
     std::vector<EstadoArquivo> estados(static_cast<size_t>(arquivos.size()),
                                        EstadoArquivo::Esperando);
     // The first failure, its cause kept; what follows is added to its text.

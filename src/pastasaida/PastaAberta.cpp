@@ -480,19 +480,21 @@ QString nomeDoUsuario(uid_t uid)
 QByteArray leArquivo(int fd, const QString& path, const QString& nome, qsizetype maximo,
                      const ObservaPasta* observa)
 {
+    // A declaration file is read in a call or two.
+    constexpr qsizetype kBloco = qsizetype(1) << 16;
     QByteArray conteudo;
-    char bloco[4096];
     while (conteudo.size() < maximo) {
+        const qsizetype lido = conteudo.size();
+        const qsizetype pedido = std::min(kBloco, maximo - lido);
+        conteudo.resize(lido + pedido);
         const RespostaSistema r = chamaSistema(observa, {OperacaoPasta::Le, path}, [&] {
-            return ::read(
-                fd, bloco,
-                static_cast<size_t>(std::min<qsizetype>(sizeof bloco, maximo - conteudo.size())));
+            return ::read(fd, conteudo.data() + lido, static_cast<size_t>(pedido));
         });
         if (r.erro != 0)
             falhaDoSistema(QStringLiteral("ler"), nome, r.erro);
+        conteudo.resize(lido + r.valor);
         if (r.valor == 0)
             return conteudo;
-        conteudo.append(bloco, r.valor);
     }
     return conteudo;
 }

@@ -270,15 +270,18 @@ public:
     const QString& path() const { return path_; }
     const QString& final() const { return final_; }
 
+    // What was written to it and how it stood once closed, seen by the run.
+    struct Escrito;
+
 private:
     friend class ConjuntoArquivosVIZID;
     ArquivoNovo(os::UniqueFd fd, QString path, QString final,
-                std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<bool> fechado);
+                std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<Escrito> escrito);
     os::UniqueFd fd_;
     QString path_;
     QString final_;
     std::shared_ptr<const ObservaPasta> observa_;
-    std::shared_ptr<bool> fechado_; // synced and closed, seen by the run
+    std::shared_ptr<Escrito> escrito_;
 };
 
 // The files of one run (see the table above). While the run lives it holds the output folder's
@@ -315,8 +318,9 @@ public:
     // When one cannot be moved, or the output folder was removed or replaced meanwhile, the ones
     // already moved are taken back and the old files restored before the error is raised.
     void publica();
-    // What each file of the set holds, in finais() order, read from the run's own file before
-    // the replacement (not through its name, which someone may give to another item later).
+    // What each file of the set holds, in finais() order, once publica() found it as the run
+    // closed it: what the run wrote (not read through its name, which someone may give to
+    // another item later).
     QList<QByteArray> conteudos() const;
     // A failed replacement whose undo stopped halfway, or could not begin: the files wait in the
     // hidden folder for the next recovery.

@@ -33,9 +33,30 @@ using Causa = ErroPastaSaida::Causa;
 } // namespace
 
 TrocasConjunto::TrocasConjunto(const PastaAberta& saida, const PastaAberta& oculta,
-                               QList<DiarioPastaProvisoria::Arquivo> arquivos, uid_t dono)
+                               QList<DiarioPastaProvisoria::Arquivo> arquivos, uid_t dono,
+                               bool resumosLidos)
     : saida_(saida), oculta_(oculta), arquivos_(std::move(arquivos)), dono_(dono)
 {
+    if (!resumosLidos)
+        return;
+    for (const DiarioPastaProvisoria::Arquivo& a : arquivos_) {
+        resumos_[chave(a.novo)] = a.resumo;
+        if (a.anterior && !a.resumoAnterior.isEmpty())
+            resumos_[chave(*a.anterior)] = a.resumoAnterior;
+    }
+}
+
+QByteArray TrocasConjunto::resumo(const PastaAberta& pasta, const QByteArray& nome,
+                                  const Item& item) const
+{
+    const Chave k = chave(item.registro());
+    if (const auto lido = resumos_.find(k); lido != resumos_.end())
+        return lido->second;
+    const QByteArray r = DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, item.registro());
+    // A name that came to hold another item meanwhile is read again when looked at again.
+    if (!r.isEmpty())
+        resumos_[k] = r;
+    return r;
 }
 
 const PastaAberta* TrocasConjunto::anteriores(bool cria) const
@@ -74,12 +95,10 @@ bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome
     if (!novo)
         return a.anterior && eORegistrado(item, *a.anterior) &&
                (!conteudo || item.tipo != Tipo::Arquivo || a.resumoAnterior.isEmpty() ||
-                DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, item.registro()) ==
-                    a.resumoAnterior);
+                resumo(pasta, nome, item) == a.resumoAnterior);
     if (item.tipo != Tipo::Arquivo || item.registro() != a.novo)
         return false;
-    return !conteudo ||
-           DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, item.registro()) == a.resumo;
+    return !conteudo || resumo(pasta, nome, item) == a.resumo;
 }
 
 bool TrocasConjunto::noLugar(qsizetype i) const

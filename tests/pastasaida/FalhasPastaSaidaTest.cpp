@@ -234,34 +234,43 @@ Achado casoDaRecuperacao(const QString& saida, ObservaPasta observa, Falha falha
     return achado.empty() ? achado : achado + "told: " + texto.toStdString();
 }
 
-// The open of an old file just set aside ("anteriores/2", C's) answered once with a failure while
-// replacing: an interruption is made again and the run succeeds; any other failure fails the run,
-// whose undo brings every old file back, C's included, before its hidden folder goes: the folder
-// holds the previous set, as "nothing was replaced" says.
-TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideBringsItBack)
+// The open of an old file set aside ("anteriores/2", C's) answered once with a failure while a
+// recovery proves it (the run itself reads it only once, before it sets it aside): an
+// interruption is made again and the recovery completes the set; any other failure moves
+// nothing, tells the cause, and the next start completes the set.
+TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideMovesNothing)
 {
     for (const int erro : {EINTR, EIO, EMFILE}) {
         SCOPED_TRACE(textoErro(erro).toStdString());
         QTemporaryDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
+        // Killed once C's old file is set aside, before C's new file is in place.
+        EXPECT_EXIT(rodaEMorre(saida, 4), testing::ExitedWithCode(9), "");
+        const Conteudo antes = conteudo(saida);
         bool respondido = false;
-        QString falhou;
-        {
-            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
-                if (respondido || passo.operacao != OperacaoPasta::AbreArquivo ||
-                    !passo.item.endsWith(QStringLiteral("/anteriores/2")))
-                    return 0;
-                respondido = true;
-                return erro;
-            });
-            falhou = gravaEPublica(conjunto, saida);
-            EXPECT_FALSE(conjunto.anterioresPendentes()) << falhou;
-            EXPECT_TRUE(conjunto.removePasta().removida);
-        }
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, [&](const PassoPasta& passo) {
+            if (respondido || passo.operacao != OperacaoPasta::AbreArquivo ||
+                !passo.item.endsWith(QStringLiteral("/anteriores/2")))
+                return 0;
+            respondido = true;
+            return erro;
+        });
         EXPECT_TRUE(respondido);
-        EXPECT_EQ(falhou.isEmpty(), erro == EINTR) << falhou;
-        EXPECT_EQ(semTrava(conteudo(saida)), erro == EINTR ? kNovo : kAnterior) << falhou;
+        ASSERT_EQ(r.pastas.size(), 1u);
+        if (erro == EINTR) {
+            EXPECT_EQ(r.pastas[0].desfecho, PastaRecuperada::Desfecho::Concluida) << r.mensagem();
+        } else {
+            EXPECT_TRUE(r.falhou());
+            EXPECT_TRUE(r.pastas[0].movidos.isEmpty()) << r.mensagem();
+            EXPECT_TRUE(r.mensagem().contains(textoErro(erro))) << r.mensagem();
+            EXPECT_EQ(semTrava(conteudo(saida)), semTrava(antes));
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            ASSERT_EQ(depois.pastas.size(), 1u);
+            EXPECT_EQ(depois.pastas[0].desfecho, PastaRecuperada::Desfecho::Concluida)
+                << depois.mensagem();
+        }
+        EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
     }
 }
 
