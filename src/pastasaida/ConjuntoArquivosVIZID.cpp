@@ -308,7 +308,7 @@ QList<QByteArray> ConjuntoArquivosVIZID::conteudos() const
     return conteudos;
 }
 
-bool ConjuntoArquivosVIZID::anterioresPendentes() const
+bool ConjuntoArquivosVIZID::novosAguardando() const
 {
     return d_->pendente;
 }
@@ -556,7 +556,7 @@ namespace {
 // "o arquivo X" or "os arquivos X, Y".
 QString arquivosTexto(const QStringList& caminhos, const QString& um, const QString& varios)
 {
-    return (caminhos.size() == 1 ? um : varios).arg(caminhos.join(QStringLiteral(", ")));
+    return umOuVarios(caminhos.size(), um, varios).arg(caminhos.join(QStringLiteral(", ")));
 }
 
 // Where the set stands after the moves that were made: the new files at their names, the old

@@ -166,9 +166,7 @@ PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
                 throw ErroPastaSaida(
                     QStringLiteral("%1 foi trocada durante a remoção").arg(aParte.path()),
                     Causa::Trocado, 0, aParte.path());
-            if (estado.identidade.dispositivo != oculta.estado().identidade.dispositivo)
-                throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(aParte.path()),
-                                     Causa::OutroDisco, 0, aParte.path());
+            oculta.confereNoDisco(estado, aParte.path());
             for (const QByteArray& anterior : aParte.lista()) {
                 const std::optional<qsizetype> i = numeroAnterior(anterior);
                 if (!i)
@@ -232,13 +230,12 @@ void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteAr
     }
     // Opened again by the name it goes at, the items are named where they are.
     const PastaAberta pasta = saida.abreDentro(atual);
-    if (pasta.estado().identidade != identidade)
+    const PastaAberta::Item estado = pasta.estado();
+    if (estado.identidade != identidade)
         throw ErroPastaSaida(
             QStringLiteral("%1 foi trocada antes de ser removida").arg(saida.caminho(atual)),
             Causa::Trocado, 0, saida.caminho(atual));
-    if (identidade.dispositivo != saida.estado().identidade.dispositivo)
-        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(saida.caminho(atual)),
-                             Causa::OutroDisco, 0, saida.caminho(atual));
+    saida.confereNoDisco(estado, saida.caminho(atual));
     const auto confere = [&] {
         try {
             return planeja(pasta, registro);

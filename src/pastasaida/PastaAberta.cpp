@@ -278,6 +278,13 @@ bool PastaAberta::aindaEm(const QString& path) const
     return estado().identidade == Identidade{atual.st_dev, atual.st_ino};
 }
 
+void PastaAberta::confereNoDisco(const Item& dentro, const QString& path) const
+{
+    if (dentro.identidade.dispositivo != estado().identidade.dispositivo)
+        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(path), Causa::OutroDisco,
+                             0, path);
+}
+
 bool PastaAberta::podeRemover(const Item& item) const
 {
     const Item pasta = estado();

@@ -92,6 +92,9 @@ public:
     bool gravavel() const;
     // Whether the folder at path is still this one (false when nothing has the path any more).
     bool aindaEm(const QString& path) const;
+    // Throws OutroDisco unless the item at path, as looked at (dentro), is on this folder's disk:
+    // a disk mounted inside is never the runs'.
+    void confereNoDisco(const Item& dentro, const QString& path) const;
 
     // Makes a folder that only this user may change, whatever the umask; false when the name is
     // taken.

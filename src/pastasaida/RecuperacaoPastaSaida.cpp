@@ -180,7 +180,7 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
             anteriores = oculta.abreDentro(nome).lista().size();
     }
     const auto arquivos = [](qsizetype n) {
-        return n == 1 ? QStringLiteral("1 arquivo") : QStringLiteral("%1 arquivos").arg(n);
+        return umOuVarios(n, QStringLiteral("%1 arquivo"), QStringLiteral("%1 arquivos")).arg(n);
     };
     QString texto = QStringLiteral("o seu diário é de uma versão anterior do programa, que esta "
                                    "não recupera; ela guarda %1 novos que não tomaram o seu lugar")

@@ -31,7 +31,7 @@ QString nomeDe(const PastaRecuperada& p)
 // "1 arquivo", "3 arquivos" (with its article: "o 1 arquivo", "os 3 arquivos").
 QString arquivos(int n)
 {
-    return n == 1 ? QStringLiteral("o 1 arquivo") : QStringLiteral("os %1 arquivos").arg(n);
+    return umOuVarios(n, QStringLiteral("o %1 arquivo"), QStringLiteral("os %1 arquivos")).arg(n);
 }
 
 // What a hidden folder that may still move files holds, from where its run stopped and whether

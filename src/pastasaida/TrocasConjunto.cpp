@@ -73,9 +73,7 @@ const PastaAberta* TrocasConjunto::anteriores(bool cria) const
     PastaAberta aberta = oculta_.abreDentro(kAnteriores);
     const Item estado = aberta.estado();
     // The old files set aside must stay on the hidden folder's disk, in a folder of this user.
-    if (estado.identidade.dispositivo != oculta_.estado().identidade.dispositivo)
-        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(aberta.path()),
-                             Causa::OutroDisco, 0, aberta.path());
+    oculta_.confereNoDisco(estado, aberta.path());
     if (alheio(estado, dono_))
         throw ErroPastaSaida(QStringLiteral("%1 é de outro usuário ou pode ser mudada por outros")
                                  .arg(aberta.path()),

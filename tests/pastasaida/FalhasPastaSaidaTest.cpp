@@ -175,8 +175,8 @@ Achado casoDaGeracao(const QString& saida, ObservaPasta observa, Falha falha,
     try {
         ConjuntoArquivosVIZID conjunto(saida, std::move(observa));
         erro = gravaEPublica(conjunto, saida);
-        nadaSubstituido = !erro.isEmpty() && !conjunto.anterioresPendentes();
-        if (!conjunto.anterioresPendentes())
+        nadaSubstituido = !erro.isEmpty() && !conjunto.novosAguardando();
+        if (!conjunto.novosAguardando())
             texto = conjunto.removePasta().texto();
     } catch (const ErroPastaSaida& e) {
         erro = e.message();
@@ -311,7 +311,7 @@ TEST(FalhasPastaSaida, AnOldFileThatCannotBeReadNowFailsTheRunBeforeItMoves)
                 return caso.erro;
             });
             falhou = gravaEPublica(conjunto, saida);
-            EXPECT_FALSE(conjunto.anterioresPendentes()) << falhou;
+            EXPECT_FALSE(conjunto.novosAguardando()) << falhou;
             EXPECT_TRUE(conjunto.removePasta().removida);
         }
         EXPECT_EQ(respondidos, caso.vezes);
@@ -341,7 +341,7 @@ TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
         {
             ConjuntoArquivosVIZID conjunto(saida, falhaFeitaAoPorCAParte);
             erro = gravaEPublica(conjunto, saida);
-            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro;
+            EXPECT_TRUE(conjunto.novosAguardando()) << erro;
             EXPECT_TRUE(erro.contains(QStringLiteral("Os arquivos anteriores de %1/C.IMPT não "
                                                      "voltaram ao seu lugar")
                                           .arg(saida)))
@@ -399,7 +399,7 @@ TEST(FalhasPastaSaida, AnAnterioresThatCannotBeLookedAtKeepsTheHiddenFolder)
         {
             ConjuntoArquivosVIZID conjunto(saida, semConferir());
             erro = gravaEPublica(conjunto, saida);
-            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro;
+            EXPECT_TRUE(conjunto.novosAguardando()) << erro;
             EXPECT_TRUE(erro.contains(QStringLiteral("não pôde ser conferida"))) << erro;
             EXPECT_TRUE(QDir(conjunto.pasta()).exists()) << erro;
         }

@@ -902,7 +902,7 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
                        falhaAoPorCAParte));
         oculta = conjunto.pasta();
         erro = gravaEPublica(conjunto, saida);
-        EXPECT_TRUE(conjunto.anterioresPendentes());
+        EXPECT_TRUE(conjunto.novosAguardando());
     }
     // The step that failed is the journal's, told once by its own error.
     EXPECT_TRUE(erro.contains(QStringLiteral("\rA substituição não pôde ser desfeita (Não foi "

@@ -195,7 +195,7 @@ TEST(ProvaPastaSaida, AFailedRunPromisesOnlyWhatTheNextRecoveryCanDo)
                                           }));
                 oculta = run.pasta();
                 erro = gravaEPublica(run, saida);
-                f.confere(run.anterioresPendentes(), "nothing waits: " + str(erro));
+                f.confere(run.novosAguardando(), "nothing waits: " + str(erro));
             }
             f.confere(erro.contains(QStringLiteral("A substituição não pôde ser desfeita (")),
                       "undone: " + str(erro));
@@ -827,7 +827,7 @@ TEST(ProvaPastaSaida, AnUndoJournalThatTookItsNameIsTakenAsWritten)
         const QString erro = gravaEPublica(run, saida);
         EXPECT_FALSE(erro.isEmpty());
         EXPECT_FALSE(erro.contains(QStringLiteral("não pôde ser desfeita"))) << erro;
-        EXPECT_FALSE(run.anterioresPendentes()) << erro;
+        EXPECT_FALSE(run.novosAguardando()) << erro;
     }
     EXPECT_TRUE(falhou);
     EXPECT_EQ(conteudo(saida), kAnterior);
@@ -870,7 +870,7 @@ TEST(ProvaPastaSaida, AFileEditedWhileReplacingStopsTheUndoWithoutAPromise)
                                                  }));
             oculta = run.pasta();
             erro = gravaEPublica(run, saida);
-            EXPECT_TRUE(run.anterioresPendentes());
+            EXPECT_TRUE(run.novosAguardando());
         }
         EXPECT_TRUE(erro.contains(QString::fromUtf8(caso.trecho))) << erro;
         EXPECT_FALSE(erro.contains(QStringLiteral("outro item tomou"))) << erro;
@@ -1103,7 +1103,7 @@ TEST(ProvaPastaSaida, AProofTheSystemFailedIsTriedAgainAChangedItemWaitsForSomeo
             pasta = conjunto.pasta();
             erro = gravaEPublica(conjunto, saida);
             falhando = false;
-            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro.toStdString();
+            EXPECT_TRUE(conjunto.novosAguardando()) << erro.toStdString();
         }
         const QString agora = QStringLiteral("não pôde ser conferida agora (");
         const QString alguem = QStringLiteral("ela impede novas gerações nesta pasta até que "
@@ -1151,7 +1151,7 @@ TEST(ProvaPastaSaida, AnUndoWhoseNameIsTakenMovesNothingBack)
                                              falhaAoPorCAParte));
         oculta = run.pasta();
         erro = gravaEPublica(run, saida);
-        EXPECT_TRUE(run.anterioresPendentes());
+        EXPECT_TRUE(run.novosAguardando());
     }
     EXPECT_TRUE(erro.contains(oculta + QStringLiteral("/0.IMPT"))) << erro;
     EXPECT_TRUE(erro.contains(QStringLiteral("nada foi movido de volta"))) << erro;

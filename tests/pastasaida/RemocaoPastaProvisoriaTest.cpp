@@ -105,7 +105,7 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
                 propria = conjunto.pasta();
                 const QString erro = gravaEPublica(conjunto, saida);
                 EXPECT_EQ(erro.isEmpty(), !desfeita) << erro;
-                ASSERT_FALSE(conjunto.anterioresPendentes());
+                ASSERT_FALSE(conjunto.novosAguardando());
                 r = conjunto.removePasta();
                 removida = true;
                 // Asked again, the same answer, and nothing is tried again.
@@ -194,7 +194,7 @@ TEST(RemocaoPastaProvisoria, AFolderWhereFilesWaitIsNotRemoved)
     });
     const QString erro = gravaEPublica(conjunto, saida);
     ASSERT_FALSE(erro.isEmpty());
-    ASSERT_TRUE(conjunto.anterioresPendentes()) << erro;
+    ASSERT_TRUE(conjunto.novosAguardando()) << erro;
     try {
         conjunto.removePasta();
         ADD_FAILURE() << "a folder where files wait was removed";
@@ -293,7 +293,7 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterEveryFileIsInPlaceIsToldTruly)
             << erro;
         EXPECT_TRUE(erro.contains(textoErro(EIO))) << erro;
         EXPECT_EQ(falhas, sempre ? 2 : 1);
-        EXPECT_EQ(conjunto->anterioresPendentes(), sempre) << erro;
+        EXPECT_EQ(conjunto->novosAguardando(), sempre) << erro;
         if (sempre) {
             EXPECT_EQ(ocultas(saida), QStringList{conjunto->pasta()});
             EXPECT_TRUE(
@@ -480,7 +480,7 @@ TEST(RemocaoPastaProvisoria, ARunThatEndedWithAnErrorIsNotToldAsInterrupted)
             ConjuntoArquivosVIZID conjunto(saida, caso.falha);
             const QString erro = gravaEPublica(conjunto, saida);
             EXPECT_EQ(erro.isEmpty(), caso.desfecho == Desfecho::Concluida) << erro;
-            if (!conjunto.anterioresPendentes())
+            if (!conjunto.novosAguardando())
                 conjunto.removePasta();
         }
         ASSERT_EQ(ocultas(saida).size(), 1);
