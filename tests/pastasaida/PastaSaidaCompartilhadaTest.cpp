@@ -180,6 +180,21 @@ void link(const QString& alvo, const QString& nome)
     ASSERT_TRUE(QFile::link(alvo, nome)) << nome.toStdString();
 }
 
+// An output folder shared by two users ("saida", in a folder of its own), each folder of the mode
+// given, holding the previous set.
+struct SaidaCompartilhada
+{
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("saida"));
+    SaidaCompartilhada(mode_t modoDaPasta, mode_t modoDaSaida)
+    {
+        EXPECT_TRUE(QDir().mkpath(saida));
+        chmod(dir.path(), modoDaPasta);
+        chmod(saida, modoDaSaida);
+        preparaAnterior(saida, kAnterior);
+    }
+};
+
 // A shared output folder holding the previous set and a hidden folder of a run killed right
 // after its journal said it was replacing (the three new files, nothing moved yet); beside it a
 // folder of someone else's files, open to all, that no run may touch.
@@ -748,13 +763,9 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
     const CasoOutro& caso = GetParam();
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    QTemporaryDir dir;
-    const QString saida = dir.filePath(QStringLiteral("saida"));
-    ASSERT_TRUE(QDir().mkpath(saida));
-    chmod(dir.path(), 0777);
-    chmod(saida, 0777);
-    Conteudo anterior = kAnterior;
-    preparaAnterior(saida, anterior);
+    const SaidaCompartilhada compartilhada(0777, 0777);
+    const QString& saida = compartilhada.saida;
+    const Conteudo anterior = kAnterior;
     const mode_t mascara = ::umask(022);
     EXPECT_EXIT(rodaEMorre(saida, caso.morteApos, caso.falhaC), testing::ExitedWithCode(9), "");
     ::umask(mascara);
@@ -839,12 +850,8 @@ TEST(PastaSaidaCompartilhada, AnotherUsersFolderRenamedToBeRemovedRefusesNothing
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    QTemporaryDir dir;
-    const QString saida = dir.filePath(QStringLiteral("saida"));
-    ASSERT_TRUE(QDir().mkpath(saida));
-    chmod(dir.path(), 0777);
-    chmod(saida, 0777);
-    preparaAnterior(saida, kAnterior);
+    const SaidaCompartilhada compartilhada(0777, 0777);
+    const QString& saida = compartilhada.saida;
     const mode_t mascara = ::umask(022);
     EXPECT_EXIT(
         {
@@ -1244,12 +1251,8 @@ TEST(PastaSaidaCompartilhada, ALockFileOfAnotherUserTellsTheReaderOnlyWhatTheyMa
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    QTemporaryDir dir;
-    const QString saida = dir.filePath(QStringLiteral("saida"));
-    ASSERT_TRUE(QDir().mkpath(saida));
-    chmod(dir.path(), 0755);
-    chmod(saida, 01777);
-    preparaAnterior(saida, kAnterior);
+    const SaidaCompartilhada compartilhada(0755, 01777);
+    const QString& saida = compartilhada.saida;
     const QString trava = saida + QStringLiteral("/.vizid-geracao.trava");
     grava(trava, {});
     chmod(trava, 0600);
