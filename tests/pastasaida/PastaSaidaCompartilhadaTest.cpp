@@ -417,7 +417,12 @@ TEST(PastaSaidaCompartilhada, AFolderRenamedToBeRemovedGoesOnlyWhenItHoldsWhatAR
         }
         EXPECT_TRUE(t.recusada);
         EXPECT_FALSE(t.publicou);
-        EXPECT_TRUE(t.mensagem.contains(sobra + QLatin1Char('/') + QLatin1String(c.estranho)))
+        // Kept as one whose recovery failed, as it was.
+        EXPECT_EQ(t.pastas, QStringLiteral(".vizid-descarte-x Falhou (fica)"));
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral("%1/%2, que ").arg(sobra, c.estranho)))
+            << t.mensagem;
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral("Ela foi mantida como estava, e nada foi "
+                                                       "movido.")))
             << t.mensagem;
         // Renamed under either prefix it would still be taken for a run's.
         EXPECT_TRUE(t.mensagem.contains(QStringLiteral(

@@ -536,6 +536,9 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         {"recovery at its rename, hidden folder", Quem::Recuperacao, OperacaoPasta::Renomeia, ""},
         {"recovery at its rename, old files", Quem::Recuperacao, OperacaoPasta::Renomeia,
          "anteriores/"},
+        // Once the check is made: the file comes in before the folder's own removal.
+        {"run at its journal's removal", Quem::Geracao, OperacaoPasta::RemoveArquivo, ""},
+        {"recovery at its journal's removal", Quem::Recuperacao, OperacaoPasta::RemoveArquivo, ""},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -560,10 +563,16 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         const auto observa = [&](const QString& pasta) {
             return [&, pasta](const PassoPasta& p) {
                 const bool descarte = p.item.contains(QStringLiteral("/.vizid-descarte-"));
-                if (p.operacao == caso.parada &&
-                    (p.operacao == OperacaoPasta::Movido ? p.item.contains("/anteriores/")
-                                                         : descarte))
+                if (p.operacao != caso.parada)
+                    return 0;
+                if (p.operacao == OperacaoPasta::Movido && p.item.contains("/anteriores/"))
                     escreve(pasta);
+                if (p.operacao == OperacaoPasta::Renomeia && descarte)
+                    escreve(pasta);
+                // Already renamed: the file goes where the folder is now.
+                if (p.operacao == OperacaoPasta::RemoveArquivo && descarte &&
+                    p.item.endsWith(QStringLiteral("/diario")))
+                    escreve(QFileInfo(p.item).path());
                 return 0;
             };
         };
