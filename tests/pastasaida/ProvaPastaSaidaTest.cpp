@@ -945,6 +945,43 @@ TEST(ProvaPastaSaida, AFileRenamedOverTheRunsOwnIsNotPublished)
     EXPECT_EQ(conteudo(remocao.pasta).at(QStringLiteral("1.IMPT")), "novo B");
 }
 
+// One of the run's files edited in place in its hidden folder after the run closed it (its
+// identity kept, its size or only its time changed) is not what the run wrote: the publish fails
+// and nothing moves.
+TEST(ProvaPastaSaida, AFileEditedInPlaceAfterItWasClosedIsNotPublished)
+{
+    for (const bool mesmoTamanho : {false, true}) {
+        SCOPED_TRACE(mesmoTamanho ? "same size, another time" : "another size");
+        GeracaoSobreAnterior g;
+        ConjuntoArquivosVIZID& run = *g.run;
+        for (const char* nome : kNomes)
+            grava(run, g.saida + QLatin1Char('/') + QLatin1String(nome),
+                  kNovo.at(QLatin1String(nome)));
+        const QString editado = run.pasta() + QStringLiteral("/1.IMPT");
+        const std::optional<Registro> antes = registroDe(editado);
+        ASSERT_TRUE(antes.has_value());
+        {
+            QFile arquivo(editado);
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+            arquivo.write(mesmoTamanho ? QByteArray("NOVO B") : QByteArray("novo B editado"));
+        }
+        const timespec tempos[] = {{0, UTIME_OMIT}, {antes->modificado / 1000000000 + 7, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(editado).constData(), tempos, 0), 0);
+        ASSERT_EQ(registroDe(editado)->identidade, antes->identidade);
+        try {
+            run.publica();
+            ADD_FAILURE() << "published";
+        } catch (const ErroPastaSaida& e) {
+            EXPECT_TRUE(
+                e.message().contains(QStringLiteral("o arquivo foi trocado na pasta provisória")))
+                << e.message();
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado);
+        }
+        g.run.reset();
+        EXPECT_EQ(semTrava(conteudo(g.saida)), kAnterior);
+    }
+}
+
 // A run's "anteriores" that others may change is no folder to set old files aside in, nor to
 // take them back from.
 TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
@@ -1071,14 +1108,22 @@ TEST(ProvaPastaSaida, AProofTheSystemFailedIsTriedAgainAChangedItemWaitsForSomeo
     struct Caso
     {
         const char* nome;
-        int erro;    // answered to every look-up once A is set aside (none: an item changes)
-        bool mudado; // the old A set aside is edited then, and C cannot be set aside
-        bool tentaDeNovo;
+        OperacaoPasta operacao; // answered erro every time once A is set aside
+        int erro;
+        bool mudado;      // the old A set aside is edited then
+        bool falhaC;      // C cannot be set aside: the replacement fails there
+        bool tentaDeNovo; // the text promises the next start another look
+        Desfecho depois;  // what the next start makes of the hidden folder
     };
     const Caso casos[] = {
-        {"disk error", EIO, false, true},
-        {"interrupted every time", EINTR, false, true},
-        {"old file changed", 0, true, false},
+        {"disk error", OperacaoPasta::Consulta, EIO, false, false, true, Desfecho::Concluida},
+        {"interrupted every time", OperacaoPasta::Consulta, EINTR, false, false, true,
+         Desfecho::Concluida},
+        {"old file changed", OperacaoPasta::Consulta, 0, true, true, false, Desfecho::Falhou},
+        // A refused permission is no passing failure: someone must mend it (here the seam's
+        // refusal ends with the run, and the next start completes the set).
+        {"permission refused", OperacaoPasta::Acesso, EACCES, false, true, false,
+         Desfecho::Concluida},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -1096,9 +1141,9 @@ TEST(ProvaPastaSaida, AProofTheSystemFailedIsTriedAgainAChangedItemWaitsForSomeo
                         grava(pasta + QStringLiteral("/anteriores/0"), "mudado pelo usuário");
                     return 0;
                 }
-                if (caso.mudado)
+                if (caso.falhaC && falhaAoPorCAParte(p))
                     return falhaAoPorCAParte(p);
-                return falhando && p.operacao == OperacaoPasta::Consulta ? caso.erro : 0;
+                return falhando && p.operacao == caso.operacao ? caso.erro : 0;
             });
             pasta = conjunto.pasta();
             erro = gravaEPublica(conjunto, saida);
@@ -1119,12 +1164,10 @@ TEST(ProvaPastaSaida, AProofTheSystemFailedIsTriedAgainAChangedItemWaitsForSomeo
         // What the text said of the next start comes true.
         const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
         ASSERT_EQ(depois.pastas.size(), 1u) << depois.mensagem().toStdString();
-        EXPECT_EQ(depois.falhou(), !caso.tentaDeNovo) << depois.mensagem().toStdString();
-        if (caso.tentaDeNovo) {
-            EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Concluida);
+        EXPECT_EQ(depois.pastas[0].desfecho, caso.depois) << depois.mensagem().toStdString();
+        EXPECT_EQ(depois.falhou(), caso.depois == Desfecho::Falhou);
+        if (caso.depois == Desfecho::Concluida) {
             EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
-        } else {
-            EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Falhou);
         }
     }
 }
