@@ -60,6 +60,14 @@ QString semPermissaoEm(const ErroPastaSaida& e)
     return barra > 0 ? e.path().left(barra) : e.path();
 }
 
+// A check that failed on an item the record does not account for (none of the run's, another
+// user's, or changed since it was recorded), not on the system.
+bool naoExplicado(const ErroPastaSaida& e)
+{
+    return e.causa() == Causa::Inesperado || e.causa() == Causa::Alheio ||
+           e.causa() == Causa::Trocado;
+}
+
 // An item the check accounted for, to be removed while its name holds it.
 struct ItemDescartavel
 {
@@ -97,19 +105,20 @@ bool provado(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta
            DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, a.registro) == a.resumo;
 }
 
-// A numbered item: an entry of the record proves it, or it is this user's alone where the record
-// takes such items.
-void confereNumerado(const PastaAberta& pasta, const QByteArray& nome, qsizetype numero,
-                     const std::map<qsizetype, Descartaveis::Arquivo>& registrados, bool doUsuario,
-                     bool link)
+// A numbered item (as looked at): an entry of the record proves it, or it is this user's alone
+// where the record takes such items.
+PastaAberta::Item confereNumerado(const PastaAberta& pasta, const QByteArray& nome,
+                                  qsizetype numero,
+                                  const std::map<qsizetype, Descartaveis::Arquivo>& registrados,
+                                  bool doUsuario, bool link)
 {
     const PastaAberta::Item item = pasta.item(nome);
     const auto registrado = registrados.find(numero);
     if (registrado != registrados.end() && provado(pasta, nome, item, registrado->second, link))
-        return;
+        return item;
     const bool tipo = item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
     if (doUsuario && tipo && item.soDe(::geteuid()))
-        return;
+        return item;
     if (registrado != registrados.end())
         throw itemEstranho(pasta.caminho(nome),
                            QStringLiteral("que não é mais o arquivo que a geração registrou"),
@@ -152,9 +161,9 @@ PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
                 {nome, confereProprio(oculta, nome, Tipo::Arquivo).identidade});
             break;
         case ItemOculta::Esperando:
-            confereNumerado(oculta, nome, r->numero, registro.novos, registro.novosDoUsuario,
-                            false);
-            plano.arquivos.push_back({nome, oculta.item(nome).identidade});
+            plano.arquivos.push_back({nome, confereNumerado(oculta, nome, r->numero, registro.novos,
+                                                            registro.novosDoUsuario, false)
+                                                .identidade});
             break;
         case ItemOculta::Anteriores: {
             plano.identidadeAParte = confereProprio(oculta, nome, Tipo::Pasta).identidade;
@@ -172,9 +181,10 @@ PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
                 if (!i)
                     throw itemEstranho(aParte.caminho(anterior),
                                        QStringLiteral("que nenhuma geração põe nela"));
-                confereNumerado(aParte, anterior, *i, registro.anteriores,
-                                registro.anterioresDoUsuario, true);
-                plano.anteriores.push_back({anterior, aParte.item(anterior).identidade});
+                plano.anteriores.push_back(
+                    {anterior, confereNumerado(aParte, anterior, *i, registro.anteriores,
+                                               registro.anterioresDoUsuario, true)
+                                   .identidade});
             }
             break;
         }
@@ -240,8 +250,7 @@ void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteAr
         try {
             return planeja(pasta, registro);
         } catch (const ErroPastaSaida& e) {
-            estranho = e.causa() == Causa::Inesperado || e.causa() == Causa::Alheio ||
-                       e.causa() == Causa::Trocado;
+            estranho = naoExplicado(e);
             throw;
         }
     };
@@ -328,9 +337,7 @@ RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
                     const PastaAberta sobra = saida.abreDentro(atual);
                     confereDescartaveis(sobra, Descartaveis::daSobra(sobra));
                 } catch (const ErroPastaSaida& depois) {
-                    remocao.conferir = depois.causa() == Causa::Inesperado ||
-                                       depois.causa() == Causa::Alheio ||
-                                       depois.causa() == Causa::Trocado;
+                    remocao.conferir = naoExplicado(depois);
                 }
             } else if (estranho) {
                 remocao.conferir = true;
