@@ -909,65 +909,41 @@ TEST(ProvaPastaSaida, AFilePutAtTheLastNameAfterItsMoveFailsThePublish)
     EXPECT_EQ(conteudo(saida).at(QStringLiteral("C.IMPT")), "intruso");
 }
 
-// A file renamed over one of the run's files in its hidden folder, after the run closed it, is
-// not the file the run wrote: the publish fails, nothing moves, and the hidden folder that holds
-// it is kept, named.
-TEST(ProvaPastaSaida, AFileRenamedOverTheRunsOwnIsNotPublished)
+// One of the run's files changed in its hidden folder after the run closed it is not the file
+// the run wrote: another file renamed over it, or the file edited in place (its identity kept, its
+// size or only its time changed). The publish fails and nothing moves; the hidden folder goes
+// with the run's own file, edited or not, and is kept, named, for a file of another identity.
+TEST(ProvaPastaSaida, AFileChangedAfterTheRunClosedItIsNotPublished)
 {
-    GeracaoSobreAnterior g;
-    ConjuntoArquivosVIZID& run = *g.run;
-    for (const char* nome : kNomes)
-        grava(run, g.saida + QLatin1Char('/') + QLatin1String(nome), kNovo.at(QLatin1String(nome)));
-    const QString aParte = run.pasta() + QStringLiteral("/outro");
-    grava(aParte, "novo B");
-    ASSERT_EQ(::rename(QFile::encodeName(aParte).constData(),
-                       QFile::encodeName(run.pasta() + QStringLiteral("/1.IMPT")).constData()),
-              0);
-    try {
-        run.publica();
-        ADD_FAILURE() << "published";
-    } catch (const ErroPastaSaida& e) {
-        EXPECT_TRUE(
-            e.message().contains(QStringLiteral("o arquivo foi trocado na pasta provisória")))
-            << e.message();
-        EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado);
-    }
-    const RemocaoPasta remocao = run.removePasta();
-    EXPECT_FALSE(remocao.removida);
-    EXPECT_TRUE(remocao.texto().contains(
-        QStringLiteral("%1/1.IMPT, que não é mais o arquivo que a geração registrou")
-            .arg(remocao.pasta)))
-        << remocao.texto();
-    g.run.reset();
-    Conteudo agora = semTrava(conteudo(g.saida));
-    EXPECT_EQ(agora.erase(QFileInfo(remocao.pasta).fileName()), 1u);
-    EXPECT_EQ(agora, kAnterior);
-    EXPECT_EQ(conteudo(remocao.pasta).at(QStringLiteral("1.IMPT")), "novo B");
-}
-
-// One of the run's files edited in place in its hidden folder after the run closed it (its
-// identity kept, its size or only its time changed) is not what the run wrote: the publish fails
-// and nothing moves.
-TEST(ProvaPastaSaida, AFileEditedInPlaceAfterItWasClosedIsNotPublished)
-{
-    for (const bool mesmoTamanho : {false, true}) {
-        SCOPED_TRACE(mesmoTamanho ? "same size, another time" : "another size");
+    enum class Mudanca { RenomeadoPorCima, OutroTamanho, MesmoTamanho };
+    for (const Mudanca mudanca :
+         {Mudanca::RenomeadoPorCima, Mudanca::OutroTamanho, Mudanca::MesmoTamanho}) {
+        SCOPED_TRACE(static_cast<int>(mudanca));
         GeracaoSobreAnterior g;
         ConjuntoArquivosVIZID& run = *g.run;
         for (const char* nome : kNomes)
             grava(run, g.saida + QLatin1Char('/') + QLatin1String(nome),
                   kNovo.at(QLatin1String(nome)));
-        const QString editado = run.pasta() + QStringLiteral("/1.IMPT");
-        const std::optional<Registro> antes = registroDe(editado);
+        const QString mudado = run.pasta() + QStringLiteral("/1.IMPT");
+        const std::optional<Registro> antes = registroDe(mudado);
         ASSERT_TRUE(antes.has_value());
-        {
-            QFile arquivo(editado);
-            ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
-            arquivo.write(mesmoTamanho ? QByteArray("NOVO B") : QByteArray("novo B editado"));
+        if (mudanca == Mudanca::RenomeadoPorCima) {
+            const QString outro = run.pasta() + QStringLiteral("/outro");
+            grava(outro, "novo B");
+            ASSERT_EQ(::rename(QFile::encodeName(outro).constData(),
+                               QFile::encodeName(mudado).constData()),
+                      0);
+        } else {
+            {
+                QFile arquivo(mudado);
+                ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+                arquivo.write(mudanca == Mudanca::MesmoTamanho ? QByteArray("NOVO B")
+                                                               : QByteArray("novo B editado"));
+            }
+            const timespec tempos[] = {{0, UTIME_OMIT}, {antes->modificado / 1000000000 + 7, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(mudado).constData(), tempos, 0), 0);
+            ASSERT_EQ(registroDe(mudado)->identidade, antes->identidade);
         }
-        const timespec tempos[] = {{0, UTIME_OMIT}, {antes->modificado / 1000000000 + 7, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(editado).constData(), tempos, 0), 0);
-        ASSERT_EQ(registroDe(editado)->identidade, antes->identidade);
         try {
             run.publica();
             ADD_FAILURE() << "published";
@@ -977,8 +953,21 @@ TEST(ProvaPastaSaida, AFileEditedInPlaceAfterItWasClosedIsNotPublished)
                 << e.message();
             EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado);
         }
+        const RemocaoPasta remocao = run.removePasta();
         g.run.reset();
-        EXPECT_EQ(semTrava(conteudo(g.saida)), kAnterior);
+        Conteudo agora = semTrava(conteudo(g.saida));
+        if (mudanca == Mudanca::RenomeadoPorCima) {
+            EXPECT_FALSE(remocao.removida);
+            EXPECT_TRUE(remocao.texto().contains(
+                QStringLiteral("%1/1.IMPT, que não é mais o arquivo que a geração registrou")
+                    .arg(remocao.pasta)))
+                << remocao.texto();
+            EXPECT_EQ(conteudo(remocao.pasta).at(QStringLiteral("1.IMPT")), "novo B");
+            EXPECT_EQ(agora.erase(QFileInfo(remocao.pasta).fileName()), 1u);
+        } else {
+            EXPECT_TRUE(remocao.removida) << remocao.texto();
+        }
+        EXPECT_EQ(agora, kAnterior);
     }
 }
 
