@@ -33,6 +33,12 @@ inline QString emLinhas(const QStringList& textos)
     return textos.join(QLatin1Char('\r'));
 }
 
+// Of one or of several: um when n is 1, else varios (each with its own placeholders).
+inline QString umOuVarios(qsizetype n, const QString& um, const QString& varios)
+{
+    return n == 1 ? um : varios;
+}
+
 // A failure of the output folder's replacement or recovery: the message names the item and the
 // cause; erro() is the system's error number when the system refused.
 class ErroPastaSaida : public std::runtime_error

@@ -34,12 +34,6 @@ ErroPastaSaida usoIndevido(const QString& texto, const QString& path)
                           Causa::Uso, 0, path);
 }
 
-// New names tried for a hidden folder before the run gives up: each is taken only by chance.
-constexpr int kTentativasDeNome = 100;
-
-// Far more than any declaration file.
-constexpr qsizetype kTamanhoMaximoArquivo = qsizetype(256) << 20;
-
 QString textoSemTrava(const QString& saida, const QString& causa)
 {
     return QStringLiteral("Não foi possível reservar a pasta de saída %1 para a geração: %2")
@@ -101,29 +95,25 @@ void travaNova(const PastaAberta& oculta)
 QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAberta>& oculta)
 {
     try {
-        for (int tentativa = 0; tentativa < kTentativasDeNome; ++tentativa) {
-            const QByteArray nome = nomeNovo(kPrefixoOculta);
-            if (!saida.criaPasta(nome))
-                continue;
-            oculta.emplace(saida.abreDentro(nome));
-            const PastaAberta::Item estado = oculta->estado();
-            if (!estado.soDe(::geteuid()) || estado.identidade != saida.item(nome).identidade)
-                throw ErroPastaSaida(
-                    QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
-                    Causa::Trocado, 0, saida.caminho(nome));
-            try {
-                travaNova(*oculta);
-            } catch (const ErroPastaSaida& erro) {
-                // The folder holds nothing yet: it goes, or the text names it.
-                const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, false);
-                oculta.reset();
-                throw comPastaQueFica(erro, remocao);
-            }
-            return nome;
+        const QByteArray nome = nomeLivre(
+            kPrefixoOculta, [&saida](const QByteArray& livre) { return saida.criaPasta(livre); });
+        if (nome.isEmpty())
+            throw ErroPastaSaida(textoNomesTomados(QString()), Causa::Inesperado, 0, saida.path());
+        oculta.emplace(saida.abreDentro(nome));
+        const PastaAberta::Item estado = oculta->estado();
+        if (!estado.soDe(::geteuid()) || estado.identidade != saida.item(nome).identidade)
+            throw ErroPastaSaida(
+                QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(saida.caminho(nome)),
+                Causa::Trocado, 0, saida.caminho(nome));
+        try {
+            travaNova(*oculta);
+        } catch (const ErroPastaSaida& erro) {
+            // The folder holds nothing yet: it goes, or the text names it.
+            const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, false, {});
+            oculta.reset();
+            throw comPastaQueFica(erro, remocao);
         }
-        throw ErroPastaSaida(
-            QStringLiteral("os %1 nomes novos tentados já estavam tomados").arg(kTentativasDeNome),
-            Causa::Inesperado, 0, saida.path());
+        return nome;
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar a pasta provisória dos arquivos em %1: %2")
@@ -135,16 +125,22 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
 // One file of the run's set, from its making to the replacement.
 struct ArquivoDoConjunto
 {
-    QString final;                 // its final path
-    QByteArray nome;               // its name in the output folder
-    Identidade escrito;            // as the run made it
-    std::shared_ptr<bool> fechado; // synced and closed, seen by its ArquivoNovo
+    QString final;                                 // its final path
+    QByteArray nome;                               // its name in the output folder
+    Identidade feito;                              // as the run made it
+    std::shared_ptr<ArquivoNovo::Escrito> escrito; // seen by its ArquivoNovo
     // As the replacement's journal records it: set for every file at once, before the journal.
     std::optional<DiarioPastaProvisoria::Arquivo> registrado;
-    std::optional<QByteArray> conteudo; // what it holds, read before the replacement
 };
 
 } // namespace
+
+struct ArquivoNovo::Escrito
+{
+    QByteArray conteudo;  // every byte written, in order
+    bool fechado = false; // synced and closed
+    Registro registro;    // as it stood once closed
+};
 
 struct ConjuntoArquivosVIZID::Dados
 {
@@ -163,6 +159,25 @@ struct ConjuntoArquivosVIZID::Dados
         return lista;
     }
     void gravaDiario(Fase fase) const { DiarioPastaProvisoria{fase, registrados()}.grava(*oculta); }
+    // What the run's record proves disposable in its hidden folder as the run stands: the files
+    // it made (by their identity until the replacement recorded them whole), or the old files
+    // set aside once the set is in place.
+    Descartaveis descartaveis() const
+    {
+        if (!arquivos.empty() && arquivos.front().registrado)
+            return Descartaveis::doConjunto(registrados(), concluida);
+        Descartaveis registro;
+        for (size_t i = 0; i < arquivos.size(); ++i)
+            registro.novos[static_cast<qsizetype>(i)] = {
+                Descartaveis::Arquivo::Prova::Identidade, {arquivos[i].feito, 0, 0}, {}};
+        for (const qsizetype i : semIdentidade)
+            registro.novos[i] = {Descartaveis::Arquivo::Prova::DoUsuario, {}, {}};
+        return registro;
+    }
+    RemocaoPasta descarta() const
+    {
+        return descartaPasta(saida, *oculta, nomeOculta, false, descartaveis());
+    }
     // Takes back the moves of a replacement that failed (falha), once they are all proven, and
     // raises falha with what was done and what waits where.
     [[noreturn]] void desfaz(const TrocasConjunto& trocas, std::vector<EstadoArquivo>& estados,
@@ -178,6 +193,9 @@ struct ConjuntoArquivosVIZID::Dados
     std::optional<PastaAberta> oculta;
     std::vector<ArquivoDoConjunto> arquivos; // in the order they were asked for
     bool publicado = false;                  // publica() was called
+    bool concluida = false;                  // every file of the set is in place
+    // Files the run made whose identity could not be looked up (the run failed there).
+    std::vector<qsizetype> semIdentidade;
     // Files of the output folder wait in the hidden folder: from the replacement's journal until
     // the replacement completed or was undone.
     bool pendente = false;
@@ -185,9 +203,10 @@ struct ConjuntoArquivosVIZID::Dados
 };
 
 ArquivoNovo::ArquivoNovo(os::UniqueFd fd, QString path, QString final,
-                         std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<bool> fechado)
+                         std::shared_ptr<const ObservaPasta> observa,
+                         std::shared_ptr<Escrito> escrito)
     : fd_(std::move(fd)), path_(std::move(path)), final_(std::move(final)),
-      observa_(std::move(observa)), fechado_(std::move(fechado))
+      observa_(std::move(observa)), escrito_(std::move(escrito))
 {
 }
 
@@ -202,6 +221,8 @@ void ArquivoNovo::escreve(const QByteArray& bytes)
                           final_);
     try {
         gravaTudo(fd_.get(), bytes, path_, final_, observa_.get());
+        if (escrito_)
+            escrito_->conteudo += bytes;
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
@@ -214,9 +235,13 @@ void ArquivoNovo::fecha()
     if (!fd_.valid())
         return;
     try {
+        // Its content does not change by the sync: as it stands now it is recorded.
+        const Registro registro = itemDoDescritor(fd_.get(), path_, observa_.get()).registro();
         sincronizaEFecha(fd_.release(), path_, final_, observa_.get());
-        if (fechado_)
-            *fechado_ = true;
+        if (escrito_) {
+            escrito_->registro = registro;
+            escrito_->fechado = true;
+        }
     } catch (const ErroPastaSaida& e) {
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, e.motivo()),
@@ -246,9 +271,9 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, ObservaPast
         d.saida.sincroniza();
         d.gravaDiario(Fase::Gravando);
     } catch (const ErroPastaSaida& e) {
-        throw comPastaQueFica(e, descartaPasta(d.saida, *d.oculta, d.nomeOculta, false));
+        throw comPastaQueFica(e, d.descarta());
     } catch (...) {
-        descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
+        d.descarta();
         throw;
     }
 }
@@ -258,7 +283,7 @@ ConjuntoArquivosVIZID::~ConjuntoArquivosVIZID()
     if (d_->pendente || !d_->oculta || d_->remocao)
         return;
     // It holds nothing the output folder needs: one that stays, the next recovery removes.
-    descartaPasta(d_->saida, *d_->oculta, d_->nomeOculta, false);
+    d_->descarta();
 }
 
 QStringList ConjuntoArquivosVIZID::finais() const
@@ -278,12 +303,12 @@ QList<QByteArray> ConjuntoArquivosVIZID::conteudos() const
 {
     QList<QByteArray> conteudos;
     for (const ArquivoDoConjunto& a : d_->arquivos)
-        if (a.conteudo)
-            conteudos << *a.conteudo;
+        if (a.registrado)
+            conteudos << a.escrito->conteudo;
     return conteudos;
 }
 
-bool ConjuntoArquivosVIZID::anterioresPendentes() const
+bool ConjuntoArquivosVIZID::novosAguardando() const
 {
     return d_->pendente;
 }
@@ -302,7 +327,7 @@ RemocaoPasta ConjuntoArquivosVIZID::removePasta()
                 .arg(d.oculta->path()),
             d.oculta->path());
     if (!d.remocao)
-        d.remocao = descartaPasta(d.saida, *d.oculta, d.nomeOculta, false);
+        d.remocao = d.descarta();
     return *d.remocao;
 }
 
@@ -337,13 +362,15 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
         aberto = d.oculta->criaArquivo(esperando);
         feito = itemDoDescritor(aberto.get(), path, d.saida.observador().get()).identidade;
     } catch (const ErroPastaSaida& e) {
+        if (aberto.valid())
+            d.semIdentidade.push_back(static_cast<qsizetype>(d.arquivos.size()));
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
             e.causa(), e.erro(), final);
     }
-    d.arquivos.push_back({final, nome, feito, std::make_shared<bool>(false), {}, {}});
+    d.arquivos.push_back({final, nome, feito, std::make_shared<ArquivoNovo::Escrito>(), {}});
     return ArquivoNovo(std::move(aberto), path, final, d.saida.observador(),
-                       d.arquivos.back().fechado);
+                       d.arquivos.back().escrito);
 }
 
 void ConjuntoArquivosVIZID::publica()
@@ -358,7 +385,7 @@ void ConjuntoArquivosVIZID::publica()
                           d.saida.path());
     d.publicado = true;
     for (const ArquivoDoConjunto& a : d.arquivos)
-        if (!*a.fechado)
+        if (!a.escrito->fechado)
             throw usoIndevido(QStringLiteral("o arquivo %1 não foi fechado antes da substituição "
                                              "(o seu conteúdo não foi gravado no disco)")
                                   .arg(a.final),
@@ -371,29 +398,36 @@ void ConjuntoArquivosVIZID::publica()
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(finalDe(i), causa),
             e.causa(), e.erro(), e.path());
     };
-    // A file of the set is the one the run made (and put on disk through the descriptor that
-    // wrote it), every one of them; what it holds is read from it now, for the listing of the
-    // files written, which no name given to another item later can change, and for its digest.
-    // Each is recorded as the open file shows it once on disk: a later change of its content
-    // shows.
+    // A file of the set is the one the run made, as it stood once the run closed it (put on
+    // disk through the descriptor that wrote it), every one of them: what it holds is what the
+    // run wrote, for the listing of the files written, which no name given to another item later
+    // can change, and for its digest. A later change of its content shows.
     QList<DiarioPastaProvisoria::Arquivo> arquivos;
     for (qsizetype i = 0; i < static_cast<qsizetype>(d.arquivos.size()); ++i) {
-        ArquivoDoConjunto& a = d.arquivos[static_cast<size_t>(i)];
-        Registro registro;
+        const ArquivoDoConjunto& a = d.arquivos[static_cast<size_t>(i)];
+        const QString path = d.oculta->caminho(nomeEsperando(i));
         try {
-            os::UniqueFd lido = d.oculta->abreArquivo(nomeEsperando(i));
-            const QString path = d.oculta->caminho(nomeEsperando(i));
-            registro = itemDoDescritor(lido.get(), path, d.saida.observador().get()).registro();
-            if (registro.identidade != a.escrito)
+            const PastaAberta::Item item = d.oculta->item(nomeEsperando(i));
+            if (item.tipo == Tipo::Nenhum)
+                falhaDoSistema(QStringLiteral("ler"), path, ENOENT);
+            if (item.tipo == Tipo::Link)
+                throw ErroPastaSaida(
+                    QStringLiteral("%1 é um link simbólico, não um arquivo").arg(path),
+                    Causa::Inesperado, 0, path);
+            if (item.tipo != Tipo::Arquivo)
+                throw ErroPastaSaida(QStringLiteral("%1 não é um arquivo").arg(path),
+                                     Causa::Inesperado, 0, path);
+            if (item.registro() != a.escrito->registro)
                 throw ErroPastaSaida(QStringLiteral("o arquivo foi trocado na pasta provisória"),
-                                     Causa::Trocado, 0, d.oculta->caminho(nomeEsperando(i)));
-            a.conteudo = leArquivo(lido.get(), path, a.final, kTamanhoMaximoArquivo,
-                                   d.saida.observador().get());
+                                     Causa::Trocado, 0, path);
         } catch (const ErroPastaSaida& e) {
             throw gravacao(i, e.erro() == ENOENT ? textoErro(ENOENT) : e.message(), e);
         }
-        arquivos.push_back(
-            {a.nome, registro, std::nullopt, DiarioPastaProvisoria::resumoDe(*a.conteudo), {}});
+        arquivos.push_back({a.nome,
+                            a.escrito->registro,
+                            std::nullopt,
+                            DiarioPastaProvisoria::resumoDe(a.escrito->conteudo),
+                            {}});
     }
     // Whether the folder the run works in is still the one the user named; throws what is wrong.
     const auto confereSaida = [&d]() {
@@ -431,11 +465,8 @@ void ConjuntoArquivosVIZID::publica()
         // changed; another user's file this user may not read is proven by its record alone.
         if (item.tipo == Tipo::Arquivo) {
             try {
-                const os::UniqueFd lido = d.saida.abreArquivo(arquivos[i].nome);
-                const ObservaPasta* observa = d.saida.observador().get();
-                if (itemDoDescritor(lido.get(), finalDe(i), observa).registro() == item.registro())
-                    arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDe(
-                        leArquivo(lido.get(), finalDe(i), finalDe(i), item.tamanho + 1, observa));
+                arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDoArquivo(
+                    d.saida, arquivos[i].nome, item.registro());
             } catch (const ErroPastaSaida& e) {
                 if (e.erro() != EACCES)
                     throw ErroPastaSaida(QStringLiteral("Não foi possível substituir o arquivo "
@@ -451,7 +482,8 @@ void ConjuntoArquivosVIZID::publica()
         d.arquivos[static_cast<size_t>(i)].registrado = arquivos[i];
     d.gravaDiario(Fase::Substituindo);
     d.pendente = true;
-    const TrocasConjunto trocas(d.saida, *d.oculta, arquivos);
+    // Every file was recorded just now, its digest from what the run wrote or read.
+    const TrocasConjunto trocas(d.saida, *d.oculta, arquivos, ::geteuid(), true);
     std::vector<EstadoArquivo> estados(static_cast<size_t>(arquivos.size()),
                                        EstadoArquivo::Esperando);
     // The first failure, its cause kept; what follows is added to its text.
@@ -513,6 +545,7 @@ void ConjuntoArquivosVIZID::publica()
     }
     if (!falha) {
         d.pendente = false;
+        d.concluida = true;
         return;
     }
     d.desfaz(trocas, estados, *falha);
@@ -523,7 +556,7 @@ namespace {
 // "o arquivo X" or "os arquivos X, Y".
 QString arquivosTexto(const QStringList& caminhos, const QString& um, const QString& varios)
 {
-    return (caminhos.size() == 1 ? um : varios).arg(caminhos.join(QStringLiteral(", ")));
+    return umOuVarios(caminhos.size(), um, varios).arg(caminhos.join(QStringLiteral(", ")));
 }
 
 // Where the set stands after the moves that were made: the new files at their names, the old
@@ -554,27 +587,49 @@ QString situacao(const TrocasConjunto& trocas, const std::vector<EstadoArquivo>&
 
 } // namespace
 
+namespace {
+
+// A proof that failed on the system (a disk error, an interruption past the tries) rather than on
+// an item changed or a permission refused: a later look may succeed.
+bool doSistema(const ErroPastaSaida& e)
+{
+    return e.causa() == Causa::Sistema && e.erro() != EACCES && e.erro() != EPERM &&
+           e.erro() != EROFS;
+}
+
+} // namespace
+
 QString ConjuntoArquivosVIZID::Dados::proximaRecuperacao(const TrocasConjunto& trocas) const
 {
-    const std::optional<Fase> fase = DiarioPastaProvisoria::faseGravada(*oculta);
     bool completa = false, restaura = false;
+    // The first proof that failed on the system: the folder could not be checked now.
+    std::optional<ErroPastaSaida> semConferir;
+    const auto falhou = [&semConferir](const ErroPastaSaida& e) {
+        if (!semConferir && doSistema(e))
+            semConferir = e;
+    };
     try {
+        const std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::le(*oculta);
+        const std::optional<Fase> fase = diario ? std::optional(diario->fase) : std::nullopt;
         const std::vector<EstadoArquivo> estados = trocas.estados();
         if (fase == Fase::Substituindo) {
             try {
                 trocas.prova(estados, EstadoArquivo::NoLugar);
                 completa = true;
-            } catch (const ErroPastaSaida&) {
+            } catch (const ErroPastaSaida& e) {
+                falhou(e);
             }
         }
         if (fase == Fase::Substituindo || fase == Fase::Desfazendo) {
             try {
                 trocas.prova(estados, EstadoArquivo::Esperando);
-                restaura = fase == Fase::Desfazendo || podeGravar(*oculta);
-            } catch (const ErroPastaSaida&) {
+                restaura = fase == Fase::Desfazendo || oculta->gravavel();
+            } catch (const ErroPastaSaida& e) {
+                falhou(e);
             }
         }
-    } catch (const ErroPastaSaida&) {
+    } catch (const ErroPastaSaida& e) {
+        falhou(e);
     }
     if (completa)
         return QStringLiteral("os arquivos desta geração aguardam na pasta %1, e a próxima geração "
@@ -586,6 +641,12 @@ QString ConjuntoArquivosVIZID::Dados::proximaRecuperacao(const TrocasConjunto& t
         return QStringLiteral("os arquivos anteriores aguardam na pasta %1 e voltam na próxima "
                               "geração nesta pasta, ou na próxima abertura do programa.")
             .arg(oculta->path());
+    if (semConferir)
+        return QStringLiteral("os arquivos que não voltaram aguardam na pasta %1, que foi mantida "
+                              "como está e não pôde ser conferida agora (%2): a próxima geração "
+                              "nesta pasta, ou a próxima abertura do programa, tenta de novo "
+                              "recuperá-la.")
+            .arg(oculta->path(), semConferir->message());
     return QStringLiteral("os arquivos que não voltaram aguardam na pasta %1, que foi mantida como "
                           "está: ela impede novas gerações nesta pasta até que alguém confira o "
                           "que ela guarda e desfaça o que impede a sua recuperação.")

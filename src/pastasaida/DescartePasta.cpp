@@ -1,17 +1,20 @@
 #include "pastasaida/DescartePasta.h"
 
+#include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/NomesPastaSaida.h"
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 namespace pasta_saida {
 
 namespace {
 
+using namespace nomes;
 using Causa = ErroPastaSaida::Causa;
-
-// New names tried for the folder before the removal gives up: each is taken only by chance.
-constexpr int kTentativasDeNome = 100;
+using Tipo = PastaAberta::Tipo;
+using Prova = Descartaveis::Arquivo::Prova;
 
 // Only while the name holds the run's own folder: another user of a group folder may have put a
 // folder of theirs there.
@@ -57,9 +60,158 @@ QString semPermissaoEm(const ErroPastaSaida& e)
     return barra > 0 ? e.path().left(barra) : e.path();
 }
 
-// The removal, onde following the folder's name; throws while the folder stays.
+// A check that failed on an item the record does not account for (none of the run's, another
+// user's, or changed since it was recorded), not on the system.
+bool naoExplicado(const ErroPastaSaida& e)
+{
+    return e.causa() == Causa::Inesperado || e.causa() == Causa::Alheio ||
+           e.causa() == Causa::Trocado;
+}
+
+// An item the check accounted for, to be removed while its name holds it.
+struct ItemDescartavel
+{
+    QByteArray nome;
+    Identidade identidade;
+};
+
+// What the removal takes, every item proven against the record: the folder's files and, when it
+// has one, "anteriores" open with its files.
+struct PlanoDescarte
+{
+    std::vector<ItemDescartavel> arquivos;
+    std::optional<PastaAberta> aParte;
+    QByteArray nomeAParte;
+    Identidade identidadeAParte;
+    std::vector<ItemDescartavel> anteriores;
+};
+
+// Whether the item at nome of pasta is the numbered file the record proves it is.
+bool provado(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta::Item& item,
+             const Descartaveis::Arquivo& a, bool link)
+{
+    const bool tipo = item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
+    switch (a.prova) {
+    case Prova::DoUsuario:
+        return tipo && item.soDe(::geteuid());
+    case Prova::Identidade:
+        return tipo && item.identidade == a.registro.identidade;
+    case Prova::Registro:
+        break;
+    }
+    if (!tipo || item.registro() != a.registro)
+        return false;
+    return item.tipo != Tipo::Arquivo || a.resumo.isEmpty() ||
+           DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, a.registro) == a.resumo;
+}
+
+// A numbered item (as looked at): an entry of the record proves it, or it is this user's alone
+// where the record takes such items.
+PastaAberta::Item confereNumerado(const PastaAberta& pasta, const QByteArray& nome,
+                                  qsizetype numero,
+                                  const std::map<qsizetype, Descartaveis::Arquivo>& registrados,
+                                  bool doUsuario, bool link)
+{
+    const PastaAberta::Item item = pasta.item(nome);
+    const auto registrado = registrados.find(numero);
+    if (registrado != registrados.end() && provado(pasta, nome, item, registrado->second, link))
+        return item;
+    const bool tipo = item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
+    if (doUsuario && tipo && item.soDe(::geteuid()))
+        return item;
+    if (registrado != registrados.end())
+        throw itemEstranho(pasta.caminho(nome),
+                           QStringLiteral("que não é mais o arquivo que a geração registrou"),
+                           Causa::Trocado);
+    if (!doUsuario)
+        throw itemEstranho(pasta.caminho(nome), QStringLiteral("que nenhuma geração põe nela"));
+    if (!item.soDe(::geteuid()))
+        throw itemEstranho(pasta.caminho(nome),
+                           QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
+                           Causa::Alheio);
+    throw itemEstranho(pasta.caminho(nome), QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+}
+
+// An item the runs give its own name (the journal, "anteriores"): of its kind, this user's alone.
+PastaAberta::Item confereProprio(const PastaAberta& pasta, const QByteArray& nome, Tipo tipo)
+{
+    const PastaAberta::Item item = pasta.item(nome);
+    if (!item.soDe(::geteuid()))
+        throw itemEstranho(pasta.caminho(nome),
+                           QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
+                           Causa::Alheio);
+    if (item.tipo != tipo)
+        throw itemEstranho(pasta.caminho(nome),
+                           QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+    return item;
+}
+
+PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
+{
+    PlanoDescarte plano;
+    for (const QByteArray& nome : oculta.lista()) {
+        const std::optional<ItemReconhecido> r = reconheceItem(nome);
+        if (!r || (r->item == ItemOculta::Anteriores && !registro.comAnteriores))
+            throw itemEstranho(oculta.caminho(nome),
+                               QStringLiteral("que nenhuma geração põe nela"));
+        switch (r->item) {
+        case ItemOculta::Diario:
+        case ItemOculta::DiarioNovo:
+            plano.arquivos.push_back(
+                {nome, confereProprio(oculta, nome, Tipo::Arquivo).identidade});
+            break;
+        case ItemOculta::Esperando:
+            plano.arquivos.push_back({nome, confereNumerado(oculta, nome, r->numero, registro.novos,
+                                                            registro.novosDoUsuario, false)
+                                                .identidade});
+            break;
+        case ItemOculta::Anteriores: {
+            plano.identidadeAParte = confereProprio(oculta, nome, Tipo::Pasta).identidade;
+            plano.nomeAParte = nome;
+            plano.aParte.emplace(oculta.abreDentro(nome));
+            const PastaAberta& aParte = *plano.aParte;
+            const PastaAberta::Item estado = aParte.estado();
+            if (estado.identidade != plano.identidadeAParte)
+                throw ErroPastaSaida(
+                    QStringLiteral("%1 foi trocada durante a remoção").arg(aParte.path()),
+                    Causa::Trocado, 0, aParte.path());
+            oculta.confereNoDisco(estado, aParte.path());
+            for (const QByteArray& anterior : aParte.lista()) {
+                const std::optional<qsizetype> i = numeroAnterior(anterior);
+                if (!i)
+                    throw itemEstranho(aParte.caminho(anterior),
+                                       QStringLiteral("que nenhuma geração põe nela"));
+                plano.anteriores.push_back(
+                    {anterior, confereNumerado(aParte, anterior, *i, registro.anteriores,
+                                               registro.anterioresDoUsuario, true)
+                                   .identidade});
+            }
+            break;
+        }
+        }
+    }
+    return plano;
+}
+
+// Removes what the plan proved disposable, each item while its name holds it, and then the
+// folder itself: an item that came in meanwhile keeps it.
+void executa(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& nome,
+             const PlanoDescarte& plano)
+{
+    if (plano.aParte) {
+        for (const ItemDescartavel& item : plano.anteriores)
+            plano.aParte->removeArquivo(item.nome, item.identidade);
+        oculta.removePastaVazia(plano.nomeAParte);
+    }
+    for (const ItemDescartavel& item : plano.arquivos)
+        oculta.removeArquivo(item.nome, item.identidade);
+    saida.removePastaVazia(nome);
+}
+
+// The removal, onde following the folder's name; throws while the folder stays (estranho: for an
+// item its record does not account for).
 void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& nome,
-              bool jaDescartada, QByteArray& onde)
+              bool jaDescartada, const Descartaveis& registro, QByteArray& onde, bool& estranho)
 {
     QByteArray atual = nome;
     onde = atual;
@@ -67,18 +219,13 @@ void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteAr
     if (!jaDescartada) {
         // A name of its own, free when looked at: another item taking it between the look and
         // the rename fails the removal, which the next run then completes.
-        QByteArray novo;
-        for (int tentativa = 0; novo.isEmpty() && tentativa < kTentativasDeNome; ++tentativa) {
-            novo = nomes::nomeNovo(nomes::kPrefixoDescarte);
-            if (saida.tipo(novo) != PastaAberta::Tipo::Nenhum)
-                novo.clear();
-        }
+        const QByteArray novo = nomeLivre(kPrefixoDescarte, [&saida](const QByteArray& nome) {
+            return saida.tipo(nome) == PastaAberta::Tipo::Nenhum;
+        });
         if (novo.isEmpty())
-            throw ErroPastaSaida(QStringLiteral("os %1 nomes novos tentados para remover %2 já "
-                                                "estavam tomados")
-                                     .arg(kTentativasDeNome)
-                                     .arg(saida.caminho(atual)),
-                                 Causa::Inesperado, 0, saida.caminho(atual));
+            throw ErroPastaSaida(
+                textoNomesTomados(QStringLiteral("para remover %1").arg(saida.caminho(atual))),
+                Causa::Inesperado, 0, saida.caminho(atual));
         confereQueE(saida, atual, identidade);
         saida.renomeia(atual, saida, novo, true);
         onde = novo;
@@ -91,19 +238,90 @@ void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteAr
         atual = novo;
         saida.sincroniza();
     }
-    confereQueE(saida, atual, identidade);
-    saida.removePasta(atual);
+    // Opened again by the name it goes at, the items are named where they are.
+    const PastaAberta pasta = saida.abreDentro(atual);
+    const PastaAberta::Item estado = pasta.estado();
+    if (estado.identidade != identidade)
+        throw ErroPastaSaida(
+            QStringLiteral("%1 foi trocada antes de ser removida").arg(saida.caminho(atual)),
+            Causa::Trocado, 0, saida.caminho(atual));
+    saida.confereNoDisco(estado, saida.caminho(atual));
+    const auto confere = [&] {
+        try {
+            return planeja(pasta, registro);
+        } catch (const ErroPastaSaida& e) {
+            estranho = naoExplicado(e);
+            throw;
+        }
+    };
+    const PlanoDescarte plano = confere();
+    try {
+        executa(saida, pasta, atual, plano);
+    } catch (const ErroPastaSaida& e) {
+        // What came in after the check is named.
+        if (e.erro() == ENOTEMPTY || e.erro() == EEXIST)
+            confere();
+        throw;
+    }
 }
 
 } // namespace
 
+ErroPastaSaida itemEstranho(const QString& caminho, const QString& porque, Causa causa)
+{
+    return ErroPastaSaida(QStringLiteral("a pasta provisória tem %1, %2").arg(caminho, porque),
+                          causa, 0, caminho);
+}
+
+void confereDescartaveis(const PastaAberta& oculta, const Descartaveis& registro)
+{
+    planeja(oculta, registro);
+}
+
+Descartaveis Descartaveis::daSobra(const PastaAberta& sobra)
+{
+    Descartaveis registro;
+    registro.novosDoUsuario = true;
+    registro.anterioresDoUsuario = true;
+    registro.comAnteriores = true;
+    std::optional<DiarioPastaProvisoria> diario;
+    try {
+        diario = DiarioPastaProvisoria::le(sobra);
+    } catch (const ErroPastaSaida&) {
+        // No record of the run: nothing is accounted for by one.
+    }
+    if (diario)
+        for (qsizetype i = 0; i < diario->arquivos.size(); ++i)
+            if (const auto& anterior = diario->arquivos[i].anterior)
+                registro.anteriores[i] = {Prova::Registro, *anterior,
+                                          diario->arquivos[i].resumoAnterior};
+    return registro;
+}
+
+Descartaveis Descartaveis::doConjunto(const QList<DiarioPastaProvisoria::Arquivo>& arquivos,
+                                      bool concluida)
+{
+    Descartaveis registro;
+    registro.comAnteriores = true;
+    for (qsizetype i = 0; i < arquivos.size(); ++i) {
+        const DiarioPastaProvisoria::Arquivo& a = arquivos[i];
+        if (!concluida)
+            registro.novos[i] = {Prova::Registro, a.novo, {}};
+        else if (a.anterior)
+            registro.anteriores[i] = {Prova::Registro, *a.anterior, {}};
+    }
+    return registro;
+}
+
 RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
-                           const QByteArray& nome, bool jaDescartada, QByteArray* onde)
+                           const QByteArray& nome, bool jaDescartada, const Descartaveis& registro,
+                           QByteArray* onde)
 {
     RemocaoPasta remocao;
     QByteArray atual = nome;
+    bool estranho = false;
     try {
-        descarta(saida, oculta, nome, jaDescartada, atual);
+        descarta(saida, oculta, nome, jaDescartada, registro, atual, estranho);
         remocao.removida = true;
         // Gone: only its removal may not be on disk.
         saida.sincroniza();
@@ -112,6 +330,18 @@ RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
         if (!remocao.removida) {
             remocao.removivel = !impedeParaSempre(e);
             remocao.semPermissao = semPermissaoEm(e);
+            // What a later run makes of it is its recovery's check of a folder renamed to be
+            // removed: it keeps one holding what it cannot account for, and refuses new runs.
+            if (estranho && !jaDescartada) {
+                try {
+                    const PastaAberta sobra = saida.abreDentro(atual);
+                    confereDescartaveis(sobra, Descartaveis::daSobra(sobra));
+                } catch (const ErroPastaSaida& depois) {
+                    remocao.conferir = naoExplicado(depois);
+                }
+            } else if (estranho) {
+                remocao.conferir = true;
+            }
         }
     }
     remocao.pasta = saida.caminho(atual);

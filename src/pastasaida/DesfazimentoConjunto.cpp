@@ -19,7 +19,7 @@ void desfazConjunto(const TrocasConjunto& trocas, std::vector<EstadoArquivo>& es
     };
     etapa(Etapa::Prova, [&] {
         trocas.prova(estados, EstadoArquivo::Esperando);
-        if (gravaDiario && !podeGravar(oculta))
+        if (gravaDiario && !oculta.gravavel())
             throw ErroPastaSaida(
                 QStringLiteral("este usuário não pode gravar na pasta %1").arg(oculta.path()),
                 ErroPastaSaida::Causa::Sistema, EACCES, oculta.path());

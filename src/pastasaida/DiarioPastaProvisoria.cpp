@@ -245,6 +245,17 @@ QByteArray DiarioPastaProvisoria::resumoDe(const QByteArray& conteudo)
     return QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256);
 }
 
+QByteArray DiarioPastaProvisoria::resumoDoArquivo(const PastaAberta& pasta, const QByteArray& nome,
+                                                  const Registro& registro)
+{
+    const os::UniqueFd fd = pasta.abreArquivo(nome);
+    const QString path = pasta.caminho(nome);
+    const ObservaPasta* observa = pasta.observador().get();
+    if (itemDoDescritor(fd.get(), path, observa).registro() != registro)
+        return QByteArray();
+    return resumoDe(leArquivo(fd.get(), path, path, registro.tamanho + 1, observa));
+}
+
 std::optional<DiarioPastaProvisoria::Fase>
 DiarioPastaProvisoria::faseGravada(const PastaAberta& pasta)
 {

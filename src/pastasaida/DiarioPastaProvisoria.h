@@ -56,6 +56,10 @@ struct DiarioPastaProvisoria
     void grava(const PastaAberta& pasta) const;
     // The digest the journal records of a file's content.
     static QByteArray resumoDe(const QByteArray& conteudo);
+    // The digest of what the file at nome of pasta holds, read through a descriptor that shows
+    // the item recorded (registro); empty when the name came to hold another item meanwhile.
+    static QByteArray resumoDoArquivo(const PastaAberta& pasta, const QByteArray& nome,
+                                      const Registro& registro);
     // The phase of the folder's journal as it stands; none when it cannot be read.
     static std::optional<Fase> faseGravada(const PastaAberta& pasta);
 };

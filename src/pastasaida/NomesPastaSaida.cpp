@@ -32,6 +32,25 @@ QByteArray nomeNovo(const QByteArray& prefixo)
     return nome;
 }
 
+QByteArray nomeLivre(const QByteArray& prefixo, const std::function<bool(const QByteArray&)>& toma)
+{
+    for (int tentativa = 0; tentativa < kTentativasDeNome; ++tentativa) {
+        const QByteArray nome = nomeNovo(prefixo);
+        if (toma(nome))
+            return nome;
+    }
+    return QByteArray();
+}
+
+QString textoNomesTomados(const QString& para)
+{
+    return para.isEmpty() ? QStringLiteral("os %1 nomes novos tentados já estavam tomados")
+                                .arg(kTentativasDeNome)
+                          : QStringLiteral("os %1 nomes novos tentados %2 já estavam tomados")
+                                .arg(kTentativasDeNome)
+                                .arg(para);
+}
+
 QByteArray nomeEsperando(qsizetype i)
 {
     return QByteArray::number(i) + kSufixoEsperando;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
+#include <functional>
 #include <optional>
 
 // The names the runs give their own items in an output folder, declared once. Names are bytes,
@@ -27,6 +29,14 @@ inline const QByteArray kSufixoEsperando = ".IMPT";
 
 // A new name under the prefix: six letters of its own (the caller finds out whether it is free).
 QByteArray nomeNovo(const QByteArray& prefixo);
+
+// New names tried under a prefix before a run gives up: each is taken only by chance.
+constexpr int kTentativasDeNome = 100;
+// The first new name under the prefix that toma takes (answers true for), kTentativasDeNome tried
+// at most; empty when every one was taken.
+QByteArray nomeLivre(const QByteArray& prefixo, const std::function<bool(const QByteArray&)>& toma);
+// Why no new name could be had, for what (empty, or "para remover <path>").
+QString textoNomesTomados(const QString& para);
 
 // File i of a set waits in the hidden folder as "<i>.IMPT" (a short name: its path must not push
 // a final name over the limit); the old file it replaces waits as "anteriores/<i>".

@@ -16,8 +16,6 @@ namespace pasta_saida {
 
 namespace {
 
-// Deeper than any folder the runs make: a tree that goes on is not one of theirs.
-constexpr int kProfundidadeMaxima = 8;
 // What a run makes: changed by its user alone, whatever the umask.
 constexpr mode_t kModoPasta = 0755;
 constexpr mode_t kModoArquivo = 0644;
@@ -280,6 +278,13 @@ bool PastaAberta::aindaEm(const QString& path) const
     return estado().identidade == Identidade{atual.st_dev, atual.st_ino};
 }
 
+void PastaAberta::confereNoDisco(const Item& dentro, const QString& path) const
+{
+    if (dentro.identidade.dispositivo != estado().identidade.dispositivo)
+        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(path), Causa::OutroDisco,
+                             0, path);
+}
+
 bool PastaAberta::podeRemover(const Item& item) const
 {
     const Item pasta = estado();
@@ -430,49 +435,13 @@ void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identi
         falha(QStringLiteral("remover"), nome, r.erro);
 }
 
-void PastaAberta::removeVazia(const QByteArray& nome) const
+void PastaAberta::removePastaVazia(const QByteArray& nome) const
 {
     const RespostaSistema r =
         chamaSistema(observa_.get(), {OperacaoPasta::RemovePasta, caminho(nome)},
                      [&] { return ::unlinkat(fd_.get(), nome.constData(), AT_REMOVEDIR); });
     if (r.erro != 0 && !(r.erro == ENOENT && r.repetida))
         falha(QStringLiteral("remover"), nome, r.erro);
-}
-
-void PastaAberta::esvazia(dev_t dispositivo, int profundidade) const
-{
-    for (const QByteArray& nome : lista()) {
-        const Item dentro = item(nome);
-        if (dentro.identidade.dispositivo != dispositivo)
-            throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(caminho(nome)),
-                                 Causa::OutroDisco, 0, caminho(nome));
-        if (dentro.tipo != Tipo::Pasta) {
-            removeArquivo(nome, dentro.identidade);
-            continue;
-        }
-        if (profundidade >= kProfundidadeMaxima)
-            throw ErroPastaSaida(
-                QStringLiteral("%1 tem pastas umas dentro das outras demais").arg(caminho(nome)),
-                Causa::Inesperado, 0, caminho(nome));
-        const PastaAberta pasta = abreDentro(nome);
-        if (pasta.estado().identidade != dentro.identidade)
-            throw ErroPastaSaida(
-                QStringLiteral("%1 foi trocada durante a remoção").arg(caminho(nome)),
-                Causa::Trocado, 0, caminho(nome));
-        pasta.esvazia(dispositivo, profundidade + 1);
-        removeVazia(nome);
-    }
-}
-
-void PastaAberta::removePasta(const QByteArray& nome) const
-{
-    const PastaAberta pasta = abreDentro(nome);
-    const Item dentro = pasta.estado();
-    if (dentro.identidade.dispositivo != estado().identidade.dispositivo)
-        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(caminho(nome)),
-                             Causa::OutroDisco, 0, caminho(nome));
-    pasta.esvazia(dentro.identidade.dispositivo, 1);
-    removeVazia(nome);
 }
 
 void PastaAberta::sincroniza() const
@@ -518,19 +487,21 @@ QString nomeDoUsuario(uid_t uid)
 QByteArray leArquivo(int fd, const QString& path, const QString& nome, qsizetype maximo,
                      const ObservaPasta* observa)
 {
+    // A declaration file is read in a call or two.
+    constexpr qsizetype kBloco = qsizetype(1) << 16;
     QByteArray conteudo;
-    char bloco[4096];
     while (conteudo.size() < maximo) {
+        const qsizetype lido = conteudo.size();
+        const qsizetype pedido = std::min(kBloco, maximo - lido);
+        conteudo.resize(lido + pedido);
         const RespostaSistema r = chamaSistema(observa, {OperacaoPasta::Le, path}, [&] {
-            return ::read(
-                fd, bloco,
-                static_cast<size_t>(std::min<qsizetype>(sizeof bloco, maximo - conteudo.size())));
+            return ::read(fd, conteudo.data() + lido, static_cast<size_t>(pedido));
         });
         if (r.erro != 0)
             falhaDoSistema(QStringLiteral("ler"), nome, r.erro);
+        conteudo.resize(lido + r.valor);
         if (r.valor == 0)
             return conteudo;
-        conteudo.append(bloco, r.valor);
     }
     return conteudo;
 }

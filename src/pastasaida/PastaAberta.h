@@ -92,6 +92,9 @@ public:
     bool gravavel() const;
     // Whether the folder at path is still this one (false when nothing has the path any more).
     bool aindaEm(const QString& path) const;
+    // Throws OutroDisco unless the item at path, as looked at (dentro), is on this folder's disk:
+    // a disk mounted inside is never the runs'.
+    void confereNoDisco(const Item& dentro, const QString& path) const;
 
     // Makes a folder that only this user may change, whatever the umask; false when the name is
     // taken.
@@ -112,9 +115,8 @@ public:
                   bool semSubstituir) const;
     // Removes a file or a link, only while the name holds the item identidade.
     void removeArquivo(const QByteArray& nome, const Identidade& identidade) const;
-    // Removes a folder of this one with all it holds; a link is removed, never followed, and a
-    // folder of another disk (mounted inside) stops the removal.
-    void removePasta(const QByteArray& nome) const;
+    // Removes the empty folder nome (one that holds anything stays, and that is the error).
+    void removePastaVazia(const QByteArray& nome) const;
     // Puts the folder's names (the moves into and out of it) on disk; a file system that cannot
     // sync a folder is no failure.
     void sincroniza() const;
@@ -134,12 +136,9 @@ private:
         : fd_(std::move(fd)), path_(std::move(path)), observa_(std::move(observa))
     {
     }
-    void esvazia(dev_t dispositivo, int profundidade) const;
     // Whether this user may reach nome (".": the folder itself) as modo asks; a refusal is false,
     // any other failure an ErroPastaSaida.
     bool acesso(const QByteArray& nome, int modo, int opcoes) const;
-    // Removes the empty folder nome.
-    void removeVazia(const QByteArray& nome) const;
     // The system refused acao on the item nome (none: the folder itself).
     [[noreturn]] void falha(const QString& acao, const QByteArray& nome, int erro) const;
 

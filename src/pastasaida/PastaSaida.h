@@ -5,6 +5,33 @@
 // fails, or is killed at any moment, leaves one whole set: the previous one or, once the
 // replacement had started, the new one.
 //
+// Calling order:
+// 1. A start calls recuperaPastaSaida() on the output folder it remembers, before it opens any
+//    database, and tells its mensagem().
+// 2. A run makes a ConjuntoArquivosVIZID on the output folder: it locks the folder, recovers what
+//    earlier runs left (recuperacao()) and makes its hidden folder, or throws PastaSaidaRecusada.
+// 3. For each file, criaArquivo() with its final path; the run writes it through the handle
+//    (escreve()) and closes it (fecha()).
+// 4. publica() puts every file in its place, or undoes what it moved and throws.
+// 5. removePasta() removes the hidden folder and tells what became of it (the object's end removes
+//    it when nobody asked); while novosAguardando(), the folder waits for the next recovery and
+//    is not removed.
+//
+//     ConjuntoArquivosVIZID conjunto(saida);
+//     ArquivoNovo arquivo = conjunto.criaArquivo(saida + "/A.IMPT");
+//     arquivo.escreve(bytes);
+//     arquivo.fecha();
+//     conjunto.publica();
+//     const QString aviso = conjunto.removePasta().texto(); // empty once removed and on disk
+//
+// Every failure inside is an ErroPastaSaida naming the item and its cause; the records of what a
+// recovery found (RecuperacaoPastaSaida) never throw and are what the screens and the command
+// line read. The test seam a run or a recovery is given (ObservaPasta, BasePastaSaida.h) is asked
+// before every system call either makes on the output folder's items (its opens, look-ups,
+// listings and reads included, and the listing of the system's processes where the holder of a
+// lock is looked for), and its answer stands for the system's; a call the system interrupts is
+// made again (ten tries in all), and then fails with its interruption.
+//
 // A hidden folder (".vizid-geracao-<six letters>", this user's alone whatever the umask) goes
 // through these states; its journal ("diario", replaced whole) says which one it is in:
 //
@@ -18,12 +45,12 @@
 // |                     |                                 |                     | (Descartada)    |
 // | replacing           | "substituindo" and every file   | publica(), before   | moves every     |
 // | ("substituindo")    | by name, identity, size, time   | its first move      | file forward    |
-// |                     | and content digest, with the    |                     | (Concluida); if |
-// |                     | old file its name held; the old |                     | one cannot go,  |
-// |                     | ones set aside in "anteriores"  |                     | writes          |
-// |                     |                                 |                     | "desfazendo"    |
-// |                     |                                 |                     | first, then     |
-// |                     |                                 |                     | undoes          |
+// |                     | and content digest (resumo),    |                     | (Concluida); if |
+// |                     | with the old file its name held |                     | one cannot go,  |
+// |                     | by its record and its digest    |                     | writes          |
+// |                     | (resumoAnterior, where it could |                     | "desfazendo"    |
+// |                     | be read); the old ones set      |                     | first, then     |
+// |                     | aside in "anteriores"           |                     | undoes          |
 // | undoing             | "desfazendo", the same list     | publica() once the  | moves every     |
 // | ("desfazendo")      |                                 | replacement failed; | file back, the  |
 // |                     |                                 | a recovery that     | old ones to     |
@@ -33,6 +60,11 @@
 // | removed             | any more                        | of a recovery,      | it holds only   |
 // | (".vizid-descarte-")|                                 | before the removal  | what a run      |
 // |                     |                                 |                     | leaves (Sobra)  |
+//
+// Every removal, the run's own as well as a recovery's, empties a hidden folder only of what its
+// record proves disposable (the journal, an old file once its new one is in place, a new file
+// once its old one is back); anything else keeps the folder, named (RemocaoPasta::conferir where
+// it waits for someone to look at it).
 //
 // Every move a recovery or an undo makes is proven before the first (the item is the one
 // recorded, the folders it leaves and enters writable by this user, the name it goes to free):
@@ -48,7 +80,7 @@
 // file changed since the run recorded it is not the run's), is kept and refuses new runs
 // (Falhou) until someone looks at it.
 //
-// What the user counts on besides:
+// The guarantees:
 // - Nothing is replaced until every file of the set is written and on disk: a failed write, sync or
 //   close of a new file fails the run with the previous set untouched.
 // - A start recovers the output folder it remembers before it opens any database, and says what it
@@ -74,18 +106,6 @@
 //   back) is named in the run's message (RemocaoPasta), which says whether a later run removes it
 //   or it must be removed by hand.
 //
-// Calling order: a start calls recuperaPastaSaida(); a run makes a ConjuntoArquivosVIZID (which
-// locks the folder, recovers it and makes its hidden folder), asks criaArquivo() for each file,
-// writes it through the handle and closes it, then calls publica() and removePasta(), which tells
-// whether the hidden folder went (the object's end removes it when nobody asked). Every failure
-// inside is an ErroPastaSaida naming the item and its cause; the records of what a recovery found
-// (RecuperacaoPastaSaida) never throw and are what the screens and the command line read. The test
-// seam a run or a recovery is given (ObservaPasta, BasePastaSaida.h) is asked before every system
-// call either makes on the output folder's items (its opens, look-ups, listings and reads
-// included, and the listing of the system's processes where the holder of a lock is looked
-// for), and its answer stands for the system's; a call the system interrupts is made again
-// (ten tries in all), and then fails with its interruption.
-
 #include "pastasaida/BasePastaSaida.h"
 #include "platform/os/UniqueFd.h"
 
@@ -137,6 +157,9 @@ struct PastaRecuperada
     // The folder this user may not change that keeps it (a permission to mend, after which a
     // later run removes it); empty when no permission does.
     QString semPermissao;
+    // Its removal met an item no record accounts for (erro names it): it stays until someone
+    // looks at what it holds, and no new run goes in meanwhile.
+    bool conferir = false;
     // This user may give it another name in the output folder.
     bool renomeavel = false;
     // What stopped its recovery (Falhou, or Alheia when it could not be read), or its removal
@@ -191,9 +214,6 @@ struct RecuperacaoPastaSaida
 // without its final separator. Never throws.
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta observa = {});
 
-// The output folder of a path typed with or without its final separator, made absolute.
-QString pastaDeSaida(const QString& caminho);
-
 // A run refused before it wrote anything: another run holds the output folder, it cannot be
 // locked, or what an earlier run left could not be looked at or brought back (a new set there
 // would be taken apart once that folder is recovered).
@@ -240,6 +260,9 @@ struct RemocaoPasta
     // The folder this user may not change that keeps it (a permission to mend, after which a
     // later run removes it); empty when no permission does.
     QString semPermissao;
+    // It holds an item no record accounts for (erro names it), which a later run's recovery
+    // keeps too: it stays until someone looks at what it holds, and no new run goes in meanwhile.
+    bool conferir = false;
     // What the user is told of a folder that stays, or of a removal not on disk, naming it; empty
     // once it was removed and on disk.
     QString texto() const;
@@ -264,15 +287,18 @@ public:
     const QString& path() const { return path_; }
     const QString& final() const { return final_; }
 
+    // What was written to it and how it stood once closed, seen by the run.
+    struct Escrito;
+
 private:
     friend class ConjuntoArquivosVIZID;
     ArquivoNovo(os::UniqueFd fd, QString path, QString final,
-                std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<bool> fechado);
+                std::shared_ptr<const ObservaPasta> observa, std::shared_ptr<Escrito> escrito);
     os::UniqueFd fd_;
     QString path_;
     QString final_;
     std::shared_ptr<const ObservaPasta> observa_;
-    std::shared_ptr<bool> fechado_; // synced and closed, seen by the run
+    std::shared_ptr<Escrito> escrito_;
 };
 
 // The files of one run (see the table above). While the run lives it holds the output folder's
@@ -309,18 +335,20 @@ public:
     // When one cannot be moved, or the output folder was removed or replaced meanwhile, the ones
     // already moved are taken back and the old files restored before the error is raised.
     void publica();
-    // What each file of the set holds, in finais() order, read from the run's own file before
-    // the replacement (not through its name, which someone may give to another item later).
+    // What each file of the set holds, in finais() order, once publica() found it as the run
+    // closed it: what the run wrote (not read through its name, which someone may give to
+    // another item later).
     QList<QByteArray> conteudos() const;
-    // A failed replacement whose undo stopped halfway, or could not begin: the files wait in the
-    // hidden folder for the next recovery.
-    bool anterioresPendentes() const;
+    // New files of the set wait in the hidden folder for the next recovery (a failed
+    // replacement whose undo stopped halfway, or could not begin), with the old ones it set
+    // aside.
+    bool novosAguardando() const;
     // What the recovery before the run found.
     const RecuperacaoPastaSaida& recuperacao() const;
     // Removes the hidden folder and whatever is left in it, once the run has nothing left to move
     // there (before publica(), after it, or after its completed undo); the object's end then
     // removes nothing. Called again, it answers the same. While files wait there
-    // (anterioresPendentes()) it is an ErroPastaSaida (Uso). Throws nothing else: what stopped the
+    // (novosAguardando()) it is an ErroPastaSaida (Uso). Throws nothing else: what stopped the
     // removal is in the answer.
     RemocaoPasta removePasta();
 

@@ -44,8 +44,7 @@ Etapa etapaDa(Fase fase)
 [[noreturn]] void estranho(const QString& caminho, const QString& porque,
                            Causa causa = Causa::Inesperado)
 {
-    throw ErroPastaSaida(QStringLiteral("a pasta provisória tem %1, %2").arg(caminho, porque),
-                         causa, 0, caminho);
+    throw itemEstranho(caminho, porque, causa);
 }
 
 // An item a run puts in a hidden folder, of its own kind and this user's alone. An old file set
@@ -77,25 +76,21 @@ ItemReconhecido confereItem(const PastaAberta& oculta, const QByteArray& nome,
     return confereItem(oculta, nome, r, pasta ? Tipo::Pasta : Tipo::Arquivo, false, registrado);
 }
 
-// The old files set aside, numbered below total (any number when total is none). registrado
-// tells the ones the journal accounts for: those are the run's whoever owns them (the run set
-// aside another user's file as it found it).
-void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome,
-                       std::optional<qsizetype> total,
-                       const std::function<bool(qsizetype)>& registrado)
+// The old files set aside, numbered below total (as many as the journal lists): the journal
+// accounts for each, the run's whoever owns it (the run set aside another user's file as it found
+// it), to be proven by its record before any move.
+void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome, qsizetype total)
 {
     const PastaAberta aParte = oculta.abreDentro(nome);
     for (const QByteArray& anterior : aParte.lista()) {
         const std::optional<qsizetype> i = numeroAnterior(anterior);
-        if (!total && !i)
-            estranho(aParte.caminho(anterior), QStringLiteral("que nenhuma geração põe nela"));
-        if (total && (!i || *i >= *total))
+        if (!i || *i >= total)
             estranho(aParte.caminho(anterior),
                      QStringLiteral("que não é nenhum dos %1 arquivos anteriores que o "
                                     "diário lista")
-                         .arg(*total));
+                         .arg(total));
         confereItem(aParte, anterior, ItemReconhecido{ItemOculta::Anteriores, *i}, Tipo::Arquivo,
-                    true, registrado(*i));
+                    true, true);
     }
 }
 
@@ -120,38 +115,10 @@ void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProv
         case ItemOculta::Anteriores:
             if (!diario || gravando)
                 estranho(caminho, QStringLiteral("antes de a substituição começar"));
-            // Each is proven by its record before any move.
-            confereAnteriores(oculta, nome, total, [](qsizetype) { return true; });
+            confereAnteriores(oculta, nome, total);
             break;
         }
     }
-}
-
-// A hidden folder renamed to be removed holds only what a run left in it: anything else (a folder
-// of the user's that took its name, say) is kept. An old file set aside that its journal still
-// records is the run's whoever owns it, as in every other phase; without a journal of this
-// user's, every item must be this user's alone.
-void confereSobra(const PastaAberta& saida, const PastaAberta& sobra)
-{
-    std::optional<DiarioPastaProvisoria> diario;
-    try {
-        diario = DiarioPastaProvisoria::le(sobra);
-    } catch (const ErroPastaSaida&) {
-        // No record of the run: nothing is accounted for by one.
-    }
-    const TrocasConjunto trocas(
-        saida, sobra, diario ? diario->arquivos : QList<DiarioPastaProvisoria::Arquivo>{});
-    const auto registrado = [&trocas](qsizetype i) {
-        try {
-            return i < trocas.tamanho() && trocas.anteriorAParte(i);
-        } catch (const ErroPastaSaida&) {
-            // Not proven: it must be this user's alone.
-            return false;
-        }
-    };
-    for (const QByteArray& nome : sobra.lista())
-        if (confereItem(sobra, nome).item == ItemOculta::Anteriores)
-            confereAnteriores(sobra, nome, std::nullopt, registrado);
 }
 
 // Completes (or, failing that, undoes) a replacement the journal says was under way, once every
@@ -213,7 +180,7 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
             anteriores = oculta.abreDentro(nome).lista().size();
     }
     const auto arquivos = [](qsizetype n) {
-        return n == 1 ? QStringLiteral("1 arquivo") : QStringLiteral("%1 arquivos").arg(n);
+        return umOuVarios(n, QStringLiteral("%1 arquivo"), QStringLiteral("%1 arquivos")).arg(n);
     };
     QString texto = QStringLiteral("o seu diário é de uma versão anterior do programa, que esta "
                                    "não recupera; ela guarda %1 novos que não tomaram o seu lugar")
@@ -266,6 +233,8 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     const bool descarte = nome.startsWith(kPrefixoDescarte);
     std::optional<PastaAberta> oculta;
     bool propria = true;
+    // What its removal may take, once nothing is left to move.
+    Descartaveis registro;
     try {
         const PastaAberta::Item item = saida.item(nome);
         r.dono = nomeDoUsuario(item.dono);
@@ -311,7 +280,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             throw ErroPastaSaida(QStringLiteral("outros usuários podem mudar o que ela guarda"),
                                  Causa::Alheio, 0, saida.caminho(nome));
         if (descarte) {
-            confereSobra(saida, *oculta);
+            registro = Descartaveis::daSobra(*oculta);
             r.desfecho = Desfecho::Sobra;
         } else {
             std::optional<Fase> versaoAnterior;
@@ -326,12 +295,16 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             confereItens(*oculta, diario);
             if (diario)
                 r.etapa = etapaDa(diario->fase);
-            if (!diario)
+            if (!diario) {
                 r.desfecho = Desfecho::SemDiario;
-            else if (diario->fase == Fase::Gravando)
+            } else if (diario->fase == Fase::Gravando) {
                 r.desfecho = Desfecho::Descartada;
-            else
+                registro.novosDoUsuario = true;
+            } else {
                 retoma(saida, *oculta, *diario, r);
+                registro =
+                    Descartaveis::doConjunto(diario->arquivos, r.desfecho == Desfecho::Concluida);
+            }
         }
     } catch (const ErroPastaSaida& e) {
         r.desfecho = propria ? Desfecho::Falhou : Desfecho::Alheia;
@@ -342,13 +315,20 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
     // Nothing is left to move: a folder that cannot go stays, harmless.
     // One that stays is told by the name it stays at.
     QByteArray onde = nome;
-    const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, descarte, &onde);
+    const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, descarte, registro, &onde);
     r.removida = remocao.removida;
     r.erro = remocao.erro;
     if (!remocao.removida)
         r.nome = onde;
     r.removivel = remocao.removivel;
     r.semPermissao = remocao.semPermissao;
+    // Renamed to be removed already, it held nothing but what a run leaves, or it is kept.
+    if (descarte && remocao.conferir) {
+        r.desfecho = Desfecho::Falhou;
+        r.pendente = true;
+    } else {
+        r.conferir = remocao.conferir;
+    }
     return r;
 }
 
@@ -356,7 +336,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
 
 bool PastaRecuperada::impede() const
 {
-    return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente) ||
+    return desfecho == Desfecho::Falhou || conferir || (desfecho == Desfecho::Alheia && pendente) ||
            (desfecho == Desfecho::EmUso && !reservadaPor.isEmpty());
 }
 

@@ -10,4 +10,7 @@ namespace pasta_saida {
 // throws: what it could not do is in the record.
 RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida);
 
+// The output folder of a path typed with or without its final separator, made absolute.
+QString pastaDeSaida(const QString& caminho);
+
 } // namespace pasta_saida

@@ -31,7 +31,7 @@ QString nomeDe(const PastaRecuperada& p)
 // "1 arquivo", "3 arquivos" (with its article: "o 1 arquivo", "os 3 arquivos").
 QString arquivos(int n)
 {
-    return n == 1 ? QStringLiteral("o 1 arquivo") : QStringLiteral("os %1 arquivos").arg(n);
+    return umOuVarios(n, QStringLiteral("o %1 arquivo"), QStringLiteral("os %1 arquivos")).arg(n);
 }
 
 // What a hidden folder that may still move files holds, from where its run stopped and whether
@@ -74,12 +74,17 @@ QString conteudoDa(const PastaRecuperada& p)
 // Why a hidden folder with nothing left to move stays, and who may remove it: what follows its
 // name. By hand only where no later run can remove it; a permission is the user's to mend, and a
 // later run then removes it.
-QString naoRemovida(const QString& erro, bool removivel, const QString& semPermissao)
+QString naoRemovida(const QString& erro, bool removivel, const QString& semPermissao, bool conferir)
 {
     QString texto =
         QStringLiteral("não pôde ser removida (%1). Ela não muda mais os arquivos desta "
                        "pasta")
             .arg(erro);
+    // What no record accounts for is no run's to remove.
+    if (conferir)
+        return texto + QStringLiteral(", mas foi mantida com o que guarda: nenhuma nova geração é "
+                                      "feita nesta pasta até que alguém confira o que ela guarda "
+                                      "e a retire.");
     if (!removivel)
         return texto + QStringLiteral(" e precisa ser removida à mão, depois de desfeito o que a "
                                       "impede.");
@@ -106,7 +111,7 @@ QString naoGravada(const QString& erro)
 QString permanece(const PastaRecuperada& p)
 {
     return QStringLiteral(", mas a pasta provisória ") +
-           naoRemovida(textoDe(p.erro), p.removivel, p.semPermissao);
+           naoRemovida(textoDe(p.erro), p.removivel, p.semPermissao, p.conferir);
 }
 
 // One finding of one folder, without the folder's name; the same finding of several folders is
@@ -251,7 +256,7 @@ QString RemocaoPasta::texto() const
                           naoGravada(erro->message())
                     : QString();
     return QStringLiteral("A pasta provisória %1 ").arg(pasta) +
-           naoRemovida(textoDe(erro), removivel, semPermissao);
+           naoRemovida(textoDe(erro), removivel, semPermissao, conferir);
 }
 
 QString RecuperacaoPastaSaida::mensagem() const
@@ -313,6 +318,10 @@ QString RecuperacaoPastaSaida::recusa() const
             partes << QStringLiteral("A pasta provisória %1 %2 Ela foi mantida porque %3; confira "
                                      "o que ela guarda antes de retirá-la desta pasta.")
                           .arg(caminho, conteudoDa(p), textoDe(p.erro));
+        else if (p.conferir)
+            partes << QStringLiteral("A pasta provisória %1 foi mantida porque %2; confira o que "
+                                     "ela guarda antes de retirá-la desta pasta.")
+                          .arg(caminho, textoDe(p.erro));
         else if (p.desfecho == Desfecho::EmUso)
             partes << QStringLiteral("A pasta provisória %1 está reservada pelo %2, que não é uma "
                                      "geração sua: enquanto esse processo a reservar, ela não pode "

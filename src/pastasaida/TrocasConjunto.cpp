@@ -28,27 +28,35 @@ bool alheio(const Item& item, uid_t dono)
     return item.tipo != Tipo::Nenhum && !item.soDe(dono);
 }
 
-// The digest of what the file at nome holds, read through a descriptor that shows the item
-// looked at (none when the name came to hold another item meanwhile).
-QByteArray resumoDe(const PastaAberta& pasta, const QByteArray& nome, const Item& item)
-{
-    const os::UniqueFd fd = pasta.abreArquivo(nome);
-    const QString path = pasta.caminho(nome);
-    if (itemDoDescritor(fd.get(), path, pasta.observador().get()).registro() != item.registro())
-        return QByteArray();
-    const QByteArray conteudo =
-        leArquivo(fd.get(), path, path, item.tamanho + 1, pasta.observador().get());
-    return DiarioPastaProvisoria::resumoDe(conteudo);
-}
-
 using Causa = ErroPastaSaida::Causa;
 
 } // namespace
 
 TrocasConjunto::TrocasConjunto(const PastaAberta& saida, const PastaAberta& oculta,
-                               QList<DiarioPastaProvisoria::Arquivo> arquivos, uid_t dono)
+                               QList<DiarioPastaProvisoria::Arquivo> arquivos, uid_t dono,
+                               bool resumosLidos)
     : saida_(saida), oculta_(oculta), arquivos_(std::move(arquivos)), dono_(dono)
 {
+    if (!resumosLidos)
+        return;
+    for (const DiarioPastaProvisoria::Arquivo& a : arquivos_) {
+        resumos_[chave(a.novo)] = a.resumo;
+        if (a.anterior && !a.resumoAnterior.isEmpty())
+            resumos_[chave(*a.anterior)] = a.resumoAnterior;
+    }
+}
+
+QByteArray TrocasConjunto::resumo(const PastaAberta& pasta, const QByteArray& nome,
+                                  const Item& item) const
+{
+    const Chave k = chave(item.registro());
+    if (const auto lido = resumos_.find(k); lido != resumos_.end())
+        return lido->second;
+    const QByteArray r = DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, item.registro());
+    // A name that came to hold another item meanwhile is read again when looked at again.
+    if (!r.isEmpty())
+        resumos_[k] = r;
+    return r;
 }
 
 const PastaAberta* TrocasConjunto::anteriores(bool cria) const
@@ -65,20 +73,13 @@ const PastaAberta* TrocasConjunto::anteriores(bool cria) const
     PastaAberta aberta = oculta_.abreDentro(kAnteriores);
     const Item estado = aberta.estado();
     // The old files set aside must stay on the hidden folder's disk, in a folder of this user.
-    if (estado.identidade.dispositivo != oculta_.estado().identidade.dispositivo)
-        throw ErroPastaSaida(QStringLiteral("%1 está em outro disco").arg(aberta.path()),
-                             Causa::OutroDisco, 0, aberta.path());
+    oculta_.confereNoDisco(estado, aberta.path());
     if (alheio(estado, dono_))
         throw ErroPastaSaida(QStringLiteral("%1 é de outro usuário ou pode ser mudada por outros")
                                  .arg(aberta.path()),
                              Causa::Alheio, 0, aberta.path());
     anteriores_.emplace(std::move(aberta));
     return &*anteriores_;
-}
-
-bool podeGravar(const PastaAberta& pasta)
-{
-    return pasta.gravavel();
 }
 
 bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome, qsizetype i,
@@ -92,10 +93,10 @@ bool TrocasConjunto::registrado(const PastaAberta& pasta, const QByteArray& nome
     if (!novo)
         return a.anterior && eORegistrado(item, *a.anterior) &&
                (!conteudo || item.tipo != Tipo::Arquivo || a.resumoAnterior.isEmpty() ||
-                resumoDe(pasta, nome, item) == a.resumoAnterior);
+                resumo(pasta, nome, item) == a.resumoAnterior);
     if (item.tipo != Tipo::Arquivo || item.registro() != a.novo)
         return false;
-    return !conteudo || resumoDe(pasta, nome, item) == a.resumo;
+    return !conteudo || resumo(pasta, nome, item) == a.resumo;
 }
 
 bool TrocasConjunto::noLugar(qsizetype i) const
@@ -258,7 +259,7 @@ void TrocasConjunto::prova(const std::vector<EstadoArquivo>& estados, EstadoArqu
                         QStringLiteral("este usuário não pode tirar %1 da pasta %2")
                             .arg(p.de->caminho(p.nomeDe), p.de->path()),
                         Causa::Sistema, EACCES, p.de->caminho(p.nomeDe));
-                if (!podeGravar(entra))
+                if (!entra.gravavel())
                     throw ErroPastaSaida(
                         QStringLiteral("este usuário não pode pôr itens na pasta %1")
                             .arg(entra.path()),

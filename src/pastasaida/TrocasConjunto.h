@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace pasta_saida {
@@ -22,20 +24,21 @@ enum class EstadoArquivo {
     NoLugar,   // the new file at its name, the old one (if any) in "anteriores"
 };
 
-// Whether this user may add and remove names in the open folder.
-bool podeGravar(const PastaAberta& pasta);
-
 // The moves of one set between a hidden folder and the output folder, each on an item proven to
 // be the one the journal records (by its identity, size, time and, for the run's files, the
-// digest of their content), every one relative to the open folders and never replacing a name
-// something else took meanwhile. The output folder's test seam sees the moment after each move
-// (Movido). An item the journal accounts for is the one the run moved, whoever owns it.
+// digest of their content, read once for each item as recorded), every one relative to the open
+// folders and never replacing a name something else took meanwhile. The output folder's test seam
+// sees the moment after each move (Movido). An item the journal accounts for is the one the run
+// moved, whoever owns it.
 class TrocasConjunto
 {
 public:
     // dono: the user whose run made the set (only a recovery of this user's moves anything).
+    // resumosLidos: the digests the journal records were taken just now from the items it
+    // records (the run's own set): an item found as recorded is not read again.
     TrocasConjunto(const PastaAberta& saida, const PastaAberta& oculta,
-                   QList<DiarioPastaProvisoria::Arquivo> arquivos, uid_t dono = ::geteuid());
+                   QList<DiarioPastaProvisoria::Arquivo> arquivos, uid_t dono = ::geteuid(),
+                   bool resumosLidos = false);
 
     qsizetype tamanho() const { return arquivos_.size(); }
     QString final(qsizetype i) const { return saida_.caminho(arquivos_[i].nome); }
@@ -89,6 +92,9 @@ private:
     bool registrado(const PastaAberta& pasta, const QByteArray& nome, qsizetype i, bool novo) const;
     // Moves file i one step, atual following it: once the item is moved, whatever fails after.
     void move(const Passo& p, qsizetype i, EstadoArquivo& atual) const;
+    // The digest of the item at nome of pasta, as looked at (item): read once for each record.
+    QByteArray resumo(const PastaAberta& pasta, const QByteArray& nome,
+                      const PastaAberta::Item& item) const;
 
     const PastaAberta& saida_;
     const PastaAberta& oculta_;
@@ -96,6 +102,13 @@ private:
     uid_t dono_;
     mutable std::optional<PastaAberta> anteriores_;
     mutable QStringList movidos_;
+    // The digests read so far, by the record of the item read.
+    using Chave = std::tuple<dev_t, ino_t, qint64, qint64>;
+    static Chave chave(const Registro& r)
+    {
+        return {r.identidade.dispositivo, r.identidade.inode, r.tamanho, r.modificado};
+    }
+    mutable std::map<Chave, QByteArray> resumos_;
 };
 
 } // namespace pasta_saida

@@ -169,7 +169,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         t.descartaGerados();
         // An undo that stopped halfway has replaced files, and its error says where the old
         // ones wait.
-        const bool pendentes = conjunto_ && conjunto_->anterioresPendentes();
+        const bool pendentes = conjunto_ && conjunto_->novosAguardando();
         const QString resto = encerraConjunto();
         trataErroBanco(QString::fromUtf8(e.what()) +
                        (resto.isEmpty() ? QString() : QLatin1Char('\r') + resto) +
@@ -201,7 +201,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
 QString TdmGeraBimestral::encerraConjunto()
 {
     QString texto;
-    if (conjunto_ && !conjunto_->anterioresPendentes())
+    if (conjunto_ && !conjunto_->novosAguardando())
         texto = conjunto_->removePasta().texto();
     conjunto_.reset();
     return texto;

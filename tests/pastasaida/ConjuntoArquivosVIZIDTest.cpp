@@ -318,7 +318,7 @@ TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextReco
         const QString erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(erro.contains(QStringLiteral("C.IMPT"))) << erro;
         EXPECT_TRUE(erro.contains(QStringLiteral("aguardam na pasta"))) << erro;
-        EXPECT_TRUE(conjunto.anterioresPendentes());
+        EXPECT_TRUE(conjunto.novosAguardando());
     }
     EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/anteriores/0")));
     ASSERT_TRUE(QDir(saida).rmdir(QStringLiteral("A.IMPT")));
@@ -366,7 +366,7 @@ QString deixaDesfazimentoPendente(const QString& saida)
                                               },
                                               falhaAoPorCAParte));
     EXPECT_FALSE(gravaEPublica(conjunto, saida).isEmpty());
-    EXPECT_TRUE(conjunto.anterioresPendentes());
+    EXPECT_TRUE(conjunto.novosAguardando());
     return QFileInfo(conjunto.pasta()).fileName();
 }
 

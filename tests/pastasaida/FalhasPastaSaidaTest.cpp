@@ -5,6 +5,7 @@
 
 #include "pastasaida/PastaSaida.h"
 #include "pastasaida/PastaSaidaFixture.h"
+#include "platform/os/Interrompida.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
 
@@ -174,8 +175,8 @@ Achado casoDaGeracao(const QString& saida, ObservaPasta observa, Falha falha,
     try {
         ConjuntoArquivosVIZID conjunto(saida, std::move(observa));
         erro = gravaEPublica(conjunto, saida);
-        nadaSubstituido = !erro.isEmpty() && !conjunto.anterioresPendentes();
-        if (!conjunto.anterioresPendentes())
+        nadaSubstituido = !erro.isEmpty() && !conjunto.novosAguardando();
+        if (!conjunto.novosAguardando())
             texto = conjunto.removePasta().texto();
     } catch (const ErroPastaSaida& e) {
         erro = e.message();
@@ -233,34 +234,92 @@ Achado casoDaRecuperacao(const QString& saida, ObservaPasta observa, Falha falha
     return achado.empty() ? achado : achado + "told: " + texto.toStdString();
 }
 
-// The open of an old file just set aside ("anteriores/2", C's) answered once with a failure while
-// replacing: an interruption is made again and the run succeeds; any other failure fails the run,
-// whose undo brings every old file back, C's included, before its hidden folder goes: the folder
-// holds the previous set, as "nothing was replaced" says.
-TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideBringsItBack)
+// The open of an old file set aside ("anteriores/2", C's) answered once with a failure while a
+// recovery proves it (the run itself reads it only once, before it sets it aside): an
+// interruption is made again and the recovery completes the set; any other failure moves
+// nothing, tells the cause, and the next start completes the set.
+TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideMovesNothing)
 {
     for (const int erro : {EINTR, EIO, EMFILE}) {
         SCOPED_TRACE(textoErro(erro).toStdString());
         QTemporaryDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
+        // Killed once C's old file is set aside, before C's new file is in place.
+        EXPECT_EXIT(rodaEMorre(saida, 4), testing::ExitedWithCode(9), "");
+        const Conteudo antes = conteudo(saida);
         bool respondido = false;
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, [&](const PassoPasta& passo) {
+            if (respondido || passo.operacao != OperacaoPasta::AbreArquivo ||
+                !passo.item.endsWith(QStringLiteral("/anteriores/2")))
+                return 0;
+            respondido = true;
+            return erro;
+        });
+        EXPECT_TRUE(respondido);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        if (erro == EINTR) {
+            EXPECT_EQ(r.pastas[0].desfecho, PastaRecuperada::Desfecho::Concluida) << r.mensagem();
+        } else {
+            EXPECT_TRUE(r.falhou());
+            EXPECT_TRUE(r.pastas[0].movidos.isEmpty()) << r.mensagem();
+            EXPECT_TRUE(r.mensagem().contains(textoErro(erro))) << r.mensagem();
+            EXPECT_EQ(semTrava(conteudo(saida)), semTrava(antes));
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            ASSERT_EQ(depois.pastas.size(), 1u);
+            EXPECT_EQ(depois.pastas[0].desfecho, PastaRecuperada::Desfecho::Concluida)
+                << depois.mensagem();
+        }
+        EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
+    }
+}
+
+// The read of an old file's content before the replacement (its open, or a read) fails on the
+// system: no old file is recorded unproven, the run fails naming the file and the cause before it
+// moves anything, and the previous set stays. Only a file this user may not read (EACCES) is
+// recorded by its identity, size and time alone.
+TEST(FalhasPastaSaida, AnOldFileThatCannotBeReadNowFailsTheRunBeforeItMoves)
+{
+    struct Caso
+    {
+        OperacaoPasta operacao;
+        int erro;
+        int vezes; // answered to that many calls in a row
+    };
+    const Caso casos[] = {
+        {OperacaoPasta::AbreArquivo, EIO, 1},
+        {OperacaoPasta::AbreArquivo, EMFILE, 1},
+        {OperacaoPasta::AbreArquivo, EINTR, os::kTentativasInterrompida},
+        {OperacaoPasta::Le, EIO, 1},
+        {OperacaoPasta::Le, EINTR, os::kTentativasInterrompida},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(nomeDa(caso.operacao)) + ", " +
+                     textoErro(caso.erro).toStdString());
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        const QString velho = saida + QStringLiteral("/C.IMPT");
+        int respondidos = 0;
         QString falhou;
         {
             ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
-                if (respondido || passo.operacao != OperacaoPasta::AbreArquivo ||
-                    !passo.item.endsWith(QStringLiteral("/anteriores/2")))
+                if (respondidos == caso.vezes || passo.operacao != caso.operacao ||
+                    passo.item != velho)
                     return 0;
-                respondido = true;
-                return erro;
+                ++respondidos;
+                return caso.erro;
             });
             falhou = gravaEPublica(conjunto, saida);
-            EXPECT_FALSE(conjunto.anterioresPendentes()) << falhou;
+            EXPECT_FALSE(conjunto.novosAguardando()) << falhou;
             EXPECT_TRUE(conjunto.removePasta().removida);
         }
-        EXPECT_TRUE(respondido);
-        EXPECT_EQ(falhou.isEmpty(), erro == EINTR) << falhou;
-        EXPECT_EQ(semTrava(conteudo(saida)), erro == EINTR ? kNovo : kAnterior) << falhou;
+        EXPECT_EQ(respondidos, caso.vezes);
+        EXPECT_TRUE(falhou.startsWith(
+            QStringLiteral("Não foi possível substituir o arquivo %1: ").arg(velho)))
+            << falhou;
+        EXPECT_TRUE(falhou.contains(textoErro(caso.erro))) << falhou;
+        EXPECT_EQ(semTrava(conteudo(saida)), kAnterior) << falhou;
     }
 }
 
@@ -282,7 +341,7 @@ TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
         {
             ConjuntoArquivosVIZID conjunto(saida, falhaFeitaAoPorCAParte);
             erro = gravaEPublica(conjunto, saida);
-            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro;
+            EXPECT_TRUE(conjunto.novosAguardando()) << erro;
             EXPECT_TRUE(erro.contains(QStringLiteral("Os arquivos anteriores de %1/C.IMPT não "
                                                      "voltaram ao seu lugar")
                                           .arg(saida)))
@@ -340,7 +399,7 @@ TEST(FalhasPastaSaida, AnAnterioresThatCannotBeLookedAtKeepsTheHiddenFolder)
         {
             ConjuntoArquivosVIZID conjunto(saida, semConferir());
             erro = gravaEPublica(conjunto, saida);
-            EXPECT_TRUE(conjunto.anterioresPendentes()) << erro;
+            EXPECT_TRUE(conjunto.novosAguardando()) << erro;
             EXPECT_TRUE(erro.contains(QStringLiteral("não pôde ser conferida"))) << erro;
             EXPECT_TRUE(QDir(conjunto.pasta()).exists()) << erro;
         }

@@ -184,6 +184,21 @@ void link(const QString& alvo, const QString& nome)
     ASSERT_TRUE(QFile::link(alvo, nome)) << nome.toStdString();
 }
 
+// An output folder shared by two users ("saida", in a folder of its own), each folder of the mode
+// given, holding the previous set.
+struct SaidaCompartilhada
+{
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("saida"));
+    SaidaCompartilhada(mode_t modoDaPasta, mode_t modoDaSaida)
+    {
+        EXPECT_TRUE(QDir().mkpath(saida));
+        chmod(dir.path(), modoDaPasta);
+        chmod(saida, modoDaSaida);
+        preparaAnterior(saida, kAnterior);
+    }
+};
+
 // A shared output folder holding the previous set and a hidden folder of a run killed right
 // after its journal said it was replacing (the three new files, nothing moved yet); beside it a
 // folder of someone else's files, open to all, that no run may touch.
@@ -406,7 +421,12 @@ TEST(PastaSaidaCompartilhada, AFolderRenamedToBeRemovedGoesOnlyWhenItHoldsWhatAR
         }
         EXPECT_TRUE(t.recusada);
         EXPECT_FALSE(t.publicou);
-        EXPECT_TRUE(t.mensagem.contains(sobra + QLatin1Char('/') + QLatin1String(c.estranho)))
+        // Kept as one whose recovery failed, as it was.
+        EXPECT_EQ(t.pastas, QStringLiteral(".vizid-descarte-x Falhou (fica)"));
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral("%1/%2, que ").arg(sobra, c.estranho)))
+            << t.mensagem;
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral("Ela foi mantida como estava, e nada foi "
+                                                       "movido.")))
             << t.mensagem;
         // Renamed under either prefix it would still be taken for a run's.
         EXPECT_TRUE(t.mensagem.contains(QStringLiteral(
@@ -752,13 +772,9 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
     const CasoOutro& caso = GetParam();
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    QTemporaryDir dir;
-    const QString saida = dir.filePath(QStringLiteral("saida"));
-    ASSERT_TRUE(QDir().mkpath(saida));
-    chmod(dir.path(), 0777);
-    chmod(saida, 0777);
-    Conteudo anterior = kAnterior;
-    preparaAnterior(saida, anterior);
+    const SaidaCompartilhada compartilhada(0777, 0777);
+    const QString& saida = compartilhada.saida;
+    const Conteudo anterior = kAnterior;
     const mode_t mascara = ::umask(022);
     EXPECT_EXIT(rodaEMorre(saida, caso.morteApos, caso.falhaC), testing::ExitedWithCode(9), "");
     ::umask(mascara);
@@ -836,6 +852,51 @@ INSTANTIATE_TEST_SUITE_P(
                   "arquivos anteriores que ainda não voltaram ao seu lugar."}),
     [](const testing::TestParamInfo<CasoOutro>& info) { return info.param.nome; });
 
+// A run of this user's killed while removing its hidden folder, renamed to be removed, once its
+// "anteriores" was emptied and before its journal went: nothing of it moves files any more, and
+// another user's run goes on; the owner's next start removes it.
+TEST(PastaSaidaCompartilhada, AnotherUsersFolderRenamedToBeRemovedRefusesNothing)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "acting as two users needs root";
+    const SaidaCompartilhada compartilhada(0777, 0777);
+    const QString& saida = compartilhada.saida;
+    const mode_t mascara = ::umask(022);
+    EXPECT_EXIT(
+        {
+            ConjuntoArquivosVIZID run(saida, [](const PassoPasta& p) {
+                if (p.operacao == OperacaoPasta::RemoveArquivo &&
+                    p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
+                    p.item.endsWith(QStringLiteral("/diario")))
+                    ::_exit(9);
+                return 0;
+            });
+            gravaEPublica(run, saida);
+            run.removePasta();
+            ::_exit(0);
+        },
+        testing::ExitedWithCode(9), "");
+    ::umask(mascara);
+    const QStringList sobras =
+        QDir(saida).entryList({QStringLiteral(".vizid-descarte-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(sobras.size(), 1);
+    const QString sobra = saida + QLatin1Char('/') + sobras[0];
+    ASSERT_EQ(QDir(sobra).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("diario")});
+
+    const Tentativa t = tentaComoOutro(saida);
+    EXPECT_TRUE(t.publicou) << t.mensagem << t.erro;
+    EXPECT_EQ(t.pastas, sobras[0] + QStringLiteral(" Alheia (fica)"));
+    Conteudo esperado = kDoOutro;
+    esperado[sobras[0]] = "<pasta>";
+    EXPECT_EQ(semTrava(conteudo(saida)), esperado);
+
+    const RecuperacaoPastaSaida dono = recuperaPastaSaida(saida);
+    ASSERT_EQ(dono.pastas.size(), 1u);
+    EXPECT_EQ(dono.pastas[0].desfecho, Desfecho::Sobra) << dono.mensagem();
+    EXPECT_TRUE(dono.pastas[0].removida) << dono.mensagem();
+}
+
 // A failed replacement whose undo journal cannot be written leaves the journal that says it was
 // replacing: its message says the next recovery completes the replacement, and it does.
 TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWillComplete)
@@ -857,9 +918,14 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
                        falhaAoPorCAParte));
         oculta = conjunto.pasta();
         erro = gravaEPublica(conjunto, saida);
-        EXPECT_TRUE(conjunto.anterioresPendentes());
+        EXPECT_TRUE(conjunto.novosAguardando());
     }
-    EXPECT_TRUE(erro.contains(QStringLiteral("\rA substituição não pôde ser desfeita ("))) << erro;
+    // The step that failed is the journal's, told once by its own error.
+    EXPECT_TRUE(erro.contains(QStringLiteral("\rA substituição não pôde ser desfeita (Não foi "
+                                             "possível gravar o diário da pasta provisória %1: ")
+                                  .arg(oculta)))
+        << erro;
+    EXPECT_EQ(erro.count(oculta + QStringLiteral("/diario.novo")), 1) << erro;
     EXPECT_TRUE(erro.contains(
         QStringLiteral("os arquivos desta geração aguardam na pasta %1, e a próxima geração "
                        "nesta pasta, ou a próxima abertura do programa, completa a substituição "
@@ -1388,12 +1454,8 @@ TEST(PastaSaidaCompartilhada, ALockFileOfAnotherUserTellsTheReaderOnlyWhatTheyMa
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    QTemporaryDir dir;
-    const QString saida = dir.filePath(QStringLiteral("saida"));
-    ASSERT_TRUE(QDir().mkpath(saida));
-    chmod(dir.path(), 0755);
-    chmod(saida, 01777);
-    preparaAnterior(saida, kAnterior);
+    const SaidaCompartilhada compartilhada(0755, 01777);
+    const QString& saida = compartilhada.saida;
     const QString trava = saida + QStringLiteral("/.vizid-geracao.trava");
     grava(trava, {});
     chmod(trava, 0600);

@@ -195,7 +195,7 @@ TEST(ProvaPastaSaida, AFailedRunPromisesOnlyWhatTheNextRecoveryCanDo)
                                           }));
                 oculta = run.pasta();
                 erro = gravaEPublica(run, saida);
-                f.confere(run.anterioresPendentes(), "nothing waits: " + str(erro));
+                f.confere(run.novosAguardando(), "nothing waits: " + str(erro));
             }
             f.confere(erro.contains(QStringLiteral("A substituição não pôde ser desfeita (")),
                       "undone: " + str(erro));
@@ -666,6 +666,8 @@ TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
             EXPECT_FALSE(uso([&] { run.criaArquivo(g.saida + nome); }).isEmpty()) << nome;
         EXPECT_FALSE(
             uso([&] { run.criaArquivo(g.dir.filePath(QStringLiteral("fora/A.IMPT"))); }).isEmpty());
+        // Every file of the set is asked, not only the first.
+        grava(run, g.saida + QStringLiteral("/C.IMPT"), "novo C");
         ArquivoNovo a = run.criaArquivo(g.saida + QStringLiteral("/A.IMPT"));
         EXPECT_TRUE(uso([&] {
                         run.criaArquivo(g.saida + QStringLiteral("/A.IMPT"));
@@ -675,6 +677,7 @@ TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
         EXPECT_TRUE(uso([&] { run.publica(); }).contains(QStringLiteral("não foi fechado")));
         EXPECT_EQ(semTrava(conteudo(g.saida)).count(QStringLiteral("A.IMPT")), 1u);
         EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("A.IMPT")), "velho A");
+        EXPECT_EQ(conteudo(g.saida).at(QStringLiteral("C.IMPT")), "velho C");
     }
     {
         GeracaoSobreAnterior g;
@@ -824,7 +827,7 @@ TEST(ProvaPastaSaida, AnUndoJournalThatTookItsNameIsTakenAsWritten)
         const QString erro = gravaEPublica(run, saida);
         EXPECT_FALSE(erro.isEmpty());
         EXPECT_FALSE(erro.contains(QStringLiteral("não pôde ser desfeita"))) << erro;
-        EXPECT_FALSE(run.anterioresPendentes()) << erro;
+        EXPECT_FALSE(run.novosAguardando()) << erro;
     }
     EXPECT_TRUE(falhou);
     EXPECT_EQ(conteudo(saida), kAnterior);
@@ -867,7 +870,7 @@ TEST(ProvaPastaSaida, AFileEditedWhileReplacingStopsTheUndoWithoutAPromise)
                                                  }));
             oculta = run.pasta();
             erro = gravaEPublica(run, saida);
-            EXPECT_TRUE(run.anterioresPendentes());
+            EXPECT_TRUE(run.novosAguardando());
         }
         EXPECT_TRUE(erro.contains(QString::fromUtf8(caso.trecho))) << erro;
         EXPECT_FALSE(erro.contains(QStringLiteral("outro item tomou"))) << erro;
@@ -906,30 +909,66 @@ TEST(ProvaPastaSaida, AFilePutAtTheLastNameAfterItsMoveFailsThePublish)
     EXPECT_EQ(conteudo(saida).at(QStringLiteral("C.IMPT")), "intruso");
 }
 
-// A file renamed over one of the run's files in its hidden folder, after the run closed it, is
-// not the file the run wrote: the publish fails and nothing moves.
-TEST(ProvaPastaSaida, AFileRenamedOverTheRunsOwnIsNotPublished)
+// One of the run's files changed in its hidden folder after the run closed it is not the file
+// the run wrote: another file renamed over it, or the file edited in place (its identity kept, its
+// size or only its time changed). The publish fails and nothing moves; the hidden folder goes
+// with the run's own file, edited or not, and is kept, named, for a file of another identity.
+TEST(ProvaPastaSaida, AFileChangedAfterTheRunClosedItIsNotPublished)
 {
-    GeracaoSobreAnterior g;
-    ConjuntoArquivosVIZID& run = *g.run;
-    for (const char* nome : kNomes)
-        grava(run, g.saida + QLatin1Char('/') + QLatin1String(nome), kNovo.at(QLatin1String(nome)));
-    const QString aParte = run.pasta() + QStringLiteral("/outro");
-    grava(aParte, "novo B");
-    ASSERT_EQ(::rename(QFile::encodeName(aParte).constData(),
-                       QFile::encodeName(run.pasta() + QStringLiteral("/1.IMPT")).constData()),
-              0);
-    try {
-        run.publica();
-        ADD_FAILURE() << "published";
-    } catch (const ErroPastaSaida& e) {
-        EXPECT_TRUE(
-            e.message().contains(QStringLiteral("o arquivo foi trocado na pasta provisória")))
-            << e.message();
-        EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado);
+    enum class Mudanca { RenomeadoPorCima, OutroTamanho, MesmoTamanho };
+    for (const Mudanca mudanca :
+         {Mudanca::RenomeadoPorCima, Mudanca::OutroTamanho, Mudanca::MesmoTamanho}) {
+        SCOPED_TRACE(static_cast<int>(mudanca));
+        GeracaoSobreAnterior g;
+        ConjuntoArquivosVIZID& run = *g.run;
+        for (const char* nome : kNomes)
+            grava(run, g.saida + QLatin1Char('/') + QLatin1String(nome),
+                  kNovo.at(QLatin1String(nome)));
+        const QString mudado = run.pasta() + QStringLiteral("/1.IMPT");
+        const std::optional<Registro> antes = registroDe(mudado);
+        ASSERT_TRUE(antes.has_value());
+        if (mudanca == Mudanca::RenomeadoPorCima) {
+            const QString outro = run.pasta() + QStringLiteral("/outro");
+            grava(outro, "novo B");
+            ASSERT_EQ(::rename(QFile::encodeName(outro).constData(),
+                               QFile::encodeName(mudado).constData()),
+                      0);
+        } else {
+            {
+                QFile arquivo(mudado);
+                ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+                arquivo.write(mudanca == Mudanca::MesmoTamanho ? QByteArray("NOVO B")
+                                                               : QByteArray("novo B editado"));
+            }
+            const timespec tempos[] = {{0, UTIME_OMIT}, {antes->modificado / 1000000000 + 7, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(mudado).constData(), tempos, 0), 0);
+            ASSERT_EQ(registroDe(mudado)->identidade, antes->identidade);
+        }
+        try {
+            run.publica();
+            ADD_FAILURE() << "published";
+        } catch (const ErroPastaSaida& e) {
+            EXPECT_TRUE(
+                e.message().contains(QStringLiteral("o arquivo foi trocado na pasta provisória")))
+                << e.message();
+            EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Trocado);
+        }
+        const RemocaoPasta remocao = run.removePasta();
+        g.run.reset();
+        Conteudo agora = semTrava(conteudo(g.saida));
+        if (mudanca == Mudanca::RenomeadoPorCima) {
+            EXPECT_FALSE(remocao.removida);
+            EXPECT_TRUE(remocao.texto().contains(
+                QStringLiteral("%1/1.IMPT, que não é mais o arquivo que a geração registrou")
+                    .arg(remocao.pasta)))
+                << remocao.texto();
+            EXPECT_EQ(conteudo(remocao.pasta).at(QStringLiteral("1.IMPT")), "novo B");
+            EXPECT_EQ(agora.erase(QFileInfo(remocao.pasta).fileName()), 1u);
+        } else {
+            EXPECT_TRUE(remocao.removida) << remocao.texto();
+        }
+        EXPECT_EQ(agora, kAnterior);
     }
-    g.run.reset();
-    EXPECT_EQ(conteudo(g.saida), kAnterior);
 }
 
 // A run's "anteriores" that others may change is no folder to set old files aside in, nor to
@@ -1049,6 +1088,79 @@ TEST(ProvaPastaSaida, AFolderThisUserMayNotChangeIsToldWhatToMend)
     EXPECT_EQ(r.texto, "ok");
 }
 
+// A replacement stopped where its undo cannot be proven: when the system failed the proof (a
+// disk error, an interruption every time), the run says the hidden folder could not be checked
+// now and that the next start tries again, and the next start does; when an item changed, the
+// folder refuses new runs until someone looks at it, and the next start keeps refusing.
+TEST(ProvaPastaSaida, AProofTheSystemFailedIsTriedAgainAChangedItemWaitsForSomeone)
+{
+    struct Caso
+    {
+        const char* nome;
+        OperacaoPasta operacao; // answered erro every time once A is set aside
+        int erro;
+        bool mudado;      // the old A set aside is edited then
+        bool falhaC;      // C cannot be set aside: the replacement fails there
+        bool tentaDeNovo; // the text promises the next start another look
+        Desfecho depois;  // what the next start makes of the hidden folder
+    };
+    const Caso casos[] = {
+        {"disk error", OperacaoPasta::Consulta, EIO, false, false, true, Desfecho::Concluida},
+        {"interrupted every time", OperacaoPasta::Consulta, EINTR, false, false, true,
+         Desfecho::Concluida},
+        {"old file changed", OperacaoPasta::Consulta, 0, true, true, false, Desfecho::Falhou},
+        // A refused permission is no passing failure: someone must mend it (here the seam's
+        // refusal ends with the run, and the next start completes the set).
+        {"permission refused", OperacaoPasta::Acesso, EACCES, false, true, false,
+         Desfecho::Concluida},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        bool falhando = false;
+        QString erro;
+        {
+            QString pasta;
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+                if (p.operacao == OperacaoPasta::Movido && !falhando) {
+                    falhando = true;
+                    if (caso.mudado)
+                        grava(pasta + QStringLiteral("/anteriores/0"), "mudado pelo usuário");
+                    return 0;
+                }
+                if (caso.falhaC && falhaAoPorCAParte(p))
+                    return falhaAoPorCAParte(p);
+                return falhando && p.operacao == caso.operacao ? caso.erro : 0;
+            });
+            pasta = conjunto.pasta();
+            erro = gravaEPublica(conjunto, saida);
+            falhando = false;
+            EXPECT_TRUE(conjunto.novosAguardando()) << erro.toStdString();
+        }
+        const QString agora = QStringLiteral("não pôde ser conferida agora (");
+        const QString alguem = QStringLiteral("ela impede novas gerações nesta pasta até que "
+                                              "alguém confira o que ela guarda");
+        EXPECT_EQ(erro.contains(agora), caso.tentaDeNovo) << erro.toStdString();
+        EXPECT_EQ(erro.contains(alguem), !caso.tentaDeNovo) << erro.toStdString();
+        if (caso.tentaDeNovo) {
+            EXPECT_TRUE(erro.contains(QStringLiteral("a próxima geração nesta pasta, ou a próxima "
+                                                     "abertura do programa, tenta de novo "
+                                                     "recuperá-la.")))
+                << erro.toStdString();
+        }
+        // What the text said of the next start comes true.
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        ASSERT_EQ(depois.pastas.size(), 1u) << depois.mensagem().toStdString();
+        EXPECT_EQ(depois.pastas[0].desfecho, caso.depois) << depois.mensagem().toStdString();
+        EXPECT_EQ(depois.falhou(), caso.depois == Desfecho::Falhou);
+        if (caso.depois == Desfecho::Concluida) {
+            EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
+        }
+    }
+}
+
 } // namespace
 
 // A name the undo would take, taken meanwhile (an item put where A waited before its move): the
@@ -1071,7 +1183,7 @@ TEST(ProvaPastaSaida, AnUndoWhoseNameIsTakenMovesNothingBack)
                                              falhaAoPorCAParte));
         oculta = run.pasta();
         erro = gravaEPublica(run, saida);
-        EXPECT_TRUE(run.anterioresPendentes());
+        EXPECT_TRUE(run.novosAguardando());
     }
     EXPECT_TRUE(erro.contains(oculta + QStringLiteral("/0.IMPT"))) << erro;
     EXPECT_TRUE(erro.contains(QStringLiteral("nada foi movido de volta"))) << erro;

@@ -105,7 +105,7 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
                 propria = conjunto.pasta();
                 const QString erro = gravaEPublica(conjunto, saida);
                 EXPECT_EQ(erro.isEmpty(), !desfeita) << erro;
-                ASSERT_FALSE(conjunto.anterioresPendentes());
+                ASSERT_FALSE(conjunto.novosAguardando());
                 r = conjunto.removePasta();
                 removida = true;
                 // Asked again, the same answer, and nothing is tried again.
@@ -194,7 +194,7 @@ TEST(RemocaoPastaProvisoria, AFolderWhereFilesWaitIsNotRemoved)
     });
     const QString erro = gravaEPublica(conjunto, saida);
     ASSERT_FALSE(erro.isEmpty());
-    ASSERT_TRUE(conjunto.anterioresPendentes()) << erro;
+    ASSERT_TRUE(conjunto.novosAguardando()) << erro;
     try {
         conjunto.removePasta();
         ADD_FAILURE() << "a folder where files wait was removed";
@@ -293,7 +293,7 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterEveryFileIsInPlaceIsToldTruly)
             << erro;
         EXPECT_TRUE(erro.contains(textoErro(EIO))) << erro;
         EXPECT_EQ(falhas, sempre ? 2 : 1);
-        EXPECT_EQ(conjunto->anterioresPendentes(), sempre) << erro;
+        EXPECT_EQ(conjunto->novosAguardando(), sempre) << erro;
         if (sempre) {
             EXPECT_EQ(ocultas(saida), QStringList{conjunto->pasta()});
             EXPECT_TRUE(
@@ -480,7 +480,7 @@ TEST(RemocaoPastaProvisoria, ARunThatEndedWithAnErrorIsNotToldAsInterrupted)
             ConjuntoArquivosVIZID conjunto(saida, caso.falha);
             const QString erro = gravaEPublica(conjunto, saida);
             EXPECT_EQ(erro.isEmpty(), caso.desfecho == Desfecho::Concluida) << erro;
-            if (!conjunto.anterioresPendentes())
+            if (!conjunto.novosAguardando())
                 conjunto.removePasta();
         }
         ASSERT_EQ(ocultas(saida).size(), 1);
@@ -512,6 +512,117 @@ TEST(RemocaoPastaProvisoria, ARecoveryNamesTheFolderWhereItStays)
     EXPECT_EQ(saida + QLatin1Char('/') + QFile::decodeName(r.pastas[0].nome), ficou[0]);
     EXPECT_TRUE(r.mensagem().contains(QStringLiteral("A pasta provisória %1: ").arg(ficou[0])))
         << r.mensagem();
+}
+
+// A file of the user's written into a hidden folder (or its "anteriores") while the run or the
+// recovery that ends it is held at a step of its end is no item of the run's: the removal keeps
+// the folder and names the file, which survives the removal and every later start, and no new
+// run goes into the output folder until someone looks at it.
+TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
+{
+    enum class Quem { Geracao, Recuperacao };
+    struct Caso
+    {
+        const char* nome;
+        Quem quem;
+        OperacaoPasta parada; // the step held: the rename to be removed, or a move
+        const char* onde;     // where the user's file goes in the hidden folder
+    };
+    const Caso casos[] = {
+        {"run at its rename, hidden folder", Quem::Geracao, OperacaoPasta::Renomeia, ""},
+        {"run at its rename, old files", Quem::Geracao, OperacaoPasta::Renomeia, "anteriores/"},
+        {"run in its replacement, hidden folder", Quem::Geracao, OperacaoPasta::Movido, ""},
+        {"run in its replacement, old files", Quem::Geracao, OperacaoPasta::Movido, "anteriores/"},
+        {"recovery at its rename, hidden folder", Quem::Recuperacao, OperacaoPasta::Renomeia, ""},
+        {"recovery at its rename, old files", Quem::Recuperacao, OperacaoPasta::Renomeia,
+         "anteriores/"},
+        // Once the check is made: the file comes in before the folder's own removal.
+        {"run at its journal's removal", Quem::Geracao, OperacaoPasta::RemoveArquivo, ""},
+        {"recovery at its journal's removal", Quem::Recuperacao, OperacaoPasta::RemoveArquivo, ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        QString oculta;
+        if (caso.quem == Quem::Recuperacao) {
+            preparaOcultaAntiga(saida, oculta);
+            preparaSubstituicao(oculta, saida);
+        } else {
+            preparaAnterior(saida, kAnterior);
+        }
+        bool escrito = false;
+        // The user's file, written once the held step comes.
+        const auto escreve = [&](const QString& pasta) {
+            if (escrito || pasta.isEmpty())
+                return;
+            escrito = true;
+            grava(pasta + QLatin1Char('/') + QLatin1String(caso.onde) + QStringLiteral("meu.txt"),
+                  "do usuário");
+        };
+        const auto observa = [&](const QString& pasta) {
+            return [&, pasta](const PassoPasta& p) {
+                const bool descarte = p.item.contains(QStringLiteral("/.vizid-descarte-"));
+                if (p.operacao != caso.parada)
+                    return 0;
+                if (p.operacao == OperacaoPasta::Movido && p.item.contains("/anteriores/"))
+                    escreve(pasta);
+                if (p.operacao == OperacaoPasta::Renomeia && descarte)
+                    escreve(pasta);
+                // Already renamed: the file goes where the folder is now.
+                if (p.operacao == OperacaoPasta::RemoveArquivo && descarte &&
+                    p.item.endsWith(QStringLiteral("/diario")))
+                    escreve(QFileInfo(p.item).path());
+                return 0;
+            };
+        };
+        QString ficou; // where the hidden folder stays
+        QString texto; // what the user is told of it
+        if (caso.quem == Quem::Geracao) {
+            QString pasta;
+            ConjuntoArquivosVIZID conjunto(saida,
+                                           [&](const PassoPasta& p) { return observa(pasta)(p); });
+            pasta = conjunto.pasta();
+            ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+            const RemocaoPasta r = conjunto.removePasta();
+            EXPECT_FALSE(r.removida);
+            EXPECT_TRUE(r.conferir);
+            ficou = r.pasta;
+            texto = r.texto();
+        } else {
+            const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, observa(oculta));
+            ASSERT_EQ(r.pastas.size(), 1u);
+            EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Concluida);
+            EXPECT_FALSE(r.pastas[0].removida);
+            EXPECT_TRUE(r.falhou()) << r.mensagem();
+            ficou = saida + QLatin1Char('/') + QFile::decodeName(r.pastas[0].nome);
+            texto = r.mensagem() + QLatin1Char('\n') + r.recusa();
+        }
+        ASSERT_TRUE(escrito);
+        const QString meu =
+            ficou + QLatin1Char('/') + QLatin1String(caso.onde) + QStringLiteral("meu.txt");
+        EXPECT_TRUE(texto.contains(QStringLiteral("a pasta provisória tem %1, que nenhuma geração "
+                                                  "põe nela")
+                                       .arg(meu)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("até que alguém confira o que ela guarda")))
+            << texto.toStdString();
+        // The set is in place, the user's file where it was put, and the next start keeps it.
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_EQ(conteudo(ficou).count(QStringLiteral("meu.txt")) +
+                          conteudo(ficou + QStringLiteral("/anteriores"))
+                              .count(QStringLiteral("meu.txt")),
+                      1u);
+            QFile arquivo(meu);
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
+            EXPECT_EQ(arquivo.readAll(), "do usuário");
+            Conteudo agora = semTrava(conteudo(saida));
+            agora.erase(QFileInfo(ficou).fileName());
+            EXPECT_EQ(agora, kNovo);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+        }
+    }
 }
 
 } // namespace

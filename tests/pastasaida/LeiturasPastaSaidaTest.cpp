@@ -1,0 +1,94 @@
+#include "pastasaida/PastaSaida.h"
+#include "pastasaida/PastaSaidaFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+
+using namespace pasta_saida;
+
+namespace {
+
+using namespace pasta_saida_teste;
+using Desfecho = PastaRecuperada::Desfecho;
+
+// How many times each file was opened for reading (every read of a file goes through an open of
+// its own), told apart by its identity: its names change as it moves.
+struct Leituras
+{
+    std::map<ino_t, int> porArquivo;
+
+    ObservaPasta observa()
+    {
+        return [this](const PassoPasta& passo) {
+            struct stat info = {};
+            if (passo.operacao == OperacaoPasta::AbreArquivo &&
+                ::lstat(QFile::encodeName(passo.item).constData(), &info) == 0)
+                ++porArquivo[info.st_ino];
+            return 0;
+        };
+    }
+    int de(const std::optional<Registro>& registro) const
+    {
+        const auto achado =
+            registro ? porArquivo.find(registro->identidade.inode) : porArquivo.end();
+        return achado == porArquivo.end() ? 0 : achado->second;
+    }
+};
+
+std::optional<Registro> registroEm(const QString& saida, const char* nome)
+{
+    return registroDe(saida + QLatin1Char('/') + QLatin1String(nome));
+}
+
+// A run's replacement reads no new file (their digests come from what the run wrote) and each old
+// file once, when it is set aside; a recovery, after time has passed, reads each file of the set
+// it proves once.
+TEST(LeiturasPastaSaida, EachFileIsReadOnceWhereOnceProvesIt)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    const std::optional<Registro> velhoA = registroEm(saida, "A.IMPT");
+    const std::optional<Registro> velhoC = registroEm(saida, "C.IMPT");
+    Leituras run;
+    {
+        ConjuntoArquivosVIZID conjunto(saida, run.observa());
+        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+        ASSERT_TRUE(conjunto.removePasta().removida);
+    }
+    ASSERT_EQ(semTrava(conteudo(saida)), kNovo);
+    for (const char* nome : kNomes) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(run.de(registroEm(saida, nome)), 0);
+    }
+    for (const auto& velho : {velhoA, velhoC})
+        EXPECT_EQ(run.de(velho), 1);
+
+    // A run killed once A's new file is in place, recovered.
+    QTemporaryDir outro;
+    const QString morta = outro.path();
+    preparaAnterior(morta, kAnterior);
+    const std::optional<Registro> mortoA = registroEm(morta, "A.IMPT");
+    const std::optional<Registro> mortoC = registroEm(morta, "C.IMPT");
+    EXPECT_EXIT(rodaEMorre(morta, 2), testing::ExitedWithCode(9), "");
+    Leituras recuperacao;
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(morta, recuperacao.observa());
+    ASSERT_EQ(r.pastas.size(), 1u);
+    ASSERT_EQ(r.pastas[0].desfecho, Desfecho::Concluida) << r.mensagem();
+    for (const char* nome : kNomes) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(recuperacao.de(registroEm(morta, nome)), 1);
+    }
+    for (const auto& velho : {mortoA, mortoC})
+        EXPECT_EQ(recuperacao.de(velho), 1);
+}
+
+} // namespace
