@@ -63,37 +63,31 @@ void semSonda(Carga& c, const Listas& l, const char* ano, const char* identifica
     c.bloco(kRecargaCodigos, l[a + QStringLiteral(".FONCODIGO")]);
 }
 
-void de2023(Carga& c, const Listas& l)
+// From 2023 the identifier of use and the source groups (in 2023 the source codes between them)
+// are written only while the group written last, `grupo`, is missing.
+void sobOGrupo(Carga& c, const Listas& l, const char* grupo, const char* grupos,
+               const char* codigos = nullptr)
 {
-    c.sobSonda(Sonda::linhasDaEntidade(
-                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")),
-               [&] {
-                   c.bloco(
-                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
-                       l["2022+.FONINDUSO"]);
-                   c.bloco(kRecargaCodigos, l["2023-2024.FONCODIGO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                                 .recarga = "SELECT * FROM FONGRUPO ",
-                                 .indice = "FONGRUPO",
-                                 .sentinela = "605"},
-                           l["2023.FONGRUPO"]);
-               });
+    const QString sentinela = QString::fromLatin1(grupo);
+    c.sobSonda(
+        Sonda::linhasDaEntidade(
+            QStringLiteral("select fongrupo from fongrupo where fongrupo = '%1' ").arg(sentinela)),
+        [&] {
+            c.bloco(Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
+                    l["2022+.FONINDUSO"]);
+            if (codigos)
+                c.bloco(kRecargaCodigos, l[QString::fromLatin1(codigos)]);
+            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                          .recarga = "SELECT * FROM FONGRUPO ",
+                          .indice = "FONGRUPO",
+                          .sentinela = sentinela},
+                    l[QString::fromLatin1(grupos)]);
+        });
 }
 
 void de2024(Carga& c, const Listas& l)
 {
-    c.sobSonda(Sonda::linhasDaEntidade(
-                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '721' ")),
-               [&] {
-                   c.bloco(
-                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
-                       l["2022+.FONINDUSO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                                 .recarga = "SELECT * FROM FONGRUPO ",
-                                 .indice = "FONGRUPO",
-                                 .sentinela = "721"},
-                           l["2024.FONGRUPO"]);
-               });
+    sobOGrupo(c, l, "721", "2024.FONGRUPO");
     // Code 3130 is none of the list's codes: the codes are written again on every load of a
     // database without it, each row updated in place.
     c.bloco(Bloco{.escritor = Escritor::FonCodigo,
@@ -106,18 +100,7 @@ void de2024(Carga& c, const Listas& l)
 
 void desde2025(Carga& c, const Listas& l)
 {
-    c.sobSonda(Sonda::linhasDaEntidade(
-                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")),
-               [&] {
-                   c.bloco(
-                       Bloco{.escritor = Escritor::FonIduso, .recarga = "select * from foninduso "},
-                       l["2022+.FONINDUSO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                                 .recarga = "SELECT * FROM FONGRUPO ",
-                                 .indice = "FONGRUPO",
-                                 .sentinela = "804"},
-                           l["2025+.FONGRUPO"]);
-               });
+    sobOGrupo(c, l, "804", "2025+.FONGRUPO");
     c.bloco(Bloco{.escritor = Escritor::FonCodigo,
                   .sonda = Sonda::linhasDaEntidade(
                       QStringLiteral("select foncodigo from foncodigo where foncodigo = '2211' ")),
@@ -142,7 +125,7 @@ void secaoRN(Carga& c)
     else if (exercicio == 2022)
         semSonda(c, l, "2022", "2022+.FONINDUSO");
     else if (exercicio == 2023)
-        de2023(c, l);
+        sobOGrupo(c, l, "605", "2023.FONGRUPO", "2023-2024.FONCODIGO");
     else if (exercicio == 2024)
         de2024(c, l);
     else if (exercicio >= 2025)
