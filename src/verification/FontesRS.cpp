@@ -59,13 +59,13 @@ void carrega(Carga& c, const Listas& l, int ano)
                     l[QStringLiteral("2024.FONCODIGO")]);
         });
     // The details have a probe of their own, which runs whatever the first one found.
-    c.abre(QStringLiteral("select fonro from fonro where fonro = '3130' "));
-    if (c.trabalho().isEmpty())
-        c.bloco(Bloco{.escritor = Escritor::FonRo,
-                      .recarga = "SELECT * FROM FONRO",
-                      .indice = "FONRO",
-                      .leitura = kTodasAsEntidades},
-                l[QStringLiteral("2024.FONRO")]);
+    c.bloco(Bloco{.escritor = Escritor::FonRo,
+                  .sonda = Sonda::linhasDaEntidade(
+                      QStringLiteral("select fonro from fonro where fonro = '3130' ")),
+                  .recarga = "SELECT * FROM FONRO",
+                  .indice = "FONRO",
+                  .leitura = kTodasAsEntidades},
+            l[QStringLiteral("2024.FONRO")]);
 }
 
 } // namespace
