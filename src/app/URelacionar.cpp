@@ -35,7 +35,7 @@ using Ex = ExercicioRelacionamento;
 
 // The grid's colours by the lists' rule: a missing or invalid code is marked and keeps its mark on
 // the current row, which is bold. The code shows through the tab's mask; its tooltip gives it as
-// stored.
+// stored and says in words what the mark means.
 class CoresRelacionamento : public QSortFilterProxyModel
 {
 public:
@@ -73,7 +73,7 @@ public:
         }
         case Qt::ToolTipRole:
             if (codigo)
-                return origem.data();
+                return dicaDoCodigo(origem.data().toString());
             break;
         default:
             break;
@@ -82,6 +82,20 @@ public:
     }
 
 private:
+    // The code as stored, and in words what its colour marks.
+    QString dicaDoCodigo(const QString& valor) const
+    {
+        switch (core_.validade(valor)) {
+        case ValidadeCodigo::Ausente:
+            return QStringLiteral("Sem código VIZID");
+        case ValidadeCodigo::Invalido:
+            return valor + QStringLiteral("\nCódigo inválido: não é uma conta da tabela VIZID");
+        case ValidadeCodigo::Valido:
+            break;
+        }
+        return valor;
+    }
+
     const RelacionamentoContas& core_;
     const QTableView& grade_;
     const QString mascara_;

@@ -60,7 +60,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole)
+        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::ToolTipRole)
             return QSortFilterProxyModel::data(index, role);
         const int linha = mapToSource(index).row();
         const ds::DataSet& dados = lista_.CDSFonteSTN;
@@ -68,9 +68,17 @@ public:
         const int fonte = coluna(QStringLiteral("FONTE_STN"));
         const bool selecionada =
             grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
+        const bool ehValida = valido >= 0 && dados.valueAt(linha, valido).toBool();
+        if (role == Qt::ToolTipRole) {
+            // What the red row says by its colour, in words beside the cell's whole text.
+            if (ehValida)
+                return QSortFilterProxyModel::data(index, role);
+            return index.data(Qt::DisplayRole).toString() +
+                   QStringLiteral("\nFonte STN inválida para o exercício");
+        }
         const CorDaFonte& cores = coresDe(lista_.cor(
-            linha + 1, valido >= 0 && dados.valueAt(linha, valido).toBool(),
-            fonte >= 0 ? dados.valueAt(linha, fonte).toString() : QString(), selecionada));
+            linha + 1, ehValida, fonte >= 0 ? dados.valueAt(linha, fonte).toString() : QString(),
+            selecionada));
         return role == Qt::BackgroundRole ? cores.fundo : cores.texto;
     }
 

@@ -47,7 +47,7 @@ QStringList linhasDaGrade(const QTableView& grade)
     QStringList linhas;
     for (int r = 0; r < m.rowCount(); ++r)
         linhas << m.index(r, conta).data().toString() + QStringLiteral(" -> ") +
-                      m.index(r, 0).data(Qt::ToolTipRole).toString();
+                      m.index(r, 0).data(Qt::EditRole).toString();
     return linhas;
 }
 

@@ -189,6 +189,12 @@ TEST_F(FonteSTNTelas, ThePickerListsSearchesAndPaints)
     EXPECT_EQ(fundo(grade, invalida, 0), QColor(255, 0, 0));
     EXPECT_EQ(grade.model()->index(invalida, 0).data(Qt::ForegroundRole).value<QColor>(),
               QColor(Qt::white));
+    // The red is said in words too, with the cell's text; a valid row's tooltip says nothing.
+    EXPECT_EQ(grade.model()->index(invalida, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("1.999\nFonte STN inválida para o exercício"));
+    const int valida = static_cast<int>(codigosDaGrade(grade).indexOf(QStringLiteral("2.500")));
+    ASSERT_GE(valida, 0);
+    EXPECT_TRUE(grade.model()->index(valida, 0).data(Qt::ToolTipRole).toString().isEmpty());
 
     // Typing 2 into the masked code edit lists the codes of earlier exercises.
     picker.editcodigo->setText(QStringLiteral("2"));

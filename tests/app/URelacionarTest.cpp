@@ -101,10 +101,10 @@ void escolheOutroCodigo(const QString& evitar, bool deducao, int* aberturas = nu
     });
 }
 
-// The stored code of the grid's current row (the code column's tooltip).
+// The stored code of the grid's current row.
 QString codigoAtual(const QTableView& grade)
 {
-    return grade.model()->index(grade.currentIndex().row(), 0).data(Qt::ToolTipRole).toString();
+    return grade.model()->index(grade.currentIndex().row(), 0).data(Qt::EditRole).toString();
 }
 
 // The roads out of the screen: each asks about pending edits first.
@@ -212,11 +212,14 @@ TEST_F(Relacionar, CodesAreColouredByTheirStandingInTheCodeTable)
     ui::ScopedRecordingDialogs dialogos;
     auto tela = receita();
     QTableView& grade = *tela->DBGridR_BIM;
+    // The tooltip says in words what the colour marks.
+    const QString invalido = QStringLiteral("\nCódigo inválido: não é uma conta da tabela VIZID");
     const struct
     {
         int ficha;
         bool vermelho;
-    } casos[] = {{1, false}, {3, false}, {6, true}, {7, true}};
+        QString sufixoDaDica;
+    } casos[] = {{1, false, {}}, {3, false, {}}, {6, true, {}}, {7, true, invalido}};
     const QColor vermelho(255, 128, 128);
     const QColor alternadas[] = {QColor(223, 223, 206), QColor(249, 249, 247)};
     grade.clearSelection();
@@ -229,11 +232,18 @@ TEST_F(Relacionar, CodesAreColouredByTheirStandingInTheCodeTable)
             EXPECT_NE(fundo(grade, linha, 0), vermelho) << c.ficha;
         // Other columns alternate by the dataset's row.
         EXPECT_EQ(fundo(grade, linha, 3), alternadas[linha % 2]) << c.ficha;
+        const QModelIndex celula = grade.model()->index(linha, 0);
+        const QString armazenado = celula.data(Qt::EditRole).toString();
+        EXPECT_EQ(celula.data(Qt::ToolTipRole).toString(), armazenado.isEmpty()
+                                                               ? QStringLiteral("Sem código VIZID")
+                                                               : armazenado + c.sufixoDaDica)
+            << c.ficha;
     }
     // The current exercise shows the code through its mask, the tooltip as stored.
     const QModelIndex codigo = grade.model()->index(linhaDaFicha(grade, 7), 0);
     EXPECT_EQ(codigo.data(Qt::DisplayRole).toString(), QStringLiteral("9999.99.9.9"));
-    EXPECT_EQ(codigo.data(Qt::ToolTipRole).toString(), QStringLiteral("99999999"));
+    EXPECT_EQ(codigo.data(Qt::EditRole).toString(), QStringLiteral("99999999"));
+    EXPECT_TRUE(codigo.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("99999999\n")));
     EXPECT_TRUE(dialogos->messages.empty());
 }
 
@@ -304,7 +314,7 @@ TEST_F(Relacionar, ARelationChosenWithF2AndSavedIsWhatTheNextGenerationDeclares)
     });
     tela->TeclaF2();
     EXPECT_EQ(pedido, QStringLiteral("111250"));
-    EXPECT_EQ(grade.model()->index(linha, 0).data(Qt::ToolTipRole).toString(),
+    EXPECT_EQ(grade.model()->index(linha, 0).data(Qt::EditRole).toString(),
               QStringLiteral("17199901"));
     tela->btnOKClick();
     EXPECT_EQ(codigoNoBanco(1), QStringLiteral("17199901"));
