@@ -23,9 +23,9 @@ namespace fb {
 namespace {
 
 // fsync, made again when a signal interrupted it (as many times as any interrupted call).
-int syncAgainIfInterrupted(int fd)
+int syncAgainIfInterrupted(int fd, const Sincronia& sincroniza)
 {
-    return os::repeteSeInterrompida([fd] { return ::fsync(fd); });
+    return os::repeteSeInterrompida([&] { return sincroniza ? sincroniza(fd) : ::fsync(fd); });
 }
 
 // A file descriptor closed with its scope.
@@ -65,7 +65,7 @@ int clientVersion()
 }
 
 void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura& le,
-                      const os::Escrita& escreve)
+                      const os::Escrita& escreve, const Sincronia& sincroniza)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
@@ -120,7 +120,7 @@ void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura&
     }
     // The copy is on disk before it takes the target's name, and the name on disk after: a
     // power loss leaves the old file or the whole new one, never an empty one at the name.
-    if (syncAgainIfInterrupted(out.fd) != 0)
+    if (syncAgainIfInterrupted(out.fd, sincroniza) != 0)
         throw failed(errno);
     if (::close(std::exchange(out.fd, -1)) != 0 ||
         ::rename(temporary.constData(), target.constData()) != 0)
@@ -128,7 +128,7 @@ void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura&
     const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
     Descriptor parent{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     // A file system that cannot sync a folder (EINVAL) has nothing more to put on disk.
-    if (parent.fd < 0 || (syncAgainIfInterrupted(parent.fd) != 0 && errno != EINVAL))
+    if (parent.fd < 0 || (syncAgainIfInterrupted(parent.fd, sincroniza) != 0 && errno != EINVAL))
         throw Error(QStringLiteral("Não foi possível gravar no disco a pasta de %1: %2")
                         .arg(to, os::textoErroSistema(errno)));
 }
