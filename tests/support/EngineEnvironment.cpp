@@ -1,5 +1,7 @@
 // Compiled into every test binary that may use the database engine: the engine is ended once
-// the binary's tests are done, before the process exits, as the program ends it.
+// the binary's tests are done, before the process exits, as the program ends it. Once, at the
+// program's end: the runs that repeat the tests set their environments up again each time, and
+// an engine ended takes no attachment any more.
 
 #include "platform/db/DatabaseTools.h"
 
@@ -9,16 +11,19 @@
 
 namespace {
 
-class EngineEnvironment final : public testing::Environment
+class EngineEnd final : public testing::EmptyTestEventListener
 {
 public:
-    void SetUp() override { motor_.emplace(); }
-    void TearDown() override { motor_.reset(); }
+    void OnTestProgramStart(const testing::UnitTest&) override { motor_.emplace(); }
+    void OnTestProgramEnd(const testing::UnitTest&) override { motor_.reset(); }
 
 private:
     std::optional<fb::EngineLifetime> motor_;
 };
 
-testing::Environment* const registered = testing::AddGlobalTestEnvironment(new EngineEnvironment);
+const bool registered = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new EngineEnd);
+    return true;
+}();
 
 } // namespace

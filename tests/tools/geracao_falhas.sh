@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Broken installations asked for a generation on the command line: each case breaks a copy of
-# the sample installation after a good run, asks again, and requires a non-zero exit within
-# seconds, the message the user would have seen, and an output folder that holds exactly the
-# previous run's files, byte for byte, with no hidden folder left behind.
+# the sample installation after a good run, asks again, and requires a failed run's exit status
+# (1) within seconds, the message the user would have seen, and an output folder that holds
+# exactly the previous run's files, byte for byte, with no hidden folder left behind.
 #   geracao_falhas.sh <vizid> <sample tool> <stand-in> <bimestre>
 set -euo pipefail
 vizid=$1 amostra=$2 standin=$3 bimestre=$4
@@ -45,8 +45,8 @@ run_case() { # <name> <expected message> <break command...>
   local inicio=$SECONDS status=0
   gera "$inst" "${saida_pedida:-$saida}" || status=$?
   saida_pedida=""
-  [ "$status" -ne 0 ] || fail "exit status 0"
   [ "$status" -ne 124 ] || fail "no end within 60 s"
+  [ "$status" -eq 1 ] || fail "exit status $status, not 1"
   [ $((SECONDS - inicio)) -le 30 ] || fail "took $((SECONDS - inicio)) s"
   grep -qF -- "$esperado" "$work/err.txt" || { fail "message not seen: $esperado"; cat "$work/err.txt" >&2; }
   (cd "$saida" && find . -type f -exec sha256sum {} + | sort) >"$work/depois.txt"
@@ -88,7 +88,7 @@ if mount -t tmpfs -o size=64k tmpfs "$work/cheio" 2>/dev/null; then
   head -c 60000 /dev/zero >"$work/cheio/enchimento.bin" || true
   (cd "$work/cheio" && find . -type f -exec sha256sum {} + | sort) >"$work/antes.txt"
   status=0; gera "$inst" "$work/cheio" || status=$?
-  [ "$status" -ne 0 ] || fail "exit status 0"
+  [ "$status" -eq 1 ] || fail "exit status $status, not 1"
   for esperado in "disco cheio" "Nenhum arquivo da pasta de saída foi substituído."; do
     grep -qF "$esperado" "$work/err.txt" || { fail "message not seen: $esperado"; cat "$work/err.txt" >&2; }
   done

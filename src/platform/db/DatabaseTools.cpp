@@ -5,14 +5,13 @@
 #include "platform/db/Engine.h"
 #include "platform/os/ErroSistema.h"
 #include "platform/os/Interrompida.h"
+#include "platform/os/UniqueFd.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,21 +22,10 @@ namespace fb {
 namespace {
 
 // fsync, made again when a signal interrupted it (as many times as any interrupted call).
-int syncAgainIfInterrupted(int fd)
+int syncAgainIfInterrupted(int fd, const Sincronia& sincroniza)
 {
-    return os::repeteSeInterrompida([fd] { return ::fsync(fd); });
+    return os::repeteSeInterrompida([&] { return sincroniza ? sincroniza(fd) : ::fsync(fd); });
 }
-
-// A file descriptor closed with its scope.
-struct Descriptor
-{
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 } // namespace
 
@@ -65,25 +53,26 @@ int clientVersion()
 }
 
 void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura& le,
-                      const os::Escrita& escreve)
+                      const os::Escrita& escreve, const Sincronia& sincroniza)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    Descriptor in{::open(source.constData(), O_RDONLY | O_CLOEXEC)};
+    const os::UniqueFd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
     struct stat mode = {};
-    if (in.fd < 0 || ::fstat(in.fd, &mode) != 0)
+    if (!in.valid() || ::fstat(in.get(), &mode) != 0)
         throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                         .arg(from, os::textoErroSistema(errno)));
 
     // The copy is written beside the target and renamed over it, so a copy that fails (a full
     // disk among others) leaves the old target as it was.
     QByteArray temporary;
-    Descriptor out;
-    while (out.fd < 0) {
+    os::UniqueFd out;
+    while (!out.valid()) {
         temporary =
             target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        out.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out.fd < 0 && errno != EEXIST)
+        out = os::UniqueFd(
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!out.valid() && errno != EEXIST)
             throw Error(os::textoFalhaGravacao(to, errno));
     }
     const auto failed = [&](int error) {
@@ -92,43 +81,33 @@ void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura&
                          .arg(from, to, os::textoErroSistema(error)));
     };
     // The source's permissions, and always the owner's reading and writing.
-    if (::fchmod(out.fd, (mode.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0)
+    if (::fchmod(out.get(), (mode.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0)
         throw failed(errno);
 
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const ssize_t n = os::repeteSeInterrompida([&] {
-            return le ? le(in.fd, buffer.data(), size_t(buffer.size()))
-                      : ::read(in.fd, buffer.data(), size_t(buffer.size()));
+            return le ? le(in.get(), buffer.data(), size_t(buffer.size()))
+                      : ::read(in.get(), buffer.data(), size_t(buffer.size()));
         });
         if (n < 0)
             throw failed(errno);
         if (n == 0)
             break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = os::repeteSeInterrompida([&] {
-                return escreve ? escreve(out.fd, buffer.constData() + done, size_t(n - done))
-                               : ::write(out.fd, buffer.constData() + done, size_t(n - done));
-            });
-            if (w < 0)
-                throw failed(errno);
-            // A write that takes nothing would be asked again for ever: the device failed it.
-            if (w == 0)
-                throw failed(EIO);
-            done += w;
-        }
+        if (const int error = os::gravaTudo(out.get(), buffer.constData(), size_t(n), escreve))
+            throw failed(error);
     }
     // The copy is on disk before it takes the target's name, and the name on disk after: a
     // power loss leaves the old file or the whole new one, never an empty one at the name.
-    if (syncAgainIfInterrupted(out.fd) != 0)
+    if (syncAgainIfInterrupted(out.get(), sincroniza) != 0)
         throw failed(errno);
-    if (::close(std::exchange(out.fd, -1)) != 0 ||
-        ::rename(temporary.constData(), target.constData()) != 0)
+    if (::close(out.release()) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
         throw failed(errno);
     const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
-    Descriptor parent{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    const os::UniqueFd parent(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // A file system that cannot sync a folder (EINVAL) has nothing more to put on disk.
-    if (parent.fd < 0 || (syncAgainIfInterrupted(parent.fd) != 0 && errno != EINVAL))
+    if (!parent.valid() ||
+        (syncAgainIfInterrupted(parent.get(), sincroniza) != 0 && errno != EINVAL))
         throw Error(QStringLiteral("Não foi possível gravar no disco a pasta de %1: %2")
                         .arg(to, os::textoErroSistema(errno)));
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace fb {
 
 struct CreateOptions
@@ -42,11 +44,16 @@ public:
 // attachment down on its own when one arrives, under the program's feet.
 void leaveEndSignalsToTheProgram();
 
+// The sync the copy makes of a file or a folder, answering as fsync does: a test seam; an empty
+// one is the system's own.
+using Sincronia = std::function<int(int fd)>;
+
 // Copies a detached database file; an existing target is replaced only by a whole copy. A failure
-// names the files and says "disco cheio" for a full disk. le and escreve: the test seam for the
-// copy's reads of the source and writes of the copy (interrupted calls as the whole-file calls
-// of ArquivoInteiro.h make them again).
+// names the files and says "disco cheio" for a full disk. le, escreve and sincroniza: the test
+// seam for the copy's reads of the source, its writes and its syncs of the copy and of the
+// copy's folder; each of them the system interrupts is made again as many times in all as any
+// interrupted call (Interrompida.h).
 void copyDatabaseFile(const QString& from, const QString& to, const os::Leitura& le = {},
-                      const os::Escrita& escreve = {});
+                      const os::Escrita& escreve = {}, const Sincronia& sincroniza = {});
 
 } // namespace fb

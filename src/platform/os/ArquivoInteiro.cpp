@@ -31,24 +31,24 @@ struct Temporario
     }
 };
 
-int gravaTudo(int fd, const QByteArray& bytes, const Escrita& escreve)
+} // namespace
+
+int gravaTudo(int fd, const char* bytes, size_t tamanho, const Escrita& escreve)
 {
-    for (qsizetype feito = 0; feito < bytes.size();) {
-        const char* resto = bytes.constData() + feito;
-        const auto tamanho = size_t(bytes.size() - feito);
+    for (size_t feito = 0; feito < tamanho;) {
+        const char* resto = bytes + feito;
+        const size_t falta = tamanho - feito;
         const ssize_t n = repeteSeInterrompida(
-            [&] { return escreve ? escreve(fd, resto, tamanho) : ::write(fd, resto, tamanho); });
+            [&] { return escreve ? escreve(fd, resto, falta) : ::write(fd, resto, falta); });
         if (n < 0)
             return errno;
         // A write that takes nothing would be asked again for ever: the device failed it.
         if (n == 0)
             return EIO;
-        feito += n;
+        feito += size_t(n);
     }
     return 0;
 }
-
-} // namespace
 
 int substituiArquivo(const QString& path, const QByteArray& bytes, const Escrita& escreve)
 {
@@ -68,7 +68,7 @@ int substituiArquivo(const QString& path, const QByteArray& bytes, const Escrita
     if (::stat(alvo.constData(), &antigo) == 0 &&
         ::fchmod(novo.fd.get(), antigo.st_mode & 07777) != 0)
         return errno;
-    if (const int erro = gravaTudo(novo.fd.get(), bytes, escreve))
+    if (const int erro = gravaTudo(novo.fd.get(), bytes.constData(), size_t(bytes.size()), escreve))
         return erro;
     // A full disk may only show when the data reaches it.
     if (::fsync(novo.fd.get()) != 0 || ::close(novo.fd.release()) != 0 ||

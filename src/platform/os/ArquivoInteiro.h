@@ -16,6 +16,10 @@ namespace os {
 using Escrita = std::function<ssize_t(int fd, const char* bytes, size_t tamanho)>;
 using Leitura = std::function<ssize_t(int fd, char* bytes, size_t tamanho)>;
 
+// Writes the tamanho bytes at bytes to fd, on after short writes; answers 0, or the error number
+// of the write that failed (EIO for one that takes nothing). escreve: the test seam for its writes.
+int gravaTudo(int fd, const char* bytes, size_t tamanho, const Escrita& escreve = {});
+
 // Writes bytes as the whole new content of path: into a new file beside it, put on disk, then
 // renamed over the old one, so a write that fails (a full disk among others) leaves the old file
 // whole and no temporary behind. The new file keeps an existing file's permissions; a link is

@@ -24,6 +24,9 @@
 
 #include <ibase.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(Connection, DatabaseStringNamesServerPortAndPath)
@@ -335,6 +338,119 @@ INSTANTIATE_TEST_SUITE_P(Calls, InterruptedCopies,
                          [](const testing::TestParamInfo<InterruptedCopy>& info) {
                              return info.param.name;
                          });
+
+// What the system answers the copy's calls, and what the copy makes of it: a call that fails
+// fails the copy with its reason and leaves the old target and no temporary file; short writes
+// are written on; once the copy has the target's name only the folder's sync is left, whose
+// failure is told over the whole copy, and a folder that takes no sync (EINVAL) needs none.
+enum class CopyCall { Write, SyncCopy, SyncFolder };
+
+struct CopyAnswer
+{
+    const char* name;
+    CopyCall call;
+    ssize_t answer;      // -1 with error, or how many bytes a write takes at most (0: nothing)
+    int error;           // errno with -1
+    int times;           // how many of those calls in a row, from the first
+    const char* failure; // the failure's text before its reason (%1 the source, %2 the target)
+    int reason;          // the reason it names
+    bool replaced;       // the target holds the whole copy
+};
+
+void PrintTo(const CopyAnswer& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CopyAnswers : public DbTest, public testing::WithParamInterface<CopyAnswer>
+{
+};
+
+TEST_P(CopyAnswers, FailTheCopyOrCompleteIt)
+{
+    const CopyAnswer& c = GetParam();
+    fb::Statement(connection, QStringLiteral("create table T (A integer)")).execute();
+    connection.close();
+    const QString target = folder.file(QStringLiteral("COPY.FDB"));
+    writeFile(target, "the old copy");
+    int answered = 0;
+    const auto answers = [&](CopyCall call, CopyCall asked) {
+        if (call != asked || answered >= c.times)
+            return false;
+        ++answered;
+        return true;
+    };
+    const os::Escrita writes = [&](int fd, const char* bytes, size_t size) -> ssize_t {
+        if (!answers(c.call, CopyCall::Write))
+            return ::write(fd, bytes, size);
+        if (c.answer > 0)
+            return ::write(fd, bytes, std::min(size, size_t(c.answer)));
+        errno = c.error;
+        return c.answer;
+    };
+    const fb::Sincronia syncs = [&](int fd) {
+        struct stat st = {};
+        if (::fstat(fd, &st) != 0)
+            return -1;
+        if (!answers(c.call, S_ISDIR(st.st_mode) ? CopyCall::SyncFolder : CopyCall::SyncCopy))
+            return ::fsync(fd);
+        errno = c.error;
+        return -1;
+    };
+    try {
+        fb::copyDatabaseFile(path, target, {}, writes, syncs);
+        EXPECT_EQ(c.failure, nullptr) << "the copy did not fail";
+    } catch (const fb::Error& e) {
+        ASSERT_NE(c.failure, nullptr) << e.message();
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.failure)
+                                       .replace(QStringLiteral("%1"), path)
+                                       .replace(QStringLiteral("%2"), target) +
+                                   os::textoErroSistema(c.reason));
+    }
+    EXPECT_GT(answered, 0) << "the call was never made";
+    EXPECT_EQ(contents(target) == contents(path), c.replaced);
+    if (!c.replaced) {
+        EXPECT_EQ(contents(target), QByteArray("the old copy"));
+    }
+    EXPECT_EQ(
+        QDir(folder.path()).entryList({QStringLiteral("COPY.FDB*")}, QDir::Files | QDir::Hidden),
+        QStringList{"COPY.FDB"});
+}
+
+constexpr const char* kCopyFailed = "Não foi possível copiar %1 para %2: ";
+constexpr int kEveryCall = 1000000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CopyAnswers,
+    testing::Values(
+        CopyAnswer{"AFullDisk", CopyCall::Write, -1, ENOSPC, 1, kCopyFailed, ENOSPC, false},
+        CopyAnswer{"AWriteThatTakesNothing", CopyCall::Write, 0, 0, 1, kCopyFailed, EIO, false},
+        CopyAnswer{"ShortWrites", CopyCall::Write, 1000, 0, kEveryCall, nullptr, 0, true},
+        CopyAnswer{"ACopyThatCannotBeSynced", CopyCall::SyncCopy, -1, EIO, 1, kCopyFailed, EIO,
+                   false},
+        CopyAnswer{"ItsSyncInterruptedOnceLessThanTheBound", CopyCall::SyncCopy, -1, EINTR,
+                   os::kTentativasInterrompida - 1, nullptr, 0, true},
+        CopyAnswer{"ItsSyncInterruptedEveryTime", CopyCall::SyncCopy, -1, EINTR, kEveryCall,
+                   kCopyFailed, EINTR, false},
+        CopyAnswer{"AFolderThatCannotBeSynced", CopyCall::SyncFolder, -1, EIO, 1,
+                   "Não foi possível gravar no disco a pasta de %2: ", EIO, true},
+        CopyAnswer{"AFolderThatTakesNoSync", CopyCall::SyncFolder, -1, EINVAL, 1, nullptr, 0,
+                   true}),
+    [](const testing::TestParamInfo<CopyAnswer>& info) { return info.param.name; });
+
+// A copy whose folder does not exist names the target, in one sentence.
+TEST_F(Connections, ACopyIntoAMissingFolderNamesTheTarget)
+{
+    connection.close();
+    const QString target = folder.file(QStringLiteral("missing/COPY.FDB"));
+    try {
+        fb::copyDatabaseFile(path, target);
+        FAIL() << "a copy was made into a missing folder";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.message(), os::textoFalhaGravacao(target, ENOENT));
+    }
+    EXPECT_FALSE(QDir(folder.file(QStringLiteral("missing"))).exists());
+}
 
 // The engine ended by the main's guard takes no attachment any more: the guard really ends it.
 // Made in a process of its own, which the engine's end would leave unusable.
