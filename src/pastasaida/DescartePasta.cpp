@@ -265,6 +265,30 @@ void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteAr
     }
 }
 
+// A folder of a replacement that holds an item its journal does not account for, taken back to
+// its own name from the one it was given to be removed: the rules of a folder renamed to be
+// removed take any numbered item of this user's, which this journal does not list. The check made
+// again there names the item where it stays (erro), or a sync that failed does (the name may not
+// be on disk). False when it could not go back: it stays where it is.
+bool volta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& atual,
+           const QByteArray& nome, const Descartaveis& registro,
+           std::optional<ErroPastaSaida>& erro)
+{
+    try {
+        confereQueE(saida, atual, oculta.estado().identidade);
+        saida.renomeia(atual, saida, nome, true);
+    } catch (const ErroPastaSaida&) {
+        return false;
+    }
+    try {
+        saida.sincroniza();
+        confereDescartaveis(saida.abreDentro(nome), registro);
+    } catch (const ErroPastaSaida& e) {
+        erro = e;
+    }
+    return true;
+}
+
 } // namespace
 
 ErroPastaSaida itemEstranho(const QString& caminho, const QString& porque, Causa causa)
@@ -330,9 +354,15 @@ RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
         if (!remocao.removida) {
             remocao.removivel = !impedeParaSempre(e);
             remocao.semPermissao = semPermissaoEm(e);
-            // What a later run makes of it is its recovery's check of a folder renamed to be
-            // removed: it keeps one holding what it cannot account for, and refuses new runs.
-            if (estranho && !jaDescartada) {
+            if (estranho && !jaDescartada && registro.comAnteriores && atual != nome &&
+                volta(saida, oculta, atual, nome, registro, remocao.erro)) {
+                // By its own name again, its recovery checks it against the journal it was just
+                // checked against: a later run keeps it too.
+                atual = nome;
+                remocao.conferir = true;
+            } else if (estranho && !jaDescartada) {
+                // What a later run makes of it is its recovery's check of a folder renamed to be
+                // removed: it keeps one holding what it cannot account for, and refuses new runs.
                 try {
                     const PastaAberta sobra = saida.abreDentro(atual);
                     confereDescartaveis(sobra, Descartaveis::daSobra(sobra));

@@ -105,8 +105,8 @@ int respondeComo(const Recusa& recusa, const PassoPasta& passo, int& recusadas)
 
 // The seam before each rename plants or swaps an item: at the final name the move never replaces
 // it; at the source the item swapped in goes back and is never taken for the run's file. Either
-// way the replacement fails, undoes, and the item put there stays as it was; so too where the
-// file system has no rename that never replaces.
+// way the replacement fails, undoes, and the item put there stays as it was (swapped in, it keeps
+// the hidden folder); so too where the file system has no rename that never replaces.
 TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
 {
     struct Caso
@@ -144,11 +144,20 @@ TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
             ASSERT_TRUE(feito);
             EXPECT_EQ(recusadas > 0, recusa.erro != 0);
             EXPECT_FALSE(erro.isEmpty()) << "the replacement took the item put there";
-            recuperaPastaSaida(saida);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
             Conteudo esperado = kAnterior;
             if (!caso.naOrigem)
                 esperado[QStringLiteral("B.IMPT")] = "intruso";
-            EXPECT_EQ(semTrava(conteudo(saida)), esperado) << erro;
+            // The item swapped in is none the journal accounts for: it keeps the hidden folder,
+            // named, through every later start.
+            Conteudo agora = semTrava(conteudo(saida));
+            if (caso.naOrigem) {
+                EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+                EXPECT_TRUE(depois.mensagem().contains(intruso)) << depois.mensagem();
+                EXPECT_EQ(conteudo(oculta)[QStringLiteral("1.IMPT")], "intruso");
+                agora.erase(QFileInfo(oculta).fileName());
+            }
+            EXPECT_EQ(agora, esperado) << erro;
         }
     }
 }

@@ -527,6 +527,7 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         Quem quem;
         OperacaoPasta parada; // the step held: the rename to be removed, or a move
         const char* onde;     // where the user's file goes in the hidden folder
+        const char* arquivo = "meu.txt";
     };
     const Caso casos[] = {
         {"run at its rename, hidden folder", Quem::Geracao, OperacaoPasta::Renomeia, ""},
@@ -539,6 +540,18 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         // Once the check is made: the file comes in before the folder's own removal.
         {"run at its journal's removal", Quem::Geracao, OperacaoPasta::RemoveArquivo, ""},
         {"recovery at its journal's removal", Quem::Recuperacao, OperacaoPasta::RemoveArquivo, ""},
+        // Named as a run names its files, of this user's alone, yet none the record lists: the
+        // rules of a folder renamed to be removed would take it, so it is kept by its own name.
+        {"run at its rename, a numbered file", Quem::Geracao, OperacaoPasta::Renomeia, "",
+         "7.IMPT"},
+        {"run at its rename, a numbered old file", Quem::Geracao, OperacaoPasta::Renomeia,
+         "anteriores/", "1"},
+        {"run at its journal's removal, a numbered file", Quem::Geracao,
+         OperacaoPasta::RemoveArquivo, "", "7.IMPT"},
+        {"recovery at its rename, a numbered file", Quem::Recuperacao, OperacaoPasta::Renomeia, "",
+         "7.IMPT"},
+        {"recovery at its rename, a numbered old file", Quem::Recuperacao, OperacaoPasta::Renomeia,
+         "anteriores/", "1"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -557,7 +570,7 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
             if (escrito || pasta.isEmpty())
                 return;
             escrito = true;
-            grava(pasta + QLatin1Char('/') + QLatin1String(caso.onde) + QStringLiteral("meu.txt"),
+            grava(pasta + QLatin1Char('/') + QLatin1String(caso.onde) + QLatin1String(caso.arquivo),
                   "do usuário");
         };
         const auto observa = [&](const QString& pasta) {
@@ -600,7 +613,7 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         }
         ASSERT_TRUE(escrito);
         const QString meu =
-            ficou + QLatin1Char('/') + QLatin1String(caso.onde) + QStringLiteral("meu.txt");
+            ficou + QLatin1Char('/') + QLatin1String(caso.onde) + QLatin1String(caso.arquivo);
         EXPECT_TRUE(texto.contains(QStringLiteral("a pasta provisória tem %1, que nenhuma geração "
                                                   "põe nela")
                                        .arg(meu)))
@@ -609,9 +622,9 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
             << texto.toStdString();
         // The set is in place, the user's file where it was put, and the next start keeps it.
         for (int vez = 0; vez < 2; ++vez) {
-            EXPECT_EQ(conteudo(ficou).count(QStringLiteral("meu.txt")) +
+            EXPECT_EQ(conteudo(ficou).count(QLatin1String(caso.arquivo)) +
                           conteudo(ficou + QStringLiteral("/anteriores"))
-                              .count(QStringLiteral("meu.txt")),
+                              .count(QLatin1String(caso.arquivo)),
                       1u);
             QFile arquivo(meu);
             ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
