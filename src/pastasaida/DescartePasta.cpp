@@ -265,14 +265,27 @@ void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteAr
     }
 }
 
-// A folder of a replacement that holds an item its journal does not account for, taken back to
-// its own name from the one it was given to be removed: the rules of a folder renamed to be
-// removed take any numbered item of this user's, which this journal does not list. The check made
-// again there names the item where it stays (erro), or a sync that failed does (the name may not
-// be on disk). False when it could not go back: it stays where it is.
+// What the recovery of a hidden folder by its own name may take, as its journal stands: the
+// record of its replacement (registro, read from that journal), or, while its files were being
+// written, any numbered file of this user's; without a journal, nothing numbered.
+Descartaveis daRecuperacao(const PastaAberta& oculta, const Descartaveis& registro)
+{
+    if (registro.comAnteriores)
+        return registro;
+    Descartaveis gravando;
+    gravando.novosDoUsuario =
+        DiarioPastaProvisoria::faseGravada(oculta) == DiarioPastaProvisoria::Fase::Gravando;
+    return gravando;
+}
+
+// A hidden folder that holds an item its record does not account for, taken back to its own name
+// from the one it was given to be removed: the rules of a folder renamed to be removed take any
+// numbered item of this user's, which its record may not list. The check made again there names
+// the item where it stays (remocao.erro), or a sync that failed does (the name may not be on
+// disk); whether a later run keeps it too is asked of its recovery's rules (remocao.conferir).
+// False when it could not go back: it stays where it is.
 bool volta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& atual,
-           const QByteArray& nome, const Descartaveis& registro,
-           std::optional<ErroPastaSaida>& erro)
+           const QByteArray& nome, const Descartaveis& registro, RemocaoPasta& remocao)
 {
     try {
         confereQueE(saida, atual, oculta.estado().identidade);
@@ -282,9 +295,17 @@ bool volta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray
     }
     try {
         saida.sincroniza();
-        confereDescartaveis(saida.abreDentro(nome), registro);
+        const PastaAberta pasta = saida.abreDentro(nome);
+        try {
+            confereDescartaveis(pasta, registro);
+        } catch (const ErroPastaSaida& e) {
+            remocao.erro = e;
+        }
+        confereDescartaveis(pasta, daRecuperacao(pasta, registro));
     } catch (const ErroPastaSaida& e) {
-        erro = e;
+        if (!remocao.erro || remocao.erro->path().startsWith(saida.caminho(atual)))
+            remocao.erro = e;
+        remocao.conferir = naoExplicado(e);
     }
     return true;
 }
@@ -354,12 +375,9 @@ RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
         if (!remocao.removida) {
             remocao.removivel = !impedeParaSempre(e);
             remocao.semPermissao = semPermissaoEm(e);
-            if (estranho && !jaDescartada && registro.comAnteriores && atual != nome &&
-                volta(saida, oculta, atual, nome, registro, remocao.erro)) {
-                // By its own name again, its recovery checks it against the journal it was just
-                // checked against: a later run keeps it too.
+            if (estranho && !jaDescartada && atual != nome &&
+                volta(saida, oculta, atual, nome, registro, remocao)) {
                 atual = nome;
-                remocao.conferir = true;
             } else if (estranho && !jaDescartada) {
                 // What a later run makes of it is its recovery's check of a folder renamed to be
                 // removed: it keeps one holding what it cannot account for, and refuses new runs.

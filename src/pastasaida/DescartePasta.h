@@ -63,13 +63,13 @@ void confereDescartaveis(const PastaAberta& oculta, const Descartaveis& registro
 // item accounted for, or the folder stays, the item named) and emptied of what the record proves
 // disposable, item by item, then removed (the output folder synced again). oculta is the open
 // folder of nome, held by this program; jaDescartada: nome is already out of the hidden folders'
-// pattern; onde, when given, follows the folder's name as it goes (the name it stays at: a
-// replacement's folder holding an item its journal does not account for goes back to nome, where
-// its recovery checks it against that journal, not by the looser rules of a folder renamed to be
-// removed). Never throws: the answer is what became of the folder. One that stays (erro) moves
-// nothing any more, told whether a later run may remove it, which permission keeps it, and
-// whether it waits for someone to look at what it holds; once it is gone, a last sync that failed
-// is its erro (the removal may not be on disk).
+// pattern; onde, when given, follows the folder's name as it goes (the name it stays at: one
+// holding an item its record does not account for goes back to nome, where its recovery checks
+// it by its journal, not by the looser rules of a folder renamed to be removed). Never throws: the
+// answer is what became of the folder. One that stays (erro) moves nothing any more, told whether a
+// later run may remove it, which permission keeps it, and whether it waits for someone to look at
+// what it holds; once it is gone, a last sync that failed is its erro (the removal may not be on
+// disk).
 RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
                            const QByteArray& nome, bool jaDescartada, const Descartaveis& registro,
                            QByteArray* onde = nullptr);

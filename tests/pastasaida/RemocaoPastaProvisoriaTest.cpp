@@ -638,4 +638,44 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
     }
 }
 
+// An "anteriores" in a run's hidden folder before its replacement began is none of the run's,
+// empty or holding a file of the user's: the folder stays by its own name, the item named, and no
+// later start takes it away or lets a new run in.
+TEST(RemocaoPastaProvisoria, AnAnterioresBeforeTheReplacementKeepsTheFolder)
+{
+    for (const bool comArquivo : {false, true}) {
+        SCOPED_TRACE(comArquivo ? "holding a file" : "empty");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        QString pasta;
+        std::optional<RemocaoPasta> r;
+        {
+            ConjuntoArquivosVIZID conjunto(saida);
+            pasta = conjunto.pasta();
+            grava(conjunto, saida + QStringLiteral("/A.IMPT"), "novo A");
+            ASSERT_TRUE(QDir().mkdir(pasta + QStringLiteral("/anteriores")));
+            if (comArquivo)
+                grava(pasta + QStringLiteral("/anteriores/0"), "do usuário");
+            r = conjunto.removePasta();
+        }
+        EXPECT_FALSE(r->removida);
+        EXPECT_TRUE(r->conferir);
+        EXPECT_EQ(r->pasta, pasta);
+        EXPECT_TRUE(r->texto().contains(
+            QStringLiteral("a pasta provisória tem %1/anteriores, que nenhuma geração põe nela")
+                .arg(pasta)))
+            << r->texto();
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_TRUE(QFileInfo(pasta + QStringLiteral("/anteriores")).isDir());
+            EXPECT_EQ(QFile::exists(pasta + QStringLiteral("/anteriores/0")), comArquivo);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+        }
+        Conteudo agora = semTrava(conteudo(saida));
+        agora.erase(QFileInfo(pasta).fileName());
+        EXPECT_EQ(agora, kAnterior);
+    }
+}
+
 } // namespace
