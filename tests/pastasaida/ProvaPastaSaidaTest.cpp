@@ -1161,6 +1161,43 @@ TEST(ProvaPastaSaida, AProofTheSystemFailedIsTriedAgainAChangedItemWaitsForSomeo
     }
 }
 
+// In a folder renamed to be removed, an old file of another user's set aside is the run's while
+// it is the one its journal records, its content too: one edited in place, its size and time
+// kept, is kept with the folder, and the start that finds it lets no new run in.
+TEST(ProvaPastaSaida, AnotherUsersOldFileEditedInAFolderRenamedToBeRemovedIsKept)
+{
+    if (!outro_usuario::doisUsuarios())
+        GTEST_SKIP() << "another user's old files need root to make";
+    for (const bool editado : {false, true}) {
+        SCOPED_TRACE(editado ? "edited in place" : "as recorded");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
+        const QString velho = sobra + QStringLiteral("/anteriores/0");
+        const QByteArray caminho = QFile::encodeName(velho);
+        ASSERT_TRUE(QDir().mkpath(sobra + QStringLiteral("/anteriores")));
+        grava(velho, "velho A");
+        ASSERT_EQ(::lchown(caminho.constData(), outro_usuario::kNinguem, outro_usuario::kNinguem),
+                  0);
+        DiarioPastaProvisoria diario{DiarioPastaProvisoria::Fase::Substituindo, {}};
+        diario.arquivos.push_back({"A.IMPT", Registro{{1, 1}}, registroDe(velho),
+                                   DiarioPastaProvisoria::resumoDe("novo A"),
+                                   DiarioPastaProvisoria::resumoDe("velho A")});
+        grava(sobra + QStringLiteral("/diario"), diario.texto());
+        if (editado) {
+            struct stat antes = {};
+            ASSERT_EQ(::lstat(caminho.constData(), &antes), 0);
+            grava(velho, "VELHO A");
+            const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, caminho.constData(), tempos, AT_SYMLINK_NOFOLLOW), 0);
+            ASSERT_EQ(registroDe(velho), diario.arquivos[0].anterior);
+        }
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+        EXPECT_EQ(QFile::exists(velho), editado) << r.mensagem();
+        EXPECT_EQ(r.falhou(), editado) << r.mensagem();
+    }
+}
+
 } // namespace
 
 // A name the undo would take, taken meanwhile (an item put where A waited before its move): the
