@@ -258,8 +258,8 @@ void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteAr
     try {
         executa(saida, pasta, atual, plano);
     } catch (const ErroPastaSaida& e) {
-        // What came in after the check is named.
-        if (e.erro() == ENOTEMPTY || e.erro() == EEXIST)
+        // What came in after the check, or took an item's name after it, is named.
+        if (e.erro() == ENOTEMPTY || e.erro() == EEXIST || e.causa() == Causa::Trocado)
             confere();
         throw;
     }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
@@ -675,6 +677,78 @@ TEST(RemocaoPastaProvisoria, AnAnterioresBeforeTheReplacementKeepsTheFolder)
         Conteudo agora = semTrava(conteudo(saida));
         agora.erase(QFileInfo(pasta).fileName());
         EXPECT_EQ(agora, kAnterior);
+    }
+}
+
+// An item the runs name for themselves (the journal, "anteriores") that others may change is no
+// longer the run's: the removal keeps the folder and names it.
+TEST(RemocaoPastaProvisoria, AnItemOfTheRunsThatOthersMayChangeKeepsTheFolder)
+{
+    struct Caso
+    {
+        const char* item;
+        int modo;
+    };
+    for (const Caso caso : {Caso{"anteriores", 0777}, Caso{"diario", 0666}}) {
+        SCOPED_TRACE(caso.item);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        ConjuntoArquivosVIZID conjunto(saida);
+        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+        const QString item = conjunto.pasta() + QLatin1Char('/') + QLatin1String(caso.item);
+        ASSERT_EQ(::chmod(QFile::encodeName(item).constData(), static_cast<mode_t>(caso.modo)), 0);
+        const RemocaoPasta r = conjunto.removePasta();
+        EXPECT_FALSE(r.removida);
+        const QString onde = r.pasta + QLatin1Char('/') + QLatin1String(caso.item);
+        EXPECT_TRUE(r.texto().contains(
+            QStringLiteral("%1, que é de outro usuário ou pode ser mudado por outros").arg(onde)))
+            << r.texto();
+        EXPECT_TRUE(QFileInfo::exists(onde));
+        EXPECT_EQ(semTrava(conteudo(saida)).count(QStringLiteral("A.IMPT")), 1u);
+    }
+}
+
+// An old file set aside swapped for another file of the user's once the removal's check passed
+// it, just before its own removal, is no item of the run's: it stays, the folder kept by its own
+// name, and no later start takes it away.
+TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    QString trocado;
+    int consultas = 0;
+    QString oculta;
+    std::optional<RemocaoPasta> r;
+    {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+            // The check's look at it, then the removal's own: the swap comes between them.
+            if (p.operacao == OperacaoPasta::Consulta &&
+                p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
+                p.item.endsWith(QStringLiteral("/anteriores/0")) && ++consultas == 2) {
+                trocado = p.item;
+                EXPECT_TRUE(QFile::remove(trocado));
+                grava(trocado, "do usuário");
+            }
+            return 0;
+        });
+        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+        oculta = conjunto.pasta();
+        r = conjunto.removePasta();
+    }
+    ASSERT_FALSE(trocado.isEmpty());
+    EXPECT_FALSE(r->removida);
+    EXPECT_TRUE(r->conferir);
+    EXPECT_EQ(r->pasta, oculta);
+    const QString meu = oculta + QStringLiteral("/anteriores/0");
+    EXPECT_TRUE(r->texto().contains(meu)) << r->texto();
+    for (int vez = 0; vez < 2; ++vez) {
+        QFile arquivo(meu);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
+        EXPECT_EQ(arquivo.readAll(), "do usuário");
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        EXPECT_TRUE(depois.falhou()) << depois.mensagem();
     }
 }
 
