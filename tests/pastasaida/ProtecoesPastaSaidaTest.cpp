@@ -453,4 +453,41 @@ TEST(ProtecoesPastaSaida, AFileTheSystemTakesOnlyInPartIsSaid)
     EXPECT_TRUE(erro.contains(QStringLiteral("arquivo grande demais"))) << erro;
 }
 
+// The hidden folder a run makes, swapped for another of the user's once the run opened it, is
+// never taken for the run's: the run fails before it writes, and the folder put at its name keeps
+// what it holds.
+TEST(ProtecoesPastaSaida, AHiddenFolderSwappedOnceMadeIsNotTheRuns)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    QString oculta;
+    int consultas = 0;
+    QString erro;
+    try {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+            if (oculta.isEmpty() && passo.operacao == OperacaoPasta::AbrePasta &&
+                QFileInfo(passo.item).fileName().startsWith(QStringLiteral(".vizid-geracao-")))
+                oculta = passo.item;
+            // Its own look at itself, then the look at its name: the swap comes between them.
+            if (!oculta.isEmpty() && passo.operacao == OperacaoPasta::Consulta &&
+                passo.item == oculta && ++consultas == 2) {
+                EXPECT_TRUE(QDir().rename(oculta, saida + QStringLiteral("/tirada")));
+                EXPECT_TRUE(QDir().mkdir(oculta));
+                grava(oculta + QStringLiteral("/meu.txt"), "do usuário");
+            }
+            return 0;
+        });
+        erro = gravaEPublica(conjunto, saida);
+    } catch (const ErroPastaSaida& e) {
+        erro = e.message();
+    }
+    ASSERT_GE(consultas, 2);
+    EXPECT_TRUE(erro.contains(QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(oculta)))
+        << erro;
+    EXPECT_EQ(conteudo(oculta), (Conteudo{{QStringLiteral("meu.txt"), "do usuário"}}));
+    EXPECT_EQ(semTrava(conteudo(saida)).count(QStringLiteral("A.IMPT")), 1u);
+    EXPECT_EQ(conteudo(saida).at(QStringLiteral("A.IMPT")), "velho A");
+}
+
 } // namespace
