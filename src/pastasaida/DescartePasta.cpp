@@ -86,11 +86,17 @@ struct PlanoDescarte
     std::vector<ItemDescartavel> anteriores;
 };
 
+// A numbered item's kind: a file or, where link (an old file set aside), a link.
+bool deArquivo(const PastaAberta::Item& item, bool link)
+{
+    return item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
+}
+
 // Whether the item at nome of pasta is the numbered file the record proves it is.
 bool provado(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta::Item& item,
              const Descartaveis::Arquivo& a, bool link)
 {
-    const bool tipo = item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
+    const bool tipo = deArquivo(item, link);
     switch (a.prova) {
     case Prova::DoUsuario:
         return tipo && item.soDe(::geteuid());
@@ -116,8 +122,7 @@ PastaAberta::Item confereNumerado(const PastaAberta& pasta, const QByteArray& no
     const auto registrado = registrados.find(numero);
     if (registrado != registrados.end() && provado(pasta, nome, item, registrado->second, link))
         return item;
-    const bool tipo = item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
-    if (doUsuario && tipo && item.soDe(::geteuid()))
+    if (doUsuario && deArquivo(item, link) && item.soDe(::geteuid()))
         return item;
     if (registrado != registrados.end())
         throw itemEstranho(pasta.caminho(nome),
@@ -125,24 +130,16 @@ PastaAberta::Item confereNumerado(const PastaAberta& pasta, const QByteArray& no
                            Causa::Trocado);
     if (!doUsuario)
         throw itemEstranho(pasta.caminho(nome), QStringLiteral("que nenhuma geração põe nela"));
-    if (!item.soDe(::geteuid()))
-        throw itemEstranho(pasta.caminho(nome),
-                           QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
-                           Causa::Alheio);
-    throw itemEstranho(pasta.caminho(nome), QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+    // Not this user's alone, or of another kind: that is what is told.
+    confereProprio(pasta, nome, item, Tipo::Arquivo, link, false);
+    return item;
 }
 
 // An item the runs give its own name (the journal, "anteriores"): of its kind, this user's alone.
 PastaAberta::Item confereProprio(const PastaAberta& pasta, const QByteArray& nome, Tipo tipo)
 {
     const PastaAberta::Item item = pasta.item(nome);
-    if (!item.soDe(::geteuid()))
-        throw itemEstranho(pasta.caminho(nome),
-                           QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
-                           Causa::Alheio);
-    if (item.tipo != tipo)
-        throw itemEstranho(pasta.caminho(nome),
-                           QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+    confereProprio(pasta, nome, item, tipo, false, false);
     return item;
 }
 
@@ -311,6 +308,18 @@ bool volta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray
 }
 
 } // namespace
+
+void confereProprio(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta::Item& item,
+                    PastaAberta::Tipo esperado, bool link, bool registrado)
+{
+    if (!registrado && !item.soDe(::geteuid()))
+        throw itemEstranho(pasta.caminho(nome),
+                           QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
+                           Causa::Alheio);
+    if (item.tipo != esperado && !(link && item.tipo == Tipo::Link))
+        throw itemEstranho(pasta.caminho(nome),
+                           QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+}
 
 ErroPastaSaida itemEstranho(const QString& caminho, const QString& porque, Causa causa)
 {

@@ -53,6 +53,12 @@ struct Descartaveis
 ErroPastaSaida itemEstranho(const QString& caminho, const QString& porque,
                             ErroPastaSaida::Causa causa = ErroPastaSaida::Causa::Inesperado);
 
+// An item a run puts in a hidden folder as looked at (item): of the kind esperado (or a link,
+// where link) and this user's alone, unless its record proves it whoever owns it (registrado);
+// throws naming it otherwise.
+void confereProprio(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta::Item& item,
+                    PastaAberta::Tipo esperado, bool link, bool registrado);
+
 // Proves that the record accounts for every item of the hidden folder oculta; throws naming the
 // first it does not.
 void confereDescartaveis(const PastaAberta& oculta, const Descartaveis& registro);
