@@ -116,7 +116,8 @@ bool provado(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta
 PastaAberta::Item confereNumerado(const PastaAberta& pasta, const QByteArray& nome,
                                   qsizetype numero,
                                   const std::map<qsizetype, Descartaveis::Arquivo>& registrados,
-                                  bool doUsuario, bool link)
+                                  bool doUsuario, bool link,
+                                  const std::optional<ErroPastaSaida>& semRegistro = {})
 {
     const PastaAberta::Item item = pasta.item(nome);
     const auto registrado = registrados.find(numero);
@@ -130,6 +131,9 @@ PastaAberta::Item confereNumerado(const PastaAberta& pasta, const QByteArray& no
                            Causa::Trocado);
     if (!doUsuario)
         throw itemEstranho(pasta.caminho(nome), QStringLiteral("que nenhuma geração põe nela"));
+    // Another user's: only the record could have proven it, and it could not be read.
+    if (semRegistro && deArquivo(item, link))
+        throw *semRegistro;
     // Not this user's alone, or of another kind: that is what is told.
     confereProprio(pasta, nome, item, Tipo::Arquivo, link, false);
     return item;
@@ -179,9 +183,10 @@ PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
                     throw itemEstranho(aParte.caminho(anterior),
                                        QStringLiteral("que nenhuma geração põe nela"));
                 plano.anteriores.push_back(
-                    {anterior, confereNumerado(aParte, anterior, *i, registro.anteriores,
-                                               registro.anterioresDoUsuario, true)
-                                   .identidade});
+                    {anterior,
+                     confereNumerado(aParte, anterior, *i, registro.anteriores,
+                                     registro.anterioresDoUsuario, true, registro.semRegistro)
+                         .identidade});
             }
             break;
         }
@@ -341,8 +346,11 @@ Descartaveis Descartaveis::daSobra(const PastaAberta& sobra)
     std::optional<DiarioPastaProvisoria> diario;
     try {
         diario = DiarioPastaProvisoria::le(sobra);
-    } catch (const ErroPastaSaida&) {
-        // No record of the run: nothing is accounted for by one.
+    } catch (const ErroPastaSaida& e) {
+        // No record of the run: nothing is accounted for by one. One the system failed to read
+        // is not known: what only it could prove is told by that failure.
+        if (e.causa() == Causa::Sistema)
+            registro.semRegistro = e;
     }
     if (diario)
         for (qsizetype i = 0; i < diario->arquivos.size(); ++i)

@@ -38,6 +38,9 @@ struct Descartaveis
     bool anterioresDoUsuario = false;
     // It may hold "anteriores": its replacement started.
     bool comAnteriores = false;
+    // Why its journal could not be read, when the system failed it: an item only the journal
+    // could prove is then not known, never taken for one no record accounts for.
+    std::optional<ErroPastaSaida> semRegistro;
 
     // The record of a folder renamed to be removed, which no run holds any more: its journal,
     // when it has one of this user's (its old files set aside proven by their digest too), and
