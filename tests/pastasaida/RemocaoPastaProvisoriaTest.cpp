@@ -752,4 +752,47 @@ TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
     }
 }
 
+// A hidden folder that goes back to its own name goes only while the name it was given to be
+// removed still holds it: a folder swapped in there meanwhile stays where it was put.
+TEST(RemocaoPastaProvisoria, OnlyTheRunsOwnFolderGoesBackToItsName)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    QString oculta;
+    QString descarte;
+    bool voltando = false;
+    bool trocou = false;
+    std::optional<RemocaoPasta> r;
+    {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+            if (p.operacao == OperacaoPasta::Renomeia && descarte.isEmpty() &&
+                p.item.contains(QStringLiteral("/.vizid-descarte-"))) {
+                descarte = p.item;
+                // The file no record lists keeps the folder, which then goes back.
+                grava(oculta + QStringLiteral("/7.IMPT"), "do usuário");
+            }
+            // The removal's look at its own folder, then at the name it would leave.
+            if (!descarte.isEmpty() && p.operacao == OperacaoPasta::Consulta && p.item == oculta)
+                voltando = true;
+            if (voltando && !trocou && p.operacao == OperacaoPasta::Consulta &&
+                p.item == descarte) {
+                trocou = true;
+                EXPECT_TRUE(QDir().rename(descarte, saida + QStringLiteral("/tirada")));
+                EXPECT_TRUE(QDir().mkdir(descarte));
+                grava(descarte + QStringLiteral("/meu.txt"), "do usuário");
+            }
+            return 0;
+        });
+        oculta = conjunto.pasta();
+        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+        r = conjunto.removePasta();
+    }
+    ASSERT_TRUE(trocou);
+    EXPECT_FALSE(r->removida);
+    EXPECT_FALSE(QFileInfo::exists(oculta));
+    EXPECT_EQ(conteudo(descarte), (Conteudo{{QStringLiteral("meu.txt"), "do usuário"}}));
+    EXPECT_TRUE(QFileInfo::exists(saida + QStringLiteral("/tirada/7.IMPT")));
+}
+
 } // namespace
