@@ -86,11 +86,17 @@ struct PlanoDescarte
     std::vector<ItemDescartavel> anteriores;
 };
 
+// A numbered item's kind: a file or, where link (an old file set aside), a link.
+bool deArquivo(const PastaAberta::Item& item, bool link)
+{
+    return item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
+}
+
 // Whether the item at nome of pasta is the numbered file the record proves it is.
 bool provado(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta::Item& item,
              const Descartaveis::Arquivo& a, bool link)
 {
-    const bool tipo = item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
+    const bool tipo = deArquivo(item, link);
     switch (a.prova) {
     case Prova::DoUsuario:
         return tipo && item.soDe(::geteuid());
@@ -110,14 +116,14 @@ bool provado(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta
 PastaAberta::Item confereNumerado(const PastaAberta& pasta, const QByteArray& nome,
                                   qsizetype numero,
                                   const std::map<qsizetype, Descartaveis::Arquivo>& registrados,
-                                  bool doUsuario, bool link)
+                                  bool doUsuario, bool link,
+                                  const std::optional<ErroPastaSaida>& semRegistro = {})
 {
     const PastaAberta::Item item = pasta.item(nome);
     const auto registrado = registrados.find(numero);
     if (registrado != registrados.end() && provado(pasta, nome, item, registrado->second, link))
         return item;
-    const bool tipo = item.tipo == Tipo::Arquivo || (link && item.tipo == Tipo::Link);
-    if (doUsuario && tipo && item.soDe(::geteuid()))
+    if (doUsuario && deArquivo(item, link) && item.soDe(::geteuid()))
         return item;
     if (registrado != registrados.end())
         throw itemEstranho(pasta.caminho(nome),
@@ -125,24 +131,19 @@ PastaAberta::Item confereNumerado(const PastaAberta& pasta, const QByteArray& no
                            Causa::Trocado);
     if (!doUsuario)
         throw itemEstranho(pasta.caminho(nome), QStringLiteral("que nenhuma geração põe nela"));
-    if (!item.soDe(::geteuid()))
-        throw itemEstranho(pasta.caminho(nome),
-                           QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
-                           Causa::Alheio);
-    throw itemEstranho(pasta.caminho(nome), QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+    // Another user's: only the record could have proven it, and it could not be read.
+    if (semRegistro && deArquivo(item, link))
+        throw *semRegistro;
+    // Not this user's alone, or of another kind: that is what is told.
+    confereProprio(pasta, nome, item, Tipo::Arquivo, link, false);
+    return item;
 }
 
 // An item the runs give its own name (the journal, "anteriores"): of its kind, this user's alone.
 PastaAberta::Item confereProprio(const PastaAberta& pasta, const QByteArray& nome, Tipo tipo)
 {
     const PastaAberta::Item item = pasta.item(nome);
-    if (!item.soDe(::geteuid()))
-        throw itemEstranho(pasta.caminho(nome),
-                           QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
-                           Causa::Alheio);
-    if (item.tipo != tipo)
-        throw itemEstranho(pasta.caminho(nome),
-                           QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+    confereProprio(pasta, nome, item, tipo, false, false);
     return item;
 }
 
@@ -182,9 +183,10 @@ PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
                     throw itemEstranho(aParte.caminho(anterior),
                                        QStringLiteral("que nenhuma geração põe nela"));
                 plano.anteriores.push_back(
-                    {anterior, confereNumerado(aParte, anterior, *i, registro.anteriores,
-                                               registro.anterioresDoUsuario, true)
-                                   .identidade});
+                    {anterior,
+                     confereNumerado(aParte, anterior, *i, registro.anteriores,
+                                     registro.anterioresDoUsuario, true, registro.semRegistro)
+                         .identidade});
             }
             break;
         }
@@ -258,14 +260,71 @@ void descarta(const PastaAberta& saida, const PastaAberta& oculta, const QByteAr
     try {
         executa(saida, pasta, atual, plano);
     } catch (const ErroPastaSaida& e) {
-        // What came in after the check is named.
-        if (e.erro() == ENOTEMPTY || e.erro() == EEXIST)
+        // What came in after the check, or took an item's name after it, is named.
+        if (e.erro() == ENOTEMPTY || e.erro() == EEXIST || e.causa() == Causa::Trocado)
             confere();
         throw;
     }
 }
 
+// What the recovery of a hidden folder by its own name may take, as its journal stands: the
+// record of its replacement (registro, read from that journal), or, while its files were being
+// written, any numbered file of this user's; without a journal, nothing numbered.
+Descartaveis daRecuperacao(const PastaAberta& oculta, const Descartaveis& registro)
+{
+    if (registro.comAnteriores)
+        return registro;
+    Descartaveis gravando;
+    gravando.novosDoUsuario =
+        DiarioPastaProvisoria::faseGravada(oculta) == DiarioPastaProvisoria::Fase::Gravando;
+    return gravando;
+}
+
+// A hidden folder that holds an item its record does not account for, taken back to its own name
+// from the one it was given to be removed: the rules of a folder renamed to be removed take any
+// numbered item of this user's, which its record may not list. The check made again there names
+// the item where it stays (remocao.erro), or a sync that failed does (the name may not be on
+// disk); whether a later run keeps it too is asked of its recovery's rules (remocao.conferir).
+// False when it could not go back: it stays where it is.
+bool volta(const PastaAberta& saida, const PastaAberta& oculta, const QByteArray& atual,
+           const QByteArray& nome, const Descartaveis& registro, RemocaoPasta& remocao)
+{
+    try {
+        confereQueE(saida, atual, oculta.estado().identidade);
+        saida.renomeia(atual, saida, nome, true);
+    } catch (const ErroPastaSaida&) {
+        return false;
+    }
+    try {
+        saida.sincroniza();
+        const PastaAberta pasta = saida.abreDentro(nome);
+        try {
+            confereDescartaveis(pasta, registro);
+        } catch (const ErroPastaSaida& e) {
+            remocao.erro = e;
+        }
+        confereDescartaveis(pasta, daRecuperacao(pasta, registro));
+    } catch (const ErroPastaSaida& e) {
+        if (!remocao.erro || remocao.erro->path().startsWith(saida.caminho(atual)))
+            remocao.erro = e;
+        remocao.conferir = naoExplicado(e);
+    }
+    return true;
+}
+
 } // namespace
+
+void confereProprio(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta::Item& item,
+                    PastaAberta::Tipo esperado, bool link, bool registrado)
+{
+    if (!registrado && !item.soDe(::geteuid()))
+        throw itemEstranho(pasta.caminho(nome),
+                           QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
+                           Causa::Alheio);
+    if (item.tipo != esperado && !(link && item.tipo == Tipo::Link))
+        throw itemEstranho(pasta.caminho(nome),
+                           QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+}
 
 ErroPastaSaida itemEstranho(const QString& caminho, const QString& porque, Causa causa)
 {
@@ -287,8 +346,11 @@ Descartaveis Descartaveis::daSobra(const PastaAberta& sobra)
     std::optional<DiarioPastaProvisoria> diario;
     try {
         diario = DiarioPastaProvisoria::le(sobra);
-    } catch (const ErroPastaSaida&) {
-        // No record of the run: nothing is accounted for by one.
+    } catch (const ErroPastaSaida& e) {
+        // No record of the run: nothing is accounted for by one. One the system failed to read
+        // is not known: what only it could prove is told by that failure.
+        if (e.causa() == Causa::Sistema)
+            registro.semRegistro = e;
     }
     if (diario)
         for (qsizetype i = 0; i < diario->arquivos.size(); ++i)
@@ -330,9 +392,12 @@ RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
         if (!remocao.removida) {
             remocao.removivel = !impedeParaSempre(e);
             remocao.semPermissao = semPermissaoEm(e);
-            // What a later run makes of it is its recovery's check of a folder renamed to be
-            // removed: it keeps one holding what it cannot account for, and refuses new runs.
-            if (estranho && !jaDescartada) {
+            if (estranho && !jaDescartada && atual != nome &&
+                volta(saida, oculta, atual, nome, registro, remocao)) {
+                atual = nome;
+            } else if (estranho && !jaDescartada) {
+                // What a later run makes of it is its recovery's check of a folder renamed to be
+                // removed: it keeps one holding what it cannot account for, and refuses new runs.
                 try {
                     const PastaAberta sobra = saida.abreDentro(atual);
                     confereDescartaveis(sobra, Descartaveis::daSobra(sobra));

@@ -38,6 +38,9 @@ struct Descartaveis
     bool anterioresDoUsuario = false;
     // It may hold "anteriores": its replacement started.
     bool comAnteriores = false;
+    // Why its journal could not be read, when the system failed it: an item only the journal
+    // could prove is then not known, never taken for one no record accounts for.
+    std::optional<ErroPastaSaida> semRegistro;
 
     // The record of a folder renamed to be removed, which no run holds any more: its journal,
     // when it has one of this user's (its old files set aside proven by their digest too), and
@@ -53,6 +56,12 @@ struct Descartaveis
 ErroPastaSaida itemEstranho(const QString& caminho, const QString& porque,
                             ErroPastaSaida::Causa causa = ErroPastaSaida::Causa::Inesperado);
 
+// An item a run puts in a hidden folder as looked at (item): of the kind esperado (or a link,
+// where link) and this user's alone, unless its record proves it whoever owns it (registrado);
+// throws naming it otherwise.
+void confereProprio(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta::Item& item,
+                    PastaAberta::Tipo esperado, bool link, bool registrado);
+
 // Proves that the record accounts for every item of the hidden folder oculta; throws naming the
 // first it does not.
 void confereDescartaveis(const PastaAberta& oculta, const Descartaveis& registro);
@@ -63,11 +72,13 @@ void confereDescartaveis(const PastaAberta& oculta, const Descartaveis& registro
 // item accounted for, or the folder stays, the item named) and emptied of what the record proves
 // disposable, item by item, then removed (the output folder synced again). oculta is the open
 // folder of nome, held by this program; jaDescartada: nome is already out of the hidden folders'
-// pattern; onde, when given, follows the folder's name as it goes (the name it stays at). Never
-// throws: the answer is what became of the folder. One that stays (erro) moves nothing any more,
-// told whether a later run may remove it, which permission keeps it, and whether it waits for
-// someone to look at what it holds; once it is gone, a last sync that failed is its erro (the
-// removal may not be on disk).
+// pattern; onde, when given, follows the folder's name as it goes (the name it stays at: one
+// holding an item its record does not account for goes back to nome, where its recovery checks
+// it by its journal, not by the looser rules of a folder renamed to be removed). Never throws: the
+// answer is what became of the folder. One that stays (erro) moves nothing any more, told whether a
+// later run may remove it, which permission keeps it, and whether it waits for someone to look at
+// what it holds; once it is gone, a last sync that failed is its erro (the removal may not be on
+// disk).
 RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
                            const QByteArray& nome, bool jaDescartada, const Descartaveis& registro,
                            QByteArray* onde = nullptr);

@@ -58,12 +58,7 @@ ItemReconhecido confereItem(const PastaAberta& pasta, const QByteArray& nome,
     const QString caminho = pasta.caminho(nome);
     if (!reconhecido)
         estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
-    const PastaAberta::Item item = pasta.item(nome);
-    if (!registrado && !item.soDe(::geteuid()))
-        estranho(caminho, QStringLiteral("que é de outro usuário ou pode ser mudado por outros"),
-                 Causa::Alheio);
-    if (item.tipo != esperado && !(link && item.tipo == Tipo::Link))
-        estranho(caminho, QStringLiteral("que é %1").arg(descricaoDoItem(item)));
+    confereProprio(pasta, nome, pasta.item(nome), esperado, link, registrado);
     return *reconhecido;
 }
 

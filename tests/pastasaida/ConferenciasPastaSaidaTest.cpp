@@ -250,4 +250,22 @@ TEST(ConferenciasPastaSaida, TheHiddenFoldersLockIsAskedOfTheSeam)
     EXPECT_TRUE(semTrava(conteudo(saida)) == semTrava(antes));
 }
 
+// Nor a disk mounted at the folder renamed to be removed itself.
+TEST(ConferenciasPastaSaida, TheRemovalNeverEmptiesADiskMountedAtTheFolder)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    const QString sobra = saida + QStringLiteral("/.vizid-descarte-antiga");
+    ASSERT_TRUE(QDir().mkpath(sobra));
+    TinyDisk disco(sobra, "64k,mode=0755");
+    if (!disco.mounted())
+        GTEST_SKIP() << disco.why();
+    grava(sobra + QStringLiteral("/0.IMPT"), "do outro disco");
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+    ASSERT_EQ(r.pastas.size(), 1u);
+    EXPECT_FALSE(r.pastas[0].removida) << r.mensagem();
+    EXPECT_FALSE(r.pastas[0].removivel) << r.mensagem();
+    EXPECT_TRUE(QFile::exists(sobra + QStringLiteral("/0.IMPT")));
+}
+
 } // namespace

@@ -203,32 +203,43 @@ Achado casoDaGeracao(const QString& saida, ObservaPasta observa, Falha falha,
 }
 
 // A run stopped while replacing, the old A set aside ("anteriores/0", its name free) and nothing
-// else moved: its recovery completes the set, or undoes it.
-void preparaRecuperacao(const QString& saida)
+// else moved: its recovery completes the set, or undoes it. Stopped while undoing (fase), the same
+// folder: its recovery brings the previous set back.
+void preparaRecuperacao(const QString& saida, DiarioPastaProvisoria::Fase fase =
+                                                  DiarioPastaProvisoria::Fase::Substituindo)
 {
     const QString oculta = saida + QStringLiteral("/.vizid-geracao-antiga");
     ASSERT_TRUE(QDir().mkpath(oculta));
     preparaAnterior(saida, kAnterior);
     preparaSubstituicao(oculta, saida);
+    if (fase != DiarioPastaProvisoria::Fase::Substituindo)
+        grava(
+            oculta + QStringLiteral("/diario"),
+            diarioDe(fase, oculta, saida,
+                     {QLatin1String(kNomes[0]), QLatin1String(kNomes[1]), QLatin1String(kNomes[2])})
+                .texto());
     ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/anteriores")));
     ASSERT_TRUE(
         QFile::rename(saida + QStringLiteral("/A.IMPT"), oculta + QStringLiteral("/anteriores/0")));
 }
 
-// A recovery of that folder: it leaves the new set whole, or every old content at its name or in
-// a hidden folder its message names; once an interruption before a call, which is made again, it
-// completes the set. The next start then leaves one whole set and no hidden folder.
+// A recovery of that folder: it leaves the new set whole (the previous one, undoing), or every
+// old content at its name or in a hidden folder its message names; once an interruption before a
+// call, which is made again, it ends as it would have. The next start then leaves one whole set
+// and no hidden folder.
 Achado casoDaRecuperacao(const QString& saida, ObservaPasta observa, Falha falha,
-                         OperacaoPasta operacao)
+                         OperacaoPasta operacao, DiarioPastaProvisoria::Fase fase)
 {
-    preparaRecuperacao(saida);
+    preparaRecuperacao(saida, fase);
+    const std::string esperado =
+        fase == DiarioPastaProvisoria::Fase::Desfazendo ? "anterior" : "novo";
     const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, std::move(observa));
     const QString texto = r.mensagem();
     Achado achado;
     if (conjunto(saida) != "novo")
         achado += anterioresGuardados(saida, texto, r.erro.has_value());
     if (repetida(falha, operacao) &&
-        (conjunto(saida) != "novo" || deixouItens(saida) || texto.contains(textoErro(EINTR))))
+        (conjunto(saida) != esperado || deixouItens(saida) || texto.contains(textoErro(EINTR))))
         achado += "an interruption once stopped the recovery, was told, or left its items\n";
     achado += proximoInicio(saida);
     return achado.empty() ? achado : achado + "told: " + texto.toStdString();
@@ -458,11 +469,20 @@ struct Walk
 {
     bool recuperacao;
     Falha falha;
+    // Of a recovery: the phase its journal was stopped at.
+    DiarioPastaProvisoria::Fase fase = DiarioPastaProvisoria::Fase::Substituindo;
 };
+
+bool desfazendo(const Walk& walk)
+{
+    return walk.fase == DiarioPastaProvisoria::Fase::Desfazendo;
+}
 
 void PrintTo(const Walk& walk, std::ostream* os)
 {
-    *os << (walk.recuperacao ? "a recovery, " : "a run, ") << nomeDaFalha(walk.falha);
+    *os << (walk.recuperacao ? desfazendo(walk) ? "a recovery of an undo, " : "a recovery, "
+                             : "a run, ")
+        << nomeDaFalha(walk.falha);
 }
 
 class FalhasPastaSaida : public testing::TestWithParam<Walk>
@@ -474,7 +494,12 @@ class FalhasPastaSaida : public testing::TestWithParam<Walk>
 TEST_P(FalhasPastaSaida, NoSingleFailedCallLosesAnOldFile)
 {
     const Walk walk = GetParam();
-    const auto caso = walk.recuperacao ? casoDaRecuperacao : casoDaGeracao;
+    const auto caso = [&walk](const QString& saida, ObservaPasta observa, Falha falha,
+                              OperacaoPasta operacao) {
+        return walk.recuperacao
+                   ? casoDaRecuperacao(saida, std::move(observa), falha, operacao, walk.fase)
+                   : casoDaGeracao(saida, std::move(observa), falha, operacao);
+    };
     const std::vector<PassoPasta> passos = chamadas([&](ObservaPasta observa) {
         QTemporaryDir dir;
         ASSERT_EQ(caso(dir.path(), std::move(observa), walk.falha, OperacaoPasta::Movido), "");
@@ -501,7 +526,9 @@ TEST_P(FalhasPastaSaida, NoSingleFailedCallLosesAnOldFile)
 std::string nomeDoWalk(const testing::TestParamInfo<Walk>& info)
 {
     static const char* const falhas[] = {"EIO", "EINTRAntes", "EINTRFeita"};
-    return std::string(info.param.recuperacao ? "Recuperacao" : "Geracao") +
+    return std::string(info.param.recuperacao
+                           ? desfazendo(info.param) ? "Desfazimento" : "Recuperacao"
+                           : "Geracao") +
            falhas[static_cast<int>(info.param.falha)];
 }
 
@@ -509,7 +536,10 @@ INSTANTIATE_TEST_SUITE_P(
     Chamadas, FalhasPastaSaida,
     testing::Values(Walk{false, Falha::Erro}, Walk{false, Falha::InterrompidaAntes},
                     Walk{false, Falha::InterrompidaFeita}, Walk{true, Falha::Erro},
-                    Walk{true, Falha::InterrompidaAntes}, Walk{true, Falha::InterrompidaFeita}),
+                    Walk{true, Falha::InterrompidaAntes}, Walk{true, Falha::InterrompidaFeita},
+                    Walk{true, Falha::Erro, DiarioPastaProvisoria::Fase::Desfazendo},
+                    Walk{true, Falha::InterrompidaAntes, DiarioPastaProvisoria::Fase::Desfazendo},
+                    Walk{true, Falha::InterrompidaFeita, DiarioPastaProvisoria::Fase::Desfazendo}),
     nomeDoWalk);
 
 } // namespace

@@ -105,8 +105,8 @@ int respondeComo(const Recusa& recusa, const PassoPasta& passo, int& recusadas)
 
 // The seam before each rename plants or swaps an item: at the final name the move never replaces
 // it; at the source the item swapped in goes back and is never taken for the run's file. Either
-// way the replacement fails, undoes, and the item put there stays as it was; so too where the
-// file system has no rename that never replaces.
+// way the replacement fails, undoes, and the item put there stays as it was (swapped in, it keeps
+// the hidden folder); so too where the file system has no rename that never replaces.
 TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
 {
     struct Caso
@@ -144,11 +144,20 @@ TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
             ASSERT_TRUE(feito);
             EXPECT_EQ(recusadas > 0, recusa.erro != 0);
             EXPECT_FALSE(erro.isEmpty()) << "the replacement took the item put there";
-            recuperaPastaSaida(saida);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
             Conteudo esperado = kAnterior;
             if (!caso.naOrigem)
                 esperado[QStringLiteral("B.IMPT")] = "intruso";
-            EXPECT_EQ(semTrava(conteudo(saida)), esperado) << erro;
+            // The item swapped in is none the journal accounts for: it keeps the hidden folder,
+            // named, through every later start.
+            Conteudo agora = semTrava(conteudo(saida));
+            if (caso.naOrigem) {
+                EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+                EXPECT_TRUE(depois.mensagem().contains(intruso)) << depois.mensagem();
+                EXPECT_EQ(conteudo(oculta)[QStringLiteral("1.IMPT")], "intruso");
+                agora.erase(QFileInfo(oculta).fileName());
+            }
+            EXPECT_EQ(agora, esperado) << erro;
         }
     }
 }
@@ -442,6 +451,43 @@ TEST(ProtecoesPastaSaida, AFileTheSystemTakesOnlyInPartIsSaid)
     ::setrlimit(RLIMIT_FSIZE, &antes);
     std::signal(SIGXFSZ, sinal);
     EXPECT_TRUE(erro.contains(QStringLiteral("arquivo grande demais"))) << erro;
+}
+
+// The hidden folder a run makes, swapped for another of the user's once the run opened it, is
+// never taken for the run's: the run fails before it writes, and the folder put at its name keeps
+// what it holds.
+TEST(ProtecoesPastaSaida, AHiddenFolderSwappedOnceMadeIsNotTheRuns)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    QString oculta;
+    int consultas = 0;
+    QString erro;
+    try {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+            if (oculta.isEmpty() && passo.operacao == OperacaoPasta::AbrePasta &&
+                QFileInfo(passo.item).fileName().startsWith(QStringLiteral(".vizid-geracao-")))
+                oculta = passo.item;
+            // Its own look at itself, then the look at its name: the swap comes between them.
+            if (!oculta.isEmpty() && passo.operacao == OperacaoPasta::Consulta &&
+                passo.item == oculta && ++consultas == 2) {
+                EXPECT_TRUE(QDir().rename(oculta, saida + QStringLiteral("/tirada")));
+                EXPECT_TRUE(QDir().mkdir(oculta));
+                grava(oculta + QStringLiteral("/meu.txt"), "do usuário");
+            }
+            return 0;
+        });
+        erro = gravaEPublica(conjunto, saida);
+    } catch (const ErroPastaSaida& e) {
+        erro = e.message();
+    }
+    ASSERT_GE(consultas, 2);
+    EXPECT_TRUE(erro.contains(QStringLiteral("a pasta %1 foi trocada ao ser criada").arg(oculta)))
+        << erro;
+    EXPECT_EQ(conteudo(oculta), (Conteudo{{QStringLiteral("meu.txt"), "do usuário"}}));
+    EXPECT_EQ(semTrava(conteudo(saida)).count(QStringLiteral("A.IMPT")), 1u);
+    EXPECT_EQ(conteudo(saida).at(QStringLiteral("A.IMPT")), "velho A");
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
@@ -527,6 +529,7 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         Quem quem;
         OperacaoPasta parada; // the step held: the rename to be removed, or a move
         const char* onde;     // where the user's file goes in the hidden folder
+        const char* arquivo = "meu.txt";
     };
     const Caso casos[] = {
         {"run at its rename, hidden folder", Quem::Geracao, OperacaoPasta::Renomeia, ""},
@@ -539,6 +542,18 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         // Once the check is made: the file comes in before the folder's own removal.
         {"run at its journal's removal", Quem::Geracao, OperacaoPasta::RemoveArquivo, ""},
         {"recovery at its journal's removal", Quem::Recuperacao, OperacaoPasta::RemoveArquivo, ""},
+        // Named as a run names its files, of this user's alone, yet none the record lists: the
+        // rules of a folder renamed to be removed would take it, so it is kept by its own name.
+        {"run at its rename, a numbered file", Quem::Geracao, OperacaoPasta::Renomeia, "",
+         "7.IMPT"},
+        {"run at its rename, a numbered old file", Quem::Geracao, OperacaoPasta::Renomeia,
+         "anteriores/", "1"},
+        {"run at its journal's removal, a numbered file", Quem::Geracao,
+         OperacaoPasta::RemoveArquivo, "", "7.IMPT"},
+        {"recovery at its rename, a numbered file", Quem::Recuperacao, OperacaoPasta::Renomeia, "",
+         "7.IMPT"},
+        {"recovery at its rename, a numbered old file", Quem::Recuperacao, OperacaoPasta::Renomeia,
+         "anteriores/", "1"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -557,7 +572,7 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
             if (escrito || pasta.isEmpty())
                 return;
             escrito = true;
-            grava(pasta + QLatin1Char('/') + QLatin1String(caso.onde) + QStringLiteral("meu.txt"),
+            grava(pasta + QLatin1Char('/') + QLatin1String(caso.onde) + QLatin1String(caso.arquivo),
                   "do usuário");
         };
         const auto observa = [&](const QString& pasta) {
@@ -600,7 +615,7 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         }
         ASSERT_TRUE(escrito);
         const QString meu =
-            ficou + QLatin1Char('/') + QLatin1String(caso.onde) + QStringLiteral("meu.txt");
+            ficou + QLatin1Char('/') + QLatin1String(caso.onde) + QLatin1String(caso.arquivo);
         EXPECT_TRUE(texto.contains(QStringLiteral("a pasta provisória tem %1, que nenhuma geração "
                                                   "põe nela")
                                        .arg(meu)))
@@ -609,9 +624,9 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
             << texto.toStdString();
         // The set is in place, the user's file where it was put, and the next start keeps it.
         for (int vez = 0; vez < 2; ++vez) {
-            EXPECT_EQ(conteudo(ficou).count(QStringLiteral("meu.txt")) +
+            EXPECT_EQ(conteudo(ficou).count(QLatin1String(caso.arquivo)) +
                           conteudo(ficou + QStringLiteral("/anteriores"))
-                              .count(QStringLiteral("meu.txt")),
+                              .count(QLatin1String(caso.arquivo)),
                       1u);
             QFile arquivo(meu);
             ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
@@ -623,6 +638,161 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
             EXPECT_TRUE(depois.falhou()) << depois.mensagem();
         }
     }
+}
+
+// An "anteriores" in a run's hidden folder before its replacement began is none of the run's,
+// empty or holding a file of the user's: the folder stays by its own name, the item named, and no
+// later start takes it away or lets a new run in.
+TEST(RemocaoPastaProvisoria, AnAnterioresBeforeTheReplacementKeepsTheFolder)
+{
+    for (const bool comArquivo : {false, true}) {
+        SCOPED_TRACE(comArquivo ? "holding a file" : "empty");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        QString pasta;
+        std::optional<RemocaoPasta> r;
+        {
+            ConjuntoArquivosVIZID conjunto(saida);
+            pasta = conjunto.pasta();
+            grava(conjunto, saida + QStringLiteral("/A.IMPT"), "novo A");
+            ASSERT_TRUE(QDir().mkdir(pasta + QStringLiteral("/anteriores")));
+            if (comArquivo)
+                grava(pasta + QStringLiteral("/anteriores/0"), "do usuário");
+            r = conjunto.removePasta();
+        }
+        EXPECT_FALSE(r->removida);
+        EXPECT_TRUE(r->conferir);
+        EXPECT_EQ(r->pasta, pasta);
+        EXPECT_TRUE(r->texto().contains(
+            QStringLiteral("a pasta provisória tem %1/anteriores, que nenhuma geração põe nela")
+                .arg(pasta)))
+            << r->texto();
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_TRUE(QFileInfo(pasta + QStringLiteral("/anteriores")).isDir());
+            EXPECT_EQ(QFile::exists(pasta + QStringLiteral("/anteriores/0")), comArquivo);
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+        }
+        Conteudo agora = semTrava(conteudo(saida));
+        agora.erase(QFileInfo(pasta).fileName());
+        EXPECT_EQ(agora, kAnterior);
+    }
+}
+
+// An item the runs name for themselves (the journal, "anteriores") that others may change is no
+// longer the run's: the removal keeps the folder and names it.
+TEST(RemocaoPastaProvisoria, AnItemOfTheRunsThatOthersMayChangeKeepsTheFolder)
+{
+    struct Caso
+    {
+        const char* item;
+        int modo;
+    };
+    for (const Caso caso : {Caso{"anteriores", 0777}, Caso{"diario", 0666}}) {
+        SCOPED_TRACE(caso.item);
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        ConjuntoArquivosVIZID conjunto(saida);
+        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+        const QString item = conjunto.pasta() + QLatin1Char('/') + QLatin1String(caso.item);
+        ASSERT_EQ(::chmod(QFile::encodeName(item).constData(), static_cast<mode_t>(caso.modo)), 0);
+        const RemocaoPasta r = conjunto.removePasta();
+        EXPECT_FALSE(r.removida);
+        const QString onde = r.pasta + QLatin1Char('/') + QLatin1String(caso.item);
+        EXPECT_TRUE(r.texto().contains(
+            QStringLiteral("%1, que é de outro usuário ou pode ser mudado por outros").arg(onde)))
+            << r.texto();
+        EXPECT_TRUE(QFileInfo::exists(onde));
+        EXPECT_EQ(semTrava(conteudo(saida)).count(QStringLiteral("A.IMPT")), 1u);
+    }
+}
+
+// An old file set aside swapped for another file of the user's once the removal's check passed
+// it, just before its own removal, is no item of the run's: it stays, the folder kept by its own
+// name, and no later start takes it away.
+TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    QString trocado;
+    int consultas = 0;
+    QString oculta;
+    std::optional<RemocaoPasta> r;
+    {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+            // The check's look at it, then the removal's own: the swap comes between them.
+            if (p.operacao == OperacaoPasta::Consulta &&
+                p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
+                p.item.endsWith(QStringLiteral("/anteriores/0")) && ++consultas == 2) {
+                trocado = p.item;
+                EXPECT_TRUE(QFile::remove(trocado));
+                grava(trocado, "do usuário");
+            }
+            return 0;
+        });
+        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+        oculta = conjunto.pasta();
+        r = conjunto.removePasta();
+    }
+    ASSERT_FALSE(trocado.isEmpty());
+    EXPECT_FALSE(r->removida);
+    EXPECT_TRUE(r->conferir);
+    EXPECT_EQ(r->pasta, oculta);
+    const QString meu = oculta + QStringLiteral("/anteriores/0");
+    EXPECT_TRUE(r->texto().contains(meu)) << r->texto();
+    for (int vez = 0; vez < 2; ++vez) {
+        QFile arquivo(meu);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
+        EXPECT_EQ(arquivo.readAll(), "do usuário");
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+    }
+}
+
+// A hidden folder that goes back to its own name goes only while the name it was given to be
+// removed still holds it: a folder swapped in there meanwhile stays where it was put.
+TEST(RemocaoPastaProvisoria, OnlyTheRunsOwnFolderGoesBackToItsName)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    preparaAnterior(saida, kAnterior);
+    QString oculta;
+    QString descarte;
+    bool voltando = false;
+    bool trocou = false;
+    std::optional<RemocaoPasta> r;
+    {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+            if (p.operacao == OperacaoPasta::Renomeia && descarte.isEmpty() &&
+                p.item.contains(QStringLiteral("/.vizid-descarte-"))) {
+                descarte = p.item;
+                // The file no record lists keeps the folder, which then goes back.
+                grava(oculta + QStringLiteral("/7.IMPT"), "do usuário");
+            }
+            // The removal's look at its own folder, then at the name it would leave.
+            if (!descarte.isEmpty() && p.operacao == OperacaoPasta::Consulta && p.item == oculta)
+                voltando = true;
+            if (voltando && !trocou && p.operacao == OperacaoPasta::Consulta &&
+                p.item == descarte) {
+                trocou = true;
+                EXPECT_TRUE(QDir().rename(descarte, saida + QStringLiteral("/tirada")));
+                EXPECT_TRUE(QDir().mkdir(descarte));
+                grava(descarte + QStringLiteral("/meu.txt"), "do usuário");
+            }
+            return 0;
+        });
+        oculta = conjunto.pasta();
+        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+        r = conjunto.removePasta();
+    }
+    ASSERT_TRUE(trocou);
+    EXPECT_FALSE(r->removida);
+    EXPECT_FALSE(QFileInfo::exists(oculta));
+    EXPECT_EQ(conteudo(descarte), (Conteudo{{QStringLiteral("meu.txt"), "do usuário"}}));
+    EXPECT_TRUE(QFileInfo::exists(saida + QStringLiteral("/tirada/7.IMPT")));
 }
 
 } // namespace
