@@ -72,7 +72,7 @@ bool naoExplicado(const ErroPastaSaida& e)
 struct ItemDescartavel
 {
     QByteArray nome;
-    Identidade identidade;
+    Registro registro; // as the check saw it
 };
 
 // What the removal takes, every item proven against the record: the folder's files and, when it
@@ -159,12 +159,12 @@ PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
         case ItemOculta::Diario:
         case ItemOculta::DiarioNovo:
             plano.arquivos.push_back(
-                {nome, confereProprio(oculta, nome, Tipo::Arquivo).identidade});
+                {nome, confereProprio(oculta, nome, Tipo::Arquivo).registro()});
             break;
         case ItemOculta::Esperando:
             plano.arquivos.push_back({nome, confereNumerado(oculta, nome, r->numero, registro.novos,
                                                             registro.novosDoUsuario, false)
-                                                .identidade});
+                                                .registro()});
             break;
         case ItemOculta::Anteriores: {
             plano.identidadeAParte = confereProprio(oculta, nome, Tipo::Pasta).identidade;
@@ -186,7 +186,7 @@ PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
                     {anterior,
                      confereNumerado(aParte, anterior, *i, registro.anteriores,
                                      registro.anterioresDoUsuario, true, registro.semRegistro)
-                         .identidade});
+                         .registro()});
             }
             break;
         }
@@ -202,11 +202,11 @@ void executa(const PastaAberta& saida, const PastaAberta& oculta, const QByteArr
 {
     if (plano.aParte) {
         for (const ItemDescartavel& item : plano.anteriores)
-            plano.aParte->removeArquivo(item.nome, item.identidade);
+            plano.aParte->removeArquivo(item.nome, item.registro);
         oculta.removePastaVazia(plano.nomeAParte);
     }
     for (const ItemDescartavel& item : plano.arquivos)
-        oculta.removeArquivo(item.nome, item.identidade);
+        oculta.removeArquivo(item.nome, item.registro);
     saida.removePastaVazia(nome);
 }
 

@@ -274,7 +274,7 @@ void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
         // user's file of this folder, which no other user may change.
         const PastaAberta::Item aParte = pasta.item(kDiarioNovo);
         if (aParte.tipo != PastaAberta::Tipo::Nenhum)
-            pasta.removeArquivo(kDiarioNovo, aParte.identidade);
+            pasta.removeArquivo(kDiarioNovo, aParte.registro());
         pasta.gravaArquivo(kDiarioNovo, texto());
         pasta.renomeia(kDiarioNovo, pasta, kDiario, false);
         pasta.sincroniza();

@@ -420,10 +420,10 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
         falhou(erro);
 }
 
-void PastaAberta::removeArquivo(const QByteArray& nome, const Identidade& identidade) const
+void PastaAberta::removeArquivo(const QByteArray& nome, const Registro& registro) const
 {
     const Item atual = item(nome);
-    if (atual.tipo == Tipo::Nenhum || atual.tipo == Tipo::Pasta || atual.identidade != identidade)
+    if (atual.tipo == Tipo::Nenhum || atual.tipo == Tipo::Pasta || atual.registro() != registro)
         throw ErroPastaSaida(
             QStringLiteral("%1 não é mais o arquivo que deveria ser removido").arg(caminho(nome)),
             Causa::Trocado, 0, caminho(nome));

@@ -113,8 +113,10 @@ public:
     // rename, the name is looked at just before).
     void renomeia(const QByteArray& de, const PastaAberta& destino, const QByteArray& para,
                   bool semSubstituir) const;
-    // Removes a file or a link, only while the name holds the item identidade.
-    void removeArquivo(const QByteArray& nome, const Identidade& identidade) const;
+    // Removes a file or a link, only while the name holds the item as it was looked at (its
+    // identity, size and time: a file removed and another made in its place may take the same
+    // inode number).
+    void removeArquivo(const QByteArray& nome, const Registro& registro) const;
     // Removes the empty folder nome (one that holds anything stays, and that is the error).
     void removePastaVazia(const QByteArray& nome) const;
     // Puts the folder's names (the moves into and out of it) on disk; a file system that cannot

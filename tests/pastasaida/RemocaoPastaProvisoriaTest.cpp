@@ -711,44 +711,51 @@ TEST(RemocaoPastaProvisoria, AnItemOfTheRunsThatOthersMayChangeKeepsTheFolder)
 
 // An old file set aside swapped for another file of the user's once the removal's check passed
 // it, just before its own removal, is no item of the run's: it stays, the folder kept by its own
-// name, and no later start takes it away.
+// name, and no later start takes it away. The new file may take the old one's inode number (a
+// disk reuses it at once), and the old file may be written over in place, its inode kept: what
+// the check saw is its identity, size and time together.
 TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
 {
-    QTemporaryDir dir;
-    const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
-    QString trocado;
-    int consultas = 0;
-    QString oculta;
-    std::optional<RemocaoPasta> r;
-    {
-        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
-            // The check's look at it, then the removal's own: the swap comes between them.
-            if (p.operacao == OperacaoPasta::Consulta &&
-                p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
-                p.item.endsWith(QStringLiteral("/anteriores/0")) && ++consultas == 2) {
-                trocado = p.item;
-                EXPECT_TRUE(QFile::remove(trocado));
-                grava(trocado, "do usuário");
-            }
-            return 0;
-        });
-        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
-        oculta = conjunto.pasta();
-        r = conjunto.removePasta();
-    }
-    ASSERT_FALSE(trocado.isEmpty());
-    EXPECT_FALSE(r->removida);
-    EXPECT_TRUE(r->conferir);
-    EXPECT_EQ(r->pasta, oculta);
-    const QString meu = oculta + QStringLiteral("/anteriores/0");
-    EXPECT_TRUE(r->texto().contains(meu)) << r->texto();
-    for (int vez = 0; vez < 2; ++vez) {
-        QFile arquivo(meu);
-        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
-        EXPECT_EQ(arquivo.readAll(), "do usuário");
-        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-        EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+    for (const bool noLugar : {false, true}) {
+        SCOPED_TRACE(noLugar ? "written over in place" : "removed and made again");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        QString trocado;
+        int consultas = 0;
+        QString oculta;
+        std::optional<RemocaoPasta> r;
+        {
+            ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+                // The check's look at it, then the removal's own: the swap comes between them.
+                if (p.operacao == OperacaoPasta::Consulta &&
+                    p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
+                    p.item.endsWith(QStringLiteral("/anteriores/0")) && ++consultas == 2) {
+                    trocado = p.item;
+                    if (!noLugar) {
+                        EXPECT_TRUE(QFile::remove(trocado));
+                    }
+                    grava(trocado, "do usuário");
+                }
+                return 0;
+            });
+            ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
+            oculta = conjunto.pasta();
+            r = conjunto.removePasta();
+        }
+        ASSERT_FALSE(trocado.isEmpty());
+        EXPECT_FALSE(r->removida);
+        EXPECT_TRUE(r->conferir);
+        EXPECT_EQ(r->pasta, oculta);
+        const QString meu = oculta + QStringLiteral("/anteriores/0");
+        EXPECT_TRUE(r->texto().contains(meu)) << r->texto();
+        for (int vez = 0; vez < 2; ++vez) {
+            QFile arquivo(meu);
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
+            EXPECT_EQ(arquivo.readAll(), "do usuário");
+            const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+            EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+        }
     }
 }
 
