@@ -575,6 +575,67 @@ const Cliente kClientes[] = {
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosCliente, testing::ValuesIn(kClientes),
                          cargateste::NomeDoCaso{});
 
+// A probe that carries the entity filter looks at the entity's rows only: another entity's row of
+// the marker keeps nothing from being written for this one. The marker is then written with the
+// list's text, as a row of its own or, where the reload takes every entity's rows, over the other
+// entity's row.
+struct OutraEntidade
+{
+    const char* nome;
+    const char* uf;
+    int ano;
+    const char* daOutra; // the marker, as another entity's row
+    const char* escrito; // a count of the marker's rows with the list's text, 1 after the load
+};
+
+class CargaEstadosOutraEntidade : public CargaTest,
+                                  public testing::WithParamInterface<OutraEntidade>
+{
+};
+
+TEST_P(CargaEstadosOutraEntidade, AnotherEntitysMarkerKeepsNothingBack)
+{
+    const OutraEntidade& o = GetParam();
+    esvaziaTabelas();
+    executa({o.daOutra});
+    TVerificacoesCadastro& v = entidadeUm(o.uf, o.ano);
+    v.ATUALIZA_FONTES();
+    EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+    EXPECT_EQ(conta(QLatin1String(o.escrito)), 1) << o.escrito;
+}
+
+#define GRUPO_DA_OUTRA(G)                                                                          \
+    "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (2, '" G "', 'outra')"
+#define GRUPO_DA_LISTA(G)                                                                          \
+    "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '" G "' AND FONGRUPODESC <> 'outra'"
+#define CODIGO_DA_OUTRA(C)                                                                         \
+    "INSERT INTO FONCODIGO (DB, FONCODIGO, FONCODIGODESC) VALUES (2, '" C "', 'outra')"
+#define CODIGO_DA_LISTA(C)                                                                         \
+    "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '" C "' AND FONCODIGODESC <> 'outra'"
+
+const OutraEntidade kOutrasEntidades[] = {
+    {"RN2025Grupo", "RN", 2025, GRUPO_DA_OUTRA("804"), GRUPO_DA_LISTA("804")},
+    {"RN2025Codigo", "RN", 2025, CODIGO_DA_OUTRA("2211"), CODIGO_DA_LISTA("2211")},
+    {"RR2025Grupo", "RR", 2025, GRUPO_DA_OUTRA("747"), GRUPO_DA_LISTA("747")},
+    {"RR2025Codigo", "RR", 2025, CODIGO_DA_OUTRA("3140"), CODIGO_DA_LISTA("3140")},
+    {"PB2025Grupo", "PB", 2025, GRUPO_DA_OUTRA("721"), GRUPO_DA_LISTA("721")},
+    {"PB2025Codigo", "PB", 2025, CODIGO_DA_OUTRA("3130"), CODIGO_DA_LISTA("3130")},
+    {"AM2025Grupo", "AM", 2025, GRUPO_DA_OUTRA("804"), GRUPO_DA_LISTA("804")},
+    {"AM2025Codigo", "AM", 2025, CODIGO_DA_OUTRA("3130"), CODIGO_DA_LISTA("3130")},
+    {"MS2025Codigo", "MS", 2025, CODIGO_DA_OUTRA("3130"), CODIGO_DA_LISTA("3130")},
+    {"RO2025Detalhe", "RO", 2025,
+     "INSERT INTO FONRO (DB, FONRO, DESCRICAO) VALUES (2, 3130, 'outra')",
+     "SELECT COUNT(*) FROM FONRO WHERE FONRO = 3130 AND DESCRICAO <> 'outra'"},
+};
+
+#undef CODIGO_DA_LISTA
+#undef CODIGO_DA_OUTRA
+#undef GRUPO_DA_LISTA
+#undef GRUPO_DA_OUTRA
+
+INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosOutraEntidade,
+                         testing::ValuesIn(kOutrasEntidades), cargateste::NomeDoCaso{});
+
 // The purge before a normalisation of the group codes: an unused group whose code is the
 // normalised form of a used one is deleted first, so the used row alone takes the code and the
 // list's text, and no code is stored twice.
