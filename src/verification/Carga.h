@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class TClientDataSet;
@@ -264,8 +266,35 @@ public:
                const std::function<void(ds::DataSet&)>& preenche);
 
 private:
+    // The probe that decides whether the next load runs the work being written: that of the
+    // block, or the guard of the work around it. Its reading, and the rows named as not stored
+    // before the work began.
+    struct Pergunta
+    {
+        Sonda sonda;
+        bool semFiltro = false;
+        qsizetype nomeadasDesde = 0;
+    };
+    // Makes `nova` the probe of the work being written while it lives, then puts back the one
+    // before.
+    class PerguntaDurante
+    {
+    public:
+        PerguntaDurante(std::optional<Pergunta>& atual, Pergunta nova)
+            : atual_(atual), antes_(std::exchange(atual, std::move(nova)))
+        {
+        }
+        ~PerguntaDurante() { atual_ = std::move(antes_); }
+        PerguntaDurante(const PerguntaDurante&) = delete;
+        PerguntaDurante& operator=(const PerguntaDurante&) = delete;
+
+    private:
+        std::optional<Pergunta>& atual_;
+        std::optional<Pergunta> antes_;
+    };
     // Sentinel rows kept back until the end of the work under a probe, with the statement and
-    // index of the work dataset they are written into (none for Vinculo, which loads its own).
+    // index of the work dataset they are written into (none for Vinculo, which loads its own),
+    // and the probe of the work they belong to.
     struct Sentinelas
     {
         Escritor escritor;
@@ -273,6 +302,7 @@ private:
         QString sql;
         QString indice;
         bool fecha = false; // closes the work dataset after them
+        std::optional<Pergunta> pergunta{};
     };
 
     // One of a block's withdrawable codes, and whether the block's scope held each of the rows
@@ -300,8 +330,13 @@ private:
     Retirada retira(const Bloco& bloco, const std::vector<Retiravel>& retiraveis);
     void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
     // Writes the sentinel rows when no row failed since `falhasAntes`, else keeps them back.
-    // Either way, when a row is missing the error text says that the next load tries again.
+    // Either way, when a row is missing the error text says what the next load does, as the
+    // probe of the work they belong to answers: a sentinel the table held already keeps nothing
+    // back. Work that a state's own chain of probes guards has no probe here: its sentinel is
+    // the chain's, and the next load tries again.
     void escreveSentinelas(const Sentinelas& sentinelas, int falhasAntes, bool reabre);
+    // Says what the next load does with the rows that the work under `pergunta` left out.
+    void registraProximaCarga(const std::optional<Pergunta>& pergunta, const QString& ate);
     // Says in the error text what the next load does with the rows left out: it tries them
     // again (`corre`, with `ate` saying what waits meanwhile), or it does not, because the
     // probe looking in `tabela` finds what marks the list as loaded, and the rows named since
@@ -321,6 +356,8 @@ private:
     QStringList naoGravadas_;
     // Whether a text about the next load was written since the work under a guard began.
     bool disseProxima_ = false;
+    // The probe of the block or guarded work that is being written.
+    std::optional<Pergunta> pergunta_;
     // The work under a probe that is running: the failures before it and its sentinel rows.
     bool sobSonda_ = false;
     std::vector<Sentinelas> adiadas_;
