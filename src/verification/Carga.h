@@ -4,6 +4,7 @@
 #include "verification/CargaListas.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -68,6 +69,7 @@ struct Sonda
         Nenhuma,  // always runs
         Linhas,   // runs while the statement returns fewer rows than `minimo`
         Contagem, // runs while the count column of the statement, run through Qrx, is 0
+        Cadeia,   // runs while one of the statements of `cadeia`, as they stand, returns no row
     };
     Tipo tipo = Tipo::Nenhuma;
     QString sql{};
@@ -76,6 +78,7 @@ struct Sonda
     // Linhas: the statement carries the entity filter even where the block's statements (or,
     // for a guard of sobSonda, the guard's) are taken as they stand.
     bool comFiltro = false;
+    QStringList cadeia{};
 
     // A probe whose statement finds the rows that mark the list as loaded.
     static Sonda linhas(const QString& sql, int minimo = 1);
@@ -83,6 +86,8 @@ struct Sonda
     static Sonda linhasDaEntidade(const QString& sql);
     // A count probe: the list is written while it counts 0.
     static Sonda contagem(const QString& sql, const QString& coluna = QStringLiteral("Q"));
+    // A state's own chain of probes, each asked only when the one before found a row.
+    static Sonda doEncadeamento(const QStringList& sondas);
     // The table the probe looks in, as its statement names it, for the texts.
     QString tabela() const;
 };
@@ -192,6 +197,9 @@ public:
     // The same, run only when `guarda` lets it (statements as they stand). After a failure the
     // guard is asked what the next load does, and the text says it.
     Desfecho sobSonda(const Sonda& guarda, const std::function<void()>& trabalho);
+    // The work that a state's own chain of probes let run, as sobSonda: after a failure the
+    // chain is asked what the next load does, and the text says it.
+    bool sobCadeia(const QStringList& sondas, const std::function<void()>& trabalho);
     // Whether the probe lets its work run, asked through Qrx: the work dataset stays as it is.
     bool deixaCorrer(const Sonda& sonda, bool semFiltro);
 
@@ -321,6 +329,9 @@ private:
     };
 
     int chaveProvisoria(ds::DataSet& dados, const QString& campoChave);
+    // Runs the work that `guarda` let run; after a failure the guard is asked what the next
+    // load does.
+    Desfecho correSob(const Sonda& guarda, const std::function<void()>& trabalho);
     // Counts, or deletes, the rows of one table of one of the block's withdrawable codes.
     qint64 linhasRetiraveis(const Bloco& bloco, std::size_t tabela, const QString& codigo,
                             bool apaga);
@@ -331,9 +342,8 @@ private:
     void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
     // Writes the sentinel rows when no row failed since `falhasAntes`, else keeps them back.
     // Either way, when a row is missing the error text says what the next load does, as the
-    // probe of the work they belong to answers: a sentinel the table held already keeps nothing
-    // back. Work that a state's own chain of probes guards has no probe here: its sentinel is
-    // the chain's, and the next load tries again.
+    // probe of the work they belong to answers (a sentinel the table held already keeps nothing
+    // back); work under no probe of the load's tries again.
     void escreveSentinelas(const Sentinelas& sentinelas, int falhasAntes, bool reabre);
     // Says what the next load does with the rows that the work under `pergunta` left out.
     void registraProximaCarga(const std::optional<Pergunta>& pergunta, const QString& ate);

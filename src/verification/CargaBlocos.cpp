@@ -128,6 +128,11 @@ Sonda Sonda::contagem(const QString& sql, const QString& coluna)
     return Sonda{.tipo = Tipo::Contagem, .sql = sql, .coluna = coluna};
 }
 
+Sonda Sonda::doEncadeamento(const QStringList& sondas)
+{
+    return Sonda{.tipo = Tipo::Cadeia, .sql = sondas.value(0), .cadeia = sondas};
+}
+
 QString Sonda::tabela() const
 {
     static const QRegularExpression de(QStringLiteral("\\bFROM\\s+(\\w+)"),
@@ -287,6 +292,11 @@ bool Carga::deixaCorrer(const Sonda& s, bool semFiltro)
         return conta(s.sql, s.coluna) == 0;
     case Sonda::Tipo::Linhas:
         return linhas(semFiltro && !s.comFiltro ? s.sql : s.sql + filtro(s.sql)) < s.minimo;
+    case Sonda::Tipo::Cadeia:
+        for (const QString& sql : s.cadeia)
+            if (linhas(sql) == 0)
+                return true;
+        return false;
     case Sonda::Tipo::Nenhuma:
         break;
     }
@@ -305,6 +315,16 @@ Desfecho Carga::sobSonda(const Sonda& guarda, const std::function<void()>& traba
                            : deixaCorrer(guarda, true);
     if (!corre)
         return {};
+    return correSob(guarda, trabalho);
+}
+
+bool Carga::sobCadeia(const QStringList& sondas, const std::function<void()>& trabalho)
+{
+    return correSob(Sonda::doEncadeamento(sondas), trabalho);
+}
+
+Desfecho Carga::correSob(const Sonda& guarda, const std::function<void()>& trabalho)
+{
     const int falhasAntes = falhas_;
     const qsizetype nomeadasAntes = naoGravadas_.size();
     const bool disse = std::exchange(disseProxima_, false);
@@ -380,6 +400,7 @@ Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
                 return {};
             break;
         case Sonda::Tipo::Contagem:
+        case Sonda::Tipo::Cadeia:
             if (!deixaCorrer(b.sonda, b.leitura.semFiltro))
                 return {};
             break;

@@ -636,6 +636,64 @@ const OutraEntidade kOutrasEntidades[] = {
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosOutraEntidade,
                          testing::ValuesIn(kOutrasEntidades), cargateste::NomeDoCaso{});
 
+// A chain of probes of the state's own guards the lists. The customer removed a marker of the
+// chain and another code of the list, so the lists run again, and the other code is refused: the
+// sentinel, kept back, is in the table already, so once the marker is written again the chain
+// finds every row and the next load leaves the lists alone, as the text says.
+struct Encadeada
+{
+    const char* nome;
+    const char* uf;
+    int ano;
+    const char* apaga;    // the customer's delete
+    const char* tabela;   // the table of the refused row
+    const char* recusada; // the condition on NEW that the trigger refuses
+    const char* linha;    // the refused row as the error text names it
+};
+
+class CargaEstadosEncadeada : public CargaTest, public testing::WithParamInterface<Encadeada>
+{
+};
+
+TEST_P(CargaEstadosEncadeada, TheTextSaysTheChainKeepsTheNextLoadOut)
+{
+    const Encadeada& e = GetParam();
+    esvaziaTabelas();
+    carregaSemAvisos(e.uf, e.ano);
+    const std::string gatilho = std::string("CREATE TRIGGER TG_RECUSA FOR ") + e.tabela +
+                                " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" +
+                                e.recusada + ") THEN EXCEPTION E_RECUSA; END";
+    executa({e.apaga, "CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilho.c_str()});
+    TVerificacoesCadastro& v = entidade(e.uf, e.ano);
+    v.ATUALIZA_FONTES();
+    const QString erros = v.Erros();
+    const QString linha = cargateste::u(e.linha);
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: ") + linha))
+        << erros.toStdString();
+    EXPECT_TRUE(
+        erros.endsWith(QStringLiteral("\rAs próximas cargas não gravam esta lista, porque a "
+                                      "tabela %1 já tem as linhas que a marcam como "
+                                      "gravada: fica faltando a linha %2, que pode ser "
+                                      "incluída à mão.")
+                           .arg(QLatin1String(e.tabela), linha)))
+        << erros.toStdString();
+
+    executa({"DROP TRIGGER TG_RECUSA"});
+    const std::map<QString, QString> antes = fotografia();
+    carregaSemAvisos(e.uf, e.ano);
+    EXPECT_EQ(fotografia(), antes);
+}
+
+const Encadeada kEncadeadas[] = {
+    {"BA2024", "BA", 2024, "DELETE FROM FONGRUPO WHERE FONGRUPO IN ('704', '500')", "FONGRUPO",
+     "NEW.FONGRUPO = '500'", "FONGRUPO = 500"},
+    {"MT2023", "MT", 2023, "DELETE FROM FONCODIGO WHERE FONCODIGO IN ('501', '500')", "FONCODIGO",
+     "NEW.FONCODIGO = '500'", "FONCODIGO = 500"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosEncadeada, testing::ValuesIn(kEncadeadas),
+                         cargateste::NomeDoCaso{});
+
 // The purge before a normalisation of the group codes: an unused group whose code is the
 // normalised form of a used one is deleted first, so the used row alone takes the code and the
 // list's text, and no code is stored twice.
