@@ -4,11 +4,14 @@
 #include "verification/CargaListas.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class TClientDataSet;
@@ -66,6 +69,7 @@ struct Sonda
         Nenhuma,  // always runs
         Linhas,   // runs while the statement returns fewer rows than `minimo`
         Contagem, // runs while the count column of the statement, run through Qrx, is 0
+        Cadeia,   // runs while one of the statements of `cadeia`, as they stand, returns no row
     };
     Tipo tipo = Tipo::Nenhuma;
     QString sql{};
@@ -74,6 +78,7 @@ struct Sonda
     // Linhas: the statement carries the entity filter even where the block's statements (or,
     // for a guard of sobSonda, the guard's) are taken as they stand.
     bool comFiltro = false;
+    QStringList cadeia{};
 
     // A probe whose statement finds the rows that mark the list as loaded.
     static Sonda linhas(const QString& sql, int minimo = 1);
@@ -81,6 +86,8 @@ struct Sonda
     static Sonda linhasDaEntidade(const QString& sql);
     // A count probe: the list is written while it counts 0.
     static Sonda contagem(const QString& sql, const QString& coluna = QStringLiteral("Q"));
+    // A state's own chain of probes, each asked only when the one before found a row.
+    static Sonda doEncadeamento(const QStringList& sondas);
     // The table the probe looks in, as its statement names it, for the texts.
     QString tabela() const;
 };
@@ -190,6 +197,9 @@ public:
     // The same, run only when `guarda` lets it (statements as they stand). After a failure the
     // guard is asked what the next load does, and the text says it.
     Desfecho sobSonda(const Sonda& guarda, const std::function<void()>& trabalho);
+    // The work that a state's own chain of probes let run, as sobSonda: after a failure the
+    // chain is asked what the next load does, and the text says it.
+    bool sobCadeia(const QStringList& sondas, const std::function<void()>& trabalho);
     // Whether the probe lets its work run, asked through Qrx: the work dataset stays as it is.
     bool deixaCorrer(const Sonda& sonda, bool semFiltro);
 
@@ -264,8 +274,35 @@ public:
                const std::function<void(ds::DataSet&)>& preenche);
 
 private:
+    // The probe that decides whether the next load runs the work being written: that of the
+    // block, or the guard of the work around it. Its reading, and the rows named as not stored
+    // before the work began.
+    struct Pergunta
+    {
+        Sonda sonda;
+        bool semFiltro = false;
+        qsizetype nomeadasDesde = 0;
+    };
+    // Makes `nova` the probe of the work being written while it lives, then puts back the one
+    // before.
+    class PerguntaDurante
+    {
+    public:
+        PerguntaDurante(std::optional<Pergunta>& atual, Pergunta nova)
+            : atual_(atual), antes_(std::exchange(atual, std::move(nova)))
+        {
+        }
+        ~PerguntaDurante() { atual_ = std::move(antes_); }
+        PerguntaDurante(const PerguntaDurante&) = delete;
+        PerguntaDurante& operator=(const PerguntaDurante&) = delete;
+
+    private:
+        std::optional<Pergunta>& atual_;
+        std::optional<Pergunta> antes_;
+    };
     // Sentinel rows kept back until the end of the work under a probe, with the statement and
-    // index of the work dataset they are written into (none for Vinculo, which loads its own).
+    // index of the work dataset they are written into (none for Vinculo, which loads its own),
+    // and the probe of the work they belong to.
     struct Sentinelas
     {
         Escritor escritor;
@@ -273,6 +310,7 @@ private:
         QString sql;
         QString indice;
         bool fecha = false; // closes the work dataset after them
+        std::optional<Pergunta> pergunta{};
     };
 
     // One of a block's withdrawable codes, and whether the block's scope held each of the rows
@@ -291,6 +329,9 @@ private:
     };
 
     int chaveProvisoria(ds::DataSet& dados, const QString& campoChave);
+    // Runs the work that `guarda` let run; after a failure the guard is asked what the next
+    // load does.
+    Desfecho correSob(const Sonda& guarda, const std::function<void()>& trabalho);
     // Counts, or deletes, the rows of one table of one of the block's withdrawable codes.
     qint64 linhasRetiraveis(const Bloco& bloco, std::size_t tabela, const QString& codigo,
                             bool apaga);
@@ -300,8 +341,12 @@ private:
     Retirada retira(const Bloco& bloco, const std::vector<Retiravel>& retiraveis);
     void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
     // Writes the sentinel rows when no row failed since `falhasAntes`, else keeps them back.
-    // Either way, when a row is missing the error text says that the next load tries again.
+    // Either way, when a row is missing the error text says what the next load does, as the
+    // probe of the work they belong to answers (a sentinel the table held already keeps nothing
+    // back); work under no probe of the load's tries again.
     void escreveSentinelas(const Sentinelas& sentinelas, int falhasAntes, bool reabre);
+    // Says what the next load does with the rows that the work under `pergunta` left out.
+    void registraProximaCarga(const std::optional<Pergunta>& pergunta, const QString& ate);
     // Says in the error text what the next load does with the rows left out: it tries them
     // again (`corre`, with `ate` saying what waits meanwhile), or it does not, because the
     // probe looking in `tabela` finds what marks the list as loaded, and the rows named since
@@ -321,6 +366,8 @@ private:
     QStringList naoGravadas_;
     // Whether a text about the next load was written since the work under a guard began.
     bool disseProxima_ = false;
+    // The probe of the block or guarded work that is being written.
+    std::optional<Pergunta> pergunta_;
     // The work under a probe that is running: the failures before it and its sentinel rows.
     bool sobSonda_ = false;
     std::vector<Sentinelas> adiadas_;

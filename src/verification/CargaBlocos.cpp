@@ -128,6 +128,11 @@ Sonda Sonda::contagem(const QString& sql, const QString& coluna)
     return Sonda{.tipo = Tipo::Contagem, .sql = sql, .coluna = coluna};
 }
 
+Sonda Sonda::doEncadeamento(const QStringList& sondas)
+{
+    return Sonda{.tipo = Tipo::Cadeia, .sql = sondas.value(0), .cadeia = sondas};
+}
+
 QString Sonda::tabela() const
 {
     static const QRegularExpression de(QStringLiteral("\\bFROM\\s+(\\w+)"),
@@ -196,7 +201,12 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
 void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha)
 {
     const int falhasAntes = falhas_;
-    Sentinelas marcam{.escritor = escritor, .linhas = {}, .sql = {}, .indice = {}, .fecha = fecha};
+    Sentinelas marcam{.escritor = escritor,
+                      .linhas = {},
+                      .sql = {},
+                      .indice = {},
+                      .fecha = fecha,
+                      .pergunta = pergunta_};
     for (const Linha* l : ordemDeEscrita(lista, exercicio(), sentinela)) {
         if (!sentinela.isEmpty() && l->campo(0) == sentinela)
             marcam.linhas.push_back(*l);
@@ -219,8 +229,8 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
 void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
 {
     if (falhas_ != falhasAntes) {
-        registraProximaCarga(true, QStringLiteral("; o código %1 só é gravado depois delas")
-                                       .arg(s.linhas.front().campo(0)));
+        registraProximaCarga(s.pergunta, QStringLiteral("; o código %1 só é gravado depois delas")
+                                             .arg(s.linhas.front().campo(0)));
         return;
     }
     if (reabre && !s.sql.isEmpty())
@@ -229,9 +239,18 @@ void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
         escreve(s.escritor, l);
     if (reabre && s.fecha)
         fecha();
-    // A refused sentinel leaves the probe empty as well.
+    // A refused sentinel leaves the probe empty as well, unless the table held it already.
     if (falhas_ != falhasAntes)
-        registraProximaCarga(true, {});
+        registraProximaCarga(s.pergunta, {});
+}
+
+void Carga::registraProximaCarga(const std::optional<Pergunta>& p, const QString& ate)
+{
+    if (!p) {
+        registraProximaCarga(true, ate);
+        return;
+    }
+    registraProximaCarga(deixaCorrer(p->sonda, p->semFiltro), ate, p->sonda, p->nomeadasDesde);
 }
 
 void Carga::registraProximaCarga(bool corre, const QString& ate, const Sonda& sonda,
@@ -273,6 +292,11 @@ bool Carga::deixaCorrer(const Sonda& s, bool semFiltro)
         return conta(s.sql, s.coluna) == 0;
     case Sonda::Tipo::Linhas:
         return linhas(semFiltro && !s.comFiltro ? s.sql : s.sql + filtro(s.sql)) < s.minimo;
+    case Sonda::Tipo::Cadeia:
+        for (const QString& sql : s.cadeia)
+            if (linhas(sql) == 0)
+                return true;
+        return false;
     case Sonda::Tipo::Nenhuma:
         break;
     }
@@ -291,9 +315,21 @@ Desfecho Carga::sobSonda(const Sonda& guarda, const std::function<void()>& traba
                            : deixaCorrer(guarda, true);
     if (!corre)
         return {};
+    return correSob(guarda, trabalho);
+}
+
+bool Carga::sobCadeia(const QStringList& sondas, const std::function<void()>& trabalho)
+{
+    return correSob(Sonda::doEncadeamento(sondas), trabalho);
+}
+
+Desfecho Carga::correSob(const Sonda& guarda, const std::function<void()>& trabalho)
+{
     const int falhasAntes = falhas_;
     const qsizetype nomeadasAntes = naoGravadas_.size();
     const bool disse = std::exchange(disseProxima_, false);
+    const PerguntaDurante pergunta(
+        pergunta_, Pergunta{.sonda = guarda, .semFiltro = true, .nomeadasDesde = nomeadasAntes});
     const bool inteiro = sobSonda(trabalho);
     if (falhas_ != falhasAntes && !disseProxima_)
         registraProximaCarga(deixaCorrer(guarda, true), {}, guarda, nomeadasAntes);
@@ -364,6 +400,7 @@ Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
                 return {};
             break;
         case Sonda::Tipo::Contagem:
+        case Sonda::Tipo::Cadeia:
             if (!deixaCorrer(b.sonda, b.leitura.semFiltro))
                 return {};
             break;
@@ -377,6 +414,11 @@ Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
         const int falhasAntes = falhas_;
         const qsizetype nomeadasAntes = naoGravadas_.size();
         const std::vector<Retiravel> antes = retiraveis(b);
+        std::optional<PerguntaDurante> pergunta;
+        if (b.sonda.tipo != Sonda::Tipo::Nenhuma)
+            pergunta.emplace(pergunta_, Pergunta{.sonda = b.sonda,
+                                                 .semFiltro = b.leitura.semFiltro,
+                                                 .nomeadasDesde = nomeadasAntes});
         escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.leitura.semFiltro) : lista,
                 b.sentinela, b.leitura.fechaAoFim);
         if (falhas_ == falhasAntes)

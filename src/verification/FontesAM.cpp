@@ -15,16 +15,8 @@ void secaoAM(Carga& c)
 
     // The probe's code comes last, and only when no row before it failed, so that a refused
     // row leaves the probe empty for the next load.
-    c.sobSonda(Sonda::linhasDaEntidade(
-                   QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' ")),
-               [&] {
-                   c.bloco(kRecargaUsos, l["2025+.FONINDUSO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                                 .recarga = "SELECT * FROM FONGRUPO ",
-                                 .indice = "FONGRUPO",
-                                 .sentinela = "804"},
-                           l["2025+.FONGRUPO"]);
-               });
+    usosEGruposAte(c, QStringLiteral("select fongrupo from fongrupo where fongrupo = '804' "),
+                   QStringLiteral("804"), l["2025+.FONINDUSO"], l["2025+.FONGRUPO"]);
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
                [&] {

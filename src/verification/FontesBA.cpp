@@ -12,21 +12,22 @@ namespace {
 
 // The groups are due when 605 is missing or, from 2024, 704 or 721: each probe runs only when
 // the one before found its group.
-bool gruposEmFalta(Carga& c, int exercicio)
+QStringList sondasDosGrupos(int exercicio)
 {
     QStringList sondas;
     for (const char* grupo : {"605", "704", "721"})
         if (sondas.isEmpty() || exercicio >= 2024)
             sondas << QStringLiteral("select fongrupo from fongrupo where fongrupo = '%1' ")
                           .arg(QLatin1String(grupo));
-    return !todasPresentes(c, sondas);
+    return sondas;
 }
 
 void grupos(Carga& c, const Listas& l, int exercicio)
 {
+    const QStringList sondas = sondasDosGrupos(exercicio);
     bool emFalta = false;
     try {
-        emFalta = gruposEmFalta(c, exercicio);
+        emFalta = !todasPresentes(c, sondas);
     } catch (...) {
         c.fecha();
         throw;
@@ -35,12 +36,15 @@ void grupos(Carga& c, const Listas& l, int exercicio)
         c.fecha();
         return;
     }
-    // The group the last probe looks for is written last.
-    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+    // The group the last probe looks for is written last, and only when no row before it failed.
+    c.sobCadeia(sondas, [&] {
+        c.bloco(
+            Bloco{.escritor = Escritor::FonGrupo,
                   .recarga = "select * from fongrupo",
                   .sentinela = exercicio >= 2024 ? QStringLiteral("721") : QStringLiteral("605"),
                   .leitura = kTodasAsEntidades},
             l["2023+.FONGRUPO"]);
+    });
 }
 
 void desde2023(Carga& c, const Listas& l, int exercicio)

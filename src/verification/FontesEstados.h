@@ -21,6 +21,22 @@ inline const Bloco kRecargaDetalhes{.escritor = Escritor::FonRo,
                                     .recarga = QStringLiteral("SELECT * FROM FONRO "),
                                     .indice = QStringLiteral("FONRO")};
 
+// The use identifiers and the source groups of RR, PB and AM from 2023, written while `sonda`
+// (with the entity filter) finds no row of the entity's group `grupo`; the group comes last, and
+// only when no row before it failed.
+inline void usosEGruposAte(Carga& c, const QString& sonda, const QString& grupo, const Lista& usos,
+                           const Lista& grupos)
+{
+    c.sobSonda(Sonda::linhasDaEntidade(sonda), [&] {
+        c.bloco(kRecargaUsos, usos);
+        c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                      .recarga = QStringLiteral("SELECT * FROM FONGRUPO "),
+                      .indice = QStringLiteral("FONGRUPO"),
+                      .sentinela = grupo},
+                grupos);
+    });
+}
+
 void secaoCE(Carga& carga);
 void secaoRN(Carga& carga);
 void secaoRR(Carga& carga);

@@ -36,16 +36,15 @@ void secaoGO(Carga& c)
     const Listas& l = listas(QStringLiteral("fontes_go"));
     const int ano = c.exercicio();
     if (ano > 2021) {
-        const bool carregado =
-            ano > 2022 ? todasPresentes(
-                             c, {QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '87'"),
-                                 QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '098'")})
-                       : todasPresentes(
-                             c, {QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '95'")});
-        if (carregado)
+        const QStringList sondas =
+            ano > 2022
+                ? QStringList{QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '87'"),
+                              QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '098'")}
+                : QStringList{QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '95'")};
+        if (todasPresentes(c, sondas))
             return;
         // The probed code comes after the groups, and only when no row before it failed.
-        c.sobSonda([&] {
+        c.sobCadeia(sondas, [&] {
             escreveTudo(c, l, "2022+.FONCODIGO", "2022+.VINGRUPO", ano > 2022 ? "87" : "95");
         });
     } else if (ano == 2021) {

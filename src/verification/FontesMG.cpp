@@ -109,14 +109,16 @@ void composicaoAte2022(Carga& c, const Listas& l, const RamoAntigo& ramo)
 void composicaoDesde2023(Carga& c, const Listas& l)
 {
     const QString detalhe = c.exercicio() >= 2025 ? QStringLiteral("3130") : QStringLiteral("1010");
-    if (todasPresentes(c, {QStringLiteral("select * from FONRO where FONRO = '%1' ").arg(detalhe),
-                           QStringLiteral("select FONGRUPO from FONGRUPO where FONGRUPO = '503' "),
-                           QStringLiteral("select * from FONCODIGO where FONCODIGO = '030' "),
-                           QStringLiteral("select * from FONCODIGO where FONCODIGO = '059' ")}))
+    const QStringList sondas{
+        QStringLiteral("select * from FONRO where FONRO = '%1' ").arg(detalhe),
+        QStringLiteral("select FONGRUPO from FONGRUPO where FONGRUPO = '503' "),
+        QStringLiteral("select * from FONCODIGO where FONCODIGO = '030' "),
+        QStringLiteral("select * from FONCODIGO where FONCODIGO = '059' ")};
+    if (todasPresentes(c, sondas))
         return;
     // The detail the probe looks for first comes after everything else, and only when no row
     // before it failed.
-    c.sobSonda([&] {
+    c.sobCadeia(sondas, [&] {
         c.bloco(Bloco{.escritor = Escritor::FonIduso,
                       .recarga = "select * from foninduso ",
                       .leitura = kTodasAsEntidadesAberta},

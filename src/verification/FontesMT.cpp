@@ -114,7 +114,7 @@ void escreve(Carga& c, const Listas& l, const Exercicio& e)
         return;
     c.fecha();
     // The probe's code comes after every table, and only when no row before it failed.
-    c.sobSonda([&] {
+    c.sobCadeia(sondas, [&] {
         for (const Tabela& t : e.tabelas)
             c.bloco(
                 Bloco{.escritor = t.escritor,

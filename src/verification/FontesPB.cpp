@@ -57,16 +57,9 @@ void de2023(Carga& c, const Listas& l)
 // part.
 void desde2024(Carga& c, const Listas& l)
 {
-    c.sobSonda(Sonda::linhasDaEntidade(
-                   QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' ")),
-               [&] {
-                   c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
-                   c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                                 .recarga = "SELECT * FROM FONGRUPO ",
-                                 .indice = "FONGRUPO",
-                                 .sentinela = QStringLiteral("721")},
-                           l["2023+.FONGRUPO"]);
-               });
+    usosEGruposAte(c,
+                   QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '721' "),
+                   QStringLiteral("721"), l["2022+.FONINDUSO"], l["2023+.FONGRUPO"]);
     c.sobSonda(Sonda::linhasDaEntidade(
                    QStringLiteral("select foncodigo from foncodigo where foncodigo = '3130' ")),
                [&] {

@@ -41,19 +41,10 @@ Lista detalhesAnteriores(const Lista& correntes, int exercicio)
 
 void desde2023(Carga& c, const Listas& l, int exercicio)
 {
-    const bool de2025 = exercicio >= 2025;
-    c.sobSonda(
-        Sonda::linhasDaEntidade(
-            de2025 ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '747' ")
-                   : QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ")),
-        [&] {
-            c.bloco(kRecargaUsos, l["2022+.FONINDUSO"]);
-            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                          .recarga = "SELECT * FROM FONGRUPO ",
-                          .indice = "FONGRUPO",
-                          .sentinela = de2025 ? QStringLiteral("747") : QStringLiteral("605")},
-                    l["2023+.FONGRUPO"]);
-        });
+    const QString grupo = exercicio >= 2025 ? QStringLiteral("747") : QStringLiteral("605");
+    usosEGruposAte(
+        c, QStringLiteral("select fongrupo from fongrupo where fongrupo = '%1' ").arg(grupo), grupo,
+        l["2022+.FONINDUSO"], l["2023+.FONGRUPO"]);
     // Code 3140 is listed only from 2025: before, these blocks run on every load, each row
     // updated in place.
     c.sobSonda(Sonda::linhasDaEntidade(

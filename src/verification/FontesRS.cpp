@@ -21,10 +21,11 @@ QString sondaCodigo(const char* codigo)
 void carrega(Carga& c, const Listas& l, int ano)
 {
     if (ano == 2023) {
-        if (todasPresentes(c, {sondaCodigo("0502"), sondaCodigo("0605")}))
+        const QStringList sondas{sondaCodigo("0502"), sondaCodigo("0605")};
+        if (todasPresentes(c, sondas))
             return;
         // Code 0605 comes after the details, and only when no row before it failed.
-        c.sobSonda([&] {
+        c.sobCadeia(sondas, [&] {
             c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                           .recarga = "SELECT * FROM FONGRUPO",
                           .indice = "FONGRUPO",
@@ -44,8 +45,9 @@ void carrega(Carga& c, const Listas& l, int ano)
         });
         return;
     }
-    if (!todasPresentes(c, {sondaCodigo("0503"), sondaCodigo("0999")}))
-        c.sobSonda([&] {
+    const QStringList sondas{sondaCodigo("0503"), sondaCodigo("0999")};
+    if (!todasPresentes(c, sondas))
+        c.sobCadeia(sondas, [&] {
             c.bloco(Bloco{.escritor = Escritor::FonGrupo,
                           .recarga = "SELECT * FROM FONGRUPO",
                           .indice = "FONGRUPO",

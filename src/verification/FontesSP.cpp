@@ -69,12 +69,13 @@ void desde2023(Carga& c)
     const bool desde2025 = c.exercicio() >= 2025;
     // A load counts as done only when both probes find their row; the second is asked only
     // after the first found one.
-    if (todasPresentes(
-            c, {sondaGrupo(desde2025 ? "113" : "690"), sondaGrupo(desde2025 ? "803" : "601")}))
+    const QStringList sondas{sondaGrupo(desde2025 ? "113" : "690"),
+                             sondaGrupo(desde2025 ? "803" : "601")};
+    if (todasPresentes(c, sondas))
         return;
     const Listas& l = listasSP();
     // The group the second probe looks for comes last, and only when no row before it failed.
-    c.sobSonda([&] {
+    c.sobCadeia(sondas, [&] {
         c.bloco(kGrupos, l[QStringLiteral("2023+.FONGRUPO")]);
         guardaNomesAnteriores(c);
         const Lista& fundeb = fundebComQuatroDigitos(c)
@@ -90,15 +91,16 @@ void desde2023(Carga& c)
 // Exercises 2021 and 2022: only the missing source groups, then the application list.
 void de2021a2022(Carga& c)
 {
-    if (todasPresentes(c,
-                       {QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND "
-                                       "VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' "),
-                        QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND "
-                                       "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")}))
+    const QStringList sondas{
+        QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND "
+                       "VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' "),
+        QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND "
+                       "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")};
+    if (todasPresentes(c, sondas))
         return;
     const Listas& l = listasSP();
     // As from 2023, the group the second probe looks for comes last.
-    c.sobSonda([&] {
+    c.sobCadeia(sondas, [&] {
         c.bloco(kGrupos, gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")]));
         guardaNomesAnteriores(c);
         c.bloco(Bloco{.escritor = Escritor::Vinculo,

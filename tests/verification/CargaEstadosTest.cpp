@@ -395,29 +395,6 @@ TEST_P(CargaEstadosContada, ARefusedRowIsNamedOnceAndStaysMissing)
     EXPECT_LE(linhasDe("FONGRUPO"), grupos);
 }
 
-// A customer deletes one code of the list that a clean load wrote and changes the texts: the
-// next load leaves every row as the customer left it (MT's groups are not normalised and
-// written again beside their normalised forms).
-TEST_P(CargaEstadosContada, ACustomersTableKeepsItsRows)
-{
-    const Recusa& r = GetParam();
-    const int grupos = gruposDeUmaCargaLimpa(r);
-    entidade(r.uf, r.ano).ATUALIZA_FONTES();
-    dialogos->messages.clear();
-    executa({"UPDATE FONINDUSO SET DESCRICAO = 'do cliente'",
-             "UPDATE FONGRUPO SET FONGRUPODESC = 'do cliente'",
-             "UPDATE FONCODIGO SET FONCODIGODESC = 'do cliente'",
-             "UPDATE FONRO SET DESCRICAO = 'do cliente'",
-             "UPDATE VINGRUPO SET VINGRUPONOME = 'do cliente'",
-             "UPDATE VINCODIGO SET VINCODIGONOME = 'do cliente'"});
-    const std::string apaga = std::string("DELETE FROM ") + r.tabelaContada + " WHERE PK_" +
-                              r.tabelaContada + " = (SELECT MIN(PK_" + r.tabelaContada + ") FROM " +
-                              r.tabelaContada + ")";
-    executa({apaga.c_str()});
-    nadaMuda(r);
-    EXPECT_EQ(linhasDe("FONGRUPO"), grupos);
-}
-
 const Recusa kContadas[] = {
     {"PE2021", "PE", 2021, "FONRO", "NEW.FONRO = 90", "FONRO = 90", 0, false, true, "FONRO"},
     {"PA2018", "PA", 2018, "FONRO", "NEW.FONRO = 1111", "FONRO = 1111", 0, false, true, "FONRO"},
@@ -434,6 +411,287 @@ const Recusa kContadas[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosContada, testing::ValuesIn(kContadas),
+                         cargateste::NomeDoCaso{});
+
+// A customer's tables after a clean load: every text changed and one row deleted. The next load
+// writes only what its guards run again: the rows of every other table stay as the customer left
+// them (MT's groups are not normalised and written again beside their normalised forms), and a
+// marker the guards look for is written again.
+struct Cliente
+{
+    const char* nome;
+    const char* uf;
+    int ano;
+    const char* apaga;      // the customer's delete
+    const char* mudam = ""; // the tables that the blocks run again write, separated by spaces
+    const char* volta = ""; // a count of the deleted marker's rows, 1 after the load
+};
+
+class CargaEstadosCliente : public CargaTest, public testing::WithParamInterface<Cliente>
+{
+};
+
+TEST_P(CargaEstadosCliente, ACustomersTableKeepsItsRows)
+{
+    const Cliente& k = GetParam();
+    esvaziaTabelas();
+    entidade(k.uf, k.ano).ATUALIZA_FONTES();
+    dialogos->messages.clear();
+    const int grupos = linhasDe("FONGRUPO");
+    executa({"UPDATE FONINDUSO SET DESCRICAO = 'do cliente'",
+             "UPDATE FONGRUPO SET FONGRUPODESC = 'do cliente'",
+             "UPDATE FONCODIGO SET FONCODIGODESC = 'do cliente'",
+             "UPDATE FONRO SET DESCRICAO = 'do cliente'",
+             "UPDATE VINGRUPO SET VINGRUPONOME = 'do cliente'",
+             "UPDATE VINCODIGO SET VINCODIGONOME = 'do cliente'", k.apaga});
+    const std::map<QString, QString> antes = fotografia();
+    TVerificacoesCadastro& v = entidade(k.uf, k.ano);
+    v.ATUALIZA_FONTES();
+    EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+    const QStringList mudam = QString::fromLatin1(k.mudam).split(u' ', Qt::SkipEmptyParts);
+    if (mudam.isEmpty()) {
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    }
+    const auto livre = [&](const QString& chave) {
+        return mudam.contains(chave.section(QLatin1Char(':'), 0, 0));
+    };
+    const std::map<QString, QString> depois = fotografia();
+    for (const auto& [chave, linha] : antes) {
+        if (livre(chave))
+            continue;
+        const auto agora = depois.find(chave);
+        EXPECT_TRUE(agora != depois.end() && agora->second == linha)
+            << chave.toStdString() << ": " << linha.toStdString();
+    }
+    for (const auto& [chave, linha] : depois) {
+        if (!livre(chave)) {
+            EXPECT_TRUE(antes.count(chave)) << chave.toStdString() << ": " << linha.toStdString();
+        }
+    }
+    if (*k.volta) {
+        EXPECT_EQ(conta(QLatin1String(k.volta)), 1) << k.volta;
+    }
+    if (!mudam.contains(QStringLiteral("FONGRUPO")) &&
+        !QLatin1String(k.apaga).contains(QLatin1String("FROM FONGRUPO"))) {
+        EXPECT_EQ(linhasDe("FONGRUPO"), grupos);
+    }
+}
+
+// The first row of a table, or the first whose code is not the one given.
+#define PRIMEIRA(T) "DELETE FROM " T " WHERE PK_" T " = (SELECT MIN(PK_" T ") FROM " T ")"
+#define PRIMEIRA_SEM(T, C)                                                                         \
+    "DELETE FROM " T " WHERE PK_" T " = (SELECT MIN(PK_" T ") FROM " T " WHERE " T " NOT IN (" C   \
+    "))"
+
+const Cliente kClientes[] = {
+    // The lists that a count of a whole table guards: the table holds rows, nothing runs.
+    {"PE2021", "PE", 2021, PRIMEIRA("FONRO")},
+    {"PA2018", "PA", 2018, PRIMEIRA("FONRO")},
+    {"MT2018", "MT", 2018, PRIMEIRA("FONRO")},
+    {"MT2015", "MT", 2015, PRIMEIRA("FONRO")},
+    {"PI2014", "PI", 2014, PRIMEIRA("VINCODIGO")},
+    // A code that no probe looks for: nothing runs.
+    {"MT2025Codigo", "MT", 2025, PRIMEIRA("FONCODIGO")},
+    {"PA2023Detalhe", "PA", 2023, PRIMEIRA_SEM("FONRO", "16050000")},
+    {"PI2018Grupo", "PI", 2018, PRIMEIRA_SEM("FONGRUPO", "'960'")},
+    {"PI2020Detalhe", "PI", 2020, PRIMEIRA_SEM("FONRO", "9130")},
+    {"RO2025Codigo", "RO", 2025, PRIMEIRA_SEM("FONCODIGO", "'747'")},
+    {"MS2025Grupo", "MS", 2025, PRIMEIRA_SEM("FONGRUPO", "'747'")},
+    {"MG2022Grupo", "MG", 2022, PRIMEIRA_SEM("VINGRUPO", "'034'")},
+    {"MG2025Codigo", "MG", 2025, PRIMEIRA_SEM("FONCODIGO", "'030', '059'")},
+    {"RN2025Grupo", "RN", 2025, PRIMEIRA_SEM("FONGRUPO", "'804'")},
+    {"RR2025Detalhe", "RR", 2025, PRIMEIRA("FONRO")},
+    {"RR2022Detalhe", "RR", 2022, PRIMEIRA("FONRO")},
+    {"PB2025Detalhe", "PB", 2025, PRIMEIRA("FONRO")},
+    {"PB2023Detalhe", "PB", 2023, PRIMEIRA("FONRO")},
+    {"AM2025Detalhe", "AM", 2025, PRIMEIRA("FONRO")},
+    {"GO2022Codigo", "GO", 2022, PRIMEIRA_SEM("FONCODIGO", "'95'")},
+    {"CE2023Detalhe", "CE", 2023, PRIMEIRA_SEM("FONRO", "1502000000")},
+    // The identifiers of use are written on every load.
+    {"RN2020Grupo", "RN", 2020, PRIMEIRA_SEM("VINGRUPO", "'560'"), "FONINDUSO"},
+    {"SP2023Grupo", "SP", 2023, PRIMEIRA_SEM("FONGRUPO", "'690', '601'")},
+    {"MA2024Grupo", "MA", 2024, PRIMEIRA_SEM("FONGRUPO", "'721'")},
+    // Either group marks the pair: the other keeps the block from running. The probe of code 54
+    // asks for its text, which the customer changed: that list runs again.
+    {"MS2019Fonte", "MS", 2019, "DELETE FROM FONGRUPO WHERE FONGRUPO = '1'", "FONCODIGO"},
+    {"MS2019Grupo", "MS", 2019, "DELETE FROM VINGRUPO WHERE VINGRUPO = '002'", "FONCODIGO"},
+    // Detail 3030 is none of the list's: the details are written on every load.
+    {"BA2024Grupo", "BA", 2024, PRIMEIRA_SEM("FONGRUPO", "'605', '704', '721'"), "FONRO"},
+    // The marker a probe looks for: the blocks under it run again, and only they.
+    {"MT2025Marca", "MT", 2025, "DELETE FROM FONRO WHERE FONRO = 702",
+     "FONINDUSO FONGRUPO FONCODIGO FONRO", "SELECT COUNT(*) FROM FONRO WHERE FONRO = 702"},
+    {"PA2023Marca", "PA", 2023, "DELETE FROM FONRO WHERE FONRO = 16050000", "FONRO",
+     "SELECT COUNT(*) FROM FONRO WHERE FONRO = 16050000"},
+    {"PI2018Marca", "PI", 2018, "DELETE FROM FONGRUPO WHERE FONGRUPO = '960'",
+     "FONGRUPO VINGRUPO VINCODIGO", "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '960'"},
+    {"PI2020Grupo", "PI", 2020, "DELETE FROM FONGRUPO WHERE FONGRUPO = '550'", "FONGRUPO",
+     "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '550'"},
+    {"RO2025Marca", "RO", 2025, "DELETE FROM FONCODIGO WHERE FONCODIGO = '747'",
+     "FONINDUSO FONGRUPO FONCODIGO", "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '747'"},
+    {"RO2025Detalhe", "RO", 2025, "DELETE FROM FONRO WHERE FONRO = 3130", "FONRO",
+     "SELECT COUNT(*) FROM FONRO WHERE FONRO = 3130"},
+    {"MS2025Marca", "MS", 2025, "DELETE FROM FONGRUPO WHERE FONGRUPO = '747'", "FONINDUSO FONGRUPO",
+     "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '747'"},
+    {"MS2025Codigo", "MS", 2025, "DELETE FROM FONCODIGO WHERE FONCODIGO = '3130'", "FONCODIGO",
+     "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '3130'"},
+    {"MS2019Marca", "MS", 2019, "DELETE FROM VINGRUPO WHERE VINGRUPO = '075'",
+     "FONCODIGO VINGRUPO VINCODIGO", "SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '075'"},
+    {"MS2020Codigo", "MS", 2020, "DELETE FROM FONCODIGO WHERE FONCODIGO = '65'", "FONCODIGO",
+     "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '65'"},
+    {"RN2025Marca", "RN", 2025, "DELETE FROM FONGRUPO WHERE FONGRUPO = '804'", "FONINDUSO FONGRUPO",
+     "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '804'"},
+    {"RN2025Codigo", "RN", 2025, "DELETE FROM FONCODIGO WHERE FONCODIGO = '2211'", "FONCODIGO",
+     "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '2211'"},
+    {"RR2025Marca", "RR", 2025, "DELETE FROM FONGRUPO WHERE FONGRUPO = '747'", "FONINDUSO FONGRUPO",
+     "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '747'"},
+    {"RR2025Codigo", "RR", 2025, "DELETE FROM FONCODIGO WHERE FONCODIGO = '3140'",
+     "FONCODIGO FONRO VINGRUPO VINCODIGO",
+     "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '3140'"},
+    {"PB2025Marca", "PB", 2025, "DELETE FROM FONGRUPO WHERE FONGRUPO = '721'", "FONINDUSO FONGRUPO",
+     "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '721'"},
+    {"PB2025Codigo", "PB", 2025, "DELETE FROM FONCODIGO WHERE FONCODIGO = '3130'",
+     "FONCODIGO FONRO VINGRUPO VINCODIGO",
+     "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '3130'"},
+    {"AM2025Marca", "AM", 2025, "DELETE FROM FONGRUPO WHERE FONGRUPO = '804'", "FONINDUSO FONGRUPO",
+     "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '804'"},
+    {"AM2025Codigo", "AM", 2025, "DELETE FROM FONCODIGO WHERE FONCODIGO = '3130'",
+     "FONCODIGO FONRO", "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '3130'"},
+    {"BA2024Marca", "BA", 2024, "DELETE FROM FONGRUPO WHERE FONGRUPO = '704'", "FONGRUPO FONRO",
+     "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '704'"},
+    {"BA2024Codigo", "BA", 2024, "DELETE FROM FONCODIGO WHERE FONCODIGO = '55'", "FONCODIGO FONRO",
+     "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '55'"},
+    {"GO2022Marca", "GO", 2022, "DELETE FROM FONCODIGO WHERE FONCODIGO = '95'",
+     "FONGRUPO FONCODIGO VINGRUPO VINCODIGO",
+     "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '95'"},
+    {"RN2020Marca", "RN", 2020, "DELETE FROM VINGRUPO WHERE VINGRUPO = '560'",
+     "FONINDUSO VINGRUPO VINCODIGO", "SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '560'"},
+    {"MA2024Marca", "MA", 2024, "DELETE FROM FONGRUPO WHERE FONGRUPO = '721'", "FONINDUSO FONGRUPO",
+     "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '721'"},
+};
+
+#undef PRIMEIRA_SEM
+#undef PRIMEIRA
+
+INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosCliente, testing::ValuesIn(kClientes),
+                         cargateste::NomeDoCaso{});
+
+// A probe that carries the entity filter looks at the entity's rows only: another entity's row of
+// the marker keeps nothing from being written for this one. The marker is then written with the
+// list's text, as a row of its own or, where the reload takes every entity's rows, over the other
+// entity's row.
+struct OutraEntidade
+{
+    const char* nome;
+    const char* uf;
+    int ano;
+    const char* daOutra; // the marker, as another entity's row
+    const char* escrito; // a count of the marker's rows with the list's text, 1 after the load
+};
+
+class CargaEstadosOutraEntidade : public CargaTest,
+                                  public testing::WithParamInterface<OutraEntidade>
+{
+};
+
+TEST_P(CargaEstadosOutraEntidade, AnotherEntitysMarkerKeepsNothingBack)
+{
+    const OutraEntidade& o = GetParam();
+    esvaziaTabelas();
+    executa({o.daOutra});
+    TVerificacoesCadastro& v = entidadeUm(o.uf, o.ano);
+    v.ATUALIZA_FONTES();
+    EXPECT_TRUE(v.Erros().isEmpty()) << v.Erros().toStdString();
+    EXPECT_EQ(conta(QLatin1String(o.escrito)), 1) << o.escrito;
+}
+
+#define GRUPO_DA_OUTRA(G)                                                                          \
+    "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (2, '" G "', 'outra')"
+#define GRUPO_DA_LISTA(G)                                                                          \
+    "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '" G "' AND FONGRUPODESC <> 'outra'"
+#define CODIGO_DA_OUTRA(C)                                                                         \
+    "INSERT INTO FONCODIGO (DB, FONCODIGO, FONCODIGODESC) VALUES (2, '" C "', 'outra')"
+#define CODIGO_DA_LISTA(C)                                                                         \
+    "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '" C "' AND FONCODIGODESC <> 'outra'"
+
+const OutraEntidade kOutrasEntidades[] = {
+    {"RN2025Grupo", "RN", 2025, GRUPO_DA_OUTRA("804"), GRUPO_DA_LISTA("804")},
+    {"RN2025Codigo", "RN", 2025, CODIGO_DA_OUTRA("2211"), CODIGO_DA_LISTA("2211")},
+    {"RR2025Grupo", "RR", 2025, GRUPO_DA_OUTRA("747"), GRUPO_DA_LISTA("747")},
+    {"RR2025Codigo", "RR", 2025, CODIGO_DA_OUTRA("3140"), CODIGO_DA_LISTA("3140")},
+    {"PB2025Grupo", "PB", 2025, GRUPO_DA_OUTRA("721"), GRUPO_DA_LISTA("721")},
+    {"PB2025Codigo", "PB", 2025, CODIGO_DA_OUTRA("3130"), CODIGO_DA_LISTA("3130")},
+    {"AM2025Grupo", "AM", 2025, GRUPO_DA_OUTRA("804"), GRUPO_DA_LISTA("804")},
+    {"AM2025Codigo", "AM", 2025, CODIGO_DA_OUTRA("3130"), CODIGO_DA_LISTA("3130")},
+    {"MS2025Codigo", "MS", 2025, CODIGO_DA_OUTRA("3130"), CODIGO_DA_LISTA("3130")},
+    {"RO2025Detalhe", "RO", 2025,
+     "INSERT INTO FONRO (DB, FONRO, DESCRICAO) VALUES (2, 3130, 'outra')",
+     "SELECT COUNT(*) FROM FONRO WHERE FONRO = 3130 AND DESCRICAO <> 'outra'"},
+};
+
+#undef CODIGO_DA_LISTA
+#undef CODIGO_DA_OUTRA
+#undef GRUPO_DA_LISTA
+#undef GRUPO_DA_OUTRA
+
+INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosOutraEntidade,
+                         testing::ValuesIn(kOutrasEntidades), cargateste::NomeDoCaso{});
+
+// A chain of probes of the state's own guards the lists. The customer removed a marker of the
+// chain and another code of the list, so the lists run again, and the other code is refused: the
+// sentinel, kept back, is in the table already, so once the marker is written again the chain
+// finds every row and the next load leaves the lists alone, as the text says.
+struct Encadeada
+{
+    const char* nome;
+    const char* uf;
+    int ano;
+    const char* apaga;    // the customer's delete
+    const char* tabela;   // the table of the refused row
+    const char* recusada; // the condition on NEW that the trigger refuses
+    const char* linha;    // the refused row as the error text names it
+};
+
+class CargaEstadosEncadeada : public CargaTest, public testing::WithParamInterface<Encadeada>
+{
+};
+
+TEST_P(CargaEstadosEncadeada, TheTextSaysTheChainKeepsTheNextLoadOut)
+{
+    const Encadeada& e = GetParam();
+    esvaziaTabelas();
+    carregaSemAvisos(e.uf, e.ano);
+    const std::string gatilho = std::string("CREATE TRIGGER TG_RECUSA FOR ") + e.tabela +
+                                " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" +
+                                e.recusada + ") THEN EXCEPTION E_RECUSA; END";
+    executa({e.apaga, "CREATE EXCEPTION E_RECUSA 'linha recusada'", gatilho.c_str()});
+    TVerificacoesCadastro& v = entidade(e.uf, e.ano);
+    v.ATUALIZA_FONTES();
+    const QString erros = v.Erros();
+    const QString linha = cargateste::u(e.linha);
+    EXPECT_TRUE(erros.contains(QStringLiteral("\rLinha não gravada: ") + linha))
+        << erros.toStdString();
+    EXPECT_TRUE(
+        erros.endsWith(QStringLiteral("\rAs próximas cargas não gravam esta lista, porque a "
+                                      "tabela %1 já tem as linhas que a marcam como "
+                                      "gravada: fica faltando a linha %2, que pode ser "
+                                      "incluída à mão.")
+                           .arg(QLatin1String(e.tabela), linha)))
+        << erros.toStdString();
+
+    executa({"DROP TRIGGER TG_RECUSA"});
+    const std::map<QString, QString> antes = fotografia();
+    carregaSemAvisos(e.uf, e.ano);
+    EXPECT_EQ(fotografia(), antes);
+}
+
+const Encadeada kEncadeadas[] = {
+    {"BA2024", "BA", 2024, "DELETE FROM FONGRUPO WHERE FONGRUPO IN ('704', '500')", "FONGRUPO",
+     "NEW.FONGRUPO = '500'", "FONGRUPO = 500"},
+    {"MT2023", "MT", 2023, "DELETE FROM FONCODIGO WHERE FONCODIGO IN ('501', '500')", "FONCODIGO",
+     "NEW.FONCODIGO = '500'", "FONCODIGO = 500"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosEncadeada, testing::ValuesIn(kEncadeadas),
                          cargateste::NomeDoCaso{});
 
 // The purge before a normalisation of the group codes: an unused group whose code is the

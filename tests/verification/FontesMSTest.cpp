@@ -324,6 +324,33 @@ INSTANTIATE_TEST_SUITE_P(
             true}),
     cargateste::NomeDoCaso{});
 
+// The customer removed the codes 65 and 75 of the 2020 part, so the part runs again, and 75 is
+// refused: its code 68, kept back, is in the table already, so the probe finds its three rows and
+// the next load leaves the part alone, as the text says.
+TEST_F(FontesMS, ATextAboutTheNextLoadAsksTheProbeWhenTheMarkerIsThere)
+{
+    esvaziaTabelas();
+    carrega(2020);
+    executa({"DELETE FROM FONCODIGO WHERE FONCODIGO IN ('65', '75')",
+             "CREATE EXCEPTION E_RECUSA 'linha recusada'",
+             "CREATE TRIGGER TG_RECUSA FOR FONCODIGO ACTIVE BEFORE INSERT OR UPDATE POSITION 10 "
+             "AS BEGIN IF (NEW.FONCODIGO = '75') THEN EXCEPTION E_RECUSA; END"});
+    carrega(2020);
+    const QString erros = verificacao->Erros();
+    EXPECT_TRUE(erros.contains(u("\rLinha não gravada: FONCODIGO = 75"))) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(u("\rAs próximas cargas não gravam esta lista, porque a tabela "
+                                 "FONCODIGO já tem as linhas que a marcam como gravada: fica "
+                                 "faltando a linha FONCODIGO = 75, que pode ser incluída à mão.")))
+        << erros.toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO IN ('07', '65', '68')"), 3);
+
+    executa({"DROP TRIGGER TG_RECUSA"});
+    const std::map<QString, QString> antes = fotografia();
+    carrega(2020);
+    EXPECT_TRUE(verificacao->Erros().isEmpty()) << verificacao->Erros().toStdString();
+    EXPECT_EQ(fotografia(), antes);
+}
+
 TEST_F(FontesMS, AFailingProbeEndsTheSectionWithItsMessage)
 {
     esvaziaTabelas();
