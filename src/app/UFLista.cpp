@@ -2,6 +2,7 @@
 
 #include "app/frame/BotaoTela.h"
 #include "app/frame/BotoesDialogo.h"
+#include "app/frame/ColunasGrade.h"
 #include "app/frame/CoresDasLinhas.h"
 #include "app/frame/CoresDoModelo.h"
 #include "app/frame/GradeLista.h"
@@ -22,10 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The list's own colours: a title line is marked.
-const CoresDasLinhas kCoresDaLista{QColor(218, 218, 197), QColor(249, 249, 247),
-                                   QColor(106, 181, 181), QColor(255, 182, 108)};
 
 // The lists' tone of each kind of row.
 struct TomDoFundo
@@ -62,8 +59,7 @@ public:
         if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole)
             return QIdentityProxyModel::data(index, role);
         const QVariant linha = valorLinha(index.row());
-        const bool atual =
-            grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
+        const bool atual = naLinhaAtual(grade_, index);
         const TomDaCelula tom =
             atual ? TomDaCelula::Atual : tomDe(fundoLinha(index.row() + 1, linha));
         const QVariant cor = corDaCelula(kCoresDaLista, tom, atual && linhaTitulo(linha), role);
@@ -73,13 +69,8 @@ public:
 private:
     QVariant valorLinha(int row) const
     {
-        const ds::Field* campo = dados_.findField(QStringLiteral("LINHA"));
-        if (!campo)
-            return {};
-        for (int coluna = 0; coluna < dados_.fieldCount(); ++coluna)
-            if (&dados_.field(coluna) == campo)
-                return dados_.valueAt(row, coluna);
-        return {};
+        const int coluna = colunaDoCampo(dados_, QStringLiteral("LINHA"));
+        return coluna < 0 ? QVariant() : dados_.valueAt(row, coluna);
     }
 
     ds::DataSet& dados_;

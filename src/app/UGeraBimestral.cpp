@@ -1,6 +1,7 @@
 #include "app/UGeraBimestral.h"
 
 #include "app/UErros.h"
+#include "app/frame/Aparencia.h"
 #include "app/frame/BotaoTela.h"
 #include "app/frame/EscolhaPeloMouse.h"
 #include "app/frame/FaixaTitulo.h"
@@ -283,7 +284,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     layout->addLayout(escolhas);
 
     lblStatus = nomeado(new QLabel(QStringLiteral("..."), this), "lblStatus");
-    lblStatus->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
+    pintaTexto(*lblStatus, QColor(128, 128, 128), true);
     layout->addWidget(lblStatus);
 
     lstStatus = nomeado(new QTreeWidget(this), "lstStatus");
@@ -312,10 +313,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget* parent, rpt::Destino* relatorios
     GParte = nomeado(new TEvGauge(this), "GParte");
     GTodos = nomeado(new TEvGauge(this), "GTodos");
     for (TEvGauge* gauge : {GParte, GTodos}) {
-        gauge->setGaugeStyle(TEvGaugeStyle::gsBar);
-        gauge->setShowPercent(true);
-        gauge->setProgress(0);
-        gauge->setMinimumHeight(20);
+        comoMedidorDeProgresso(*gauge);
         layout->addWidget(gauge);
     }
 

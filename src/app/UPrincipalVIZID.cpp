@@ -4,6 +4,7 @@
 #include "app/URelacionar.h"
 #include "app/URelacionarFONTESTN.h"
 #include "app/URelatorio.h"
+#include "app/frame/Aparencia.h"
 #include "app/frame/BotaoTela.h"
 #include "app/frame/FechaComEscape.h"
 #include "app/frame/RetornoAoPrincipal.h"
@@ -86,18 +87,11 @@ TfrmPrincipalVIZID2025::TfrmPrincipalVIZID2025(const QStringList& arguments, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setStyleSheet(QStringLiteral("background: black;"));
+    pintaPainelPreto(*Panel1);
     auto* top = new QHBoxLayout(Panel1);
     top->addStretch();
     btnFechar = new BotaoTela(QStringLiteral("Sair"), Panel1, QStringLiteral("btnFechar"));
-    // White bold text from the palette and the font: a style sheet of the button's own keeps
-    // Alt alone from reaching the menu bar while the button has the focus, as it has at start.
-    QPalette sair = btnFechar->palette();
-    sair.setColor(QPalette::ButtonText, Qt::white);
-    btnFechar->setPalette(sair);
-    QFont negrito = btnFechar->font();
-    negrito.setBold(true);
-    btnFechar->setFont(negrito);
+    pintaTexto(*btnFechar, Qt::white, true);
     // The panel's black hides the style's focus frame.
     ui::marcaOFoco(*btnFechar);
     top->addWidget(btnFechar);

@@ -1,6 +1,7 @@
 #include "app/URelacionar.h"
 
 #include "app/UFLista.h"
+#include "app/frame/Aparencia.h"
 #include "app/frame/BotaoTela.h"
 #include "app/frame/ColunasGrade.h"
 #include "app/frame/CoresDasLinhas.h"
@@ -48,8 +49,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         const QModelIndex origem = mapToSource(index);
-        const bool atual = grade_.selectionModel() &&
-                           grade_.selectionModel()->isRowSelected(index.row(), QModelIndex());
+        const bool atual = naLinhaAtual(grade_, index);
         const bool codigo = origem.column() == 0;
         switch (role) {
         case Qt::BackgroundRole:
@@ -147,10 +147,7 @@ QWidget* pagina(QTabWidget* tipo, const char* nome, const QString& titulo, const
     for (const auto& f : folhas) {
         auto* aba = new QWidget(exercicios);
         aba->setObjectName(QString::fromLatin1(f.aba));
-        aba->setAutoFillBackground(true);
-        QPalette cores = aba->palette();
-        cores.setColor(QPalette::Window, f.cor);
-        aba->setPalette(cores);
+        pintaFundo(*aba, f.cor);
         f.destino = novaGrade(aba, f.grade);
         auto* layout = new QVBoxLayout(aba);
         layout->addWidget(f.destino);

@@ -75,14 +75,6 @@ TomDaCelula tomDe(CorFicha cor)
     return TomDaCelula::Impar;
 }
 
-int colunaDoCampo(const ds::DataSet& dados, const QString& nome)
-{
-    for (int c = 0; c < dados.fieldCount(); ++c)
-        if (dados.field(c).name().compare(nome, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
 // The grid's colours, bold on the current row; the appropriation shows as currency.
 class CoresFichas : public QIdentityProxyModel
 {
@@ -96,8 +88,7 @@ public:
     {
         const ds::DataSet& dados = core_.cdsFichas();
         const int fonte = colunaDoCampo(dados, QStringLiteral("FONTE_STN"));
-        const bool selecionada =
-            grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
+        const bool selecionada = naLinhaAtual(grade_, index);
         switch (role) {
         case Qt::BackgroundRole:
         case Qt::ForegroundRole:

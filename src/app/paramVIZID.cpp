@@ -1,5 +1,6 @@
 #include "app/paramVIZID.h"
 
+#include "app/frame/Aparencia.h"
 #include "app/frame/BotoesDialogo.h"
 #include "app/frame/Rolagem.h"
 #include "data/BaseDados.h"
@@ -99,7 +100,7 @@ void TFrmParamVIZID::chVIZID_FONTEClick()
 {
     const bool marcado = chVIZID_FONTE->isChecked();
     chVIZID_FONTE->setText(ParamVIZIDDados::legenda(marcado));
-    chVIZID_FONTE->setStyleSheet(QStringLiteral("color: %1;").arg(ParamVIZIDDados::cor(marcado)));
+    pintaTexto(*chVIZID_FONTE, QColor(ParamVIZIDDados::cor(marcado)));
 }
 
 void TFrmParamVIZID::BitBtn1Click()

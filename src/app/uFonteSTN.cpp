@@ -1,7 +1,10 @@
 #include "app/uFonteSTN.h"
 
+#include "app/frame/Aparencia.h"
 #include "app/frame/BotaoTela.h"
 #include "app/frame/BotoesDialogo.h"
+#include "app/frame/ColunasGrade.h"
+#include "app/frame/CoresDasLinhas.h"
 #include "app/frame/CoresDoModelo.h"
 #include "app/frame/FormasPrincipais.h"
 #include "app/frame/GradeLista.h"
@@ -25,28 +28,26 @@
 
 namespace {
 
-struct CorDaFonte
+// The picker's mark of each of the list's colours; the others are the rows' place or the current
+// row.
+struct MarcaDaFonte
 {
     CorFonteSTN cor;
-    QColor fundo;
-    QColor texto;
+    const MarcaDaLinha& marca;
 };
-const CorDaFonte kCores[] = {
-    {CorFonteSTN::Impar, QColor(239, 239, 230), Qt::black},
-    {CorFonteSTN::Par, QColor(247, 247, 239), Qt::black},
-    {CorFonteSTN::Corrente, QColor(204, 255, 204), Qt::black},
-    {CorFonteSTN::Anterior, QColor(166, 210, 255), Qt::black},
-    {CorFonteSTN::Condicionado, QColor(255, 207, 159), Qt::black},
-    {CorFonteSTN::Invalida, QColor(255, 0, 0), Qt::white},
-    {CorFonteSTN::Selecionada, QColor(255, 255, 0), Qt::black},
+const MarcaDaFonte kMarcas[] = {
+    {CorFonteSTN::Corrente, kFonteDoExercicio},
+    {CorFonteSTN::Anterior, kFonteDeAnteriores},
+    {CorFonteSTN::Condicionado, kFonteCondicionada},
+    {CorFonteSTN::Invalida, kFonteInvalida},
 };
 
-const CorDaFonte& coresDe(CorFonteSTN cor)
+const MarcaDaLinha* marcaDe(CorFonteSTN cor)
 {
-    for (const CorDaFonte& linha : kCores)
+    for (const MarcaDaFonte& linha : kMarcas)
         if (linha.cor == cor)
-            return linha;
-    return kCores[0];
+            return &linha.marca;
+    return nullptr;
 }
 
 // The list's colours by the row's validity and kind.
@@ -64,10 +65,8 @@ public:
             return QSortFilterProxyModel::data(index, role);
         const int linha = mapToSource(index).row();
         const ds::DataSet& dados = lista_.CDSFonteSTN;
-        const int valido = coluna(QStringLiteral("VALIDO"));
-        const int fonte = coluna(QStringLiteral("FONTE_STN"));
-        const bool selecionada =
-            grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
+        const int valido = colunaDoCampo(dados, QStringLiteral("VALIDO"));
+        const int fonte = colunaDoCampo(dados, QStringLiteral("FONTE_STN"));
         const bool ehValida = valido >= 0 && dados.valueAt(linha, valido).toBool();
         if (role == Qt::ToolTipRole) {
             // What the red row says by its colour, in words beside the cell's whole text.
@@ -76,34 +75,25 @@ public:
             return index.data(Qt::DisplayRole).toString() +
                    QStringLiteral("\nFonte STN inválida para o exercício");
         }
-        const CorDaFonte& cores = coresDe(lista_.cor(
+        const CorFonteSTN cor = lista_.cor(
             linha + 1, ehValida, fonte >= 0 ? dados.valueAt(linha, fonte).toString() : QString(),
-            selecionada));
-        return role == Qt::BackgroundRole ? cores.fundo : cores.texto;
+            naLinhaAtual(grade_, index));
+        const MarcaDaLinha* marca = marcaDe(cor);
+        return corDaCelula(coresDasFontes(marca ? *marca : MarcaDaLinha{}),
+                           tomDaCelula(linha, marca != nullptr, cor == CorFonteSTN::Selecionada),
+                           false, role);
     }
 
 private:
-    int coluna(const QString& nome) const
-    {
-        const ds::DataSet& dados = lista_.CDSFonteSTN;
-        for (int c = 0; c < dados.fieldCount(); ++c)
-            if (dados.field(c).name() == nome)
-                return c;
-        return -1;
-    }
-
     const ListaFonteSTN& lista_;
     const QTableView& grade_;
 };
 
-QLabel* amostra(QWidget* parent, const QColor& cor, const QString& texto)
+QLabel* amostra(QWidget* parent, const MarcaDaLinha& marca, const QString& texto)
 {
     auto* rotulo = new QLabel(texto, parent);
-    rotulo->setAutoFillBackground(true);
-    QPalette cores = rotulo->palette();
-    cores.setColor(QPalette::Window, cor);
-    cores.setColor(QPalette::WindowText, Qt::black);
-    rotulo->setPalette(cores);
+    pintaFundo(*rotulo, marca.fundo);
+    pintaTexto(*rotulo, marca.texto);
     rotulo->setMargin(4);
     rotulo->setToolTip(texto);
     return rotulo;
@@ -116,10 +106,7 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
       lista_(verificacao), CDSFonteSTN(lista_.CDSFonteSTN)
 {
     setObjectName(QStringLiteral("FrmFonteSTN"));
-    QPalette fundo = palette();
-    fundo.setColor(QPalette::Window, QColor(236, 233, 216));
-    setPalette(fundo);
-    setAutoFillBackground(true);
+    pintaFundo(*this, QColor(236, 233, 216));
 
     auto* conteudo = new QWidget;
     PnTitulo = new QLabel(QStringLiteral("   PESQUISA TABELA DE FONTE DE RECURSO STN"), conteudo);
@@ -177,12 +164,12 @@ TFrmFonteSTN::TFrmFonteSTN(QWidget* parent, TVerificacoesCadastro* verificacao)
     pnlegenda = new QWidget(conteudo);
     pnlegenda->setObjectName(QStringLiteral("pnlegenda"));
     auto* legenda = new QHBoxLayout(pnlegenda);
-    legenda->addWidget(amostra(pnlegenda, QColor(204, 255, 204),
-                               QStringLiteral("Recursos do Exercício Corrente")));
-    legenda->addWidget(amostra(pnlegenda, QColor(166, 210, 255),
+    legenda->addWidget(
+        amostra(pnlegenda, kFonteDoExercicio, QStringLiteral("Recursos do Exercício Corrente")));
+    legenda->addWidget(amostra(pnlegenda, kFonteDeAnteriores,
                                QStringLiteral("Recursos de Exercícios Anteriores")));
     legenda->addWidget(
-        amostra(pnlegenda, QColor(255, 207, 159), QStringLiteral("Recursos Condicionados")));
+        amostra(pnlegenda, kFonteCondicionada, QStringLiteral("Recursos Condicionados")));
     legenda->addStretch(1);
     pnlegenda->setVisible(false);
 

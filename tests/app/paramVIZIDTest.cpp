@@ -57,10 +57,10 @@ TEST_F(ParamDialogos, TheOptionShowsItsStateAndOkStoresIt)
         QCheckBox* caixa = janela.findChild<QCheckBox*>(QStringLiteral("chVIZID_FONTE"));
         EXPECT_FALSE(caixa->isChecked());
         EXPECT_EQ(caixa->text(), QStringLiteral("Não"));
-        EXPECT_TRUE(caixa->styleSheet().contains(QStringLiteral("red")));
+        EXPECT_EQ(caixa->palette().color(QPalette::WindowText), QColor(Qt::red));
         caixa->click();
         EXPECT_EQ(caixa->text(), QStringLiteral("Sim"));
-        EXPECT_TRUE(caixa->styleSheet().contains(QStringLiteral("blue")));
+        EXPECT_EQ(caixa->palette().color(QPalette::WindowText), QColor(Qt::blue));
         janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
         return janela.result();
     });

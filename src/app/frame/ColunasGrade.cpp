@@ -1,11 +1,21 @@
 #include "app/frame/ColunasGrade.h"
 
+#include "platform/dataset/DataSet.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
+
+int colunaDoCampo(const ds::DataSet& dados, const QString& nome)
+{
+    for (int c = 0; c < dados.fieldCount(); ++c)
+        if (dados.field(c).name().compare(nome, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
 
 void ajustaColunas(QTableView& grade, int maximo)
 {

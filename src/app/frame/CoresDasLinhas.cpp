@@ -1,6 +1,18 @@
 #include "app/frame/CoresDasLinhas.h"
 
+#include <QAbstractItemView>
 #include <QFont>
+#include <QItemSelectionModel>
+
+CoresDasLinhas coresDasFontes(const MarcaDaLinha& marca)
+{
+    return {kPesquisaImpar, kPesquisaPar, marca.fundo, kFonteAtual, marca.texto};
+}
+
+bool naLinhaAtual(const QAbstractItemView& grade, const QModelIndex& index)
+{
+    return grade.selectionModel() && grade.selectionModel()->isRowSelected(index.row(), {});
+}
 
 TomDaCelula tomDaCelula(int linha, bool marcada, bool atual)
 {
@@ -27,7 +39,7 @@ QVariant corDaCelula(const CoresDasLinhas& cores, TomDaCelula tom, bool negrito,
         }
         break;
     case Qt::ForegroundRole:
-        return QColor(Qt::black);
+        return tom == TomDaCelula::Marcada ? cores.textoMarcado : QColor(Qt::black);
     case Qt::FontRole:
         if (negrito) {
             QFont fonte;

@@ -23,10 +23,6 @@ const QString kComandoEmpresas = QStringLiteral("select EMPRESA, NOME, CODAUDESP
 
 const QStringList kColunas = {QStringLiteral("EMPRESA"), QStringLiteral("NOME")};
 
-// Rows alternate by record number; the current row stands out. No cell has a mark of its own.
-const CoresDasLinhas kCoresDasEmpresas{QColor(239, 239, 230), QColor(247, 247, 239),
-                                       QColor(239, 239, 230), QColor(247, 222, 156)};
-
 class CoresEmpresas : public QIdentityProxyModel
 {
 public:
@@ -39,9 +35,9 @@ public:
     {
         if (role != Qt::BackgroundRole && role != Qt::ForegroundRole)
             return QIdentityProxyModel::data(index, role);
-        const bool atual =
-            grade_.selectionModel() && grade_.selectionModel()->isRowSelected(index.row(), {});
-        return corDaCelula(kCoresDasEmpresas, tomDaCelula(index.row(), false, atual), false, role);
+        return corDaCelula(kCoresDasEmpresas,
+                           tomDaCelula(index.row(), false, naLinhaAtual(grade_, index)), false,
+                           role);
     }
 
 private:

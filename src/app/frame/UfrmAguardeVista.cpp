@@ -1,5 +1,7 @@
 #include "app/frame/UfrmAguardeVista.h"
 
+#include "app/frame/Aparencia.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -36,10 +38,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
     setFixedSize(kWidth, kHeight);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kMoneyGreen);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    pintaFundo(*this, kMoneyGreen);
 
     Img = named<QLabel>(this, "Img");
     Img->setGeometry(0, 0, kWidth, kHeight);
