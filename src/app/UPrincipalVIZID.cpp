@@ -155,7 +155,8 @@ TfrmPrincipalVIZID2025::~TfrmPrincipalVIZID2025()
 
 void TfrmPrincipalVIZID2025::buildMenu()
 {
-    QMenu* relacionamento = menuBar()->addMenu(QStringLiteral("Relacionamento das Tabelas"));
+    // Each menu of the bar opens by Alt and a letter of its own.
+    QMenu* relacionamento = menuBar()->addMenu(QStringLiteral("&Relacionamento das Tabelas"));
     Relacionamentoda1 =
         named(relacionamento->addAction(QStringLiteral("Relacionamento da Receita Adm Direta")),
               "Relacionamentoda1");
@@ -171,8 +172,8 @@ void TfrmPrincipalVIZID2025::buildMenu()
     RelacionamentodaFONTSTN1 =
         named(relacionamento->addAction(QStringLiteral("Relacionamento da FONTE STN")),
               "RelacionamentodaFONTSTN1");
-    Relatrios1 = named(menuBar()->addAction(QStringLiteral("Relatório")), "Relatrios1");
-    QMenu* configuracoes = menuBar()->addMenu(QStringLiteral("Configurações"));
+    Relatrios1 = named(menuBar()->addAction(QStringLiteral("R&elatório")), "Relatrios1");
+    QMenu* configuracoes = menuBar()->addMenu(QStringLiteral("&Configurações"));
     parametros = named(configuracoes->menuAction(), "parametros");
     ConfiguraesdosArquivos1 =
         named(configuracoes->addAction(QStringLiteral("Configurações dos Arquivos")),

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -326,7 +327,10 @@ void TFRelacionar::focaGrade()
     QTableView* g = grade(exercicioAtivo());
     if (g->model() && !g->currentIndex().isValid() && g->model()->rowCount() > 0)
         g->setCurrentIndex(g->model()->index(0, 0));
-    g->setFocus(Qt::OtherFocusReason);
+    // On the exercises' bar Left and Right switch the exercise: the keys stay there for the next,
+    // also while the wait window of the switch holds them.
+    if (focusWidget() != exercicios()->tabBar())
+        g->setFocus(Qt::OtherFocusReason);
 }
 
 void TFRelacionar::FormShow()

@@ -98,7 +98,8 @@ private:
     // Asks whether to save the exercise's pending edits and saves them silently on Yes; false
     // when that save failed (its edits stay).
     bool perguntaPendentes(ExercicioRelacionamento exercicio);
-    // The active tab's grid takes the keys, on its first row when none is current.
+    // The active tab's grid takes the keys, on its first row when none is current, unless they are
+    // on the exercises' bar.
     void focaGrade();
     void abreExercicio(ExercicioRelacionamento exercicio);
     void mostra(ExercicioRelacionamento exercicio);

@@ -173,6 +173,9 @@ TEST(ListaDeCodigos, TabSaiDaGradeEAsSetasAndamNela)
     ui::ScopedRecordingDialogs dialogs;
     Lista lista("3");
     mostraAtiva(lista.form);
+    // The list opens with the focus shown on the code, its first control.
+    confereFocoAoAbrir(lista.form, *lista.form.edCodigo, *lista.form.btncancelar);
+    lista.form.edCodigo->setFocus();
     std::vector<QWidget*> paradas;
     confereRodadas(lista.form, &paradas);
     confereOrdemDeLeitura(lista.form);

@@ -13,9 +13,11 @@
 #include "vizid/UdmVIZID.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -237,6 +239,44 @@ TEST_F(MainWindow, NoControlThatTakesTheFocusHasAStyleSheetOfItsOwn)
     }
     EXPECT_EQ(window->btnFechar->palette().color(QPalette::ButtonText), QColor(Qt::white));
     EXPECT_TRUE(window->btnFechar->font().bold());
+}
+
+// Each menu of the bar opens by Alt and its letter, from the window's first moment and from a
+// control, its first entry under the keys; the report command runs by its own.
+TEST_F(MainWindow, AltAndAMenusLetterOpenIt)
+{
+    open({QStringLiteral("vizid"), kLaunch}, "GO");
+    mostraAtiva(*window);
+    int relatorios = 0;
+    QObject::disconnect(window->Relatrios1, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(window->Relatrios1, &QAction::triggered, [&] { ++relatorios; });
+    const struct
+    {
+        Qt::Key letra;
+        QAction* menu;
+        QAction* primeira;
+    } menus[] = {
+        {Qt::Key_R, qobject_cast<QMenu*>(window->Relacionamentoda1->parent())->menuAction(),
+         window->Relacionamentoda1},
+        {Qt::Key_C, window->parametros, window->ConfiguraesdosArquivos1},
+    };
+    for (QWidget* onde :
+         {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(window->spGeraBim)}) {
+        SCOPED_TRACE(onde->objectName().toStdString());
+        for (const auto& m : menus) {
+            ASSERT_NE(m.menu, nullptr);
+            onde->setFocus();
+            QTest::keyClick(onde, m.letra, Qt::AltModifier);
+            auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(aberto, nullptr) << m.menu->text().toStdString();
+            EXPECT_EQ(aberto->menuAction(), m.menu);
+            EXPECT_EQ(aberto->activeAction(), m.primeira);
+            aberto->close();
+        }
+        onde->setFocus();
+        QTest::keyClick(onde, Qt::Key_E, Qt::AltModifier);
+    }
+    EXPECT_EQ(relatorios, 2);
 }
 
 } // namespace

@@ -215,6 +215,12 @@ TEST_F(FonteSTNTelas, TabAndShiftTabLeaveBothGrids)
     {
         TFrmFonteSTN picker;
         mostraAtiva(picker);
+        confereFocoAoAbrir(picker, *picker.gridpesquisa, *picker.Editnome);
+        for (QPushButton* botao : {picker.BtnOk, picker.btncancel, picker.Btnlocaliza}) {
+            botao->setFocus();
+            confereQueOFocoAparece(*botao, *picker.Editnome);
+        }
+        picker.gridpesquisa->setFocus();
         std::vector<QWidget*> paradas;
         confereRodadas(picker, &paradas);
         const std::vector<QWidget*> esperadas{

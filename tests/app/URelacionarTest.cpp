@@ -650,6 +650,35 @@ TEST_F(Relacionar, TabAndShiftTabLeaveEveryGrid)
     }
 }
 
+// Left and Right on the exercises' bar switch the exercise and leave the keys on the bar for the
+// next switch.
+TEST_F(Relacionar, LeftAndRightOnTheExercisesBarKeepTheFocusThere)
+{
+    prepara();
+    for (ModoRelacionamento modo : {ModoRelacionamento::Receita, ModoRelacionamento::Despesa}) {
+        SCOPED_TRACE(static_cast<int>(modo));
+        ui::ScopedRecordingDialogs dialogos;
+        auto tela = visivel(modo);
+        QTabWidget& abas =
+            modo == ModoRelacionamento::Receita ? *tela->RzPageControlR : *tela->RzPageControlD;
+        ASSERT_TRUE(abas.isTabVisible(1));
+        QTabBar* barra = abas.tabBar();
+        ASSERT_TRUE(tabAte(*tela, barra));
+        const struct
+        {
+            Qt::Key tecla;
+            Ex exercicio;
+        } passos[] = {{Qt::Key_Right, Ex::Seguinte}, {Qt::Key_Left, Ex::Atual}};
+        for (const auto& passo : passos) {
+            QTest::keyClick(foco(*tela), passo.tecla);
+            EXPECT_EQ(tela->exercicioAtivo(), passo.exercicio);
+            EXPECT_EQ(foco(*tela), barra);
+        }
+        dialogos->answers = {ui::No};
+        tela->close();
+    }
+}
+
 // Every heading fits its column and the codes do not wrap; what still does not fit (a long
 // description) shows whole in its tooltip, as the headings do.
 TEST_F(Relacionar, ColumnsAreSizedForTheirTexts)

@@ -13,6 +13,7 @@
 #include "app/frame/Teclado.h"
 #include "platform/db/Statement.h"
 #include "platform/report/Destinos.h"
+#include "support/FocoVisivel.h"
 #include "vizid/FichasSemFonteSTN.h"
 
 #include <QComboBox>
@@ -262,6 +263,25 @@ TEST_F(Relatorios, EnterPressesOnlyTheFocusedButtonAndEscCloses)
     confereEnterForaDosBotoes(janela, nullptr);
     EXPECT_TRUE(registro.relatorios.empty());
     EXPECT_TRUE(janela.isVisible());
+}
+
+// The report choice opens with its bimester box holding the focus and showing it at once; the
+// first Tab goes to "Receita"; every button shows the focus when it has it.
+TEST_F(Relatorios, TheBimesterBoxShowsTheFocusFromTheFirstMoment)
+{
+    instala();
+    dmVIZID = moduloVIZID.get();
+    rpt::DestinoRegistro registro;
+    ui::ScopedRecordingDialogs dialogos;
+    TfrmRelatorio janela(nullptr, &registro);
+    mostraAtiva(janela);
+    confereFocoAoAbrir(janela, *janela.cbBimestre, *janela.BtnFechar);
+    janela.cbBimestre->setFocus();
+    EXPECT_EQ(tab(janela), janela.rbReceita);
+    for (QPushButton* botao : {janela.BtnImprimir, janela.BtnSalvarPdf, janela.BtnFechar}) {
+        botao->setFocus();
+        confereQueOFocoAparece(*botao, *janela.rbReceita);
+    }
 }
 
 TEST_F(Relatorios, TheReportEntryStopsAtAHealthRecordWithoutFonteStn)

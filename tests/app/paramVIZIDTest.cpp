@@ -8,6 +8,7 @@
 #include "app/paramVIZID.h"
 #include "app/paramVIZIDArquivos.h"
 #include "platform/db/Statement.h"
+#include "support/FocoVisivel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -214,6 +215,31 @@ TEST_F(ParamDialogos, TabFollowsTheReadingOrderAndEnterOutsideAButtonPressesOk)
     ASSERT_TRUE(janela.PAINELEMPRESA->isVisible());
     confereOrdemDeLeitura(janela);
     confereEnterForaDosBotoes(janela, janela.BitBtn1);
+}
+
+// Both dialogs open with the focus on their choice, shown at once; "OK", their default, shows it
+// as "Cancela" and the lookup button "..." do.
+TEST_F(ParamDialogos, TheFocusShowsFromTheFirstMomentOnEveryButtonToo)
+{
+    {
+        TFrmParamVIZID janela;
+        mostraAtiva(janela);
+        confereFocoAoAbrir(janela, *janela.chVIZID_FONTE, *janela.BitBtn2);
+        ASSERT_TRUE(janela.BitBtn1->isDefault());
+        for (QPushButton* botao : {janela.BitBtn1, janela.BitBtn2}) {
+            botao->setFocus();
+            confereQueOFocoAparece(*botao, *janela.chVIZID_FONTE);
+        }
+    }
+    TFrmParamVIZIDArquivos janela;
+    mostraAtiva(janela);
+    ASSERT_TRUE(janela.PAINELEMPRESA->isVisible());
+    confereFocoAoAbrir(janela, *janela.rbSim, *janela.editempresa);
+    ASSERT_TRUE(janela.BitBtn1->isDefault());
+    for (QPushButton* botao : {janela.BitBtn1, janela.BitBtn2, janela.SpeedButton4}) {
+        botao->setFocus();
+        confereQueOFocoAparece(*botao, *janela.rbSim);
+    }
 }
 
 TEST_F(ParamDialogos, EnterOnTheLookupOpensItAndArrowsThenEnterSaveNao)

@@ -41,3 +41,24 @@ inline void confereMarcaDoFoco(QWidget& controle, QWidget& outro)
     outro.setFocus();
     EXPECT_EQ(pintado(controle), sem) << nome << ": the mark stays after the focus left";
 }
+
+// The focus shows on `controle`: painted while it has the focus it looks otherwise than once the
+// focus went to `outro`, however the style marks it. Leaves the focus on `outro`.
+inline void confereQueOFocoAparece(QWidget& controle, QWidget& outro)
+{
+    const std::string nome = controle.objectName().toStdString();
+    ASSERT_TRUE(controle.hasFocus()) << nome;
+    const QImage com = pintado(controle);
+    outro.setFocus();
+    ASSERT_FALSE(controle.hasFocus()) << nome;
+    EXPECT_NE(pintado(controle), com) << nome << " looks the same with the focus and without";
+}
+
+// The window shows its focus from the moment it opens, before any key was pressed: the control
+// that has it then is `esperado`, and it shows the focus (confereQueOFocoAparece).
+inline void confereFocoAoAbrir(QWidget& janela, QWidget& esperado, QWidget& outro)
+{
+    QWidget* foco = janela.window()->focusWidget();
+    ASSERT_EQ(foco, &esperado) << (foco ? foco->objectName().toStdString() : std::string("none"));
+    confereQueOFocoAparece(esperado, outro);
+}

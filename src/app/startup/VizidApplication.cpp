@@ -1,5 +1,6 @@
 #include "app/startup/VizidApplication.h"
 
+#include "app/frame/EstiloDasTelas.h"
 #include "data/ConfigPaths.h"
 #include "data/Encerramento.h"
 #include "data/TfrmAppException.h"
@@ -8,39 +9,13 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QProxyStyle>
 #include <QTranslator>
 
 #include <cstdio>
 
-namespace {
-
-// The Alt key alone takes the keyboard to the menu bar, where the arrows, Enter and Escape work,
-// whatever the desktop's style.
-class EstiloMenuPorTeclado : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* retorno) const override
-    {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, retorno);
-    }
-};
-
-} // namespace
-
-QStyle* estiloMenuPorTeclado(QStyle* base)
-{
-    return new EstiloMenuPorTeclado(base);
-}
-
 VizidApplication::VizidApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setStyle(estiloMenuPorTeclado());
+    setStyle(estiloDasTelas());
     setExceptionHandlerInstaller(&instalaTratamentoExcecao);
     // Qt's own dialogs (print preview, printer setup, file chooser) speak Portuguese, and what Qt
     // formats or names by the default locale (the kinds of files among them) is Brazilian,

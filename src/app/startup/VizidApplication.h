@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include <QStyle>
-
 #include <exception>
 #include <functional>
 
@@ -28,8 +26,3 @@ public:
     // while handling leaves this function, so that start-up code can end with its code.
     static void handleException(std::exception_ptr failure);
 };
-
-// The program's style: the given one (the application's by default, taken over), whose menu bar
-// also answers the Alt key, so that the menus, whose titles carry no accelerator, work from the
-// keyboard.
-QStyle* estiloMenuPorTeclado(QStyle* base = nullptr);

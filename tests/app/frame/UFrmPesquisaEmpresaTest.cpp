@@ -2,6 +2,7 @@
 
 #include "Teclado.h"
 #include "app/frame/UFrmPesquisaEmpresa.h"
+#include "support/FocoVisivel.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -115,6 +116,21 @@ TEST_F(EntityLookup, TabLeavesTheGridAndEnterInItActsAsOk)
     mostraAtiva(terceira);
     confereEnterForaDosBotoes(terceira, terceira.btnOk);
     EXPECT_TRUE(terceira.btnOk->isDefault());
+}
+
+// The lookup opens with the focus shown on its list; "&Ok", its default, shows the focus as
+// "&Cancela" does.
+TEST_F(EntityLookup, TheFocusShowsFromTheFirstMomentOnBothButtonsToo)
+{
+    install({});
+    start();
+    TFrmPesquisaEmpresa form;
+    mostraAtiva(form);
+    confereFocoAoAbrir(form, *form.gridpesquisa, *form.BitBtn1);
+    for (QPushButton* botao : {form.btnOk, form.BitBtn1}) {
+        botao->setFocus();
+        confereQueOFocoAparece(*botao, *form.gridpesquisa);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/startup/VizidApplication.h"
+#include "app/frame/EstiloDasTelas.h"
 
 #include "common/AppException.h"
 #include "data/ConfigPaths.h"
@@ -177,6 +178,6 @@ TEST(VizidApplicationStyle, AltTakesTheKeyboardToTheMenuBar)
 {
     EstiloSemAlt semAlt;
     ASSERT_EQ(comandosPeloTeclado(semAlt), 0);
-    std::unique_ptr<QStyle> estilo(estiloMenuPorTeclado(new EstiloSemAlt));
+    std::unique_ptr<QStyle> estilo(estiloDasTelas(new EstiloSemAlt));
     EXPECT_EQ(comandosPeloTeclado(*estilo), 1);
 }
