@@ -617,7 +617,8 @@ TEST_F(Relacionar, TheGridTakesTheKeysAndEnterRunsNoButton)
 }
 
 // Tab and Shift+Tab leave the grid of each exercise for the screen's other controls; F2 and
-// Enter keep what they do there (the test above).
+// Enter keep what they do there (the test above). Left and Right keep the keys on the exercises'
+// bar.
 TEST_F(Relacionar, TabAndShiftTabLeaveEveryGrid)
 {
     prepara();
@@ -645,23 +646,12 @@ TEST_F(Relacionar, TabAndShiftTabLeaveEveryGrid)
             grade.setFocus();
             EXPECT_NE(tab(*tela, true), &grade);
         }
-        dialogos->answers = {ui::No};
-        tela->close();
-    }
-}
-
-// Left and Right on the exercises' bar switch the exercise and leave the keys on the bar for the
-// next switch.
-TEST_F(Relacionar, LeftAndRightOnTheExercisesBarKeepTheFocusThere)
-{
-    prepara();
-    for (ModoRelacionamento modo : {ModoRelacionamento::Receita, ModoRelacionamento::Despesa}) {
-        SCOPED_TRACE(static_cast<int>(modo));
-        ui::ScopedRecordingDialogs dialogos;
-        auto tela = visivel(modo);
+        // On the exercises' bar Left and Right switch the exercise and leave the keys on the bar
+        // for the next switch.
         QTabWidget& abas =
             modo == ModoRelacionamento::Receita ? *tela->RzPageControlR : *tela->RzPageControlD;
         ASSERT_TRUE(abas.isTabVisible(1));
+        abas.setCurrentIndex(0);
         QTabBar* barra = abas.tabBar();
         ASSERT_TRUE(tabAte(*tela, barra));
         const struct

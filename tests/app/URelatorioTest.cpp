@@ -235,9 +235,10 @@ TEST_F(Relatorios, TheReportChoiceAsksForTheBimesterAndPrintsTheChosenReport)
     EXPECT_EQ(registro.relatorios[0].titulo, QStringLiteral("Despesas de 01/01/2025 a 30/04/2025"));
 }
 
-// No button is the default of the report choice: Enter in the bimester box or on a report
-// presses no button, Enter on a button reached by Tab presses that one, and Esc closes as
-// "Fechar" does. Tab goes where the controls stand.
+// The report choice opens with its bimester box holding the focus and showing it at once, and
+// the first Tab goes to "Receita"; every button shows the focus when it has it. No button is the
+// default: Enter in the bimester box or on a report presses no button, Enter on a button reached
+// by Tab presses that one, and Esc closes as "Fechar" does. Tab goes where the controls stand.
 TEST_F(Relatorios, EnterPressesOnlyTheFocusedButtonAndEscCloses)
 {
     instala();
@@ -247,6 +248,13 @@ TEST_F(Relatorios, EnterPressesOnlyTheFocusedButtonAndEscCloses)
     {
         TfrmRelatorio janela(nullptr, &registro);
         mostraAtiva(janela);
+        confereFocoAoAbrir(janela, *janela.cbBimestre, *janela.BtnFechar);
+        janela.cbBimestre->setFocus();
+        EXPECT_EQ(tab(janela), janela.rbReceita);
+        for (QPushButton* botao : {janela.BtnImprimir, janela.BtnSalvarPdf, janela.BtnFechar}) {
+            botao->setFocus();
+            confereQueOFocoAparece(*botao, *janela.rbReceita);
+        }
         confereOrdemDeLeitura(janela);
         janela.cbBimestre->setFocus();
         ASSERT_TRUE(tabAte(janela, janela.BtnImprimir));
@@ -263,25 +271,6 @@ TEST_F(Relatorios, EnterPressesOnlyTheFocusedButtonAndEscCloses)
     confereEnterForaDosBotoes(janela, nullptr);
     EXPECT_TRUE(registro.relatorios.empty());
     EXPECT_TRUE(janela.isVisible());
-}
-
-// The report choice opens with its bimester box holding the focus and showing it at once; the
-// first Tab goes to "Receita"; every button shows the focus when it has it.
-TEST_F(Relatorios, TheBimesterBoxShowsTheFocusFromTheFirstMoment)
-{
-    instala();
-    dmVIZID = moduloVIZID.get();
-    rpt::DestinoRegistro registro;
-    ui::ScopedRecordingDialogs dialogos;
-    TfrmRelatorio janela(nullptr, &registro);
-    mostraAtiva(janela);
-    confereFocoAoAbrir(janela, *janela.cbBimestre, *janela.BtnFechar);
-    janela.cbBimestre->setFocus();
-    EXPECT_EQ(tab(janela), janela.rbReceita);
-    for (QPushButton* botao : {janela.BtnImprimir, janela.BtnSalvarPdf, janela.BtnFechar}) {
-        botao->setFocus();
-        confereQueOFocoAparece(*botao, *janela.rbReceita);
-    }
 }
 
 TEST_F(Relatorios, TheReportEntryStopsAtAHealthRecordWithoutFonteStn)
