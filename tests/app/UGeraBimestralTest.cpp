@@ -238,13 +238,15 @@ TEST_F(GenerationScreen, ARequestWithoutBimesterOrFolderStopsWithItsMessage)
     }
 }
 
-// No key and no turn of the wheel changes the bimester, on the closed box nor in its open list;
-// the mouse chooses it. Escape closes the open list, and on the closed box it still reaches the
-// screen.
+// The screen opens with the focus shown on the bimester box. No key and no turn of the wheel
+// changes the bimester, on the closed box nor in its open list; the mouse chooses it. Escape
+// closes the open list, and on the closed box it still reaches the screen.
 TEST_F(GenerationScreen, TheBimesterIsChosenWithTheMouseOnly)
 {
     abre();
     QComboBox& caixa = *tela->cboReferencia;
+    mostraAtiva(*tela);
+    confereFocoAoAbrir(*tela, caixa, *tela->edCaminho);
     QAbstractItemView& lista = *caixa.view();
     struct Caso
     {

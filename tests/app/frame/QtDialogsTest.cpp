@@ -1,5 +1,8 @@
 #include "app/frame/QtDialogs.h"
 
+#include "app/frame/Teclado.h"
+#include "support/FocoVisivel.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -41,6 +44,22 @@ TEST_P(MessageBoxes, ShowTheCaptionIconAndButtonsOfTheMessage)
     EXPECT_EQ(box->icon(), c.qtIcon);
     EXPECT_EQ(box->standardButtons(), c.qtButtons);
     EXPECT_EQ(box->standardButton(box->defaultButton()), c.qtDefault);
+}
+
+// The box opens with its default button holding the focus and showing it, as every button
+// shows it when it has it.
+TEST_P(MessageBoxes, OpenWithTheFocusShownOnTheDefaultButton)
+{
+    const BoxCase& c = GetParam();
+    const auto box = ui::buildMessageBox(
+        {QStringLiteral("Atenção"), QStringLiteral("Primeira linha"), c.icon, c.buttons});
+    mostraAtiva(*box);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    confereFocoAoAbrir(*box, *box->defaultButton(), *box);
+    for (QAbstractButton* botao : box->buttons()) {
+        botao->setFocus();
+        confereQueOFocoAparece(*botao, *box);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
