@@ -18,7 +18,6 @@
 #include "data/Helpers.h"
 #include "pastasaida/PastaSaida.h"
 #include "pcasp/UdmPCASP.h"
-#include "platform/db/DatabaseTools.h"
 #include "platform/os/StopRequest.h"
 #include "verification/Verificacoes_Cadastro.h"
 #include "vizid/ContextoExercicio.h"
@@ -45,14 +44,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qUtf8Printable(erro));
         return 2;
     }
-    // Ended after everything below, whatever way the program returns.
-    const fb::EngineLifetime motor;
     const bool linhaDeComando = geracao || relatorio;
     if (linhaDeComando)
         calaAvisosDaPlataforma();
-    const std::unique_ptr<VizidApplication> aplicacao =
+    // With the database engine, ended after everything below, whatever way the program returns.
+    const std::unique_ptr<ProgramaIniciado> programa =
         iniciaAplicacao(argc, argv, argumentos, linhaDeComando);
-    VizidApplication& app = *aplicacao;
+    VizidApplication& app = *programa->aplicacao;
     // From here on a signal is the program's own: before the databases are attached, no signal
     // of the start-up may reach the database engine's handlers.
     os::StopRequest parada;

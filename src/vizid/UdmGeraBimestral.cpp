@@ -22,7 +22,36 @@ using Gauge = ITelaGeracao::Gauge;
 namespace {
 
 const QString kNadaSubstituido =
-    QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.");
+    QStringLiteral("Nenhum arquivo da pasta de saída foi substituído.");
+
+// A text of a failed run's message: a sentence ends with its full stop, put there when the text
+// that brings it has none (the system's causes and the output folder's come without one); the
+// names of a list stand as they are.
+struct Trecho
+{
+    QString texto;
+    bool frase = true;
+};
+
+// A failed run's message: its texts one per line, empty ones left out, then the line that says
+// nothing was replaced, when nothing was.
+QString mensagemDaFalha(std::initializer_list<Trecho> trechos, bool nadaSubstituido = true)
+{
+    QStringList linhas;
+    for (const Trecho& t : trechos) {
+        QString texto = t.texto;
+        while (!texto.isEmpty() && texto.back().isSpace())
+            texto.chop(1);
+        if (texto.isEmpty())
+            continue;
+        if (t.frase && !texto.endsWith(u'.') && !texto.endsWith(u'!') && !texto.endsWith(u'?'))
+            texto += u'.';
+        linhas << texto;
+    }
+    if (nadaSubstituido)
+        linhas << kNadaSubstituido;
+    return linhas.join(u'\r');
+}
 
 // A signal's request to stop, carried from the step that saw it to the run's end.
 struct ParadaPorSinal
@@ -159,9 +188,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
     } catch (const pasta_saida::PastaSaidaRecusada& e) {
         // Nothing was written: the folder's own message says why and what to do.
         t.descartaGerados();
-        const QString aviso = avisoDe(e.recuperacao());
-        MensagemFalha((aviso.isEmpty() ? e.recusa() : aviso + QLatin1Char('\r') + e.recusa()) +
-                      kNadaSubstituido);
+        MensagemFalha(mensagemDaFalha({{avisoDe(e.recuperacao())}, {e.recusa()}}));
         return Fim::Falhou;
     } catch (const std::exception& e) {
         arquivos_.clear();
@@ -171,9 +198,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
         // ones wait.
         const bool pendentes = conjunto_ && conjunto_->novosAguardando();
         const QString resto = encerraConjunto();
-        trataErroBanco(QString::fromUtf8(e.what()) +
-                       (resto.isEmpty() ? QString() : QLatin1Char('\r') + resto) +
-                       (pendentes ? QString() : kNadaSubstituido));
+        trataErroBanco(mensagemDaFalha({{QString::fromUtf8(e.what())}, {resto}}, !pendentes));
         return Fim::Falhou;
     }
     if (parada && parada->signal())
@@ -236,23 +261,24 @@ void TdmGeraBimestral::avisaInterrupcao(const QString& causa)
 {
     const QString pastaQueFica = encerraConjunto();
     telaAtual().descartaGerados();
-    QString texto = QStringLiteral("A geração dos arquivos foi interrompida: ") + causa;
     // Only a file the stop cut short is incomplete; the whole ones go with the run's hidden
     // folder all the same, which the closing sentence says.
     const QStringList incompletos = arquivos_.mid(completos_);
-    if (!incompletos.isEmpty()) {
-        texto += incompletos.size() == 1
-                     ? QStringLiteral("\rO arquivo abaixo ficou incompleto e foi descartado:")
-                     : QStringLiteral("\rOs arquivos abaixo ficaram incompletos e foram "
-                                      "descartados:");
-        for (const QString& arquivo : incompletos)
-            texto += QStringLiteral("\r") + QFileInfo(arquivo).fileName();
-    }
-    if (!pastaQueFica.isEmpty())
-        texto += QLatin1Char('\r') + pastaQueFica;
+    QStringList nomes;
+    for (const QString& arquivo : incompletos)
+        nomes << QFileInfo(arquivo).fileName();
+    const QString descartados =
+        incompletos.isEmpty() ? QString()
+        : incompletos.size() == 1
+            ? QStringLiteral("O arquivo abaixo ficou incompleto e foi descartado:")
+            : QStringLiteral("Os arquivos abaixo ficaram incompletos e foram descartados:");
     arquivos_.clear();
     completos_ = 0;
-    MensagemFalha(texto + kNadaSubstituido);
+    MensagemFalha(
+        mensagemDaFalha({{QStringLiteral("A geração dos arquivos foi interrompida: ") + causa},
+                         {descartados, false},
+                         {nomes.join(u'\r'), false},
+                         {pastaQueFica}}));
 }
 
 void TdmGeraBimestral::confereParada() const

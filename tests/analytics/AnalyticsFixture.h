@@ -4,9 +4,9 @@
 
 #include "analytics/AnalyticsHooks.h"
 #include "analytics/GoogleAnalytics.h"
+#include "support/TempDir.h"
 
 #include <QByteArray>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ protected:
     // Waits for every hit thread, then returns what the server got.
     std::vector<RecordedRequest> afterHits();
 
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_;
     RecordingServer server_;
     std::shared_ptr<FakeConnectivity> network_ = std::make_shared<FakeConnectivity>();
     std::shared_ptr<TestClock> clock_ = std::make_shared<TestClock>();

@@ -1,8 +1,8 @@
 #include "AnalyticsFixture.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace analytics::test {
 
@@ -12,7 +12,7 @@ namespace {
 // certificate it signed for 127.0.0.1, and a self-signed one for 127.0.0.1 that nobody trusts.
 struct Certificates
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     QString failure;
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }

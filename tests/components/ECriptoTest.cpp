@@ -2,11 +2,11 @@
 
 #include "platform/ini/Settings.h"
 #include "platform/text/Convert.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -187,7 +187,7 @@ TEST(TEvCriptografa, SettersKeepTheThreeFormsTogether)
 
 TEST(TEvCriptografa, StartsWithTheInstallationsDefaultKey)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString path = dir.filePath(QStringLiteral("vizid.ini"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

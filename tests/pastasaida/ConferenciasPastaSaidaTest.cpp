@@ -46,7 +46,7 @@ TEST(ConferenciasPastaSaida, AHiddenFolderOthersOrTheGroupMayChangeIsNotTrusted)
 {
     for (const mode_t bit : {mode_t(S_IWGRP), mode_t(S_IWOTH)}) {
         SCOPED_TRACE(bit == S_IWGRP ? "g+w" : "o+w");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         QString oculta;
         preparaOcultaAntiga(saida, oculta);
@@ -64,7 +64,7 @@ TEST(ConferenciasPastaSaida, AHiddenFolderOthersOrTheGroupMayChangeIsNotTrusted)
 // records: no file moves while the journal still says the run is writing.
 TEST(ConferenciasPastaSaida, AJournalThatCouldNotTakeItsNameMovesNothing)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     int diarios = 0;
@@ -103,7 +103,7 @@ TEST(ConferenciasPastaSaida, AHiddenFolderThatCanNeverBeRemovedIsToldSo)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         const QString sobra = saida + QStringLiteral("/.vizid-descarte-antiga");
         ASSERT_TRUE(QDir().mkpath(sobra));
@@ -129,7 +129,7 @@ TEST(ConferenciasPastaSaida, AHiddenFolderThatCanNeverBeRemovedIsToldSo)
 // A disk mounted inside a hidden folder stops its removal before anything on that disk goes.
 TEST(ConferenciasPastaSaida, TheRemovalNeverEmptiesADiskMountedInside)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     const QString sobra = saida + QStringLiteral("/.vizid-descarte-antiga");
     const QString montada = sobra + QStringLiteral("/anteriores");
@@ -151,7 +151,7 @@ TEST(ConferenciasPastaSaida, TheStickyFoldersOwnerMayRemoveAnyItemInIt)
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "another user's item needs root to make";
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     const QString pasta = dir.filePath(QStringLiteral("compartilhada"));
     ASSERT_TRUE(QDir().mkpath(pasta));
@@ -172,7 +172,7 @@ TEST(ConferenciasPastaSaida, TheStickyFoldersOwnerMayRemoveAnyItemInIt)
 // in it.
 TEST(ConferenciasPastaSaida, AFileAsTheOutputFolderIsNoFolder)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("saida"));
     grava(arquivo, "um arquivo");
     try {
@@ -192,7 +192,7 @@ TEST(ConferenciasPastaSaida, AFileAsTheOutputFolderIsNoFolder)
 // finds it held, and after the unlock there is one holder at a time, every time.
 TEST(ConferenciasPastaSaida, TheLockFileGoesBeforeTheLockIsReleased)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString trava = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
     std::optional<TravaPastaSaida> durante;
     bool tentou = false;
@@ -230,7 +230,7 @@ TEST(ConferenciasPastaSaida, TheHiddenFoldersLockIsAskedOfTheSeam)
         return passo.operacao == OperacaoPasta::TravaPasta ? EWOULDBLOCK : 0;
     };
     {
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         try {
             ConjuntoArquivosVIZID conjunto(dir.path(), ocupada);
             ADD_FAILURE() << "a hidden folder locked by another was used";
@@ -238,7 +238,7 @@ TEST(ConferenciasPastaSaida, TheHiddenFoldersLockIsAskedOfTheSeam)
             EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::EmUso) << e.message().toStdString();
         }
     }
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     QString oculta;
     preparaOcultaAntiga(saida, oculta);
@@ -253,7 +253,7 @@ TEST(ConferenciasPastaSaida, TheHiddenFoldersLockIsAskedOfTheSeam)
 // Nor a disk mounted at the folder renamed to be removed itself.
 TEST(ConferenciasPastaSaida, TheRemovalNeverEmptiesADiskMountedAtTheFolder)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     const QString sobra = saida + QStringLiteral("/.vizid-descarte-antiga");
     ASSERT_TRUE(QDir().mkpath(sobra));

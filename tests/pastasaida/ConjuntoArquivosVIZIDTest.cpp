@@ -58,7 +58,7 @@ class MorteDuranteAGeracao : public testing::TestWithParam<CasoMorte>
 TEST_P(MorteDuranteAGeracao, TheNextRecoveryLeavesOneWholeSetAndNoHiddenFolder)
 {
     const CasoMorte& caso = GetParam();
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     const Conteudo anterior = kAnterior;
     preparaAnterior(saida, anterior);
@@ -101,7 +101,7 @@ TEST(ConjuntoArquivosVIZID, ALinkSetAsideIsTheOldFileTheRecoveryTakesItFor)
 {
     for (const int morteApos : {1, 2}) {
         SCOPED_TRACE(morteApos);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path() + QStringLiteral("/saida");
         const QString alvo = dir.path() + QStringLiteral("/alvo.txt");
         ASSERT_TRUE(QDir().mkpath(saida));
@@ -125,7 +125,7 @@ TEST(ConjuntoArquivosVIZID, ALinkSetAsideIsTheOldFileTheRecoveryTakesItFor)
 // the item. Once the folder is gone, the next recovery completes the set.
 TEST(ConjuntoArquivosVIZID, AnItemTheJournalDoesNotAccountForStopsTheRecovery)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     EXPECT_EXIT(rodaEMorre(saida, 2), testing::ExitedWithCode(9), "");
@@ -160,7 +160,7 @@ QString publicaSobreUmaPasta(ConjuntoArquivosVIZID& conjunto, const QString& sai
 // leaves the folder, the replaced ones come back, the hidden folder goes.
 TEST(ConjuntoArquivosVIZID, AFailedPublishLeavesNoNewFileWhereThereWasNone)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     Conteudo anterior = kAnterior;
     anterior["C.IMPT"] = "<pasta>";
@@ -195,7 +195,7 @@ TEST(ConjuntoArquivosVIZID, TheFilesWrittenAreReadFromTheRunsOwnFiles)
 // leaves the previous set; a sync after it (the hidden folder's removal) leaves the new one.
 TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
 {
-    QTemporaryDir contagem;
+    testsupport::TempDir contagem;
     preparaAnterior(contagem.path(), kAnterior);
     std::vector<PassoPasta> passos;
     size_t aoPublicar = 0;
@@ -273,7 +273,7 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
             passos[k].operacao != OperacaoPasta::SincronizaPasta)
             continue;
         SCOPED_TRACE("sync " + std::to_string(k) + " of " + passos[k].item.toStdString());
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         QString erro = QStringLiteral("not run");
@@ -297,7 +297,7 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
 // once the cause is gone, the next recovery restores the old set.
 TEST(ConjuntoArquivosVIZID, AnUndoThatStopsHalfwayKeepsTheOldFilesForTheNextRecovery)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     const Conteudo anterior = kAnterior;
     preparaAnterior(saida, anterior);
@@ -375,7 +375,7 @@ QString deixaDesfazimentoPendente(const QString& saida)
 // folder's undo once it can run. Once it recovers, the next run's set stays whole.
 TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     const QString pendente = deixaDesfazimentoPendente(saida);
     const Conteudo antes = conteudo(saida);
@@ -430,7 +430,7 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
 TEST(ConjuntoArquivosVIZID, OfTwoRunsStartedAtOnceIntoOneFolderOneIsRefused)
 {
     for (int rodada = 0; rodada < 10; ++rodada) {
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         std::latch largada(2), tentaram(2);
@@ -505,7 +505,7 @@ TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         std::optional<TravaPastaSaida> outra;
@@ -535,7 +535,7 @@ TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
 // again before the second).
 TEST(ConjuntoArquivosVIZID, AHolderTheFirstReadingOfTheLocksMissedIsNamed)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     const os::UniqueFd trava(
         ::open(QFile::encodeName(saida + QStringLiteral("/.vizid-geracao.trava")).constData(),
@@ -585,7 +585,7 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderAnotherRunHoldsIsLeftAlone)
 
 TEST(ConjuntoArquivosVIZID, AFolderWithNothingToRecoverSaysNothing)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     EXPECT_TRUE(recuperaPastaSaida(dir.path()).vazia());
     EXPECT_TRUE(recuperaPastaSaida(dir.filePath(QStringLiteral("nao-existe"))).vazia());
     EXPECT_TRUE(recuperaPastaSaida(QString()).vazia());
@@ -653,7 +653,7 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         QString oculta;
         ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
@@ -709,7 +709,7 @@ TEST(ConjuntoArquivosVIZID, TheHiddenFolderAndTheLockFileFollowTheUsersMask)
 {
     for (const mode_t mascara : {mode_t(002), mode_t(022), mode_t(077)}) {
         SCOPED_TRACE(mascara);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const mode_t anterior = ::umask(mascara);
         struct stat pasta = {}, trava = {};
         {
@@ -729,7 +729,7 @@ TEST(ConjuntoArquivosVIZID, TheHiddenFolderAndTheLockFileFollowTheUsersMask)
 // A lock file the user may not write (another user's) is locked read-only.
 TEST(TravaPastaSaida, ALockFileTheUserMayNotWriteIsLockedReadOnly)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
     const QString arquivo = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
     grava(arquivo, {});
@@ -768,7 +768,7 @@ TEST(TravaPastaSaida, ALockFileMadeForALockThatFailedIsRemoved)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString arquivo = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
         if (caso.existia)
             grava(arquivo, {});
@@ -792,7 +792,7 @@ TEST(TravaPastaSaida, ALockFileMadeForALockThatFailedIsRemoved)
 // lets a second holder in within a second.
 TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     std::atomic<int> donos{0}, maximo{0}, tomadas{0}, falhas{0};
     std::atomic<bool> fim{false};

@@ -191,7 +191,7 @@ bool EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo,
                                 int morteNaRecuperacao)
 {
     const bool falha = GetParam();
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.filePath(QStringLiteral("saida"));
     const QString fora = dir.filePath(QStringLiteral("fora"));
     QDir().mkpath(saida);
@@ -331,7 +331,7 @@ bool EstadosPastaSaida::confere(int morte, const char* nomeMudanca, int alvo,
 TEST_P(EstadosPastaSaida, EveryStopTimesEveryOutsideChangeLeavesWhatTheRecoveryTells)
 {
     const bool falha = GetParam();
-    QTemporaryDir contagem;
+    testsupport::TempDir contagem;
     preparaAnterior(contagem.path(), kAnterior);
     const int total = roda(contagem.path(), falha, 0);
     ASSERT_GT(total, 10);
@@ -352,7 +352,7 @@ TEST_P(EstadosPastaSaida, EveryStopTimesEveryOutsideChangeLeavesWhatTheRecoveryT
 TEST_P(EstadosPastaSaida, EveryStopOfItsRecoveryLeavesWhatTheNextTells)
 {
     const bool falha = GetParam();
-    QTemporaryDir contagem;
+    testsupport::TempDir contagem;
     preparaAnterior(contagem.path(), kAnterior);
     const int total = roda(contagem.path(), falha, 0);
     for (int morte = 1; morte <= total; ++morte)

@@ -253,7 +253,7 @@ TEST(FalhasPastaSaida, AFailedOpenOfAnOldFileSetAsideMovesNothing)
 {
     for (const int erro : {EINTR, EIO, EMFILE}) {
         SCOPED_TRACE(textoErro(erro).toStdString());
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         // Killed once C's old file is set aside, before C's new file is in place.
@@ -307,7 +307,7 @@ TEST(FalhasPastaSaida, AnOldFileThatCannotBeReadNowFailsTheRunBeforeItMoves)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(nomeDa(caso.operacao)) + ", " +
                      textoErro(caso.erro).toStdString());
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         const QString velho = saida + QStringLiteral("/C.IMPT");
@@ -345,7 +345,7 @@ TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
     };
     {
         SCOPED_TRACE("the run's undo");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         QString erro;
@@ -369,7 +369,7 @@ TEST(FalhasPastaSaida, AnOldFileLeftInAnterioresKeepsTheHiddenFolder)
     }
     {
         SCOPED_TRACE("a recovery's undo");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaRecuperacao(saida);
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, falhaFeitaAoPorCAParte);
@@ -403,7 +403,7 @@ TEST(FalhasPastaSaida, AnAnterioresThatCannotBeLookedAtKeepsTheHiddenFolder)
     };
     {
         SCOPED_TRACE("the run's undo");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         QString erro;
@@ -419,7 +419,7 @@ TEST(FalhasPastaSaida, AnAnterioresThatCannotBeLookedAtKeepsTheHiddenFolder)
     }
     {
         SCOPED_TRACE("a recovery's undo");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaRecuperacao(saida);
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, semConferir());
@@ -436,7 +436,7 @@ TEST(FalhasPastaSaida, AnAnterioresThatCannotBeLookedAtKeepsTheHiddenFolder)
 // nothing back, and the text says why; the next start brings one whole set back.
 TEST(FalhasPastaSaida, AnUndoThatMayNotWriteItsJournalMovesNothingBack)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     QString oculta;
@@ -501,7 +501,7 @@ TEST_P(FalhasPastaSaida, NoSingleFailedCallLosesAnOldFile)
                    : casoDaGeracao(saida, std::move(observa), falha, operacao);
     };
     const std::vector<PassoPasta> passos = chamadas([&](ObservaPasta observa) {
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         ASSERT_EQ(caso(dir.path(), std::move(observa), walk.falha, OperacaoPasta::Movido), "");
     });
     ASSERT_GT(passos.size(), 50u);
@@ -513,7 +513,7 @@ TEST_P(FalhasPastaSaida, NoSingleFailedCallLosesAnOldFile)
                      nomeDa(operacao) + " " + passos[k].item.toStdString());
         const outro_usuario::Resposta resposta = outro_usuario::roda(
             [&] {
-                QTemporaryDir dir;
+                testsupport::TempDir dir;
                 return caso(dir.path(), FalhaNaChamada{k, walk.falha, 4 * passos.size() + 100},
                             walk.falha, operacao);
             },

@@ -77,7 +77,7 @@ const std::string kInterrompida = textoErro(EINTR).toStdString();
 TEST(InterrupcoesPastaSaida, EveryCallOfARunInterruptedEndsTheRun)
 {
     const std::vector<PassoPasta> passos = chamadas([](ObservaPasta observa) {
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         preparaAnterior(dir.path(), kAnterior);
         ASSERT_EQ(gera(dir.path(), std::move(observa)), "");
     });
@@ -88,7 +88,7 @@ TEST(InterrupcoesPastaSaida, EveryCallOfARunInterruptedEndsTheRun)
                      passos[k].item.toStdString());
         const outro_usuario::Resposta resposta = outro_usuario::roda(
             [&] {
-                QTemporaryDir dir;
+                testsupport::TempDir dir;
                 preparaAnterior(dir.path(), kAnterior);
                 const std::string erro = gera(dir.path(), Interrompe{k, 4 * passos.size() + 100});
                 return erro + "|" + conjuntoEm(dir.path());
@@ -128,7 +128,7 @@ TEST(InterrupcoesPastaSaida, ACallInterruptedEveryTimeIsMadeTenTimes)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         preparaAnterior(dir.path(), kAnterior);
         int vezes = 0;
         const std::string erro = gera(dir.path(), [&](const PassoPasta& passo) {
@@ -155,7 +155,7 @@ TEST(InterrupcoesPastaSaida, EveryCallOfARecoveryInterruptedEndsTheRecovery)
         preparaSubstituicao(oculta, saida);
     };
     const std::vector<PassoPasta> passos = chamadas([&](ObservaPasta observa) {
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         prepara(dir.path());
         recuperaPastaSaida(dir.path(), std::move(observa));
         ASSERT_TRUE(semTrava(conteudo(dir.path())) == kNovo);
@@ -166,7 +166,7 @@ TEST(InterrupcoesPastaSaida, EveryCallOfARecoveryInterruptedEndsTheRecovery)
                      " " + passos[k].item.toStdString());
         const outro_usuario::Resposta resposta = outro_usuario::roda(
             [&] {
-                QTemporaryDir dir;
+                testsupport::TempDir dir;
                 prepara(dir.path());
                 const RecuperacaoPastaSaida r =
                     recuperaPastaSaida(dir.path(), Interrompe{k, 4 * passos.size() + 100});

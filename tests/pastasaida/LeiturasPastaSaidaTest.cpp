@@ -53,7 +53,7 @@ std::optional<Registro> registroEm(const QString& saida, const char* nome)
 // it proves once.
 TEST(LeiturasPastaSaida, EachFileIsReadOnceWhereOnceProvesIt)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     const std::optional<Registro> velhoA = registroEm(saida, "A.IMPT");
@@ -73,7 +73,7 @@ TEST(LeiturasPastaSaida, EachFileIsReadOnceWhereOnceProvesIt)
         EXPECT_EQ(run.de(velho), 1);
 
     // A run killed once A's new file is in place, recovered.
-    QTemporaryDir outro;
+    testsupport::TempDir outro;
     const QString morta = outro.path();
     preparaAnterior(morta, kAnterior);
     const std::optional<Registro> mortoA = registroEm(morta, "A.IMPT");

@@ -188,7 +188,7 @@ void link(const QString& alvo, const QString& nome)
 // given, holding the previous set.
 struct SaidaCompartilhada
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.filePath(QStringLiteral("saida"));
     SaidaCompartilhada(mode_t modoDaPasta, mode_t modoDaSaida)
     {
@@ -246,7 +246,7 @@ class ItemDaPastaOculta : public testing::TestWithParam<CasoItem>
 TEST_P(ItemDaPastaOculta, IsUsedOnlyWhenItIsTheKindOfItemItMustBe)
 {
     const CasoItem& caso = GetParam();
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const Cenario cenario(dir.path());
     caso.planta(cenario);
     const Conteudo antes = conteudo(cenario.saida);
@@ -393,7 +393,7 @@ TEST(PastaSaidaCompartilhada, AFolderRenamedToBeRemovedGoesOnlyWhenItHoldsWhatAR
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path() + QStringLiteral("/saida");
         const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
         ASSERT_TRUE(QDir().mkpath(sobra));
@@ -448,7 +448,7 @@ TEST(PastaSaidaCompartilhada, AFolderPutAtTheHiddenFolderNameIsNeverTakenForIt)
     for (const bool entreOlharERenomear : {false, true}) {
         SCOPED_TRACE(entreOlharERenomear ? "between the look and the rename"
                                          : "after the replacement");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path() + QStringLiteral("/saida");
         ASSERT_TRUE(QDir().mkpath(saida));
         preparaAnterior(saida, kAnterior);
@@ -534,7 +534,7 @@ TEST(PastaSaidaCompartilhada, ALockFileThatCannotBeUsedRefusesTheRunNamingIt)
             sem += std::string(" ") + caso.nome + ";";
             continue;
         }
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const Cenario cenario(dir.path());
         QDir(cenario.oculta).removeRecursively();
         const QString trava = cenario.saida + QStringLiteral("/.vizid-geracao.trava");
@@ -582,7 +582,7 @@ TEST(PastaSaidaCompartilhada, ALockFileThatCannotBeUsedRefusesTheRunNamingIt)
 // of a killed run cannot be seen, so the run is refused, never taken for a folder without one.
 TEST(PastaSaidaCompartilhada, AFolderThatCannotBeListedRefusesTheRun)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const Cenario cenario(dir.path());
     const Conteudo antes = conteudo(cenario.saida);
     // Root's folder that others may not read; without root, one the user may not read.
@@ -619,7 +619,7 @@ TEST(PastaSaidaCompartilhada, AnOutputFolderRemovedOrReplacedDuringTheReplacemen
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.filePath(QStringLiteral("saida"));
         const QString movida = dir.filePath(QStringLiteral("movida"));
         ASSERT_TRUE(QDir().mkpath(saida));
@@ -732,7 +732,7 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
     for (const QByteArray& danificado : danificados) {
         SCOPED_TRACE(danificado.left(200).toStdString());
         EXPECT_FALSE(DiarioPastaProvisoria::doTexto(danificado).has_value());
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const Cenario cenario(dir.path());
         grava(cenario.item("diario"), danificado);
         const Conteudo antes = conteudo(cenario.saida);
@@ -901,7 +901,7 @@ TEST(PastaSaidaCompartilhada, AnotherUsersFolderRenamedToBeRemovedRefusesNothing
 // replacing: its message says the next recovery completes the replacement, and it does.
 TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWillComplete)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     QString oculta, erro;
@@ -1033,7 +1033,7 @@ TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
         GTEST_SKIP() << "acting as two users needs root";
     for (const bool herdada : {false, true}) {
         SCOPED_TRACE(herdada ? "held by the child of a process that ended" : "held by the process");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const Cenario cenario(dir.path());
         SeguraPasta trava(cenario.oculta, herdada, Dono::Outro);
         const pid_t filho = trava.filho();
@@ -1066,7 +1066,7 @@ TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
 // not be identified, and why.
 TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsHolderCannotBeFound)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const Cenario cenario(dir.path());
     SeguraPasta trava(cenario.oculta, true, Dono::Este);
     const pid_t filho = trava.filho();
@@ -1142,7 +1142,7 @@ TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsH
 // named, and no live run is claimed.
 TEST(PastaSaidaCompartilhada, AHolderWhoseUserCannotBeReadIsNoLiveRun)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const Cenario cenario(dir.path());
     SeguraPasta trava(cenario.oculta, false, Dono::Este);
     const QString status = QStringLiteral("/proc/%1/status").arg(trava.quem());
@@ -1252,7 +1252,7 @@ TEST(PastaSaidaCompartilhada, EveryLookUpOfAHolderGoesThroughTheSeam)
          "processo que não pôde ser identificado (não foi possível consultar %5 (%4))", false,
          true},
     };
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const Cenario cenario(dir.path());
     const PastaAberta::Item oculta = PastaAberta::abre(cenario.saida).item(".vizid-geracao-antiga");
     SeguraPasta trava(cenario.oculta, false, Dono::Este);
@@ -1293,7 +1293,7 @@ TEST(PastaSaidaCompartilhada, AHolderIsOfTheUserItActsAs)
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "a process of two users needs root";
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const Cenario cenario(dir.path());
     const PastaAberta::Item oculta = PastaAberta::abre(cenario.saida).item(".vizid-geracao-antiga");
     SeguraPasta trava(cenario.oculta, false, Dono::SoEfetivo);
@@ -1311,7 +1311,7 @@ TEST(PastaSaidaCompartilhada, AHolderTheSystemDoesNotListIsNoLiveRun)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a private /proc/locks needs root";
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const Cenario cenario(dir.path());
     const QByteArray vazia = QFile::encodeName(dir.filePath(QStringLiteral("locks")));
     grava(QFile::decodeName(vazia), {});
@@ -1355,7 +1355,7 @@ TEST(PastaSaidaCompartilhada, AnotherUsersHiddenFolderThatCannotBeReadKeepsWhy)
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const Cenario cenario(dir.path());
     const QString diario = cenario.item(QStringLiteral("diario"));
     const outro_usuario::Resposta resposta = outro_usuario::roda([&] {
@@ -1410,7 +1410,7 @@ TEST(PastaSaidaCompartilhada, AnotherUsersItemThatProvesNothingRefusesTheRun)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.filePath(QStringLiteral("saida"));
         const QString pasta = saida + QLatin1Char('/') + QLatin1String(caso.pasta);
         ASSERT_TRUE(QDir().mkpath(pasta + (caso.link ? QStringLiteral("/anteriores") : QString())));

@@ -2,11 +2,11 @@
 
 #include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/PastaSaida.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -188,7 +188,7 @@ inline void preparaOcultaAntiga(const QString& saida, QString& oculta)
 // A run started in a new output folder that holds the previous set; the run ends with run.reset().
 struct GeracaoSobreAnterior
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     std::optional<ConjuntoArquivosVIZID> run;
     GeracaoSobreAnterior()

@@ -68,7 +68,7 @@ TEST(ProtecoesPastaSaida, ALiveRunsHiddenFolderIsNeverTakenForAKilledOnes)
 // leaves the newer run's file where it is.
 TEST(ProtecoesPastaSaida, ALockRemovesOnlyTheFileItLocked)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString trava = dir.path() + kTrava;
     std::optional<TravaPastaSaida> antiga;
     antiga.emplace(PastaAberta::abre(dir.path()));
@@ -119,7 +119,7 @@ TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
              {Caso{"planted at the final name", false}, Caso{"swapped in at the source", true}}) {
             SCOPED_TRACE(recusa.nome);
             SCOPED_TRACE(caso.nome);
-            QTemporaryDir dir;
+            testsupport::TempDir dir;
             const QString saida = dir.path();
             preparaAnterior(saida, kAnterior);
             const QString final = saida + QStringLiteral("/B.IMPT");
@@ -168,7 +168,7 @@ TEST(ProtecoesPastaSaida, WhereTheFileSystemRefusesTheFlagTheSetStillGoesInPlace
 {
     for (const Recusa& recusa : kRecusas) {
         SCOPED_TRACE(recusa.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         int recusadas = 0;
@@ -181,7 +181,7 @@ TEST(ProtecoesPastaSaida, WhereTheFileSystemRefusesTheFlagTheSetStillGoesInPlace
         }
         EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
 
-        QTemporaryDir morta;
+        testsupport::TempDir morta;
         QString oculta;
         ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(morta.path(), oculta));
         preparaSubstituicao(oculta, morta.path());
@@ -196,7 +196,7 @@ TEST(ProtecoesPastaSaida, WhereTheFileSystemRefusesTheFlagTheSetStillGoesInPlace
 // An output folder named through the user's link to their real folder is that folder.
 TEST(ProtecoesPastaSaida, AnOutputFolderNamedThroughALinkIsTheFolderItNames)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString real = dir.filePath(QStringLiteral("real"));
     const QString atalho = dir.filePath(QStringLiteral("atalho"));
     ASSERT_TRUE(QDir().mkpath(real));
@@ -212,7 +212,7 @@ TEST(ProtecoesPastaSaida, AnOutputFolderNamedThroughALinkIsTheFolderItNames)
 // An output folder "saida" and, beside it, a folder "alvo" that a link in it may name.
 struct SaidaEAlvo
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.filePath(QStringLiteral("saida"));
     const QString alvo = dir.filePath(QStringLiteral("alvo"));
     SaidaEAlvo()
@@ -246,7 +246,7 @@ TEST(ProtecoesPastaSaida, ALinkToAFolderAtAFinalNameIsNeverSetAside)
 // the run stops before it writes anything there.
 TEST(ProtecoesPastaSaida, AHiddenFolderSwappedWhenItIsMadeIsNotUsed)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     bool trocou = false;
@@ -299,7 +299,7 @@ TEST(ProtecoesPastaSaida, AHiddenFolderThatIsNotWhatARunLeavesIsKept)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         QString oculta;
         ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
@@ -318,7 +318,7 @@ TEST(ProtecoesPastaSaida, AHiddenFolderThatIsNotWhatARunLeavesIsKept)
 // moves anything back, replacing the journal a killed write left aside, and restores the old set.
 TEST(ProtecoesPastaSaida, ARecoveryWritesItsUndoBeforeItMovesBack)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     QString oculta;
     ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
@@ -362,7 +362,7 @@ TEST(ProtecoesPastaSaida, ARecoveryWritesItsUndoBeforeItMovesBack)
 TEST(ProtecoesPastaSaida, AFileOfTheSetIsNeverWrittenThroughAnItemAlreadyAtItsName)
 {
     GeracaoSobreAnterior geracao;
-    QTemporaryDir fora;
+    testsupport::TempDir fora;
     const QString outro = fora.filePath(QStringLiteral("outro.txt"));
     grava(outro, "do usuário");
     ASSERT_EQ(
@@ -382,7 +382,7 @@ TEST(ProtecoesPastaSaida, AFileOfTheSetSwappedForALinkIsNotPutInPlace)
 {
     GeracaoSobreAnterior geracao;
     const QString& saida = geracao.saida;
-    QTemporaryDir fora;
+    testsupport::TempDir fora;
     for (const char* nome : kNomes)
         grava(*geracao.run, saida + QLatin1Char('/') + QLatin1String(nome),
               kNovo.at(QLatin1String(nome)));
@@ -458,7 +458,7 @@ TEST(ProtecoesPastaSaida, AFileTheSystemTakesOnlyInPartIsSaid)
 // what it holds.
 TEST(ProtecoesPastaSaida, AHiddenFolderSwappedOnceMadeIsNotTheRuns)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     QString oculta;

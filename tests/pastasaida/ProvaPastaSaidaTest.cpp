@@ -125,7 +125,7 @@ TEST(ProvaPastaSaida, AReadOnlyFolderMovesNothingAndSaysSo)
         SCOPED_TRACE(caso.nome);
         const outro_usuario::Resposta r = outro_usuario::roda([&caso] {
             Falhas f;
-            QTemporaryDir dir;
+            testsupport::TempDir dir;
             const QString saida = dir.path();
             preparaAnterior(saida, kAnterior);
             mataApos(saida, caso.morte, caso.falhaC);
@@ -183,7 +183,7 @@ TEST(ProvaPastaSaida, AFailedRunPromisesOnlyWhatTheNextRecoveryCanDo)
         SCOPED_TRACE(caso.nome);
         const outro_usuario::Resposta r = outro_usuario::roda([&caso] {
             Falhas f;
-            QTemporaryDir dir;
+            testsupport::TempDir dir;
             const QString saida = dir.path();
             preparaAnterior(saida, kAnterior);
             QString oculta, erro;
@@ -227,7 +227,7 @@ TEST(ProvaPastaSaida, AnOldFileSwappedAfterItsRecordIsNeverMoved)
 {
     for (const bool antesDoPrimeiro : {true, false}) {
         SCOPED_TRACE(antesDoPrimeiro ? "before the first move" : "between two moves");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         const QString c = saida + QStringLiteral("/C.IMPT");
@@ -274,7 +274,7 @@ TEST(ProvaPastaSaida, EveryMoveMadeIsRecordedAndNoMoveTakenBack)
     enum class Troca { Nenhuma, Volta, VoltaFalha };
     for (const Troca troca : {Troca::Nenhuma, Troca::Volta, Troca::VoltaFalha}) {
         SCOPED_TRACE(static_cast<int>(troca));
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         const QString oculta = saida + QStringLiteral("/.vizid-geracao-x");
@@ -339,7 +339,7 @@ TEST(ProvaPastaSaida, EveryMoveMadeIsRecordedAndNoMoveTakenBack)
 // never "nada foi movido"; the next recovery finishes the undo.
 TEST(ProvaPastaSaida, ARecoveryThatStopsTellsEveryMoveItMade)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     mataApos(saida, 1);
@@ -396,7 +396,7 @@ TEST(ProvaPastaSaida, AnotherUsersItemTheRunSetAsideIsTheOneTheJournalRecords)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.filePath(QStringLiteral("saida"));
         ASSERT_TRUE(QDir().mkpath(saida));
         ASSERT_TRUE(modo(saida, 0777));
@@ -437,7 +437,7 @@ TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
         GTEST_SKIP() << "another user's old files need root to make";
     for (int morte = 1;; ++morte) {
         SCOPED_TRACE("killed at the removal's call " + std::to_string(morte));
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.filePath(QStringLiteral("saida"));
         ASSERT_TRUE(QDir().mkpath(saida));
         ASSERT_TRUE(modo(saida, 0777));
@@ -509,7 +509,7 @@ TEST(ProvaPastaSaida, AFileEditedWithItsSizeAndTimeKeptIsNotTheRuns)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         mataApos(saida, caso.morte, caso.falhaC);
@@ -538,7 +538,7 @@ TEST(ProvaPastaSaida, AnOldFileChangedWithItsSizeKeptIsNotSetAside)
 {
     for (const bool comResumo : {true, false}) {
         SCOPED_TRACE(comResumo ? "with its digest" : "without its digest");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         QString oculta;
         preparaOcultaAntiga(saida, oculta);
@@ -570,7 +570,7 @@ TEST(ProvaPastaSaida, AnOldFileChangedWithItsSizeKeptIsNotSetAside)
 // changed.
 TEST(ProvaPastaSaida, AFolderAtAFreedNameIsToldAsTheItemItIs)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     mataApos(saida, 2);
@@ -614,7 +614,7 @@ TEST(ProvaPastaSaida, AJournalOfAnEarlierVersionIsToldAsSuch)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.diario);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         QString oculta;
         preparaOcultaAntiga(saida, oculta);
@@ -711,7 +711,7 @@ TEST(ProvaPastaSaida, TheRunsContractIsEnforcedWhenItIsBroken)
 // replacing is completed by the next recovery.
 TEST(ProvaPastaSaida, AJournalOfANameWithoutTheSuffixIsRecovered)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     const pid_t filho = ::fork();
@@ -739,7 +739,7 @@ TEST(ProvaPastaSaida, AJournalOfANameWithoutTheSuffixIsRecovered)
 TEST(ProvaPastaSaida, ErrorsKeepTheirCauseNumberAndPath)
 {
     {
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         ConjuntoArquivosVIZID run(saida, falhaAoPorCAParte);
@@ -756,7 +756,7 @@ TEST(ProvaPastaSaida, ErrorsKeepTheirCauseNumberAndPath)
         }
     }
     {
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("arquivo"));
         grava(arquivo, "x");
         try {
@@ -770,7 +770,7 @@ TEST(ProvaPastaSaida, ErrorsKeepTheirCauseNumberAndPath)
         }
     }
     {
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         mataApos(saida, 2);
@@ -786,7 +786,7 @@ TEST(ProvaPastaSaida, ErrorsKeepTheirCauseNumberAndPath)
     }
     {
         // A start that cannot make the folder's lock file keeps why.
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString trava = dir.filePath(QStringLiteral(".vizid-geracao.trava"));
         const RecuperacaoPastaSaida r =
             recuperaPastaSaida(dir.path(), [&](const PassoPasta& passo) {
@@ -804,7 +804,7 @@ TEST(ProvaPastaSaida, ErrorsKeepTheirCauseNumberAndPath)
 // undo goes on and the old set is back.
 TEST(ProvaPastaSaida, AnUndoJournalThatTookItsNameIsTakenAsWritten)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     int diarios = 0;
@@ -851,7 +851,7 @@ TEST(ProvaPastaSaida, AFileEditedWhileReplacingStopsTheUndoWithoutAPromise)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         int movimentos = 0;
@@ -890,7 +890,7 @@ TEST(ProvaPastaSaida, AFileEditedWhileReplacingStopsTheUndoWithoutAPromise)
 // that file stays.
 TEST(ProvaPastaSaida, AFilePutAtTheLastNameAfterItsMoveFailsThePublish)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     int movimentos = 0;
@@ -975,7 +975,7 @@ TEST(ProvaPastaSaida, AFileChangedAfterTheRunClosedItIsNotPublished)
 // take them back from.
 TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     QString oculta;
     preparaOcultaAntiga(saida, oculta);
@@ -1005,7 +1005,7 @@ TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
 // another user, is no run's: the folder is kept and nothing is removed.
 TEST(ProvaPastaSaida, AnItemOthersMayChangeInAHiddenFolderIsRefused)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     QString oculta;
     preparaOcultaAntiga(saida, oculta);
@@ -1032,7 +1032,7 @@ TEST(ProvaPastaSaida, AnItemOthersMayChangeInAHiddenFolderIsRefused)
 // for the output folder, never as one that may hold new files.
 TEST(ProvaPastaSaida, AFolderRenamedToBeRemovedThatOthersMayChangeIsToldAsSuch)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
@@ -1057,7 +1057,7 @@ TEST(ProvaPastaSaida, AFolderThisUserMayNotChangeIsToldWhatToMend)
 {
     const outro_usuario::Resposta r = outro_usuario::roda([] {
         Falhas f;
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
@@ -1116,7 +1116,7 @@ TEST(ProvaPastaSaida, AProofTheSystemFailedIsTriedAgainAChangedItemWaitsForSomeo
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         bool falhando = false;
@@ -1188,7 +1188,7 @@ TEST(ProvaPastaSaida, AnotherUsersOldFileEditedInAFolderRenamedToBeRemovedIsKept
         GTEST_SKIP() << "another user's old files need root to make";
     for (const bool editado : {false, true}) {
         SCOPED_TRACE(editado ? "edited in place" : "as recorded");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         const QString velho = sobraComAnteriorAlheio(saida);
         const QByteArray caminho = QFile::encodeName(velho);
@@ -1213,7 +1213,7 @@ TEST(ProvaPastaSaida, AFolderRenamedToBeRemovedWhoseJournalCannotBeReadNowIsTrie
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "another user's old files need root to make";
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     const QString velho = sobraComAnteriorAlheio(saida);
     const QString diario = saida + QStringLiteral("/.vizid-descarte-x/diario");
@@ -1235,7 +1235,7 @@ TEST(ProvaPastaSaida, AFolderRenamedToBeRemovedWhoseJournalCannotBeReadNowIsTrie
 // undo's proof finds it before the first move back, so nothing goes back halfway.
 TEST(ProvaPastaSaida, AnUndoWhoseNameIsTakenMovesNothingBack)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     int movimentos = 0;

@@ -89,7 +89,7 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
     for (const bool desfeita : {false, true}) {
         for (const Caso& caso : casos) {
             SCOPED_TRACE(std::string(caso.nome) + (desfeita ? ", after an undo" : ""));
-            QTemporaryDir dir;
+            testsupport::TempDir dir;
             const QString saida = dir.path();
             preparaAnterior(saida, kAnterior);
             int remocoesDepois = 0;
@@ -153,7 +153,7 @@ TEST(RemocaoPastaProvisoria, TheFolderGoesWithOrWithoutTheCall)
 {
     for (const bool chamada : {false, true}) {
         SCOPED_TRACE(chamada ? "called" : "at the object's end");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         {
@@ -182,7 +182,7 @@ TEST(RemocaoPastaProvisoria, TheFolderGoesWithOrWithoutTheCall)
 // folder is not removed on request: the next recovery needs it.
 TEST(RemocaoPastaProvisoria, AFolderWhereFilesWaitIsNotRemoved)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     int diarios = 0;
@@ -227,7 +227,7 @@ TEST(RemocaoPastaProvisoria, ANewFolderWhoseLockFailsGoesOrIsNamed)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         bool travou = false;
@@ -277,7 +277,7 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterEveryFileIsInPlaceIsToldTruly)
 {
     for (const bool sempre : {false, true}) {
         SCOPED_TRACE(sempre ? "always" : "once");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         int movidos = 0;
@@ -336,7 +336,7 @@ TEST(RemocaoPastaProvisoria, APermissionThatKeepsTheFolderIsToldAsOneToMend)
                 if (!ok)
                     falhas += oque.toStdString() + "\n";
             };
-            QTemporaryDir dir;
+            testsupport::TempDir dir;
             const QString saida = dir.path();
             preparaAnterior(saida, kAnterior);
             RemocaoPasta r;
@@ -378,7 +378,7 @@ TEST(RemocaoPastaProvisoria, APermissionThatKeepsTheFolderIsToldAsOneToMend)
 // it finds nothing.
 TEST(RemocaoPastaProvisoria, ASyncFailureAfterTheFolderWentSaysItWent)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     bool removida = false;
@@ -475,7 +475,7 @@ TEST(RemocaoPastaProvisoria, ARunThatEndedWithAnErrorIsNotToldAsInterrupted)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         movidos = 0;
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         {
@@ -502,7 +502,7 @@ TEST(RemocaoPastaProvisoria, ARunThatEndedWithAnErrorIsNotToldAsInterrupted)
 // stays.
 TEST(RemocaoPastaProvisoria, ARecoveryNamesTheFolderWhereItStays)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     ASSERT_TRUE(QDir().mkpath(saida + QStringLiteral("/.vizid-geracao-antiga")));
     const RecuperacaoPastaSaida r =
@@ -557,7 +557,7 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         QString oculta;
         if (caso.quem == Quem::Recuperacao) {
@@ -647,7 +647,7 @@ TEST(RemocaoPastaProvisoria, AnAnterioresBeforeTheReplacementKeepsTheFolder)
 {
     for (const bool comArquivo : {false, true}) {
         SCOPED_TRACE(comArquivo ? "holding a file" : "empty");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         QString pasta;
@@ -691,7 +691,7 @@ TEST(RemocaoPastaProvisoria, AnItemOfTheRunsThatOthersMayChangeKeepsTheFolder)
     };
     for (const Caso caso : {Caso{"anteriores", 0777}, Caso{"diario", 0666}}) {
         SCOPED_TRACE(caso.item);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         ConjuntoArquivosVIZID conjunto(saida);
@@ -718,7 +718,7 @@ TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
 {
     for (const bool noLugar : {false, true}) {
         SCOPED_TRACE(noLugar ? "written over in place" : "removed and made again");
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         QString trocado;
@@ -763,7 +763,7 @@ TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
 // removed still holds it: a folder swapped in there meanwhile stays where it was put.
 TEST(RemocaoPastaProvisoria, OnlyTheRunsOwnFolderGoesBackToItsName)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
     QString oculta;

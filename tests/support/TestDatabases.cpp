@@ -143,7 +143,7 @@ QString sharedTemplate(const Recipe& r, const QString& shared)
 // The template of a fixture, built on first use in this process unless the run has one.
 QString templatePath(Fixture fixture)
 {
-    static QTemporaryDir folder(workRoot() + QStringLiteral("/templates-XXXXXX"));
+    static TempDir folder(workRoot() + QStringLiteral("/templates-XXXXXX"));
     static std::map<Fixture, QString> built;
     if (auto it = built.find(fixture); it != built.end())
         return it->second;
@@ -162,11 +162,7 @@ QString templatePath(Fixture fixture)
 
 } // namespace
 
-ScratchFolder::ScratchFolder() : dir_(workRoot() + QStringLiteral("/test-XXXXXX"))
-{
-    if (!dir_.isValid())
-        throw std::runtime_error("cannot create a scratch folder");
-}
+ScratchFolder::ScratchFolder() : dir_(workRoot() + QStringLiteral("/test-XXXXXX")) {}
 
 fb::ConnectionParams embedded(const QString& path)
 {

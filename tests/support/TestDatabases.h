@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "support/TempDir.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 namespace testsupport {
 
@@ -19,7 +19,7 @@ public:
     QString file(const QString& name) const { return dir_.filePath(name); }
 
 private:
-    QTemporaryDir dir_;
+    TempDir dir_;
 };
 
 // Parameters of the embedded engine for a file.

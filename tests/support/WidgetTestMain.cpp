@@ -3,10 +3,13 @@
 #include "analytics/AnalyticsHooks.h"
 #include "app/startup/VizidApplication.h"
 #include "platform/ini/Settings.h"
-
-#include <QTemporaryDir>
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
 
 namespace {
 
@@ -26,9 +29,17 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
+    // Before the application object, whose platform takes its runtime folder from the same
+    // TMPDIR when XDG_RUNTIME_DIR is not set.
+    std::unique_ptr<const testsupport::TempDir> scratch;
+    try {
+        scratch = std::make_unique<const testsupport::TempDir>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     VizidApplication app(argc, argv);
-    const QTemporaryDir scratch;
-    ini::Settings::useFile(scratch.filePath(QStringLiteral("no-settings.ini")));
+    ini::Settings::useFile(scratch->filePath(QStringLiteral("no-settings.ini")));
     analytics::Hooks& hooks = analytics::hooks();
     hooks.iniFolder = nullptr;
     hooks.usuarioLogin = [] { return QString(); };

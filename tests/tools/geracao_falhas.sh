@@ -89,7 +89,7 @@ if mount -t tmpfs -o size=64k tmpfs "$work/cheio" 2>/dev/null; then
   (cd "$work/cheio" && find . -type f -exec sha256sum {} + | sort) >"$work/antes.txt"
   status=0; gera "$inst" "$work/cheio" || status=$?
   [ "$status" -eq 1 ] || fail "exit status $status, not 1"
-  for esperado in "disco cheio" "Nenhum arquivo da pasta de saída foi substituído."; do
+  for esperado in "disco cheio." "Nenhum arquivo da pasta de saída foi substituído."; do
     grep -qF "$esperado" "$work/err.txt" || { fail "message not seen: $esperado"; cat "$work/err.txt" >&2; }
   done
   (cd "$work/cheio" && find . -type f -exec sha256sum {} + | sort) >"$work/depois.txt"

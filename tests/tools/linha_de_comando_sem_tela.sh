@@ -10,8 +10,12 @@ vizid=$1 amostra=$2 standin=$3
 
 source "$(dirname "$0")/principal_substituto.sh"
 work=$(mktemp -d)
-pid=""
-cleanup() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
+pid="" pid_sem_runtime="" canal_sem_runtime=""
+cleanup() {
+  for p in "$pid" "$pid_sem_runtime"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
+  [ -z "$canal_sem_runtime" ] || rm -f "$canal_sem_runtime"
+  rm -rf "$work"
+}
 trap cleanup EXIT
 prepara_ambiente
 
@@ -87,6 +91,27 @@ for i in "${!pedidos[@]}"; do
 done
 grep -q 'Arquivos Gerados Com Sucesso!' "$work/geracao.offscreen.err" || fail "geracao: no success"
 [ -n "$(ls "$work/geracao.offscreen.saida")" ] || fail "geracao: no file on offscreen"
+
+# Without a runtime folder (root over sudo, a service): the channel goes to the program's own
+# private folder, and the run writes what it writes with one, none of the library's lines about
+# the folder among it. The stand-in listens there under a name of this test's own.
+sed "s/^ClasseModuloPrincipal=.*/ClasseModuloPrincipal=SemRuntime$$\r/" "$VIZID_SETTINGS" \
+  >"$work/sem-runtime.ini"
+env -u XDG_RUNTIME_DIR VIZID_SETTINGS="$work/sem-runtime.ini" \
+  "$standin" --user teste --user-name Teste --status T --permission T \
+  >"$work/standin-sem-runtime.log" 2>&1 &
+pid_sem_runtime=$!
+espera_principal "$work/standin-sem-runtime.log" "$pid_sem_runtime" || exit 1
+canal_sem_runtime=$(sed -n 's/^ready //p' "$work/standin-sem-runtime.log")
+case "$canal_sem_runtime" in "$work"/*) fail "the channel is in the runtime folder" ;; esac
+argumentos geracao
+corre geracao.sem-runtime -u XDG_RUNTIME_DIR VIZID_SETTINGS="$work/sem-runtime.ini" -- "${args[@]}"
+for parte in status out err; do
+  cmp -s "$work/geracao.offscreen.$parte" "$work/geracao.sem-runtime.$parte" \
+    || fail "sem-runtime: $parte differs: $(head -c 600 "$work/geracao.sem-runtime.$parte")"
+done
+diff -r "$work/geracao.offscreen.saida" "$work/geracao.sem-runtime.saida" >/dev/null \
+  || fail "sem-runtime: the files differ from the offscreen run's"
 
 # Runs that cannot start their platform: the program's own text alone, its own status, nothing
 # written. The platform the user named (xcb, without a display) is not replaced by offscreen.

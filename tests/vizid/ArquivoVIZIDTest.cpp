@@ -2,11 +2,11 @@
 #include "pastasaida/PastaSaida.h"
 #include "platform/text/Decimal.h"
 #include "support/QtPrinters.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST(ArquivoVIZID, ATextTheCodePageCannotHoldNamesItsField)
 
 TEST(ArquivoVIZID, FilesAreReplacedNeverExtended)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString path = nomeArquivoVIZID(dir.path(), QStringLiteral("2º_Bimestre_"),
                                           QStringLiteral("Disponibilidade de Caixa"));
     EXPECT_EQ(path, dir.path() + QStringLiteral("/2º_Bimestre_Disponibilidade de Caixa.IMPT"));
@@ -135,7 +135,7 @@ TEST(ArquivoVIZID, FilesAreReplacedNeverExtended)
 
 TEST(ArquivoVIZID, PathsTooLongOrUnwritableAreRefused)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString longFolder =
         dir.path() + QLatin1Char('/') + QString(260 - dir.path().size(), QLatin1Char('a'));
     EXPECT_THROW(confereNomeArquivoVIZID(nomeArquivoVIZID(
@@ -177,7 +177,7 @@ TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTemporaryDir dir;
+        testsupport::TempDir dir;
         const QString final = dir.filePath(QStringLiteral("final.IMPT"));
         std::vector<PassoPasta> passos;
         ConjuntoArquivosVIZID conjunto(dir.path(), [&](const PassoPasta& passo) {
@@ -214,7 +214,7 @@ TEST(ArquivoVIZID, AFailedWriteFlushOrCloseIsAnError)
 TEST(ArquivoVIZID, AWholeFileIsSyncedAndClosedByItsWriter)
 {
     using Operacao = OperacaoPasta;
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     std::vector<PassoPasta> passos;
     ConjuntoArquivosVIZID conjunto(dir.path(), [&](const PassoPasta& passo) {
         passos.push_back(passo);

@@ -584,10 +584,12 @@ TEST_F(GeracaoBimestralTest, AFailedWriteFlushOrCloseFailsTheRunAndReplacesNothi
         EXPECT_TRUE(resultado.mensagem().contains(QStringLiteral("Não foi possível gravar o "
                                                                  "arquivo ")))
             << resultado.mensagem().toStdString();
-        EXPECT_TRUE(resultado.mensagem().contains(QStringLiteral(": disco cheio")))
+        EXPECT_TRUE(resultado.mensagem().contains(
+            QStringLiteral(": disco cheio.\rNenhum arquivo da pasta de saída foi substituído.")))
             << resultado.mensagem().toStdString();
-        EXPECT_TRUE(resultado.mensagem().endsWith(
-            QStringLiteral("\rNenhum arquivo da pasta de saída foi substituído.")));
+        // Each sentence with its full stop, the system's cause's too.
+        for (const QString& linha : resultado.mensagem().split(u'\r'))
+            EXPECT_TRUE(linha.endsWith(u'.')) << linha.toStdString();
         EXPECT_FALSE(textos(resultado).contains(kSucesso));
         EXPECT_TRUE(resultado.arquivos.isEmpty());
         EXPECT_EQ(itensDaPasta(saida()), anterior);

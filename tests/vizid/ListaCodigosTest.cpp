@@ -1,9 +1,8 @@
 #include "GeracaoFixture.h"
 
 #include "platform/dataset/DatabaseError.h"
+#include "support/TempDir.h"
 #include "vizid/ListaCodigos.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -91,7 +90,7 @@ TEST(ListaCodigos, OFiltroDeUmaPesquisaFicaAoReabrirEUmaPesquisaVaziaMostraTudo)
 
 TEST(ListaCodigos, CadaPesquisaReleOArquivoEUmArquivoIlegivelFalha)
 {
-    const QTemporaryDir pasta;
+    const testsupport::TempDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("TABELA.XML"));
     ASSERT_TRUE(QFile::copy(tabela("VIZID_RECEITA_2024.XML"), arquivo));
     ds::ClientDataSet dados;
@@ -111,7 +110,7 @@ TEST(ListaCodigos, CadaPesquisaReleOArquivoEUmArquivoIlegivelFalha)
 
 TEST(ListaCodigos, UmaPalavraComAspasEPesquisadaLiteralmente)
 {
-    const QTemporaryDir pasta;
+    const testsupport::TempDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("TABELA.XML"));
     ds::ClientDataSet origem;
     origem.loadFromFile(tabela("VIZID_DESPESA_2023.XML"));

@@ -1,10 +1,12 @@
 // Builds a sample installation on the embedded engine in a folder: TALV.INI in local mode, the
 // sample exercise 2025 and its next exercise 2026, the code-table database with the VIZID code
-// tables, and a settings file for the program and the stand-in main module.
+// tables, and a settings file for the program and the stand-in main module. The folder is new or
+// empty: one that holds anything is refused (status 1), and so is one the user may not write in.
 //
 //   vizid_sample_installation <folder>
 
 #include "InstalacaoAmostra.h"
+#include "PastaDaAmostra.h"
 #include "platform/db/DatabaseTools.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     }
     const fb::EngineLifetime motor;
     try {
+        // Nothing of the user's is written over: the folder is refused before anything is made.
+        amostra::preparaPastaDaAmostra(argumentos.at(1));
         const amostra::Instalacao instalacao = amostra::instalaAmostra(argumentos.at(1), 1);
         std::printf("%s\n", qPrintable(instalacao.raiz));
     } catch (const std::exception& e) {

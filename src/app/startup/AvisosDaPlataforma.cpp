@@ -8,9 +8,11 @@
 namespace {
 
 // The categories of the platform plugins, and the start of the texts the platform's defaults
-// write for what a plugin does not do.
+// write for what a plugin does not do, and the library's own lines about the user's runtime
+// folder (XDG_RUNTIME_DIR not set for root over sudo or a service, or not private), which the
+// platform's start looks up and the program does not use.
 const char* const kCategoriasDaPlataforma[] = {"qt.qpa"};
-const char* const kTextosDaPlataforma[] = {"This plugin does not support"};
+const char* const kTextosDaPlataforma[] = {"This plugin does not support", "QStandardPaths: "};
 
 QtMessageHandler anterior = nullptr;
 

@@ -110,13 +110,15 @@ QString textoSemTela(const QString& pedida, const QByteArray& display)
         .arg(QString::fromLocal8Bit(display));
 }
 
-std::unique_ptr<VizidApplication>
+std::unique_ptr<ProgramaIniciado>
 iniciaAplicacao(int& argc, char** argv, const QStringList& argumentos, bool linhaDeComando)
 {
+    auto programa = std::make_unique<ProgramaIniciado>();
     const QString pedida = plataformaPedida(argumentos, qgetenv("QT_QPA_PLATFORM"));
     if (const QByteArray plataforma = plataformaDoInicio(linhaDeComando, pedida);
         !plataforma.isEmpty())
         qputenv("QT_QPA_PLATFORM", plataforma);
     const InicioVigiado vigia(textoSemTela(pedida, qgetenv("DISPLAY")));
-    return std::make_unique<VizidApplication>(argc, argv);
+    programa->aplicacao = std::make_unique<VizidApplication>(argc, argv);
+    return programa;
 }

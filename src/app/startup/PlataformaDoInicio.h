@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DatabaseTools.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -36,8 +38,18 @@ QByteArray plataformaDoInicio(bool linhaDeComando, const QString& pedida);
 // the display it tried (the value of DISPLAY, empty when it is not set).
 QString textoSemTela(const QString& pedida, const QByteArray& display);
 
-// The application object, on the platform the program starts on. What the platform says while
-// it starts reaches the message handler there was once it started; when it cannot start, only
-// the program's own message is written and the program ends with kSaidaSemTela.
-std::unique_ptr<VizidApplication>
+// The program once it started: the database engine and the application object. The engine
+// ends with it, after the application object and after everything the program made since (the
+// program holds it for its whole main), so that the engine's threads are stopped before the
+// process takes its libraries down.
+struct ProgramaIniciado
+{
+    const fb::EngineLifetime motor; // first, so that it ends last
+    std::unique_ptr<VizidApplication> aplicacao;
+};
+
+// The program, its application object on the platform it starts on. What the platform says
+// while it starts reaches the message handler there was once it started; when it cannot start,
+// only the program's own message is written and the program ends with kSaidaSemTela.
+std::unique_ptr<ProgramaIniciado>
 iniciaAplicacao(int& argc, char** argv, const QStringList& argumentos, bool linhaDeComando);

@@ -3,13 +3,13 @@
 
 #include "app/frame/DialogoArquivos.h"
 #include "support/QtPrinters.h"
+#include "support/TempDir.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest/QTest>
 
@@ -52,7 +52,7 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QDateTime quando{QDate(2026, 12, 17), QTime(14, 5)};
 };
 

@@ -3,11 +3,11 @@
 #include "app/frame/InterceptTForm.h"
 #include "app/frame/UfrmAguardeVista.h"
 #include "platform/ini/Settings.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(FormInterposer, SendsAPageViewWithTheClassNameUnlessExcluded)
 TEST(FormInterposer, TheExclusionListIsAnInstallationSetting)
 {
     const QString previous = ini::Settings::filePath();
-    const QTemporaryDir scratch;
+    const testsupport::TempDir scratch;
     const QString path = scratch.filePath(QStringLiteral("vizid.ini"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,5 +1,5 @@
-// The command line's terminal: the graphics platform's own warnings are dropped, every other
-// message goes on as before.
+// The command line's terminal: the graphics platform's own warnings and the library's about the
+// runtime folder are dropped, every other message goes on as before.
 
 #include "app/startup/AvisosDaPlataforma.h"
 
@@ -26,6 +26,11 @@ const CasoMensagem kCasos[] = {
     {"another one", QtWarningMsg, "default", "This plugin does not support raise()", true},
     {"a platform category", QtWarningMsg, "qt.qpa.xcb", "could not connect to display", true},
     {"a platform category's information", QtInfoMsg, "qt.qpa.fonts", "Populating font family",
+     true},
+    {"no runtime folder (root over sudo, a service)", QtWarningMsg, "default",
+     "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'", true},
+    {"a runtime folder not private", QtWarningMsg, "default",
+     "QStandardPaths: wrong permissions on runtime directory /run/user/0, 0755 instead of 0700",
      true},
     {"a program's warning", QtWarningMsg, "default", "Não foi possível gravar o arquivo", false},
     {"another category", QtWarningMsg, "qt.core", "QObject::connect: No such signal", false},

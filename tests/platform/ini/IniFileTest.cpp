@@ -1,9 +1,9 @@
 #include "platform/ini/IniFile.h"
+#include "support/TempDir.h"
 #include "support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_;
     QString path_;
 };
 
@@ -280,7 +280,7 @@ TEST(IniFileWrite, FailuresThrowNamingTheFileAndLeaveItAsItWas)
 
 TEST(IniFileName, FoundWithoutRegardToCase)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     QFile(dir.filePath(QStringLiteral("talv.ini"))).open(QIODevice::WriteOnly);
     QFile(dir.filePath(QStringLiteral("VIZIDTALV.INI"))).open(QIODevice::WriteOnly);
     struct Case
@@ -325,7 +325,7 @@ void expectFailedWrite(const QString& folder, const char* reason)
 
 TEST(IniFileWrite, AFullDiskIsSaidAndLeavesTheOldFile)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     TinyDisk disk(dir.path(), "16k");
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
@@ -343,7 +343,7 @@ TEST(IniFileWrite, AFullDiskIsSaidAndLeavesTheOldFile)
 // Runs without privileges: the process's own file size limit makes the write fail.
 TEST(IniFileWrite, AnyFailedWriteLeavesTheOldFile)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     IniFixture::writeTo(dir.path() + QStringLiteral("/VIZIDTALV.INI"), "[VIZID]\r\nNOME=A\r\n");
     rlimit saved = {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);

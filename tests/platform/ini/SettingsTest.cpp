@@ -1,7 +1,7 @@
 #include "platform/ini/Settings.h"
+#include "support/TempDir.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 TEST(Settings, ReadsItsSectionWithoutRegardToCaseAndFallsBack)
 {
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     const QString path = dir.filePath(QStringLiteral("vizid.ini"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,10 +1,10 @@
 #include "platform/os/ErroSistema.h"
 #include "platform/os/ArquivoInteiro.h"
 #include "platform/os/Interrompida.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ protected:
         return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_;
 };
 
 // The failures a user can cause as root or not: a file where a folder was meant, a folder where

@@ -5,6 +5,7 @@
 #include "platform/ini/Settings.h"
 #include "platform/os/MainModuleChannel.h"
 #include "platform/ui/Dialogs.h"
+#include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,7 +15,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -133,8 +133,8 @@ protected:
         ::close(fd);
     }
 
-    QTemporaryDir runtime;
-    QTemporaryDir settingsFolder;
+    testsupport::TempDir runtime;
+    testsupport::TempDir settingsFolder;
     std::unique_ptr<QProcess> standin;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/report/ErroRelatorio.h"
 #include "platform/report/Visualizacao.h"
 #include "platform/ui/Dialogs.h"
+#include "support/TempDir.h"
 
 #include "support/QtPrinters.h"
 #include "support/TinyDisk.h"
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -89,7 +89,7 @@ class RelatorioPdf : public testing::Test
 {
 protected:
     QString caminho(const QString& nome) const { return pasta.filePath(nome); }
-    QTemporaryDir pasta;
+    testsupport::TempDir pasta;
 };
 
 // Details, group headers and footers with their sums and the summary with the sums of all rows,
@@ -690,7 +690,7 @@ class Sobrescrita : public testing::TestWithParam<SobrescritaCase>
 TEST_P(Sobrescrita, AddingPdfNeverReplacesAFileUnasked)
 {
     const SobrescritaCase& caso = GetParam();
-    QTemporaryDir pasta;
+    testsupport::TempDir pasta;
     const QString existente = pasta.filePath(QStringLiteral("X.pdf"));
     {
         QFile f(existente);

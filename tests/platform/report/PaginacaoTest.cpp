@@ -4,13 +4,13 @@
 
 #include "platform/report/Paginacao.h"
 #include "platform/report/Desenho.h"
+#include "support/TempDir.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -288,7 +288,7 @@ TEST(PaginacaoPdf, TheTotalOpeningThePageComesUnderItsGroupsHeadings)
     }
     ASSERT_EQ(titulos.size(), 2);
 
-    QTemporaryDir pasta;
+    testsupport::TempDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("grupos.pdf"));
     rpt::exportaPdf(r, arquivo);
     QProcess pdftotext;
