@@ -9,9 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iterator>
 #include <optional>
-#include <utility>
 
 namespace pasta_saida {
 
@@ -130,9 +128,9 @@ std::optional<Identidade> identidadeDoNome(int pasta, const QString& caminho,
 }
 
 // The record a holder writes into the lock file once it holds it, so that a run it refuses can
-// name it: a first line "vizid-trava 1", a line "<field> <value>" for each field, and a last line
-// "fim". Only the lock says whether its holder lives; the record names it. A file without a whole
-// one (empty, as earlier versions left it, or cut) names nobody.
+// name it: a line "vizid-trava 1", one for each field in their order, and "fim". Only the lock
+// says whether its holder lives; the record names it. A file without a whole one (empty, as
+// earlier versions left it, or cut) names nobody; what follows one is no part of it.
 constexpr char kCabecalho[] = "vizid-trava 1";
 constexpr char kFim[] = "fim";
 constexpr qsizetype kMaximoDoRegistro = 4096;
@@ -142,12 +140,6 @@ struct Registro
     QString processo, usuario, programa, computador;
     // Where the process's number means that process: the pid namespace on that computer.
     QString espaco;
-};
-
-constexpr std::pair<const char*, QString Registro::*> kCampos[] = {
-    {"processo", &Registro::processo}, {"usuario", &Registro::usuario},
-    {"programa", &Registro::programa}, {"computador", &Registro::computador},
-    {"espaco", &Registro::espaco},
 };
 
 Registro desteProcesso()
@@ -161,38 +153,24 @@ Registro desteProcesso()
             QString::fromLocal8Bit(computador), QString::fromLatin1(espaco, n > 0 ? n : 0)};
 }
 
-QByteArray textoDo(const Registro& registro)
+QByteArray textoDo(const Registro& r)
 {
-    QByteArray texto = QByteArray(kCabecalho) + '\n';
-    for (const auto& [campo, valor] : kCampos)
-        texto += campo + (' ' + (registro.*valor).toUtf8().replace('\n', ' ')) + '\n';
-    return texto + kFim + '\n';
+    QStringList linhas = {r.processo, r.usuario, r.programa, r.computador, r.espaco};
+    linhas.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
+    return (QStringList{QLatin1String(kCabecalho)} + linhas + QStringList{QLatin1String(kFim)})
+               .join(QLatin1Char('\n'))
+               .toUtf8() +
+           '\n';
 }
 
-// The record in the text; none unless it is whole, every field in it and a process's number.
+// The record in the text; none unless it is whole, with a process's number.
 std::optional<Registro> registroDe(const QByteArray& texto)
 {
-    const QList<QByteArray> linhas = texto.split('\n');
-    if (linhas.front() != kCabecalho)
+    const QStringList l = QString::fromUtf8(texto).split(QLatin1Char('\n'));
+    if (l.size() < 8 || l[0] != QLatin1String(kCabecalho) || l[6] != QLatin1String(kFim) ||
+        l[1].toInt() <= 0)
         return std::nullopt;
-    Registro registro;
-    size_t lidos = 0;
-    for (const QByteArray& linha : linhas.mid(1)) {
-        if (linha == kFim) {
-            bool numero = false;
-            const int pid = registro.processo.toInt(&numero);
-            if (lidos != std::size(kCampos) || !numero || pid <= 0)
-                return std::nullopt;
-            return registro;
-        }
-        const qsizetype espaco = linha.indexOf(' ');
-        for (const auto& [campo, valor] : kCampos)
-            if (espaco > 0 && linha.left(espaco) == campo) {
-                registro.*valor = QString::fromUtf8(linha.mid(espaco + 1));
-                ++lidos;
-            }
-    }
-    return std::nullopt;
+    return Registro{l[1], l[2], l[3], l[4], l[5]};
 }
 
 // Cuts the lock file to its first bytes; what the system answers changes nothing.

@@ -2,6 +2,8 @@
 #include "pastasaida/PastaAberta.h"
 #include "pastasaida/PastaSaida.h"
 #include "pastasaida/PastaSaidaFixture.h"
+#include "pastasaida/ProcessoQueSegura.h"
+#include "platform/os/UniqueFd.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
 
@@ -14,11 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -944,77 +944,13 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
 
 namespace {
 
-// Whose the process that holds a folder is: the test's user or another user.
-enum class Dono { Este, Outro };
-
-// A process that holds a shared lock on a folder until the test lets it go: the forked child
-// itself or, when herdada, that child's child once the forked one has ended; as dono says.
-class SeguraPasta
+// A shared lock on a folder, as a process that is no run takes one (`flock`).
+std::shared_ptr<void> seguraPasta(const QString& pasta)
 {
-public:
-    SeguraPasta(const QString& pasta, bool herdada, Dono dono)
-    {
-        if (::pipe(pronto_) != 0 || ::pipe(fim_) != 0)
-            return;
-        filho_ = ::fork();
-        if (filho_ == 0) {
-            ::close(pronto_[0]);
-            ::close(fim_[1]);
-            const uid_t outro = outro_usuario::kNinguem;
-            if (dono == Dono::Outro &&
-                (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
-                 ::setresuid(outro, outro, outro) != 0))
-                ::_exit(2);
-            const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY);
-            if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
-                ::_exit(3);
-            if (herdada && ::fork() != 0)
-                ::_exit(0);
-            // The holder tells its number and holds the lock on, and the end of pronto, until
-            // the test closes fim.
-            const pid_t quem = ::getpid();
-            if (::write(pronto_[1], &quem, sizeof quem) != sizeof quem)
-                ::_exit(3);
-            char c = 0;
-            (void)!::read(fim_[0], &c, 1);
-            // Let go before pronto closes at the exit.
-            ::close(fd);
-            ::_exit(0);
-        }
-        ::close(pronto_[1]);
-        ::close(fim_[0]);
-        if (herdada)
-            ::waitpid(filho_, nullptr, 0);
-        segura_ = ::read(pronto_[0], &quem_, sizeof quem_) == sizeof quem_;
-    }
-    SeguraPasta(const SeguraPasta&) = delete;
-    SeguraPasta& operator=(const SeguraPasta&) = delete;
-    ~SeguraPasta() { solta(); }
-
-    bool segura() const { return segura_; }
-
-    // Lets go, and returns once every holder is gone (the last end of pronto closed).
-    void solta()
-    {
-        if (fim_[1] < 0)
-            return;
-        ::close(fim_[1]);
-        fim_[1] = -1;
-        char c = 0;
-        while (::read(pronto_[0], &c, 1) > 0) {
-        }
-        ::close(pronto_[0]);
-        if (filho_ > 0)
-            ::waitpid(filho_, nullptr, 0);
-    }
-
-private:
-    int pronto_[2] = {-1, -1};
-    int fim_[2] = {-1, -1};
-    pid_t filho_ = -1;
-    pid_t quem_ = 0;
-    bool segura_ = false;
-};
+    auto fd = std::make_shared<os::UniqueFd>(
+        ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd->valid() && ::flock(fd->get(), LOCK_SH) == 0 ? fd : nullptr;
+}
 
 qsizetype palavras(const QString& texto)
 {
@@ -1026,14 +962,14 @@ qsizetype palavras(const QString& texto)
 // lock: no lock names that process, so it is never told as a live run, by the start's recovery
 // or by the run it refuses. The refusal names the hidden folder once, says it is hidden, and is
 // short; once that process lets go, the next run recovers the folder.
-void confereReservada(Dono dono)
+void confereReservada(bool outro)
 {
     for (const bool herdada : {false, true}) {
         SCOPED_TRACE(herdada ? "held by the child of a process that ended" : "held by the process");
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const Cenario cenario(dir.path());
-        SeguraPasta trava(cenario.oculta, herdada, dono);
+        ProcessoQueSegura trava([&] { return seguraPasta(cenario.oculta); }, outro, herdada);
         const bool segura = trava.segura();
         const Conteudo antes = conteudo(cenario.saida);
         const RecuperacaoPastaSaida r =
@@ -1071,7 +1007,7 @@ void confereReservada(Dono dono)
 
 TEST(PastaSaidaCompartilhada, AHiddenFolderThisUsersProcessHoldsIsNoLiveRun)
 {
-    confereReservada(Dono::Este);
+    confereReservada(false);
 }
 
 // The folder can be opened by others under umask 022.
@@ -1079,7 +1015,7 @@ TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
 {
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
-    confereReservada(Dono::Outro);
+    confereReservada(true);
 }
 
 // Another user's hidden folder whose journal cannot be read (a disk error) could still move

@@ -4,6 +4,7 @@
 #include "pastasaida/TravaPastaSaida.h"
 #include "pastasaida/PastaAberta.h"
 #include "pastasaida/PastaSaidaFixture.h"
+#include "pastasaida/ProcessoQueSegura.h"
 #include "platform/os/UniqueFd.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,8 +63,7 @@ QString espacoDeProcessos()
 QByteArray registro(qlonglong pid, const QString& onde = computador(),
                     const QString& espaco = espacoDeProcessos())
 {
-    return QStringLiteral("vizid-trava 1\nprocesso %1\nusuario %2\nprograma %3\ncomputador "
-                          "%4\nespaco %5\nfim\n")
+    return QStringLiteral("vizid-trava 1\n%1\n%2\n%3\n%4\n%5\nfim\n")
         .arg(pid)
         .arg(nomeDoUsuario(::geteuid()), QString::fromLocal8Bit(program_invocation_short_name),
              onde, espaco)
@@ -132,11 +131,11 @@ TEST(TravaPastaSaida, AHolderIsToldAsItsRecordNamesIt)
          QByteArray(esta).replace(QByteArray::number(::getpid()), "x"), OperacaoPasta::Le, 0,
          semRegistro},
         {"a file far larger than a record",
-         QByteArray(esta).replace("programa ", "programa " + QByteArray(5000, 'x')),
+         QByteArray(esta).replace(program_invocation_short_name, QByteArray(5000, 'x')),
          OperacaoPasta::Le, 0, semRegistro},
         // The record written over a longer one, before the file is cut to its length.
-        {"a record followed by what was there before", esta + "espaco pid:[1]\nfim\n",
-         OperacaoPasta::Le, 0, QStringLiteral("pelo ") + processo(::getpid())},
+        {"a record followed by what was there before", esta + "pid:[1]\nfim\n", OperacaoPasta::Le,
+         0, QStringLiteral("pelo ") + processo(::getpid())},
         {"a live process", esta, OperacaoPasta::Le, 0,
          QStringLiteral("pelo ") + processo(::getpid())},
         {"a process of another user's, which this one may not signal", esta,
@@ -172,61 +171,6 @@ TEST(TravaPastaSaida, AHolderIsToldAsItsRecordNamesIt)
     }
 }
 
-// A process that holds the folder's lock until the test lets it go, or until the test kills it
-// (a run killed, which leaves its lock file behind with its record).
-class OutraGeracao
-{
-public:
-    explicit OutraGeracao(const QString& saida)
-    {
-        if (::pipe(pronto_) != 0 || ::pipe(fim_) != 0)
-            return;
-        filho_ = ::fork();
-        if (filho_ == 0) {
-            ::close(pronto_[0]);
-            ::close(fim_[1]);
-            try {
-                const TravaPastaSaida trava(PastaAberta::abre(saida));
-                const char c = 1;
-                if (::write(pronto_[1], &c, 1) != 1)
-                    ::_exit(3);
-                char ate = 0;
-                (void)!::read(fim_[0], &ate, 1);
-            } catch (...) {
-                ::_exit(3);
-            }
-            ::_exit(0);
-        }
-        ::close(pronto_[1]);
-        ::close(fim_[0]);
-        char c = 0;
-        segura_ = ::read(pronto_[0], &c, 1) == 1;
-    }
-    OutraGeracao(const OutraGeracao&) = delete;
-    OutraGeracao& operator=(const OutraGeracao&) = delete;
-    ~OutraGeracao() { mata(); }
-
-    bool segura() const { return segura_; }
-    pid_t pid() const { return filho_; }
-    // Kills it where it holds the lock, and returns once it has ended.
-    void mata()
-    {
-        if (filho_ <= 0)
-            return;
-        ::kill(filho_, SIGKILL);
-        ::waitpid(filho_, nullptr, 0);
-        ::close(fim_[1]);
-        ::close(pronto_[0]);
-        filho_ = -1;
-    }
-
-private:
-    int pronto_[2] = {-1, -1};
-    int fim_[2] = {-1, -1};
-    pid_t filho_ = -1;
-    bool segura_ = false;
-};
-
 // A run records itself where it takes the lock, and is named by it while it holds it. Killed, it
 // leaves its record behind: a program that is no run holding that file then (the user's `flock`)
 // is never taken for it. The next run's record replaces it; a lock file a run cannot remove at its
@@ -237,10 +181,16 @@ TEST(TravaPastaSaida, ARunRecordsItselfWhereItTakesTheLock)
     ASSERT_TRUE(dir.isValid());
     const QString saida = dir.path();
     {
-        OutraGeracao outra(saida);
+        ProcessoQueSegura outra([&]() -> std::shared_ptr<void> {
+            try {
+                return std::make_shared<TravaPastaSaida>(PastaAberta::abre(saida));
+            } catch (const ErroPastaSaida&) {
+                return nullptr;
+            }
+        });
         ASSERT_TRUE(outra.segura());
-        EXPECT_EQ(reservante(saida), QStringLiteral("pelo ") + processo(outra.pid()));
-        const pid_t morta = outra.pid();
+        EXPECT_EQ(reservante(saida), QStringLiteral("pelo ") + processo(outra.quem()));
+        const pid_t morta = outra.quem();
         outra.mata();
         ASSERT_TRUE(QFile::exists(saida + kTrava));
         os::UniqueFd flock(
