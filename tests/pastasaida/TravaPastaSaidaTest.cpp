@@ -171,6 +171,20 @@ TEST(TravaPastaSaida, AHolderIsToldAsItsRecordNamesIt)
     }
 }
 
+// The lock taken as the user it acts as.
+ProcessoQueSegura::Toma trava(const QString& saida, uid_t real)
+{
+    return [saida, real]() -> std::shared_ptr<void> {
+        if (::setresuid(real, ::geteuid(), ::geteuid()) != 0)
+            return nullptr;
+        try {
+            return std::make_shared<TravaPastaSaida>(PastaAberta::abre(saida));
+        } catch (const ErroPastaSaida&) {
+            return nullptr;
+        }
+    };
+}
+
 // A run records itself where it takes the lock, and is named by it while it holds it. Killed, it
 // leaves its record behind: a program that is no run holding that file then (the user's `flock`)
 // is never taken for it. The next run's record replaces it; a lock file a run cannot remove at its
@@ -181,13 +195,7 @@ TEST(TravaPastaSaida, ARunRecordsItselfWhereItTakesTheLock)
     ASSERT_TRUE(dir.isValid());
     const QString saida = dir.path();
     {
-        ProcessoQueSegura outra([&]() -> std::shared_ptr<void> {
-            try {
-                return std::make_shared<TravaPastaSaida>(PastaAberta::abre(saida));
-            } catch (const ErroPastaSaida&) {
-                return nullptr;
-            }
-        });
+        ProcessoQueSegura outra(trava(saida, ::getuid()));
         ASSERT_TRUE(outra.segura());
         EXPECT_EQ(reservante(saida), QStringLiteral("pelo ") + processo(outra.quem()));
         const pid_t morta = outra.quem();
@@ -212,7 +220,8 @@ TEST(TravaPastaSaida, ARunRecordsItselfWhereItTakesTheLock)
 }
 
 // Root's run holds the folder's lock and another user's run is refused: that user may not signal
-// root's process, which lives all the same and is named.
+// root's process, which lives all the same and is named. A holder is of the user it acts as (its
+// effective user), not of the one that started it.
 TEST(TravaPastaSaida, AHolderOfAnotherUserIsNamedByItsNumber)
 {
     if (!outro_usuario::doisUsuarios())
@@ -221,13 +230,18 @@ TEST(TravaPastaSaida, AHolderOfAnotherUserIsNamedByItsNumber)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
     const mode_t mascara = ::umask(022);
-    const TravaPastaSaida trava(PastaAberta::abre(dir.path()));
+    {
+        const TravaPastaSaida raiz(PastaAberta::abre(dir.path()));
+        const outro_usuario::Resposta resposta =
+            outro_usuario::roda([&] { return reservante(dir.path()).toStdString(); });
+        EXPECT_TRUE(resposta.rodou) << resposta.texto;
+        EXPECT_EQ(QString::fromStdString(resposta.texto),
+                  QStringLiteral("pelo ") + processo(::getpid()));
+    }
+    ProcessoQueSegura efetivo(trava(dir.path(), outro_usuario::kNinguem));
     ::umask(mascara);
-    const outro_usuario::Resposta resposta =
-        outro_usuario::roda([&] { return reservante(dir.path()).toStdString(); });
-    EXPECT_TRUE(resposta.rodou) << resposta.texto;
-    EXPECT_EQ(QString::fromStdString(resposta.texto),
-              QStringLiteral("pelo ") + processo(::getpid()));
+    ASSERT_TRUE(efetivo.segura());
+    EXPECT_EQ(reservante(dir.path()), QStringLiteral("pelo ") + processo(efetivo.quem()));
 }
 
 // A run ends (its lock file removed, then unlocked) between another's open of that file and its
