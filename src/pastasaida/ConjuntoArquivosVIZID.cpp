@@ -258,13 +258,16 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, ObservaPast
     if (d.recuperacao.falhou())
         throw PastaSaidaRecusada(PastaSaidaRecusada::Motivo::RecuperacaoPendente,
                                  d.recuperacao.recusa(), d.recuperacao);
-    // Another run, whose lock file someone took away, is still replacing files here.
-    if (d.recuperacao.emUsoPorOutra())
-        throw PastaSaidaRecusada(
-            PastaSaidaRecusada::Motivo::EmUso,
-            textoEmUso(d.saida.path(),
-                       QStringLiteral("uma geração em andamento ainda tem a sua pasta provisória "
-                                      "nela")));
+    // A process no lock names holds a hidden folder here (a run whose lock file someone took
+    // away, or any other): the refusal tells each such folder, the recovery the rest.
+    if (d.recuperacao.emUsoPorOutra()) {
+        RecuperacaoPastaSaida outras = d.recuperacao;
+        std::erase_if(outras.pastas, [](const PastaRecuperada& p) {
+            return p.desfecho == PastaRecuperada::Desfecho::EmUso;
+        });
+        throw PastaSaidaRecusada(PastaSaidaRecusada::Motivo::EmUso,
+                                 d.recuperacao.recusaPorReserva(), outras);
+    }
     d.nomeOculta = criaPastaProvisoria(d.saida, d.oculta);
     // The folder is the run's from here on: a failure to put it on disk removes it.
     try {

@@ -28,8 +28,8 @@
 // recovery found (RecuperacaoPastaSaida) never throw and are what the screens and the command
 // line read. The test seam a run or a recovery is given (ObservaPasta, BasePastaSaida.h) is asked
 // before every system call either makes on the output folder's items (its opens, look-ups,
-// listings and reads included, and the listing of the system's processes where the holder of a
-// lock is looked for), and its answer stands for the system's; a call the system interrupts is
+// listings and reads included, and the look at whether the process a lock file's record names
+// lives), and its answer stands for the system's; a call the system interrupts is
 // made again (ten tries in all), and then fails with its interruption.
 //
 // A hidden folder (".vizid-geracao-<six letters>", this user's alone whatever the umask) goes
@@ -74,7 +74,7 @@
 // journal of an earlier version is recovered while writing (Descartada) and otherwise kept
 // (Falhou), told as such.
 //
-// In any state a hidden folder that a live run holds is left alone (EmUso), another user's is
+// In any state a hidden folder that another process holds is left alone (EmUso), another user's is
 // read and never changed (Alheia), an item of another kind is no hidden folder (NaoPasta), and one
 // holding anything a run does not put there, or whose files the journal does not account for (a
 // file changed since the run recorded it is not the run's), is kept and refuses new runs
@@ -87,16 +87,20 @@
 //   found.
 // - One run at a time goes into a folder, from its start until its files are in place: it holds the
 //   folder's lock file (".vizid-geracao.trava") and a second run is refused at once (EmUso), naming
-//   the lock file and, where the system tells it, the process that holds it. The lock file keeps
+//   the lock file and the process that holds it, as the holder recorded itself there once it held
+//   the lock (a holder without a record, or whose recorded process has ended, is told as not
+//   identified, never guessed): the lock alone says whether it lives. The lock file keeps
 //   the user's umask: under 022 or 002 other users of a shared folder can take it; under 077 it is
 //   that user's alone, and another user's run is refused, told whose it is and, in a folder with
 //   the sticky bit, that only its owner (or the folder's) may remove it.
 // - Every run into a folder is refused (RecuperacaoPendente) while its hidden folders cannot be
 //   listed or read, or one of them could still move files: this user's whose replacement or undo
 //   could not be finished, another user's whose replacement or undo is unfinished (told with its
-//   owner; one with nothing pending stays for its owner and refuses nothing), or one another user's
-//   process holds (one it may open under umask 022 or 002): that process is named, never taken for
-//   a live run, until it lets go.
+//   owner; one with nothing pending stays for its owner and refuses nothing).
+// - Every run into a folder is refused (EmUso) while another process holds one of its hidden
+//   folders (any user may open one under umask 022 or 002): a run holds its own with the folder's
+//   lock, so no lock names that process, which is told as not identified, never as a live run.
+//   The next run after it lets go recovers the folder.
 // - Nothing in the output folder is followed: a link or an item of another kind than a run makes,
 //   inside a hidden folder, refuses the run; an item merely named like a hidden folder (NaoPasta)
 //   is named as an item and refuses nothing.
@@ -136,7 +140,7 @@ struct PastaRecuperada
         Falhou,     // this user's, and could not be brought back (erro): kept, refuses new runs
         Alheia,     // another user's: read, never changed (pendente: its recovery could still
                     // move files of the output folder)
-        EmUso,      // a live run holds it
+        EmUso,      // another process holds it: no new run goes in
         NaoPasta,   // a file, a link or another kind of item: no recovery moves files through it
     };
     // Where the journal says the run stopped; Desconhecida when it could not be read.
@@ -169,11 +173,6 @@ struct PastaRecuperada
     QString dono; // the user who owns it
     // It holds a folder "anteriores" (the old files a replacement set aside).
     bool comAnteriores = false;
-    // EmUso: another user's process holds it, or one that inherited the lock of a process that
-    // ended (who, as the system tells it), so it is no live run of this user's; it is not
-    // recovered while that process holds it.
-    QString reservadaPor;
-
     // The moves its recovery made now ("<de> para <para>"), in their order: what a text says
     // was moved.
     QStringList movidos;
@@ -189,8 +188,8 @@ struct RecuperacaoPastaSaida
     // The folder could not be read or locked (why): the hidden folders in it could not be
     // looked at.
     std::optional<ErroPastaSaida> erro;
-    // Another process holds the folder's lock (who, where the system tells it): nothing was
-    // looked at now.
+    // Another process holds the folder's lock (who, as the lock file's record names it): nothing
+    // was looked at now.
     QString emUso;
     // The folder looked at.
     Identidade identidade;
@@ -198,13 +197,15 @@ struct RecuperacaoPastaSaida
     // What earlier runs left could not be looked at, or some hidden folder could still move
     // files: no new run goes into the folder.
     bool falhou() const;
-    // A live run (a process of this user's, or one the system does not name) holds one of its
-    // hidden folders.
+    // Another process holds one of its hidden folders: no new run goes into the folder.
     bool emUsoPorOutra() const;
     // The message that tells the user what was found; empty when nothing was.
     QString mensagem() const;
     // Why no new run goes into the folder, what the hidden folders hold and the ways out.
     QString recusa() const;
+    // Why no new run goes in while other processes hold its hidden folders (emUsoPorOutra()):
+    // each of those named once, what holds it and the ways out.
+    QString recusaPorReserva() const;
 };
 
 // Brings every hidden folder of this user's earlier runs in the output folder back to one whole
@@ -214,9 +215,9 @@ struct RecuperacaoPastaSaida
 // without its final separator. Never throws.
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta observa = {});
 
-// A run refused before it wrote anything: another run holds the output folder, it cannot be
-// locked, or what an earlier run left could not be looked at or brought back (a new set there
-// would be taken apart once that folder is recovered).
+// A run refused before it wrote anything: another process holds the output folder or one of its
+// hidden folders, it cannot be locked, or what an earlier run left could not be looked at or
+// brought back (a new set there would be taken apart once that folder is recovered).
 class PastaSaidaRecusada : public ErroPastaSaida
 {
 public:

@@ -251,17 +251,11 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         if (oculta->estado().identidade != item.identidade)
             throw ErroPastaSaida(QStringLiteral("a pasta foi trocada enquanto era conferida"),
                                  Causa::Trocado, 0, saida.caminho(nome));
-        // A live run holds its own hidden folder for its whole life; a recovery holds it while
-        // it works.
+        // A live run holds its own hidden folder for its whole life, and the output folder's
+        // lock with it; a recovery holds it while it works. One held while this recovery holds
+        // the output folder's lock is held by a process no lock names.
         if (!oculta->trava(propria)) {
             r.desfecho = Desfecho::EmUso;
-            // A live run of this user's holds it as this user, in the process that took the
-            // lock, for its whole life: another user's process that holds it (reading it, say),
-            // or one that inherited the lock of a process that ended, is none.
-            const Reservante quem = quemReserva(item.identidade, saida.observador().get());
-            if (propria && (quem.herdada || quem.desconhecido ||
-                            (quem.usuario && *quem.usuario != ::geteuid())))
-                r.reservadaPor = quem.texto;
             return r;
         }
         if (!propria) {
@@ -331,8 +325,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
 
 bool PastaRecuperada::impede() const
 {
-    return desfecho == Desfecho::Falhou || conferir || (desfecho == Desfecho::Alheia && pendente) ||
-           (desfecho == Desfecho::EmUso && !reservadaPor.isEmpty());
+    return desfecho == Desfecho::Falhou || conferir || (desfecho == Desfecho::Alheia && pendente);
 }
 
 bool RecuperacaoPastaSaida::falhou() const
@@ -345,9 +338,8 @@ bool RecuperacaoPastaSaida::falhou() const
 
 bool RecuperacaoPastaSaida::emUsoPorOutra() const
 {
-    return std::any_of(pastas.begin(), pastas.end(), [](const PastaRecuperada& p) {
-        return p.desfecho == Desfecho::EmUso && p.reservadaPor.isEmpty();
-    });
+    return std::any_of(pastas.begin(), pastas.end(),
+                       [](const PastaRecuperada& p) { return p.desfecho == Desfecho::EmUso; });
 }
 
 QString pastaDeSaida(const QString& caminho)

@@ -169,11 +169,10 @@ QString achado(const PastaRecuperada& p)
                               "por ela.")
             .arg(p.dono);
     case Desfecho::EmUso:
-        if (!p.reservadaPor.isEmpty())
-            return QStringLiteral("está reservada pelo %1, que não é uma geração deste usuário: "
-                                  "ela não foi recuperada agora.")
-                .arg(p.reservadaPor);
-        return QStringLiteral("está em uso por uma geração em andamento.");
+        // No lock names the holder: nothing is known of it but that it holds the folder.
+        return QStringLiteral("está reservada por outro processo, que não pôde ser identificado: "
+                              "ela não foi recuperada agora, e nenhuma geração é feita nesta "
+                              "pasta enquanto ele a reservar.");
     case Desfecho::NaoPasta:
         return QStringLiteral("tem o nome de uma pasta provisória, mas é %1 do usuário %2: não "
                               "guarda arquivos e nenhuma geração é impedida por ele.")
@@ -322,13 +321,6 @@ QString RecuperacaoPastaSaida::recusa() const
             partes << QStringLiteral("A pasta provisória %1 foi mantida porque %2; confira o que "
                                      "ela guarda antes de retirá-la desta pasta.")
                           .arg(caminho, textoDe(p.erro));
-        else if (p.desfecho == Desfecho::EmUso)
-            partes << QStringLiteral("A pasta provisória %1 está reservada pelo %2, que não é uma "
-                                     "geração sua: enquanto esse processo a reservar, ela não pode "
-                                     "ser conferida nem recuperada. Peça a quem o roda que o "
-                                     "encerre; a próxima geração ou abertura do programa nesta "
-                                     "pasta a recupera então.")
-                          .arg(caminho, p.reservadaPor);
         else
             partes << QStringLiteral("A pasta provisória %1, do usuário %2, %3 A próxima geração "
                                      "ou abertura do programa dele nesta pasta tenta recuperá-la.")
@@ -349,6 +341,29 @@ QString RecuperacaoPastaSaida::recusa() const
     partes
         << QStringLiteral("Para gerar os arquivos agora, %1.").arg(saidas.join(QLatin1Char(' ')));
     return partes.join(QLatin1Char(' '));
+}
+
+QString RecuperacaoPastaSaida::recusaPorReserva() const
+{
+    QStringList nomes;
+    for (const PastaRecuperada& p : pastas)
+        if (p.desfecho == Desfecho::EmUso)
+            nomes << nomeDe(p);
+    // Named once, by the name the user looks for in the output folder, where it is hidden.
+    return umOuVarios(nomes.size(),
+                      QStringLiteral("A pasta de saída %1 está em uso: a pasta provisória oculta "
+                                     "%2, nela, está reservada por outro processo, que não pôde "
+                                     "ser identificado, e não pode ser recuperada enquanto ele a "
+                                     "reservar. Os arquivos não foram gerados; gere-os de novo "
+                                     "quando esse processo tiver terminado, ou escolha outra pasta "
+                                     "de saída."),
+                      QStringLiteral("A pasta de saída %1 está em uso: as pastas provisórias "
+                                     "ocultas %2, nela, estão reservadas por outros processos, que "
+                                     "não puderam ser identificados, e não podem ser recuperadas "
+                                     "enquanto eles as reservarem. Os arquivos não foram gerados; "
+                                     "gere-os de novo quando esses processos tiverem terminado, ou "
+                                     "escolha outra pasta de saída."))
+        .arg(saida, nomes.join(QStringLiteral(", ")));
 }
 
 } // namespace pasta_saida

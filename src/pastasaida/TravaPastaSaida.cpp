@@ -6,11 +6,10 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace pasta_saida {
 
@@ -63,11 +62,12 @@ bool inutilizavel(int erro)
     return erro == ELOOP || erro == EACCES || erro == EPERM || erro == EISDIR || erro == ENXIO;
 }
 
-// The folder's lock file, open, and whether this call made it.
+// The folder's lock file, open, whether this call made it and whether it may be written.
 struct AberturaTrava
 {
     os::UniqueFd fd;
     bool criado = false;
+    bool gravavel = true;
 };
 
 // Opens the folder's lock file, made by this call when there is none. A file this user may not
@@ -91,14 +91,15 @@ std::optional<AberturaTrava> abreTrava(const PastaAberta& saida, int pasta, cons
                                 0666);
             });
         if (criado.erro == 0)
-            return AberturaTrava{os::UniqueFd(static_cast<int>(criado.valor)), true};
+            return AberturaTrava{os::UniqueFd(static_cast<int>(criado.valor)), true, true};
         if (criado.erro != EEXIST)
             falhaDaTrava(caminho, criado.erro);
         RespostaSistema existente = abreExistente(O_RDWR);
-        if (existente.erro == EACCES)
+        const bool gravavel = existente.erro != EACCES;
+        if (!gravavel)
             existente = abreExistente(O_RDONLY);
         if (existente.erro == 0)
-            return AberturaTrava{os::UniqueFd(static_cast<int>(existente.valor)), false};
+            return AberturaTrava{os::UniqueFd(static_cast<int>(existente.valor)), false, gravavel};
         if (inutilizavel(existente.erro))
             naoPodeSerUsado(saida, caminho,
                             existente.erro == ELOOP ? QStringLiteral("é um link simbólico")
@@ -126,257 +127,112 @@ std::optional<Identidade> identidadeDoNome(int pasta, const QString& caminho,
     return std::nullopt;
 }
 
-// The folder of a process in /proc, opened through the seam.
-PastaAberta pastaDoProcesso(const QString& pid, const ObservaPasta* observa)
+// The record a holder writes into the lock file once it holds it, so that a run it refuses can
+// name it: a line "vizid-trava 1", one for each field in their order, and "fim". Only the lock
+// says whether its holder lives; the record names it. A file without a whole one (empty, as
+// earlier versions left it, or cut) names nobody; what follows one is no part of it.
+constexpr char kCabecalho[] = "vizid-trava 1";
+constexpr char kFim[] = "fim";
+constexpr qsizetype kMaximoDoRegistro = 4096;
+
+struct Registro
 {
-    return PastaAberta::abre(QStringLiteral("/proc/%1").arg(pid),
-                             observa ? *observa : ObservaPasta{});
+    QString processo, usuario, programa, computador;
+    // Where the process's number means that process: the pid namespace on that computer.
+    QString espaco;
+};
+
+Registro desteProcesso()
+{
+    char computador[256] = {};
+    char espaco[64] = {};
+    ::gethostname(computador, sizeof computador - 1);
+    const ssize_t n = ::readlink("/proc/self/ns/pid", espaco, sizeof espaco - 1);
+    return {QString::number(::getpid()), nomeDoUsuario(::geteuid()),
+            QString::fromLocal8Bit(program_invocation_short_name),
+            QString::fromLocal8Bit(computador), QString::fromLatin1(espaco, n > 0 ? n : 0)};
 }
 
-// A file of a process's folder (they are small), read whole through the seam; a failure is an
-// ErroPastaSaida.
-QString lido(const PastaAberta& processo, const QByteArray& nome)
+QByteArray textoDo(const Registro& r)
 {
-    const QString caminho = processo.caminho(nome);
-    const os::UniqueFd fd = processo.abreArquivo(nome);
-    return QString::fromLocal8Bit(
-        leArquivo(fd.get(), caminho, caminho, 1 << 20, processo.observador().get()));
+    QStringList linhas = {r.processo, r.usuario, r.programa, r.computador, r.espaco};
+    linhas.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
+    return (QStringList{QLatin1String(kCabecalho)} + linhas + QStringList{QLatin1String(kFim)})
+               .join(QLatin1Char('\n'))
+               .toUtf8() +
+           '\n';
 }
 
-// The effective user of a process, from its status ("Uid:\t<real>\t<effective>..."); none when
-// the status cannot be read or tells none.
-std::optional<uid_t> usuarioDoProcesso(const PastaAberta& processo)
+// The record in the text; none unless it is whole, with a process's number.
+std::optional<Registro> registroDe(const QByteArray& texto)
 {
-    QString status;
-    try {
-        status = lido(processo, "status");
-    } catch (const ErroPastaSaida&) {
+    const QStringList l = QString::fromUtf8(texto).split(QLatin1Char('\n'));
+    if (l.size() < 8 || l[0] != QLatin1String(kCabecalho) || l[6] != QLatin1String(kFim) ||
+        l[1].toInt() <= 0)
         return std::nullopt;
-    }
-    for (const QStringView linha : QStringView(status).split(QLatin1Char('\n'))) {
-        if (!linha.startsWith(QLatin1String("Uid:")))
-            continue;
-        const auto campos = linha.mid(4).trimmed().split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-        bool ok = false;
-        const uint uid = campos.size() > 1 ? campos[1].toUInt(&ok) : 0;
-        return ok ? std::optional<uid_t>(uid) : std::nullopt;
-    }
-    return std::nullopt;
+    return Registro{l[1], l[2], l[3], l[4], l[5]};
 }
 
-// "processo 123 (vizid), do usuário maria", and that user; a process whose user cannot be read is
-// a holder not known (it may be anyone's). Its program, where it cannot be read, is left out: it
-// only names the process better.
-Reservante processo(const QString& pid, const ObservaPasta* observa)
+// Cuts the lock file to its first bytes; what the system answers changes nothing.
+void corta(int fd, off_t tamanho, const QString& caminho, const ObservaPasta* observa)
 {
-    QString quem = QStringLiteral("processo %1").arg(pid);
-    std::optional<uid_t> usuario;
+    chamaSistema(observa, {OperacaoPasta::Grava, caminho},
+                 [&] { return ::ftruncate(fd, tamanho); });
+}
+
+// Writes this process's record into the lock file it holds (opened at its start); one that cannot
+// be written names nobody.
+void registra(int fd, const QString& caminho, const ObservaPasta* observa)
+{
+    const QByteArray registro = textoDo(desteProcesso());
     try {
-        const PastaAberta pasta = pastaDoProcesso(pid, observa);
-        try {
-            if (const QString programa = lido(pasta, "comm").trimmed(); !programa.isEmpty())
-                quem += QStringLiteral(" (%1)").arg(programa);
-        } catch (const ErroPastaSaida&) {
-        }
-        usuario = usuarioDoProcesso(pasta);
+        gravaTudo(fd, registro, caminho, caminho, observa);
     } catch (const ErroPastaSaida&) {
+        corta(fd, 0, caminho, observa);
+        return;
     }
-    if (usuario)
-        quem += QStringLiteral(", do usuário %1").arg(nomeDoUsuario(*usuario));
-    return Reservante{quem, usuario, false, !usuario};
+    corta(fd, registro.size(), caminho, observa);
 }
 
-// "processo que não pôde ser identificado (<why>)": a lock seen held whose holder could not be
-// found, never taken for a run of this user's.
-Reservante naoIdentificado(const QString& porque, const QString& depois = {}, bool herdada = false)
+// Who holds the lock file open at fd, as its record names it: "pelo processo 123 (vizid), do
+// usuário maria" (and where its number means that process, when not here); a holder without a
+// record, or whose recorded process has ended, "por um processo que não pôde ser identificado
+// (<why>)". Whether the recorded process lives is asked of the seam as a look at /proc/<pid>.
+QString reservante(int fd, const QString& caminho, const ObservaPasta* observa)
 {
-    return Reservante{QStringLiteral("processo que não pôde ser identificado (%1)").arg(porque) +
-                          depois,
-                      std::nullopt, herdada, !herdada};
-}
-
-// Whether a descriptor of the process holds the lock on the file (its open file is the one
-// locked: the system lists the lock with it). A descriptor closed meanwhile holds nothing; any
-// other failure to look is an ErroPastaSaida (EACCES: the system does not show this user the
-// process's descriptors; ENOENT: it shows no such process).
-bool seguraATrava(const PastaAberta& processo, const Identidade& arquivo,
-                  const QString& arquivoNaLista)
-{
-    const PastaAberta descritores = processo.abreDentro("fd");
-    for (const QByteArray& fd : descritores.lista()) {
-        struct stat info = {};
-        const QString caminho = descritores.caminho(fd);
-        const RespostaSistema r =
-            chamaSistema(processo.observador().get(), {OperacaoPasta::Consulta, caminho},
-                         [&] { return ::fstatat(descritores.fd(), fd.constData(), &info, 0); });
-        if (r.erro == ENOENT)
-            continue;
-        if (r.erro != 0)
-            falhaDoSistema(QStringLiteral("consultar"), caminho, r.erro);
-        if (Identidade{info.st_dev, info.st_ino} != arquivo)
-            continue;
-        QString estado;
-        try {
-            estado = lido(processo, "fdinfo/" + fd);
-        } catch (const ErroPastaSaida& e) {
-            if (e.erro() == ENOENT)
-                continue;
-            throw;
-        }
-        for (const QStringView linha : QStringView(estado).split(QLatin1Char('\n')))
-            if (linha.startsWith(QLatin1String("lock:")) &&
-                linha.contains(arquivoNaLista, Qt::CaseInsensitive))
-                return true;
-    }
-    return false;
-}
-
-// Whether no process has the number any more: the system answers it to a signal 0, for a
-// process that /proc hides from this user (mounted with hidepid) too. Asked of the seam as a
-// look at /proc/<pid>; a failure is an ErroPastaSaida.
-bool terminou(const QString& pid, const ObservaPasta* observa)
-{
-    const QString caminho = QStringLiteral("/proc/%1").arg(pid);
-    bool numero = false;
-    const qlonglong valor = pid.toLongLong(&numero);
-    if (!numero || valor <= 0)
-        throw ErroPastaSaida(
-            QStringLiteral("a lista /proc/locks não dá o número do processo, e sim %1").arg(pid),
-            Causa::Sistema, 0, caminho, QStringLiteral("a lista das travas não diz o processo"));
-    const RespostaSistema r = chamaSistema(observa, {OperacaoPasta::Consulta, caminho},
-                                           [&] { return ::kill(static_cast<pid_t>(valor), 0); });
-    if (r.erro == ESRCH)
-        return true;
-    if (r.erro == 0 || r.erro == EPERM)
-        return false;
-    falhaDoSistema(QStringLiteral("consultar"), caminho, r.erro);
-}
-
-// The numbers of the system's processes, in their order. A listing that failed, or that does
-// not hold this process (always there), is an ErroPastaSaida: never "no such process".
-QList<qlonglong> processosDoSistema(const ObservaPasta* observa)
-{
-    const QString proc = QStringLiteral("/proc");
-    QList<qlonglong> processos;
-    for (const QByteArray& nome :
-         PastaAberta::abre(proc, observa ? *observa : ObservaPasta{}).lista()) {
-        bool numero = false;
-        const qlonglong pid = nome.toLongLong(&numero);
-        if (numero)
-            processos << pid;
-    }
-    if (!processos.contains(static_cast<qlonglong>(::getpid())))
-        throw ErroPastaSaida(QStringLiteral("a lista da pasta %1 veio sem este processo").arg(proc),
-                             ErroPastaSaida::Causa::Sistema, 0, proc,
-                             QStringLiteral("a lista dos processos veio incompleta"));
-    std::sort(processos.begin(), processos.end());
-    return processos;
-}
-
-// Whether the failure is that of a process this user may not look into, or of one that ended
-// while it was looked at: it tells nothing of who holds the lock.
-bool fechadoOuTerminado(const ErroPastaSaida& e)
-{
-    return e.erro() == EACCES || e.erro() == EPERM || e.erro() == ENOENT;
-}
-
-// Who holds the lock the system lists for the file (arquivoNaLista) as taken by pid.
-Reservante reservante(const QString& pid, const Identidade& arquivo, const QString& arquivoNaLista,
-                      const ObservaPasta* observa)
-{
+    const auto naoIdentificado = [](const QString& porque) {
+        return QStringLiteral("por um processo que não pôde ser identificado (%1)").arg(porque);
+    };
+    std::optional<Registro> registro;
     try {
-        if (seguraATrava(pastaDoProcesso(pid, observa), arquivo, arquivoNaLista))
-            return processo(pid, observa);
+        registro = registroDe(leArquivo(fd, caminho, caminho, kMaximoDoRegistro + 1, observa));
     } catch (const ErroPastaSaida& e) {
-        if (!fechadoOuTerminado(e))
-            return naoIdentificado(e.message());
-        // A process this user may not look into, or one that /proc does not show (it ended, or
-        // /proc hides it from this user), and yet lives: taken for the holder, as the system
-        // lists it.
-        try {
-            if (e.erro() != ENOENT || !terminou(pid, observa))
-                return processo(pid, observa);
-        } catch (const ErroPastaSaida& consulta) {
-            return naoIdentificado(consulta.message());
-        }
+        return naoIdentificado(e.message());
     }
-    // The process that took the lock ended (its number may be another's by now), and a process
-    // that inherited its descriptor holds it: no run holds its hidden folder so.
-    const QString herdou =
-        QStringLiteral(", que herdou a reserva do processo %1, já terminado").arg(pid);
-    try {
-        for (const qlonglong numero : processosDoSistema(observa)) {
-            const QString outro = QString::number(numero);
-            if (outro == pid)
-                continue;
-            try {
-                if (seguraATrava(pastaDoProcesso(outro, observa), arquivo, arquivoNaLista)) {
-                    Reservante r = processo(outro, observa);
-                    r.texto += herdou;
-                    r.herdada = true;
-                    return r;
-                }
-            } catch (const ErroPastaSaida& e) {
-                if (!fechadoOuTerminado(e))
-                    throw;
-            }
-        }
-    } catch (const ErroPastaSaida& e) {
-        return naoIdentificado(e.message(), herdou, true);
-    }
-    return Reservante{QStringLiteral("processo que o sistema não mostra a este usuário") + herdou,
-                      std::nullopt, true};
-}
-
-// The system's list of locks, read through the seam. A list that could not be read whole is an
-// ErroPastaSaida: never "nobody holds it".
-QString listaDeTravas(const ObservaPasta* observa)
-{
-    constexpr qsizetype kMaximo = 64 * 1024 * 1024;
-    const PastaAberta proc =
-        PastaAberta::abre(QStringLiteral("/proc"), observa ? *observa : ObservaPasta{});
-    const QString caminho = proc.caminho("locks");
-    const os::UniqueFd fd = proc.abreArquivo("locks");
-    const QByteArray lista = leArquivo(fd.get(), caminho, caminho, kMaximo + 1, observa);
-    if (lista.size() > kMaximo)
-        throw ErroPastaSaida(
-            QStringLiteral("a lista %1 passa de %2 bytes").arg(caminho).arg(kMaximo),
-            ErroPastaSaida::Causa::Sistema, 0, caminho,
-            QStringLiteral("a lista das travas do sistema não pôde ser lida inteira"));
-    return QString::fromLocal8Bit(lista);
+    if (!registro)
+        return naoIdentificado(QStringLiteral("o arquivo não registra quem o reservou"));
+    const QString quem = QStringLiteral("processo %1 (%2), do usuário %3")
+                             .arg(registro->processo, registro->programa, registro->usuario);
+    const Registro aqui = desteProcesso();
+    if (registro->computador != aqui.computador)
+        return QStringLiteral("pelo %1, no computador %2").arg(quem, registro->computador);
+    if (registro->espaco != aqui.espaco)
+        return QStringLiteral("pelo %1, de outro espaço de processos deste computador").arg(quem);
+    const QString processo = QStringLiteral("/proc/%1").arg(registro->processo);
+    const int erro = chamaSistema(observa, {OperacaoPasta::Consulta, processo}, [&] {
+                         return ::kill(static_cast<pid_t>(registro->processo.toInt()), 0);
+                     }).erro;
+    // EPERM: it lives, as a process of another user's that this one may not signal.
+    if (erro == 0 || erro == EPERM)
+        return QStringLiteral("pelo ") + quem;
+    if (erro == ESRCH)
+        return naoIdentificado(
+            QStringLiteral("o arquivo registra o %1, que já terminou").arg(quem));
+    return naoIdentificado(
+        QStringLiteral("não foi possível consultar o %1 (%2)").arg(quem, textoErro(erro)));
 }
 
 } // namespace
-
-Reservante quemReserva(const Identidade& arquivo, const ObservaPasta* observa)
-{
-    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the pid of the process that took the
-    // lock, then the file as major:minor (hex):inode. A process waiting for the lock ("->")
-    // holds nothing.
-    const QString arquivoNaLista = QStringLiteral("%1:%2:%3")
-                                       .arg(major(arquivo.dispositivo), 2, 16, QLatin1Char('0'))
-                                       .arg(minor(arquivo.dispositivo), 2, 16, QLatin1Char('0'))
-                                       .arg(static_cast<qulonglong>(arquivo.inode));
-    // The system writes the list while locks come and go: a read that missed the holder is
-    // made once more.
-    for (int leitura = 0; leitura < 2; ++leitura) {
-        QString travas;
-        try {
-            travas = listaDeTravas(observa);
-        } catch (const ErroPastaSaida& e) {
-            return naoIdentificado(e.message());
-        }
-        for (const QStringView linha : QStringView(travas).split(QLatin1Char('\n'))) {
-            const auto campos = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (campos.size() >= 6 && campos[1] != QLatin1String("->") &&
-                campos[5].compare(arquivoNaLista, Qt::CaseInsensitive) == 0)
-                return reservante(campos[4].toString(), arquivo, arquivoNaLista, observa);
-        }
-    }
-    // Held, and yet not listed: the system lists this user no lock of the holder's (a private
-    // /proc, or a holder outside this process's pid namespace).
-    return naoIdentificado(QStringLiteral("a reserva não aparece na lista /proc/locks"));
-}
 
 TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
 {
@@ -414,8 +270,8 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
             }
             if (erro == EWOULDBLOCK)
                 throw ErroPastaSaida(
-                    QStringLiteral("o arquivo de trava %1 está reservado pelo %2")
-                        .arg(caminho, quemReserva(aberto.identidade, observa_.get()).texto),
+                    QStringLiteral("o arquivo de trava %1 está reservado %2")
+                        .arg(caminho, reservante(fd.get(), caminho, observa_.get())),
                     Causa::EmUso, erro, caminho);
             // A file system that locks only files open for writing (a network share), and a
             // lock file of another user that this one may only read.
@@ -428,6 +284,9 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
         if (identidadeDoNome(pasta_.get(), caminho, observa_.get()) == aberto.identidade) {
             arquivo_ = std::move(fd);
             travado_ = aberto.identidade;
+            gravavel_ = aberta->gravavel;
+            if (gravavel_)
+                registra(arquivo_.get(), caminho_, observa_.get());
             return;
         }
     }
@@ -436,12 +295,11 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
         Causa::Trocado, 0, caminho);
 }
 
-void TravaPastaSaida::removeTrava() const
+bool TravaPastaSaida::removeTrava() const
 {
-    // What the removal answers changes nothing: a file that stays is harmless, the next run
-    // locks it, and one an interrupted try removed is gone.
-    chamaSistema(observa_.get(), {OperacaoPasta::RemoveArquivo, caminho_},
-                 [&] { return ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0); });
+    return chamaSistema(observa_.get(), {OperacaoPasta::RemoveArquivo, caminho_}, [&] {
+               return ::unlinkat(pasta_.get(), kArquivoTrava.constData(), 0);
+           }).erro == 0;
 }
 
 TravaPastaSaida::~TravaPastaSaida()
@@ -451,12 +309,16 @@ TravaPastaSaida::~TravaPastaSaida()
     // Someone may have removed or replaced it during the run: another run's lock file is never
     // this one's to remove. It is removed while still locked: a run that takes the lock after
     // this one finds the name free or its own new file, never this file about to go. A file
-    // that cannot be removed stays, harmless: the next run locks it.
+    // that cannot be removed stays, harmless (the next run locks it), once its record no longer
+    // names this process.
+    bool removido = false;
     try {
-        if (identidadeDoNome(pasta_.get(), caminho_, observa_.get()) == travado_)
-            removeTrava();
+        removido =
+            identidadeDoNome(pasta_.get(), caminho_, observa_.get()) == travado_ && removeTrava();
     } catch (const ErroPastaSaida&) {
     }
+    if (!removido && gravavel_)
+        corta(arquivo_.get(), 0, caminho_, observa_.get());
     arquivo_ = os::UniqueFd();
 }
 

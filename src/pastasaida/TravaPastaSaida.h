@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace pasta_saida {
 
@@ -15,54 +14,34 @@ namespace pasta_saida {
 // lock file of the folder, locked while the object lives and removed before it is unlocked, only
 // while the folder's name still holds the file this object locked. Made with the mode the
 // folder's new files get, so that other users of a shared folder can lock it too; a lock file of
-// another user that this one may not write is locked read-only. The folder's test seam sees its
-// making (CriaArquivo), its lock (Trava) and its removal (RemoveArquivo).
+// another user that this one may not write is locked read-only. Once it holds the lock, the
+// object records in the file who holds it (its process, user, program and computer), and a file
+// it does not remove names nobody once it lets go. The folder's test seam sees its making
+// (CriaArquivo), its lock (Trava), the record's writes (Grava) and its removal (RemoveArquivo).
 class TravaPastaSaida
 {
 public:
     // Takes the lock without waiting. Held by another process: an ErroPastaSaida of cause EmUso
-    // naming the lock file and who holds it (quemReserva); any other failure is an
-    // ErroPastaSaida too. A lock file this object made and could not lock (for another cause
-    // than a holder) is removed.
+    // naming the lock file and the holder as the file's record names it, the record read (Le) and
+    // its process looked up (a Consulta of "/proc/<pid>") through the seam; a holder without a
+    // record (one of an earlier version, a program that is no run) or whose recorded process has
+    // ended is told as not identified. Any other failure is an ErroPastaSaida too. A lock file
+    // this object made and could not lock (for another cause than a holder) is removed.
     explicit TravaPastaSaida(const PastaAberta& saida);
     ~TravaPastaSaida();
     TravaPastaSaida(const TravaPastaSaida&) = delete;
     TravaPastaSaida& operator=(const TravaPastaSaida&) = delete;
 
 private:
-    // Removes the lock file (the name held the file this object made or locked), whatever the
-    // removal answers.
-    void removeTrava() const;
+    // Removes the lock file (the name held the file this object made or locked); whether it went.
+    bool removeTrava() const;
 
     std::shared_ptr<const ObservaPasta> observa_;
     QString caminho_;
     os::UniqueFd pasta_;
     os::UniqueFd arquivo_;
     Identidade travado_;
+    bool gravavel_ = false; // opened for writing: it holds this object's record
 };
-
-// Who holds a lock on a file or folder that was seen held, as the system tells it: "processo 123
-// (vizid), do usuário maria", and that user's number when the system tells it. A holder the
-// system does not list (the list of locks is read twice before), or a list that cannot be read,
-// is "processo que não pôde ser identificado (<why>)": a holder not known.
-// herdada: the process that took the lock has ended and one that inherited its descriptor holds it
-// (told so, or, where the system shows this user no such process, said to be one it does not show;
-// where the system's processes could not be listed, said to be one that could not be identified,
-// and why). A process that /proc does not show and that still lives (a /proc that hides other
-// users' processes) is told by its number. Every look-up goes through the test seam observa: the
-// listing of the processes ("/proc"), the readings of the list of locks ("/proc/locks"), of a
-// process's descriptors, their states, its program and status, and the look at whether a process
-// the listing does not show still lives (a Consulta of "/proc/<pid>").
-struct Reservante
-{
-    QString texto;
-    std::optional<uid_t> usuario;
-    bool herdada = false;
-    // Who holds the lock is not known: the system does not list the holder or its list of locks
-    // could not be read (the text says so, and why), or the holder's user could not be read (it
-    // may be anyone's).
-    bool desconhecido = false;
-};
-Reservante quemReserva(const Identidade& item, const ObservaPasta* observa);
 
 } // namespace pasta_saida

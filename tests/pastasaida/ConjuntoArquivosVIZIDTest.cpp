@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,7 +251,9 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
             criada = i;
         if (criada < i && sincronizada == passos.size() && daSaida(i))
             sincronizada = i;
-        if (primeiraGravacao == passos.size() && passos[i].operacao == OperacaoPasta::Grava)
+        // The lock file's record of its holder is written with the lock, before any of the run.
+        if (primeiraGravacao == passos.size() && passos[i].operacao == OperacaoPasta::Grava &&
+            !passos[i].item.endsWith(QStringLiteral(".vizid-geracao.trava")))
             primeiraGravacao = i;
         if (i < aoPublicar && e(i, OperacaoPasta::SincronizaPasta, "/anteriores"))
             anteriores = i;
@@ -470,12 +470,18 @@ TEST(ConjuntoArquivosVIZID, OfTwoRunsStartedAtOnceIntoOneFolderOneIsRefused)
         const std::optional<PastaSaidaRecusada>& recusa = recusas[1 - vencedora];
         ASSERT_TRUE(recusa.has_value());
         EXPECT_EQ(recusa->motivo(), PastaSaidaRecusada::Motivo::EmUso);
-        // The refusal names the lock file and the process that holds it (this one).
+        // The refusal names the lock file and the process that holds it (this one), once the
+        // holder recorded itself there; a run that finds the lock taken a moment before finds
+        // no record yet, and says its holder could not be identified.
+        const QString emUso = QStringLiteral("A pasta de saída %1 está em uso: o arquivo de trava "
+                                             "%1/.vizid-geracao.trava está reservado ")
+                                  .arg(saida);
         EXPECT_TRUE(recusa->message().startsWith(
-            QStringLiteral("A pasta de saída %1 está em uso: o arquivo de trava "
-                           "%1/.vizid-geracao.trava está reservado pelo processo %2")
-                .arg(saida)
-                .arg(::getpid())))
+                        emUso + QStringLiteral("pelo processo %1 (").arg(::getpid())) ||
+                    recusa->message().startsWith(
+                        emUso + QStringLiteral("por um processo que não pôde ser "
+                                               "identificado (o arquivo não registra quem o "
+                                               "reservou)")))
             << recusa->message();
         EXPECT_TRUE(recusa->message().endsWith(
             QStringLiteral("Os arquivos não foram gerados; gere-os de novo quando ela estiver "
@@ -527,38 +533,6 @@ TEST(ConjuntoArquivosVIZID, ARunThatCannotLockTheFolderLeavesNoHiddenFolder)
         EXPECT_TRUE(
             QDir(saida).entryList({".vizid-geracao-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
     }
-}
-
-// The system writes its list of locks while locks come and go: a first reading that misses the
-// holder of the output folder's lock is made once more, and the refusal names the holder the
-// second reading shows (this process, which lets go of the lock during the first and takes it
-// again before the second).
-TEST(ConjuntoArquivosVIZID, AHolderTheFirstReadingOfTheLocksMissedIsNamed)
-{
-    testsupport::TempDir dir;
-    const QString saida = dir.path();
-    const os::UniqueFd trava(
-        ::open(QFile::encodeName(saida + QStringLiteral("/.vizid-geracao.trava")).constData(),
-               O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    ASSERT_TRUE(trava.valid());
-    ASSERT_EQ(::flock(trava.get(), LOCK_EX | LOCK_NB), 0);
-    int leituras = 0;
-    const auto soltaNaPrimeira = [&](const PassoPasta& passo) {
-        if (passo.operacao == OperacaoPasta::AbreArquivo &&
-            passo.item == QStringLiteral("/proc/locks"))
-            ::flock(trava.get(), ++leituras == 1 ? LOCK_UN : LOCK_EX | LOCK_NB);
-        return 0;
-    };
-    try {
-        ConjuntoArquivosVIZID conjunto(saida, soltaNaPrimeira);
-        ADD_FAILURE() << "the run started";
-    } catch (const PastaSaidaRecusada& e) {
-        EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::EmUso);
-        EXPECT_TRUE(
-            e.message().contains(QStringLiteral("está reservado pelo processo %1").arg(::getpid())))
-            << e.message();
-    }
-    EXPECT_EQ(leituras, 2);
 }
 
 // A start while a run holds the folder recovers nothing: the run recovered it when it began.

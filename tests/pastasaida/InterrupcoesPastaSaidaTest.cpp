@@ -132,7 +132,8 @@ TEST(InterrupcoesPastaSaida, ACallInterruptedEveryTimeIsMadeTenTimes)
         preparaAnterior(dir.path(), kAnterior);
         int vezes = 0;
         const std::string erro = gera(dir.path(), [&](const PassoPasta& passo) {
-            if (passo.operacao != caso.operacao)
+            // The lock file's record of its holder names it, and stops no run.
+            if (passo.operacao != caso.operacao || passo.item.endsWith(".vizid-geracao.trava"))
                 return 0;
             // The run stops at the first call of the operation: its tries alone are counted.
             ++vezes;

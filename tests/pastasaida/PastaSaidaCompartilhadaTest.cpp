@@ -2,28 +2,25 @@
 #include "pastasaida/PastaAberta.h"
 #include "pastasaida/PastaSaida.h"
 #include "pastasaida/PastaSaidaFixture.h"
-#include "pastasaida/TravaPastaSaida.h"
+#include "pastasaida/ProcessoQueSegura.h"
+#include "platform/os/UniqueFd.h"
 #include "support/OutroUsuario.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -947,111 +944,59 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
 
 namespace {
 
-// Whose the process that holds a folder is: the test's user, another user, or the test's user
-// only as its effective one (its real user another's).
-enum class Dono { Este, Outro, SoEfetivo };
-
-// A process that holds a shared lock on a folder until the test lets it go: the forked child
-// itself or, when herdada, that child's child once the forked one has ended; as dono says.
-class SeguraPasta
+// A shared lock on a folder, as a process that is no run takes one (`flock`).
+std::shared_ptr<void> seguraPasta(const QString& pasta)
 {
-public:
-    SeguraPasta(const QString& pasta, bool herdada, Dono dono)
-    {
-        if (::pipe(pronto_) != 0 || ::pipe(fim_) != 0)
-            return;
-        filho_ = ::fork();
-        if (filho_ == 0) {
-            ::close(pronto_[0]);
-            ::close(fim_[1]);
-            const uid_t outro = outro_usuario::kNinguem;
-            const uid_t efetivo = dono == Dono::Outro ? outro : ::geteuid();
-            if (dono != Dono::Este &&
-                (::setgroups(0, nullptr) != 0 || ::setresgid(outro, outro, outro) != 0 ||
-                 ::setresuid(outro, efetivo, efetivo) != 0))
-                ::_exit(2);
-            const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY);
-            if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
-                ::_exit(3);
-            if (herdada && ::fork() != 0)
-                ::_exit(0);
-            // The holder tells its number and holds the lock on, and the end of pronto, until
-            // the test closes fim.
-            const pid_t quem = ::getpid();
-            if (::write(pronto_[1], &quem, sizeof quem) != sizeof quem)
-                ::_exit(3);
-            char c = 0;
-            (void)!::read(fim_[0], &c, 1);
-            // Let go before pronto closes at the exit.
-            ::close(fd);
-            ::_exit(0);
-        }
-        ::close(pronto_[1]);
-        ::close(fim_[0]);
-        if (herdada)
-            ::waitpid(filho_, nullptr, 0);
-        segura_ = ::read(pronto_[0], &quem_, sizeof quem_) == sizeof quem_;
-    }
-    SeguraPasta(const SeguraPasta&) = delete;
-    SeguraPasta& operator=(const SeguraPasta&) = delete;
-    ~SeguraPasta() { solta(); }
+    auto fd = std::make_shared<os::UniqueFd>(
+        ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd->valid() && ::flock(fd->get(), LOCK_SH) == 0 ? fd : nullptr;
+}
 
-    bool segura() const { return segura_; }
-    pid_t filho() const { return filho_; } // the process that took the lock
-    pid_t quem() const { return quem_; }   // the process that holds it
-
-    // Lets go, and returns once every holder is gone (the last end of pronto closed).
-    void solta()
-    {
-        if (fim_[1] < 0)
-            return;
-        ::close(fim_[1]);
-        fim_[1] = -1;
-        char c = 0;
-        while (::read(pronto_[0], &c, 1) > 0) {
-        }
-        ::close(pronto_[0]);
-        if (filho_ > 0)
-            ::waitpid(filho_, nullptr, 0);
-    }
-
-private:
-    int pronto_[2] = {-1, -1};
-    int fim_[2] = {-1, -1};
-    pid_t filho_ = -1;
-    pid_t quem_ = 0;
-    bool segura_ = false;
-};
-
-// A killed run's hidden folder that another user's process holds a shared lock on (the folder
-// can be opened by others under umask 022), itself or through a child that inherited it once the
-// process that took it ended: no run of this user's holds it, and the refusal says who does,
-// instead of a live run; once that process lets go, the next run recovers it.
-TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
+qsizetype palavras(const QString& texto)
 {
-    if (!outro_usuario::doisUsuarios())
-        GTEST_SKIP() << "acting as two users needs root";
+    return texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size();
+}
+
+// A killed run's hidden folder that a process holds a shared lock on, itself or through a child
+// that inherited it once the process that took it ended, while no run holds the output folder's
+// lock: no lock names that process, so it is never told as a live run, by the start's recovery
+// or by the run it refuses. The refusal names the hidden folder once, says it is hidden, and is
+// short; once that process lets go, the next run recovers the folder.
+void confereReservada(bool outro)
+{
     for (const bool herdada : {false, true}) {
         SCOPED_TRACE(herdada ? "held by the child of a process that ended" : "held by the process");
         testsupport::TempDir dir;
+        ASSERT_TRUE(dir.isValid());
         const Cenario cenario(dir.path());
-        SeguraPasta trava(cenario.oculta, herdada, Dono::Outro);
-        const pid_t filho = trava.filho();
+        ProcessoQueSegura trava([&] { return seguraPasta(cenario.oculta); }, outro, herdada);
         const bool segura = trava.segura();
         const Conteudo antes = conteudo(cenario.saida);
+        const RecuperacaoPastaSaida r =
+            segura ? recuperaPastaSaida(cenario.saida) : RecuperacaoPastaSaida{};
         const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
         trava.solta();
-        ASSERT_TRUE(segura) << "the other user's process could not hold the folder";
+        ASSERT_TRUE(segura) << "the process could not hold the folder";
+        ASSERT_EQ(r.pastas.size(), 1u) << r.mensagem();
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::EmUso);
+        EXPECT_FALSE(r.falhou());
+        EXPECT_TRUE(r.emUsoPorOutra());
+        EXPECT_TRUE(r.mensagem().contains(
+            QStringLiteral("%1: está reservada por outro processo, que não pôde ser identificado")
+                .arg(cenario.oculta)))
+            << r.mensagem();
         EXPECT_TRUE(t.recusada);
-        EXPECT_TRUE(t.mensagem.contains(QStringLiteral(", do usuário %1%2, que não é uma geração")
-                                            .arg(nomeDoUsuario(outro_usuario::kNinguem),
-                                                 herdada ? QStringLiteral(", que herdou a reserva "
-                                                                          "do processo %1, já "
-                                                                          "terminado")
-                                                               .arg(filho)
-                                                         : QString())))
-            << t.mensagem;
-        EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
+        EXPECT_EQ(t.mensagem,
+                  QStringLiteral("A pasta de saída %1 está em uso: a pasta provisória oculta "
+                                 ".vizid-geracao-antiga, nela, está reservada por outro processo, "
+                                 "que não pôde ser identificado, e não pode ser recuperada "
+                                 "enquanto ele a reservar. Os arquivos não foram gerados; gere-os "
+                                 "de novo quando esse processo tiver terminado, ou escolha outra "
+                                 "pasta de saída.")
+                      .arg(cenario.saida));
+        EXPECT_LE(palavras(t.mensagem), 80) << t.mensagem;
+        for (const QString& texto : {r.mensagem(), t.mensagem, t.partida})
+            EXPECT_FALSE(texto.contains(QStringLiteral("geração em andamento"))) << texto;
         EXPECT_EQ(conteudo(cenario.saida), antes);
         const Tentativa depois = tenta(cenario.saida);
         EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
@@ -1060,292 +1005,17 @@ TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
     }
 }
 
-// A killed run's hidden folder whose lock a child of this user's inherited from a process that
-// ended: no live run holds it. The holder is found among the system's processes; a listing of
-// them that fails is no "process the system does not show": the refusal says the holder could
-// not be identified, and why.
-TEST(PastaSaidaCompartilhada, ALockInheritedFromAnEndedProcessIsToldEvenWhenItsHolderCannotBeFound)
+TEST(PastaSaidaCompartilhada, AHiddenFolderThisUsersProcessHoldsIsNoLiveRun)
 {
-    testsupport::TempDir dir;
-    const Cenario cenario(dir.path());
-    SeguraPasta trava(cenario.oculta, true, Dono::Este);
-    const pid_t filho = trava.filho();
-    const pid_t neto = trava.quem();
-    const bool segura = trava.segura();
-    const auto listaFalha = [](const PassoPasta& passo) {
-        return passo.operacao == OperacaoPasta::Lista && passo.item == QStringLiteral("/proc") ? EIO
-                                                                                               : 0;
-    };
-    const RecuperacaoPastaSaida achado =
-        segura ? recuperaPastaSaida(cenario.saida) : RecuperacaoPastaSaida{};
-    const RecuperacaoPastaSaida semLista =
-        segura ? recuperaPastaSaida(cenario.saida, listaFalha) : RecuperacaoPastaSaida{};
-    const auto listaCurta = [](const PassoPasta& passo) {
-        return passo.operacao == OperacaoPasta::Lista && passo.item == QStringLiteral("/proc")
-                   ? kFimDaLista
-                   : 0;
-    };
-    const RecuperacaoPastaSaida listaSemEste =
-        segura ? recuperaPastaSaida(cenario.saida, listaCurta) : RecuperacaoPastaSaida{};
-    const auto leituraFalha = [](const PassoPasta& passo) {
-        return passo.operacao == OperacaoPasta::Le && passo.item == QStringLiteral("/proc/locks")
-                   ? EIO
-                   : 0;
-    };
-    const RecuperacaoPastaSaida semTravas =
-        segura ? recuperaPastaSaida(cenario.saida, leituraFalha) : RecuperacaoPastaSaida{};
-    const Conteudo antes = conteudo(cenario.saida);
-    const Tentativa t = segura ? tenta(cenario.saida) : Tentativa{};
-    trava.solta();
-    ASSERT_TRUE(segura) << "the child could not hold the folder";
-    const QString herdou =
-        QStringLiteral(", que herdou a reserva do processo %1, já terminado").arg(filho);
-    ASSERT_EQ(achado.pastas.size(), 1u) << achado.mensagem();
-    EXPECT_EQ(achado.pastas[0].desfecho, Desfecho::EmUso);
-    EXPECT_TRUE(achado.pastas[0].reservadaPor.startsWith(QStringLiteral("processo %1").arg(neto)))
-        << achado.pastas[0].reservadaPor;
-    EXPECT_TRUE(achado.pastas[0].reservadaPor.endsWith(herdou)) << achado.pastas[0].reservadaPor;
-    ASSERT_EQ(semLista.pastas.size(), 1u) << semLista.mensagem();
-    EXPECT_EQ(semLista.pastas[0].desfecho, Desfecho::EmUso);
-    EXPECT_TRUE(semLista.falhou());
-    const QString naoIdentificado =
-        QStringLiteral("processo que não pôde ser identificado (não foi possível ler a pasta /proc "
-                       "(%1))%2")
-            .arg(textoErro(EIO), herdou);
-    EXPECT_EQ(semLista.pastas[0].reservadaPor, naoIdentificado);
-    EXPECT_TRUE(semLista.recusa().contains(naoIdentificado)) << semLista.recusa();
-    EXPECT_FALSE(semLista.recusa().contains(QStringLiteral("não mostra"))) << semLista.recusa();
-    // A listing that ends before this process shows is no whole one.
-    ASSERT_EQ(listaSemEste.pastas.size(), 1u) << listaSemEste.mensagem();
-    EXPECT_EQ(listaSemEste.pastas[0].reservadaPor,
-              QStringLiteral("processo que não pôde ser identificado (a lista da pasta /proc veio "
-                             "sem este processo)") +
-                  herdou);
-    // The list of locks unread: who holds the folder is not known, and no run is said to.
-    ASSERT_EQ(semTravas.pastas.size(), 1u) << semTravas.mensagem();
-    EXPECT_EQ(semTravas.pastas[0].desfecho, Desfecho::EmUso);
-    EXPECT_EQ(semTravas.pastas[0].reservadaPor,
-              QStringLiteral("processo que não pôde ser identificado (não foi possível ler "
-                             "/proc/locks (%1))")
-                  .arg(textoErro(EIO)));
-    EXPECT_FALSE(semTravas.mensagem().contains(QStringLiteral("geração em andamento")))
-        << semTravas.mensagem();
-    EXPECT_TRUE(t.recusada);
-    EXPECT_FALSE(t.mensagem.contains(QStringLiteral("geração em andamento"))) << t.mensagem;
-    EXPECT_EQ(conteudo(cenario.saida), antes);
-    const Tentativa depois = tenta(cenario.saida);
-    EXPECT_TRUE(depois.publicou) << depois.mensagem << depois.erro;
+    confereReservada(false);
 }
 
-// A killed run's hidden folder that a process of this user's holds: taken for a live run. When
-// the holder's status cannot be read, its user is not known (it may be anyone's): the holder is
-// named, and no live run is claimed.
-TEST(PastaSaidaCompartilhada, AHolderWhoseUserCannotBeReadIsNoLiveRun)
-{
-    testsupport::TempDir dir;
-    const Cenario cenario(dir.path());
-    SeguraPasta trava(cenario.oculta, false, Dono::Este);
-    const QString status = QStringLiteral("/proc/%1/status").arg(trava.quem());
-    const auto statusFalha = [status](const PassoPasta& passo) {
-        return passo.operacao == OperacaoPasta::Le && passo.item == status ? EIO : 0;
-    };
-    const RecuperacaoPastaSaida lido =
-        trava.segura() ? recuperaPastaSaida(cenario.saida) : RecuperacaoPastaSaida{};
-    const RecuperacaoPastaSaida semStatus =
-        trava.segura() ? recuperaPastaSaida(cenario.saida, statusFalha) : RecuperacaoPastaSaida{};
-    trava.solta();
-    ASSERT_TRUE(trava.segura()) << "the child could not hold the folder";
-    ASSERT_EQ(lido.pastas.size(), 1u) << lido.mensagem();
-    EXPECT_EQ(lido.pastas[0].desfecho, Desfecho::EmUso);
-    EXPECT_TRUE(lido.pastas[0].reservadaPor.isEmpty()) << lido.pastas[0].reservadaPor;
-    EXPECT_TRUE(lido.mensagem().contains(QStringLiteral("geração em andamento")))
-        << lido.mensagem();
-    ASSERT_EQ(semStatus.pastas.size(), 1u) << semStatus.mensagem();
-    EXPECT_EQ(semStatus.pastas[0].desfecho, Desfecho::EmUso);
-    EXPECT_TRUE(semStatus.pastas[0].reservadaPor.startsWith(
-        QStringLiteral("processo %1").arg(trava.quem())))
-        << semStatus.pastas[0].reservadaPor;
-    EXPECT_FALSE(semStatus.pastas[0].reservadaPor.contains(QStringLiteral("do usuário")))
-        << semStatus.pastas[0].reservadaPor;
-    EXPECT_FALSE(semStatus.mensagem().contains(QStringLiteral("geração em andamento")))
-        << semStatus.mensagem();
-}
-
-// Every look-up of a holder goes through the seam, and each that fails is told as what it
-// leaves known: a program or a user that cannot be read is left out (a holder whose user is not
-// known), descriptors this user may not see leave the holder the one the system lists, any other
-// failure leaves the holder not identified. A process that /proc does not show and that lives
-// (a /proc that hides other users' processes) is told by its number, never as ended.
-TEST(PastaSaidaCompartilhada, EveryLookUpOfAHolderGoesThroughTheSeam)
-{
-    struct Regra
-    {
-        OperacaoPasta operacao;
-        const char* item; // after "/proc/<holder>"
-        bool abaixo;      // every item under it
-        int erro;
-    };
-    struct Caso
-    {
-        const char* nome;
-        std::vector<Regra> regras;
-        // %1 the holder, %2 its program, %3 its user, %4 the text of EIO, %5 "/proc/<holder>"
-        const char* texto;
-        bool inicio;       // the holder's text starts so (else it is so)
-        bool desconhecido; // the holder is not known
-    };
-    const std::vector<Regra> oculto = {{OperacaoPasta::AbrePasta, "", false, ENOENT},
-                                       {OperacaoPasta::AbrePasta, "/", true, ENOENT},
-                                       {OperacaoPasta::AbreArquivo, "/", true, ENOENT},
-                                       {OperacaoPasta::Consulta, "/", true, ENOENT}};
-    std::vector<Regra> ocultoSemResposta = oculto;
-    ocultoSemResposta.push_back({OperacaoPasta::Consulta, "", false, EIO});
-    const Caso casos[] = {
-        {"nothing fails", {}, "processo %1 (%2), do usuário %3", false, false},
-        {"its program unread",
-         {{OperacaoPasta::Le, "/comm", false, EIO}},
-         "processo %1, do usuário %3",
-         false,
-         false},
-        {"its program not opened",
-         {{OperacaoPasta::AbreArquivo, "/comm", false, ENOENT}},
-         "processo %1, do usuário %3",
-         false,
-         false},
-        {"its status not opened",
-         {{OperacaoPasta::AbreArquivo, "/status", false, EACCES}},
-         "processo %1 (%2)",
-         false,
-         true},
-        {"its status unread",
-         {{OperacaoPasta::Le, "/status", false, EIO}},
-         "processo %1 (%2)",
-         false,
-         true},
-        {"its descriptors hidden from this user",
-         {{OperacaoPasta::AbrePasta, "/fd", false, EACCES}},
-         "processo %1 (%2), do usuário %3",
-         false,
-         false},
-        {"its descriptors not opened",
-         {{OperacaoPasta::AbrePasta, "/fd", false, EIO}},
-         "processo que não pôde ser identificado (não foi possível abrir a pasta %5/fd (%4))",
-         false,
-         true},
-        {"its descriptors not listed",
-         {{OperacaoPasta::Lista, "/fd", false, EIO}},
-         "processo que não pôde ser identificado (não foi possível ler a pasta %5/fd (%4))",
-         false,
-         true},
-        {"a descriptor not looked at",
-         {{OperacaoPasta::Consulta, "/fd/", true, EIO}},
-         "processo que não pôde ser identificado (não foi possível consultar %5/fd/",
-         true,
-         true},
-        {"a descriptor's state unread",
-         {{OperacaoPasta::AbreArquivo, "/fdinfo/", true, EIO}},
-         "processo que não pôde ser identificado (não foi possível ler %5/fdinfo/",
-         true,
-         true},
-        {"the process hidden by /proc", oculto, "processo %1", false, true},
-        {"the process hidden by /proc, and whether it lives not known", ocultoSemResposta,
-         "processo que não pôde ser identificado (não foi possível consultar %5 (%4))", false,
-         true},
-    };
-    testsupport::TempDir dir;
-    const Cenario cenario(dir.path());
-    const PastaAberta::Item oculta = PastaAberta::abre(cenario.saida).item(".vizid-geracao-antiga");
-    SeguraPasta trava(cenario.oculta, false, Dono::Este);
-    ASSERT_TRUE(trava.segura()) << "the child could not hold the folder";
-    const QString proc = QStringLiteral("/proc/%1").arg(trava.quem());
-    QFile comm(QStringLiteral("/proc/self/comm"));
-    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
-    const QString programa = QString::fromLocal8Bit(comm.readAll()).trimmed();
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        const ObservaPasta observa = [&](const PassoPasta& passo) {
-            for (const Regra& r : caso.regras) {
-                const QString item = proc + QLatin1String(r.item);
-                if (passo.operacao == r.operacao &&
-                    (r.abaixo ? passo.item.startsWith(item) : passo.item == item))
-                    return r.erro;
-            }
-            return 0;
-        };
-        const Reservante quem = quemReserva(oculta.identidade, &observa);
-        const QString valores[] = {QString::number(trava.quem()), programa,
-                                   nomeDoUsuario(::geteuid()), textoErro(EIO), proc};
-        QString esperado = QString::fromUtf8(caso.texto);
-        for (int i = 0; i < 5; ++i)
-            esperado.replace(QStringLiteral("%%1").arg(i + 1), valores[i]);
-        if (caso.inicio)
-            EXPECT_TRUE(quem.texto.startsWith(esperado)) << quem.texto;
-        else
-            EXPECT_EQ(quem.texto, esperado);
-        EXPECT_EQ(quem.desconhecido, caso.desconhecido);
-        EXPECT_FALSE(quem.herdada);
-    }
-}
-
-// The user of a holder is the one it acts as (its effective user), not the one that started it:
-// a process of this user's real user that acts as another is that other's.
-TEST(PastaSaidaCompartilhada, AHolderIsOfTheUserItActsAs)
+// The folder can be opened by others under umask 022.
+TEST(PastaSaidaCompartilhada, AHiddenFolderHeldByAnotherUsersProcessIsNoLiveRun)
 {
     if (!outro_usuario::doisUsuarios())
-        GTEST_SKIP() << "a process of two users needs root";
-    testsupport::TempDir dir;
-    const Cenario cenario(dir.path());
-    const PastaAberta::Item oculta = PastaAberta::abre(cenario.saida).item(".vizid-geracao-antiga");
-    SeguraPasta trava(cenario.oculta, false, Dono::SoEfetivo);
-    const std::optional<Reservante> quem =
-        trava.segura() ? std::optional(quemReserva(oculta.identidade, nullptr)) : std::nullopt;
-    trava.solta();
-    ASSERT_TRUE(quem) << "the child could not hold the folder";
-    EXPECT_EQ(quem->usuario, std::optional<uid_t>(::geteuid())) << quem->texto;
-}
-
-// A killed run's hidden folder held by a process the system's list of locks does not show this
-// user (a private /proc/locks, as a /proc of another pid namespace shows): its holder could not
-// be identified, and no run is said to be in progress, neither by the recovery nor by the run.
-TEST(PastaSaidaCompartilhada, AHolderTheSystemDoesNotListIsNoLiveRun)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a private /proc/locks needs root";
-    testsupport::TempDir dir;
-    const Cenario cenario(dir.path());
-    const QByteArray vazia = QFile::encodeName(dir.filePath(QStringLiteral("locks")));
-    grava(QFile::decodeName(vazia), {});
-    SeguraPasta trava(cenario.oculta, false, Dono::Este);
-    const outro_usuario::Resposta resposta =
-        trava.segura()
-            ? outro_usuario::roda(
-                  [&] {
-                      if (::unshare(CLONE_NEWNS) != 0 ||
-                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                          ::mount(vazia.constData(), "/proc/locks", nullptr, MS_BIND, nullptr) != 0)
-                          return std::string("mount: ") + std::strerror(errno);
-                      const RecuperacaoPastaSaida r = recuperaPastaSaida(cenario.saida);
-                      const Tentativa t = tenta(cenario.saida);
-                      return QStringList{r.pastas.size() == 1
-                                             ? r.pastas[0].reservadaPor
-                                             : QStringLiteral("pastas: %1").arg(r.pastas.size()),
-                                         r.mensagem(), QString::number(t.recusada), t.mensagem}
-                          .join(QLatin1Char('\n'))
-                          .toStdString();
-                  },
-                  0)
-            : outro_usuario::Resposta{};
-    trava.solta();
-    ASSERT_TRUE(trava.segura()) << "the child could not hold the folder";
-    ASSERT_TRUE(resposta.rodou) << resposta.texto;
-    const QStringList partes = QString::fromStdString(resposta.texto).split(QLatin1Char('\n'));
-    ASSERT_EQ(partes.size(), 4) << resposta.texto;
-    EXPECT_EQ(partes[0], QStringLiteral("processo que não pôde ser identificado (a reserva não "
-                                        "aparece na lista /proc/locks)"));
-    EXPECT_FALSE(partes[1].contains(QStringLiteral("geração em andamento"))) << partes[1];
-    EXPECT_EQ(partes[2], QStringLiteral("1"));
-    EXPECT_FALSE(partes[3].contains(QStringLiteral("geração em andamento"))) << partes[3];
-    EXPECT_TRUE(partes[3].contains(partes[0])) << partes[3];
+        GTEST_SKIP() << "acting as two users needs root";
+    confereReservada(true);
 }
 
 // Another user's hidden folder whose journal cannot be read (a disk error) could still move

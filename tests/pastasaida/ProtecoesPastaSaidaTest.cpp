@@ -38,7 +38,8 @@ using Fase = DiarioPastaProvisoria::Fase;
 const QString kTrava = QStringLiteral("/.vizid-geracao.trava");
 
 // A live run whose lock file someone removed: a second run takes a new lock file, but the live
-// run's hold on its own hidden folder still refuses it, and the live run's folder is untouched.
+// run's hold on its own hidden folder still refuses it (no lock names that holder, so it is told
+// as not identified), and the live run's folder is untouched.
 TEST(ProtecoesPastaSaida, ALiveRunsHiddenFolderIsNeverTakenForAKilledOnes)
 {
     GeracaoSobreAnterior geracao;
@@ -52,7 +53,10 @@ TEST(ProtecoesPastaSaida, ALiveRunsHiddenFolderIsNeverTakenForAKilledOnes)
             ADD_FAILURE() << "a second run went in beside a live one";
         } catch (const PastaSaidaRecusada& e) {
             EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::EmUso);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("uma geração em andamento")))
+            EXPECT_TRUE(e.message().contains(
+                QStringLiteral("a pasta provisória oculta %1, nela, está reservada por outro "
+                               "processo")
+                    .arg(QFileInfo(viva.pasta()).fileName())))
                 << e.message();
         }
         EXPECT_TRUE(QFileInfo::exists(viva.pasta() + QStringLiteral("/0.IMPT")));

@@ -80,7 +80,6 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
     PastaRecuperada comAnteriores = pendente;
     comAnteriores.comAnteriores = true;
     PastaRecuperada reservada = pasta(".vizid-geracao-a", Desfecho::EmUso);
-    reservada.reservadaPor = QStringLiteral("processo 7 (cat), do usuário jose");
     PastaRecuperada concluida = pasta(".vizid-geracao-a", Desfecho::Concluida);
     concluida.arquivos = 3;
     concluida.removida = true;
@@ -119,8 +118,9 @@ TEST(TextosRecuperacao, TheRefusalAndTheWaysOutAreTrueToTheReader)
          "em \"anteriores\", os arquivos que os novos já substituíram", nullptr},
         {"replacing, nothing set aside", pendente, true, true,
          "nenhum arquivo anterior foi posto à parte nela", "em \"anteriores\""},
-        {"held by another user's process", reservada, true, true,
-         "está reservada pelo processo 7 (cat), do usuário jose, que não é uma geração",
+        {"held by a process no lock names (refused by its own text)", reservada, true, false,
+         "está reservada por outro processo, que não pôde ser identificado: ela não foi "
+         "recuperada agora",
          "geração em andamento"},
         {"a replacement that did not end, completed (killed, or failed without its undo)",
          concluida, true, false, "não terminou a substituição dos arquivos",
@@ -180,6 +180,48 @@ TEST(TextosRecuperacao, RenamingIsOfferedOnlyWhenEveryRefusingFolderMayBeRenamed
     }
     const QString ambas = recuperacao({livre, livre}).recusa();
     EXPECT_TRUE(ambas.contains(QStringLiteral("renomeie-as aqui mesmo"))) << ambas;
+}
+
+} // namespace
+
+namespace {
+
+// The refusal while other processes hold hidden folders tells only those, each once by the name
+// the user looks for, says they are hidden, and stays short; no lock names their holders, so no
+// run is claimed.
+TEST(TextosRecuperacao, TheRefusalOfAHeldFolderNamesEachOnceAndBriefly)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::vector<const char*> reservadas;
+        const char* tem;
+    };
+    const Caso casos[] = {
+        {"one", {".vizid-geracao-a"}, "a pasta provisória oculta .vizid-geracao-a, nela, está"},
+        {"two",
+         {".vizid-geracao-a", ".vizid-geracao-b"},
+         "as pastas provisórias ocultas .vizid-geracao-a, .vizid-geracao-b, nela, estão"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        std::vector<PastaRecuperada> pastas = {pasta(".vizid-geracao-x", Desfecho::Concluida)};
+        for (const char* nome : caso.reservadas)
+            pastas.push_back(pasta(nome, Desfecho::EmUso));
+        const RecuperacaoPastaSaida r = recuperacao(pastas);
+        EXPECT_TRUE(r.emUsoPorOutra());
+        EXPECT_FALSE(r.falhou());
+        const QString texto = r.recusaPorReserva();
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("A pasta de saída /saida está em uso: ")))
+            << texto;
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.tem))) << texto;
+        EXPECT_EQ(texto.count(QStringLiteral("/saida")), 1) << texto;
+        for (const char* nome : caso.reservadas)
+            EXPECT_EQ(texto.count(QLatin1String(nome)), 1) << texto;
+        EXPECT_FALSE(texto.contains(QStringLiteral(".vizid-geracao-x"))) << texto;
+        EXPECT_FALSE(texto.contains(QStringLiteral("geração em andamento"))) << texto;
+        EXPECT_LE(texto.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 80) << texto;
+    }
 }
 
 } // namespace
