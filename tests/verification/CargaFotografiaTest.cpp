@@ -11,7 +11,10 @@
 // A check to run by hand, not in the suite: every state and exercise loaded twice on empty code
 // tables, every column of every row that the loads write put into one file per state, so that
 // two builds can be compared line by line. The folder is named by VIZID_FOTOGRAFIA_CARGAS; each
-// row is "table|key|columns", the generators started from zero for every case.
+// row is "table|key|columns", the generators started from zero for every case. With
+// VIZID_FOTOGRAFIA_GUARDAS set as well, every exercise of the code tables is also loaded while a
+// trigger refuses the codes ending in 5 of one table (then again without it), and once more after
+// a customer deleted the codes ending in 3: what the guards let run after a failure or a removal.
 namespace {
 
 const char* const kEstados[] = {"CE", "RN", "RR", "PB", "PI", "TO", "SE", "BA", "AL", "SP", "PA",
@@ -52,6 +55,33 @@ protected:
             saida << caso << "|caixa|" << m.text << '\n';
         dialogos->messages.clear();
     }
+
+    void carrega(int ano)
+    {
+        TVerificacoesCadastro& v = entidade(GetParam(), ano);
+        if (ano <= 2027)
+            v.ATUALIZA_FONTES();
+        else
+            v.ATUALIZA_FONTE_STN();
+        if (ano == 2025)
+            v.ATUALIZA_OBJETIVO_META_ODS();
+    }
+};
+
+// A table and the condition on NEW that refuses its codes ending in 5.
+struct Recusada
+{
+    const char* tabela;
+    const char* condicao;
+};
+
+const Recusada kRecusadas[] = {
+    {"FONINDUSO", "MOD(NEW.FONINDUSO, 10) = 5 OR NEW.FONINDUSO = 9"},
+    {"FONGRUPO", "NEW.FONGRUPO LIKE '%5'"},
+    {"FONCODIGO", "NEW.FONCODIGO LIKE '%5'"},
+    {"FONRO", "MOD(NEW.FONRO, 10) = 5"},
+    {"VINGRUPO", "NEW.VINGRUPO LIKE '%5'"},
+    {"VINCODIGO", "NEW.VINCODIGO LIKE '%5'"},
 };
 
 TEST_P(CargaFotografia, EveryExerciseLoadedTwiceOnEmptyTables)
@@ -62,18 +92,43 @@ TEST_P(CargaFotografia, EveryExerciseLoadedTwiceOnEmptyTables)
     QFile arquivo(QDir(pasta).filePath(QLatin1String(GetParam()) + QStringLiteral(".txt")));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QTextStream saida(&arquivo);
+    const bool guardas = !qEnvironmentVariableIsEmpty("VIZID_FOTOGRAFIA_GUARDAS");
+    if (guardas)
+        executa({"CREATE OR ALTER EXCEPTION E_RECUSA 'linha recusada'"});
     for (int ano = 2013; ano <= 2031; ++ano) {
         esvaziaTudo();
         for (int carga = 1; carga <= 2; ++carga) {
-            TVerificacoesCadastro& v = entidade(GetParam(), ano);
-            if (ano <= 2027)
-                v.ATUALIZA_FONTES();
-            else
-                v.ATUALIZA_FONTE_STN();
-            if (ano == 2025)
-                v.ATUALIZA_OBJETIVO_META_ODS();
+            carrega(ano);
             fotografa(saida, QStringLiteral("%1 %2 carga %3").arg(GetParam()).arg(ano).arg(carga));
         }
+        if (!guardas || ano > 2027)
+            continue;
+        for (const Recusada& r : kRecusadas) {
+            esvaziaTudo();
+            const std::string gatilho =
+                std::string("CREATE OR ALTER TRIGGER TG_RECUSA FOR ") + r.tabela +
+                " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" + r.condicao +
+                ") THEN EXCEPTION E_RECUSA; END";
+            executa({gatilho.c_str()});
+            carrega(ano);
+            fotografa(saida, QStringLiteral("%1 %2 recusa %3")
+                                 .arg(GetParam())
+                                 .arg(ano)
+                                 .arg(QLatin1String(r.tabela)));
+            executa({"DROP TRIGGER TG_RECUSA"});
+            carrega(ano);
+            fotografa(saida, QStringLiteral("%1 %2 depois da recusa %3")
+                                 .arg(GetParam())
+                                 .arg(ano)
+                                 .arg(QLatin1String(r.tabela)));
+        }
+        executa({"DELETE FROM FONGRUPO WHERE FONGRUPO LIKE '%3'",
+                 "DELETE FROM FONCODIGO WHERE FONCODIGO LIKE '%3'",
+                 "DELETE FROM FONRO WHERE MOD(FONRO, 10) = 3",
+                 "DELETE FROM VINCODIGO WHERE VINGRUPO LIKE '%3' OR VINCODIGO LIKE '%3'",
+                 "DELETE FROM VINGRUPO WHERE VINGRUPO NOT IN (SELECT VINGRUPO FROM VINCODIGO)"});
+        carrega(ano);
+        fotografa(saida, QStringLiteral("%1 %2 cliente").arg(GetParam()).arg(ano));
     }
 }
 
