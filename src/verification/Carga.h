@@ -353,7 +353,8 @@ private:
     std::vector<Retiravel> retiraveis(const Bloco& bloco);
     // Deletes again the rows of the codes that the block added, those its scope did not hold.
     Retirada retira(const Bloco& bloco, const std::vector<Retiravel>& retiraveis);
-    void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
+    // True when rows of the sentinel were among the list's: they tell what the next load does.
+    bool escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
     // Writes the sentinel rows when no row failed since `falhasAntes`, else keeps them back.
     // Either way, when a row is missing the error text says what the next load does, as the
     // probe of the work they belong to answers (a sentinel the table held already keeps nothing

@@ -207,7 +207,7 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
     escreve(escritor, lista, sentinela, false);
 }
 
-void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha)
+bool Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha)
 {
     const int falhasAntes = falhas_;
     Sentinelas marcam{.escritor = escritor,
@@ -223,16 +223,17 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
             escreve(escritor, *l);
     }
     if (marcam.linhas.empty())
-        return;
+        return false;
     if (!sobSonda_) {
         escreveSentinelas(marcam, falhasAntes, false);
-        return;
+        return true;
     }
     if (escritor != Escritor::Vinculo && escritor != Escritor::FonteStn && a_.cdsAux.active()) {
         marcam.sql = a_.cdsAux.commandText();
         marcam.indice = a_.cdsAux.indexFieldNames();
     }
     adiadas_.push_back(std::move(marcam));
+    return true;
 }
 
 void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
@@ -414,12 +415,14 @@ Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
             pergunta.emplace(pergunta_, Pergunta{.sonda = b.sonda,
                                                  .semFiltro = b.leitura.semFiltro,
                                                  .nomeadasDesde = nomeadasAntes});
-        escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.leitura.semFiltro) : lista,
-                b.sentinela, b.leitura.fechaAoFim);
+        const bool comSentinelas = escreve(
+            b.escritor, acrescenta ? ausentes(b.escritor, lista, b.leitura.semFiltro) : lista,
+            b.sentinela, b.leitura.fechaAoFim);
         if (falhas_ == falhasAntes)
             return {.correu = true, .inteiro = true};
-        // A sentinel kept back says so itself; otherwise the probe is asked.
-        if (b.sentinela.isEmpty() && b.sonda.tipo != Sonda::Tipo::Nenhuma) {
+        // A sentinel kept back says so itself; otherwise (also when the table held it, so that
+        // it was not offered) the probe is asked.
+        if (!comSentinelas && b.sonda.tipo != Sonda::Tipo::Nenhuma) {
             const Retirada r = retira(b, antes);
             QString ate;
             if (!r.retirados.isEmpty())

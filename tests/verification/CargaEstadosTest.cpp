@@ -698,6 +698,9 @@ const Encadeada kEncadeadas[] = {
     // customer removed is written again and the chain finds every row.
     {"MG2025", "MG", 2025, "DELETE FROM FONGRUPO WHERE FONGRUPO IN ('503', '500')", "FONGRUPO",
      "NEW.FONGRUPO = '500'", "FONGRUPO = 500", "FONCODIGO"},
+    // The groups go into the empty result of the first VAAT probe, only those the table lacks.
+    {"PI2021", "PI", 2021, "DELETE FROM FONGRUPO WHERE FONGRUPO IN ('118', '130')", "FONGRUPO",
+     "NEW.FONGRUPO = '130'", "FONGRUPO = 130", "FONGRUPO"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosEncadeada, testing::ValuesIn(kEncadeadas),
