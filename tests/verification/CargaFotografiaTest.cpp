@@ -13,8 +13,9 @@
 // two builds can be compared line by line. The folder is named by VIZID_FOTOGRAFIA_CARGAS; each
 // row is "table|key|columns", the generators started from zero for every case. With
 // VIZID_FOTOGRAFIA_GUARDAS set as well, every exercise of the code tables is also loaded while a
-// trigger refuses the codes ending in 5 of one table (then again without it), and once more after
-// a customer deleted the codes ending in 3: what the guards let run after a failure or a removal.
+// trigger refuses the codes ending in 5 of one table (then again without it), and after a
+// customer deleted the codes ending in 3, also while they are refused: what the guards let run
+// after a failure or a removal, and what the texts say of the next load.
 namespace {
 
 const char* const kEstados[] = {"CE", "RN", "RR", "PB", "PI", "TO", "SE", "BA", "AL", "SP", "PA",
@@ -66,9 +67,39 @@ protected:
         if (ano == 2025)
             v.ATUALIZA_OBJETIVO_META_ODS();
     }
+
+    // A load while a trigger refuses the rows of one table that `condicao` names, then one
+    // without it.
+    void recusa(QTextStream& saida, int ano, const char* tabela, const QString& condicao,
+                const QString& caso)
+    {
+        executa({(std::string("CREATE OR ALTER TRIGGER TG_RECUSA FOR ") + tabela +
+                  " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" +
+                  condicao.toStdString() + ") THEN EXCEPTION E_RECUSA; END")
+                     .c_str()});
+        const QString nome = QStringLiteral("%1 %2 %3 %4")
+                                 .arg(QLatin1String(GetParam()))
+                                 .arg(ano)
+                                 .arg(caso, QLatin1String(tabela));
+        carrega(ano);
+        fotografa(saida, nome);
+        executa({"DROP TRIGGER TG_RECUSA"});
+        carrega(ano);
+        fotografa(saida, nome + QStringLiteral(" depois"));
+    }
+
+    // What a customer deleted: the codes ending in 3.
+    void apagaFinais3()
+    {
+        executa({"DELETE FROM FONGRUPO WHERE FONGRUPO LIKE '%3'",
+                 "DELETE FROM FONCODIGO WHERE FONCODIGO LIKE '%3'",
+                 "DELETE FROM FONRO WHERE MOD(FONRO, 10) = 3",
+                 "DELETE FROM VINCODIGO WHERE VINGRUPO LIKE '%3' OR VINCODIGO LIKE '%3'",
+                 "DELETE FROM VINGRUPO WHERE VINGRUPO NOT IN (SELECT VINGRUPO FROM VINCODIGO)"});
+    }
 };
 
-// A table and the condition on NEW that refuses its codes ending in 5.
+// A table and the condition on NEW that refuses its codes ending in the digit %1.
 struct Recusada
 {
     const char* tabela;
@@ -76,12 +107,12 @@ struct Recusada
 };
 
 const Recusada kRecusadas[] = {
-    {"FONINDUSO", "MOD(NEW.FONINDUSO, 10) = 5 OR NEW.FONINDUSO = 9"},
-    {"FONGRUPO", "NEW.FONGRUPO LIKE '%5'"},
-    {"FONCODIGO", "NEW.FONCODIGO LIKE '%5'"},
-    {"FONRO", "MOD(NEW.FONRO, 10) = 5"},
-    {"VINGRUPO", "NEW.VINGRUPO LIKE '%5'"},
-    {"VINCODIGO", "NEW.VINCODIGO LIKE '%5'"},
+    {"FONINDUSO", "MOD(NEW.FONINDUSO, 10) = %1 OR NEW.FONINDUSO = 9"},
+    {"FONGRUPO", "NEW.FONGRUPO LIKE '%%1'"},
+    {"FONCODIGO", "NEW.FONCODIGO LIKE '%%1'"},
+    {"FONRO", "MOD(NEW.FONRO, 10) = %1"},
+    {"VINGRUPO", "NEW.VINGRUPO LIKE '%%1'"},
+    {"VINCODIGO", "NEW.VINCODIGO LIKE '%%1'"},
 };
 
 TEST_P(CargaFotografia, EveryExerciseLoadedTwiceOnEmptyTables)
@@ -105,30 +136,19 @@ TEST_P(CargaFotografia, EveryExerciseLoadedTwiceOnEmptyTables)
             continue;
         for (const Recusada& r : kRecusadas) {
             esvaziaTudo();
-            const std::string gatilho =
-                std::string("CREATE OR ALTER TRIGGER TG_RECUSA FOR ") + r.tabela +
-                " ACTIVE BEFORE INSERT OR UPDATE POSITION 10 AS BEGIN IF (" + r.condicao +
-                ") THEN EXCEPTION E_RECUSA; END";
-            executa({gatilho.c_str()});
-            carrega(ano);
-            fotografa(saida, QStringLiteral("%1 %2 recusa %3")
-                                 .arg(GetParam())
-                                 .arg(ano)
-                                 .arg(QLatin1String(r.tabela)));
-            executa({"DROP TRIGGER TG_RECUSA"});
-            carrega(ano);
-            fotografa(saida, QStringLiteral("%1 %2 depois da recusa %3")
-                                 .arg(GetParam())
-                                 .arg(ano)
-                                 .arg(QLatin1String(r.tabela)));
+            recusa(saida, ano, r.tabela, QString::fromLatin1(r.condicao).arg(5),
+                   QStringLiteral("recusa"));
         }
-        executa({"DELETE FROM FONGRUPO WHERE FONGRUPO LIKE '%3'",
-                 "DELETE FROM FONCODIGO WHERE FONCODIGO LIKE '%3'",
-                 "DELETE FROM FONRO WHERE MOD(FONRO, 10) = 3",
-                 "DELETE FROM VINCODIGO WHERE VINGRUPO LIKE '%3' OR VINCODIGO LIKE '%3'",
-                 "DELETE FROM VINGRUPO WHERE VINGRUPO NOT IN (SELECT VINGRUPO FROM VINCODIGO)"});
+        apagaFinais3();
         carrega(ano);
         fotografa(saida, QStringLiteral("%1 %2 cliente").arg(GetParam()).arg(ano));
+        // The customer's deletes again, the codes deleted refused: the guards find the codes
+        // that mark their lists kept.
+        for (const Recusada& r : kRecusadas) {
+            apagaFinais3();
+            recusa(saida, ano, r.tabela, QString::fromLatin1(r.condicao).arg(3),
+                   QStringLiteral("cliente recusa"));
+        }
     }
 }
 
