@@ -69,7 +69,9 @@ struct Sonda
         Nenhuma,  // always runs
         Linhas,   // runs while the statement returns fewer rows than `minimo`
         Contagem, // runs while the count column of the statement, run through Qrx, is 0
-        Cadeia,   // runs while one of the statements of `cadeia`, as they stand, returns no row
+        // Runs while one of the statements of `cadeia`, as they stand, returns no row: each is
+        // asked only when the one before found a row, so the last decides when all find theirs.
+        Cadeia,
     };
     Tipo tipo = Tipo::Nenhuma;
     QString sql{};
@@ -79,6 +81,8 @@ struct Sonda
     // for a guard of sobSonda, the guard's) are taken as they stand.
     bool comFiltro = false;
     QStringList cadeia{};
+    // Contagem: what the count counts, as the texts name it; empty: the table's rows.
+    QString contados{};
 
     // A probe whose statement finds the rows that mark the list as loaded.
     static Sonda linhas(const QString& sql, int minimo = 1);
@@ -88,8 +92,11 @@ struct Sonda
     static Sonda contagem(const QString& sql, const QString& coluna = QStringLiteral("Q"));
     // A state's own chain of probes, each asked only when the one before found a row.
     static Sonda doEncadeamento(const QStringList& sondas);
-    // The table the probe looks in, as its statement names it, for the texts.
+    // The table the probe looks in, as its statement names it, for the texts: for a chain, the
+    // table of its last probe, which decides once every probe before it found its row.
     QString tabela() const;
+    // What the table holds that keeps the next loads from writing the list, for the texts.
+    QString achados() const;
 };
 
 // How a block reads its table and leaves the work dataset.
@@ -108,12 +115,14 @@ constexpr Leitura kTodasAsEntidadesAberta{.semFiltro = true, .fechaAoFim = false
 struct Bloco
 {
     Escritor escritor = Escritor::FonIduso;
-    // The rows are written only when the probe lets them. A Linhas probe runs in the work
-    // dataset, so that a block without a reload writes into its empty result.
+    // The rows are written only when the probe lets them. A Linhas probe or a chain runs in the
+    // work dataset, so that a block without a reload writes into its empty result (for a chain,
+    // that of the probe that found no row).
     Sonda sonda{};
     // The whole table, loaded when there is no probe or the probe let the rows be written.
-    // Empty with a probe: the rows go into the probe's empty result, so every row offered is
-    // appended, and only the rows whose code the table lacks are offered (ausentes).
+    // Empty with a probe of rows or a chain: the rows go into the probe's empty result, so every
+    // row offered is appended, and only the rows whose code the table lacks are offered
+    // (ausentes).
     QString recarga{};
     // Index field names set after each open ("VINGRUPO;VINCODIGO" for a pair).
     QString indice{};
@@ -194,14 +203,19 @@ public:
     // True when no row failed and no pass was refused. Nested inside another, the outer one
     // decides.
     bool sobSonda(const std::function<void()>& trabalho);
-    // The same, run only when `guarda` lets it (statements as they stand). After a failure the
-    // guard is asked what the next load does, and the text says it.
+    // The same, run only when `guarda` lets it (statements as they stand), asked in the work
+    // dataset: a probe of rows closes it after, a chain leaves it open on its last statement.
+    // After a failure the guard is asked what the next load does, and the text says it.
     Desfecho sobSonda(const Sonda& guarda, const std::function<void()>& trabalho);
-    // The work that a state's own chain of probes let run, as sobSonda: after a failure the
-    // chain is asked what the next load does, and the text says it.
-    bool sobCadeia(const QStringList& sondas, const std::function<void()>& trabalho);
-    // Whether the probe lets its work run, asked through Qrx: the work dataset stays as it is.
-    bool deixaCorrer(const Sonda& sonda, bool semFiltro);
+    // Where a probe of rows or a chain runs: through Qrx, which leaves the work dataset as it
+    // is, or in the work dataset, left open on the last statement run and indexed on `indice`.
+    // A count always runs through Qrx.
+    enum class Onde { Qrx, Trabalho };
+    // Whether the probe lets its work run. A probe of rows carries the entity filter unless
+    // `semFiltro` and it does not carry the filter itself; the statements of a chain and of a
+    // count are taken as they stand.
+    bool deixaCorrer(const Sonda& sonda, bool semFiltro, Onde onde = Onde::Qrx,
+                     const QString& indice = {});
 
     // The work dataset: closed, given the statement (followed by the entity filter unless
     // semFiltro) and opened, then indexed on `indice`.
@@ -339,7 +353,8 @@ private:
     std::vector<Retiravel> retiraveis(const Bloco& bloco);
     // Deletes again the rows of the codes that the block added, those its scope did not hold.
     Retirada retira(const Bloco& bloco, const std::vector<Retiravel>& retiraveis);
-    void escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
+    // True when rows of the sentinel were among the list's: they tell what the next load does.
+    bool escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha);
     // Writes the sentinel rows when no row failed since `falhasAntes`, else keeps them back.
     // Either way, when a row is missing the error text says what the next load does, as the
     // probe of the work they belong to answers (a sentinel the table held already keeps nothing

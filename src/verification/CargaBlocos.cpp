@@ -130,7 +130,9 @@ Sonda Sonda::contagem(const QString& sql, const QString& coluna)
 
 Sonda Sonda::doEncadeamento(const QStringList& sondas)
 {
-    return Sonda{.tipo = Tipo::Cadeia, .sql = sondas.value(0), .cadeia = sondas};
+    return Sonda{.tipo = Tipo::Cadeia,
+                 .sql = sondas.isEmpty() ? QString() : sondas.back(),
+                 .cadeia = sondas};
 }
 
 QString Sonda::tabela() const
@@ -138,6 +140,13 @@ QString Sonda::tabela() const
     static const QRegularExpression de(QStringLiteral("\\bFROM\\s+(\\w+)"),
                                        QRegularExpression::CaseInsensitiveOption);
     return de.match(sql).captured(1).toUpper();
+}
+
+QString Sonda::achados() const
+{
+    if (tipo != Tipo::Contagem)
+        return QStringLiteral("as linhas que a marcam como gravada");
+    return contados.isEmpty() ? QStringLiteral("linhas") : contados;
 }
 
 QString Carga::filtro(const QString& sql) const
@@ -198,7 +207,7 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
     escreve(escritor, lista, sentinela, false);
 }
 
-void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha)
+bool Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentinela, bool fecha)
 {
     const int falhasAntes = falhas_;
     Sentinelas marcam{.escritor = escritor,
@@ -214,16 +223,17 @@ void Carga::escreve(Escritor escritor, const Lista& lista, const QString& sentin
             escreve(escritor, *l);
     }
     if (marcam.linhas.empty())
-        return;
+        return false;
     if (!sobSonda_) {
         escreveSentinelas(marcam, falhasAntes, false);
-        return;
+        return true;
     }
     if (escritor != Escritor::Vinculo && escritor != Escritor::FonteStn && a_.cdsAux.active()) {
         marcam.sql = a_.cdsAux.commandText();
         marcam.indice = a_.cdsAux.indexFieldNames();
     }
     adiadas_.push_back(std::move(marcam));
+    return true;
 }
 
 void Carga::escreveSentinelas(const Sentinelas& s, int falhasAntes, bool reabre)
@@ -268,12 +278,9 @@ void Carga::registraProximaCarga(bool corre, const QString& ate, const Sonda& so
     faltam.removeDuplicates();
     for (const QString& codigo : retirados)
         faltam << sonda.tabela() + QStringLiteral(" = ") + codigo;
-    a_.erros +=
-        QStringLiteral("\rAs próximas cargas não gravam esta lista, porque a tabela %1 já "
-                       "tem %2")
-            .arg(sonda.tabela(), sonda.tipo == Sonda::Tipo::Contagem
-                                     ? QStringLiteral("linhas")
-                                     : QStringLiteral("as linhas que a marcam como gravada"));
+    a_.erros += QStringLiteral("\rAs próximas cargas não gravam esta lista, porque a tabela %1 já "
+                               "tem %2")
+                    .arg(sonda.tabela(), sonda.achados());
     if (faltam.isEmpty()) {
         a_.erros += QLatin1Char('.');
         return;
@@ -285,16 +292,22 @@ void Carga::registraProximaCarga(bool corre, const QString& ate, const Sonda& so
                     .arg(enumera(faltam));
 }
 
-bool Carga::deixaCorrer(const Sonda& s, bool semFiltro)
+bool Carga::deixaCorrer(const Sonda& s, bool semFiltro, Onde onde, const QString& indice)
 {
+    const auto faltam = [&](const QString& sql, int minimo) {
+        if (onde == Onde::Qrx)
+            return linhas(sql) < minimo;
+        abre(sql, indice, true);
+        return a_.cdsAux.recordCount() < minimo;
+    };
     switch (s.tipo) {
     case Sonda::Tipo::Contagem:
         return conta(s.sql, s.coluna) == 0;
     case Sonda::Tipo::Linhas:
-        return linhas(semFiltro && !s.comFiltro ? s.sql : s.sql + filtro(s.sql)) < s.minimo;
+        return faltam(semFiltro && !s.comFiltro ? s.sql : s.sql + filtro(s.sql), s.minimo);
     case Sonda::Tipo::Cadeia:
         for (const QString& sql : s.cadeia)
-            if (linhas(sql) == 0)
+            if (faltam(sql, 1))
                 return true;
         return false;
     case Sonda::Tipo::Nenhuma:
@@ -305,22 +318,16 @@ bool Carga::deixaCorrer(const Sonda& s, bool semFiltro)
 
 Desfecho Carga::sobSonda(const Sonda& guarda, const std::function<void()>& trabalho)
 {
-    // A probe of rows runs in the work dataset, which is closed after it.
-    const bool corre = guarda.tipo == Sonda::Tipo::Linhas
-                           ? [&] {
-                                 FechaAoSair fecha(*this);
-                                 abre(guarda.sql, {}, !guarda.comFiltro);
-                                 return a_.cdsAux.recordCount() < guarda.minimo;
-                             }()
-                           : deixaCorrer(guarda, true);
+    bool corre = false;
+    {
+        std::optional<FechaAoSair> fecha;
+        if (guarda.tipo == Sonda::Tipo::Linhas)
+            fecha.emplace(*this);
+        corre = deixaCorrer(guarda, true, Onde::Trabalho);
+    }
     if (!corre)
         return {};
     return correSob(guarda, trabalho);
-}
-
-bool Carga::sobCadeia(const QStringList& sondas, const std::function<void()>& trabalho)
-{
-    return correSob(Sonda::doEncadeamento(sondas), trabalho);
 }
 
 Desfecho Carga::correSob(const Sonda& guarda, const std::function<void()>& trabalho)
@@ -391,26 +398,15 @@ Lista Carga::ausentes(Escritor escritor, const Lista& lista, bool semFiltro)
 Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
 {
     const auto corpo = [&]() -> Desfecho {
-        switch (b.sonda.tipo) {
-        case Sonda::Tipo::Linhas:
-            // Indexed only when the rows go into its result.
-            abre(b.sonda.sql, b.recarga.isEmpty() ? b.indice : QString(),
-                 b.leitura.semFiltro && !b.sonda.comFiltro);
-            if (a_.cdsAux.recordCount() >= b.sonda.minimo)
-                return {};
-            break;
-        case Sonda::Tipo::Contagem:
-        case Sonda::Tipo::Cadeia:
-            if (!deixaCorrer(b.sonda, b.leitura.semFiltro))
-                return {};
-            break;
-        case Sonda::Tipo::Nenhuma:
-            break;
-        }
+        // A probe's result is indexed only when the rows go into it.
+        if (!deixaCorrer(b.sonda, b.leitura.semFiltro, Onde::Trabalho,
+                         b.recarga.isEmpty() ? b.indice : QString()))
+            return {};
         if (!b.recarga.isEmpty())
             abre(b.recarga, b.indice, b.leitura.semFiltro);
         // Into the probe's empty result every row is appended: only the codes the table lacks.
-        const bool acrescenta = b.sonda.tipo == Sonda::Tipo::Linhas && b.recarga.isEmpty();
+        const bool acrescenta = b.recarga.isEmpty() && (b.sonda.tipo == Sonda::Tipo::Linhas ||
+                                                        b.sonda.tipo == Sonda::Tipo::Cadeia);
         const int falhasAntes = falhas_;
         const qsizetype nomeadasAntes = naoGravadas_.size();
         const std::vector<Retiravel> antes = retiraveis(b);
@@ -419,12 +415,14 @@ Desfecho Carga::bloco(const Bloco& b, const Lista& lista)
             pergunta.emplace(pergunta_, Pergunta{.sonda = b.sonda,
                                                  .semFiltro = b.leitura.semFiltro,
                                                  .nomeadasDesde = nomeadasAntes});
-        escreve(b.escritor, acrescenta ? ausentes(b.escritor, lista, b.leitura.semFiltro) : lista,
-                b.sentinela, b.leitura.fechaAoFim);
+        const bool comSentinelas = escreve(
+            b.escritor, acrescenta ? ausentes(b.escritor, lista, b.leitura.semFiltro) : lista,
+            b.sentinela, b.leitura.fechaAoFim);
         if (falhas_ == falhasAntes)
             return {.correu = true, .inteiro = true};
-        // A sentinel kept back says so itself; otherwise the probe is asked.
-        if (b.sentinela.isEmpty() && b.sonda.tipo != Sonda::Tipo::Nenhuma) {
+        // A sentinel kept back says so itself; otherwise (also when the table held it, so that
+        // it was not offered) the probe is asked.
+        if (!comSentinelas && b.sonda.tipo != Sonda::Tipo::Nenhuma) {
             const Retirada r = retira(b, antes);
             QString ate;
             if (!r.retirados.isEmpty())

@@ -6,22 +6,9 @@
 
 #include <QStringList>
 
-// Probes that several state sections share and the load engine does not offer.
+// A pass over the stored codes that several state sections share.
 
 namespace carga {
-
-// True when every probe, run in turn in the work dataset as it stands (without the entity
-// filter), finds a row; the chain stops at the first that finds none. The work dataset stays
-// open on the last probe run.
-inline bool todasPresentes(Carga& c, const QStringList& sondas)
-{
-    for (const QString& sonda : sondas) {
-        c.abre(sonda, QString(), true);
-        if (c.trabalho().isEmpty())
-            return false;
-    }
-    return true;
-}
 
 // Rewrites every stored source group as a whole number zero-padded to at least `digitos`
 // digits (1: no padding; "01" becomes "1"), with kind "1" where it has none, and saves the pass

@@ -1,7 +1,5 @@
 #include "verification/FontesEstados.h"
 
-#include "verification/CargaSondas.h"
-
 // The tables of the Bahia state court: from 2020 the code 55 of the special federal transfers;
 // from 2023 the identifier of use, the source groups and the short details of the national
 // classification. The statements are taken as they stand, without the entity filter.
@@ -22,29 +20,15 @@ QStringList sondasDosGrupos(int exercicio)
     return sondas;
 }
 
+// The group the last probe looks for is written last, and only when no row before it failed.
 void grupos(Carga& c, const Listas& l, int exercicio)
 {
-    const QStringList sondas = sondasDosGrupos(exercicio);
-    bool emFalta = false;
-    try {
-        emFalta = !todasPresentes(c, sondas);
-    } catch (...) {
-        c.fecha();
-        throw;
-    }
-    if (!emFalta) {
-        c.fecha();
-        return;
-    }
-    // The group the last probe looks for is written last, and only when no row before it failed.
-    c.sobCadeia(sondas, [&] {
-        c.bloco(
-            Bloco{.escritor = Escritor::FonGrupo,
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .sonda = Sonda::doEncadeamento(sondasDosGrupos(exercicio)),
                   .recarga = "select * from fongrupo",
                   .sentinela = exercicio >= 2024 ? QStringLiteral("721") : QStringLiteral("605"),
                   .leitura = kTodasAsEntidades},
             l["2023+.FONGRUPO"]);
-    });
 }
 
 void desde2023(Carga& c, const Listas& l, int exercicio)

@@ -1,7 +1,5 @@
 #include "verification/FontesEstados.h"
 
-#include "verification/CargaSondas.h"
-
 // The tables of Goiás: the treasury's two groups, two-digit source codes and the application
 // groups with their default codes, for 2021 and from 2022 on. Nothing is purged. No statement
 // carries the entity filter; the reloads set no index and leave the work dataset open.
@@ -41,10 +39,9 @@ void secaoGO(Carga& c)
                 ? QStringList{QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '87'"),
                               QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '098'")}
                 : QStringList{QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '95'")};
-        if (todasPresentes(c, sondas))
-            return;
-        // The probed code comes after the groups, and only when no row before it failed.
-        c.sobCadeia(sondas, [&] {
+        // The probes leave the work dataset open on the last of them. The probed code comes
+        // after the groups, and only when no row before it failed.
+        c.sobSonda(Sonda::doEncadeamento(sondas), [&] {
             escreveTudo(c, l, "2022+.FONCODIGO", "2022+.VINGRUPO", ano > 2022 ? "87" : "95");
         });
     } else if (ano == 2021) {

@@ -2,7 +2,6 @@
 
 #include "data/TClientDataSet.h"
 #include "platform/text/Convert.h"
-#include "verification/CargaSondas.h"
 
 // The SICOM tables of Minas Gerais. Up to 2022 one composition of two-digit groups with the
 // application groups of the year, after a purge of the codes that no record uses; from 2023 the
@@ -114,11 +113,9 @@ void composicaoDesde2023(Carga& c, const Listas& l)
         QStringLiteral("select FONGRUPO from FONGRUPO where FONGRUPO = '503' "),
         QStringLiteral("select * from FONCODIGO where FONCODIGO = '030' "),
         QStringLiteral("select * from FONCODIGO where FONCODIGO = '059' ")};
-    if (todasPresentes(c, sondas))
-        return;
     // The detail the probe looks for first comes after everything else, and only when no row
     // before it failed.
-    c.sobCadeia(sondas, [&] {
+    c.sobSonda(Sonda::doEncadeamento(sondas), [&] {
         c.bloco(Bloco{.escritor = Escritor::FonIduso,
                       .recarga = "select * from foninduso ",
                       .leitura = kTodasAsEntidadesAberta},

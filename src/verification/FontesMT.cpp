@@ -110,11 +110,10 @@ void escreve(Carga& c, const Listas& l, const Exercicio& e)
     QStringList sondas;
     for (const char* sonda : e.sondas)
         sondas << QString::fromUtf8(sonda);
-    if (todasPresentes(c, sondas))
-        return;
-    c.fecha();
     // The probe's code comes after every table, and only when no row before it failed.
-    c.sobCadeia(sondas, [&] {
+    c.sobSonda(Sonda::doEncadeamento(sondas), [&] {
+        // The probes leave the work dataset open on the last of them.
+        c.fecha();
         for (const Tabela& t : e.tabelas)
             c.bloco(
                 Bloco{.escritor = t.escritor,

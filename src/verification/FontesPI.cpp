@@ -65,8 +65,9 @@ const Bloco kAplicacoes{.escritor = Escritor::Vinculo, .leitura = kTodasAsEntida
 void sagres2014(Carga& c)
 {
     const Listas& l = pi();
-    const Sonda semPadroes = Sonda::contagem(QStringLiteral(
+    Sonda semPadroes = Sonda::contagem(QStringLiteral(
         "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE PADRAO='S' "));
+    semPadroes.contados = QStringLiteral("códigos padrão (PADRAO = 'S')");
     const bool gravou = c.sobSonda(semPadroes, [&] {
         purgaGruposSemUso(c);
         // The branch runs only without default codes, so this deletes nothing but the groups
@@ -188,18 +189,12 @@ void grupos2021(Carga& c, const Lista& lista)
 {
     const QString vaat = QStringLiteral(
         "select * from fongrupo where fongrupo = '%1' and FONGRUPODESC LIKE '%VAAT%' ");
-    try {
-        c.abre(vaat.arg(QStringLiteral("118")), QString(), true);
-        if (!c.trabalho().isEmpty())
-            c.abre(vaat.arg(QStringLiteral("129")), QString(), true);
-        if (c.trabalho().isEmpty())
-            c.escreve(Escritor::FonGrupo, c.ausentes(Escritor::FonGrupo, lista, true),
-                      QStringLiteral("129"));
-    } catch (...) {
-        c.fecha();
-        throw;
-    }
-    c.fecha();
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .sonda = Sonda::doEncadeamento(
+                      {vaat.arg(QStringLiteral("118")), vaat.arg(QStringLiteral("129"))}),
+                  .sentinela = QStringLiteral("129"),
+                  .leitura = kTodasAsEntidades},
+            lista);
 }
 
 void sagres2021(Carga& c)

@@ -1,8 +1,5 @@
 #include "verification/FontesEstados.h"
 
-#include "data/TClientDataSet.h"
-#include "verification/CargaSondas.h"
-
 // The tables of Rio Grande do Sul for 2023 and 2024: one-digit groups, four-digit source codes
 // and the details. Nothing is purged. The probes and reloads are taken as they stand, without
 // the entity filter; only the details probe of 2024 carries it.
@@ -18,25 +15,28 @@ QString sondaCodigo(const char* codigo)
         .arg(QString::fromLatin1(codigo));
 }
 
+// The groups, then the source codes of the exercise, the code that marks them written last.
+void gruposECodigos(Carga& c, const Listas& l, const char* codigos, const char* sentinela)
+{
+    c.bloco(Bloco{.escritor = Escritor::FonGrupo,
+                  .recarga = "SELECT * FROM FONGRUPO",
+                  .indice = "FONGRUPO",
+                  .leitura = kTodasAsEntidades},
+            l[QStringLiteral("2023-2024.FONGRUPO")]);
+    c.bloco(Bloco{.escritor = Escritor::FonCodigo,
+                  .recarga = "SELECT * FROM FONCODIGO",
+                  .indice = "FONCODIGO",
+                  .sentinela = QLatin1String(sentinela),
+                  .leitura = kTodasAsEntidades},
+            l[QLatin1String(codigos)]);
+}
+
 void carrega(Carga& c, const Listas& l, int ano)
 {
     if (ano == 2023) {
-        const QStringList sondas{sondaCodigo("0502"), sondaCodigo("0605")};
-        if (todasPresentes(c, sondas))
-            return;
         // Code 0605 comes after the details, and only when no row before it failed.
-        c.sobCadeia(sondas, [&] {
-            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                          .recarga = "SELECT * FROM FONGRUPO",
-                          .indice = "FONGRUPO",
-                          .leitura = kTodasAsEntidades},
-                    l[QStringLiteral("2023-2024.FONGRUPO")]);
-            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                          .recarga = "SELECT * FROM FONCODIGO",
-                          .indice = "FONCODIGO",
-                          .sentinela = "0605",
-                          .leitura = kTodasAsEntidades},
-                    l[QStringLiteral("2023.FONCODIGO")]);
+        c.sobSonda(Sonda::doEncadeamento({sondaCodigo("0502"), sondaCodigo("0605")}), [&] {
+            gruposECodigos(c, l, "2023.FONCODIGO", "0605");
             c.bloco(Bloco{.escritor = Escritor::FonRo,
                           .recarga = "SELECT * FROM FONRO",
                           .indice = "FONRO",
@@ -45,21 +45,8 @@ void carrega(Carga& c, const Listas& l, int ano)
         });
         return;
     }
-    const QStringList sondas{sondaCodigo("0503"), sondaCodigo("0999")};
-    if (!todasPresentes(c, sondas))
-        c.sobCadeia(sondas, [&] {
-            c.bloco(Bloco{.escritor = Escritor::FonGrupo,
-                          .recarga = "SELECT * FROM FONGRUPO",
-                          .indice = "FONGRUPO",
-                          .leitura = kTodasAsEntidades},
-                    l[QStringLiteral("2023-2024.FONGRUPO")]);
-            c.bloco(Bloco{.escritor = Escritor::FonCodigo,
-                          .recarga = "SELECT * FROM FONCODIGO",
-                          .indice = "FONCODIGO",
-                          .sentinela = "0503",
-                          .leitura = kTodasAsEntidades},
-                    l[QStringLiteral("2024.FONCODIGO")]);
-        });
+    c.sobSonda(Sonda::doEncadeamento({sondaCodigo("0503"), sondaCodigo("0999")}),
+               [&] { gruposECodigos(c, l, "2024.FONCODIGO", "0503"); });
     // The details have a probe of their own, which runs whatever the first one found.
     c.bloco(Bloco{.escritor = Escritor::FonRo,
                   .sonda = Sonda::linhasDaEntidade(

@@ -2,7 +2,6 @@
 #include "verification/FontesEstados.h"
 
 #include "data/TClientDataSet.h"
-#include "verification/CargaSondas.h"
 
 // The source groups and the application groups and codes of the AUDESP tables. The statements
 // carry no entity filter, except the count of the four-digit FUNDEB codes.
@@ -69,13 +68,11 @@ void desde2023(Carga& c)
     const bool desde2025 = c.exercicio() >= 2025;
     // A load counts as done only when both probes find their row; the second is asked only
     // after the first found one.
-    const QStringList sondas{sondaGrupo(desde2025 ? "113" : "690"),
-                             sondaGrupo(desde2025 ? "803" : "601")};
-    if (todasPresentes(c, sondas))
-        return;
+    const Sonda sondas = Sonda::doEncadeamento(
+        {sondaGrupo(desde2025 ? "113" : "690"), sondaGrupo(desde2025 ? "803" : "601")});
     const Listas& l = listasSP();
     // The group the second probe looks for comes last, and only when no row before it failed.
-    c.sobCadeia(sondas, [&] {
+    c.sobSonda(sondas, [&] {
         c.bloco(kGrupos, l[QStringLiteral("2023+.FONGRUPO")]);
         guardaNomesAnteriores(c);
         const Lista& fundeb = fundebComQuatroDigitos(c)
@@ -91,16 +88,14 @@ void desde2023(Carga& c)
 // Exercises 2021 and 2022: only the missing source groups, then the application list.
 void de2021a2022(Carga& c)
 {
-    const QStringList sondas{
-        QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND "
-                       "VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' "),
-        QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND "
-                       "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")};
-    if (todasPresentes(c, sondas))
-        return;
+    const Sonda sondas = Sonda::doEncadeamento(
+        {QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND "
+                        "VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' "),
+         QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND "
+                        "VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ")});
     const Listas& l = listasSP();
     // As from 2023, the group the second probe looks for comes last.
-    c.sobCadeia(sondas, [&] {
+    c.sobSonda(sondas, [&] {
         c.bloco(kGrupos, gruposAusentes(c, l[QStringLiteral("2021-2022.FONGRUPO")]));
         guardaNomesAnteriores(c);
         c.bloco(Bloco{.escritor = Escritor::Vinculo,

@@ -178,8 +178,10 @@ struct Recusa
     // or the earlier names are copied: the rows no record uses are deleted and written again,
     // and the rows the first load made take their name as the earlier one.
     bool mesmasLinhas = true;
-    // The table whose count guards the list, where a count guards it.
+    // The table whose count guards the list, where a count guards it, and what it counts as the
+    // text names it.
     const char* tabelaContada = "";
+    const char* contados = "linhas";
 };
 
 // The trigger that refuses the case's row on every insert and update, until it is dropped.
@@ -382,9 +384,9 @@ TEST_P(CargaEstadosContada, ARefusedRowIsNamedOnceAndStaysMissing)
         << erros.toStdString();
     EXPECT_TRUE(
         erros.endsWith(QStringLiteral("\rAs próximas cargas não gravam esta lista, porque a "
-                                      "tabela %1 já tem linhas: fica faltando a linha %2, "
+                                      "tabela %1 já tem %2: fica faltando a linha %3, "
                                       "que pode ser incluída à mão.")
-                           .arg(QLatin1String(r.tabelaContada), linha)))
+                           .arg(QLatin1String(r.tabelaContada), cargateste::u(r.contados), linha)))
         << erros.toStdString();
     EXPECT_FALSE(erros.contains(QStringLiteral("próxima carga tenta"))) << erros.toStdString();
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
@@ -404,10 +406,11 @@ const Recusa kContadas[] = {
      "FONRO"},
     {"MT2015Grupo", "MT", 2015, "FONGRUPO", "NEW.FONGRUPO = '3'", "FONGRUPO = 3", 0, false, true,
      "FONRO"},
+    // The count takes only the default application codes.
     {"PI2014Grupo", "PI", 2014, "VINGRUPO", "NEW.VINGRUPO = '130'", "VINGRUPO = 130", 0, false,
-     true, "VINCODIGO"},
+     true, "VINCODIGO", "códigos padrão (PADRAO = 'S')"},
     {"PI2014Fonte", "PI", 2014, "FONGRUPO", "NEW.FONGRUPO = '005'", "FONGRUPO = 005", 0, false,
-     true, "VINCODIGO"},
+     true, "VINCODIGO", "códigos padrão (PADRAO = 'S')"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosContada, testing::ValuesIn(kContadas),
@@ -639,7 +642,8 @@ INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosOutraEntidade,
 // A chain of probes of the state's own guards the lists. The customer removed a marker of the
 // chain and another code of the list, so the lists run again, and the other code is refused: the
 // sentinel, kept back, is in the table already, so once the marker is written again the chain
-// finds every row and the next load leaves the lists alone, as the text says.
+// finds every row and the next load leaves the lists alone, as the text says, naming the table
+// of the chain's last probe, asked once every probe before it found its row.
 struct Encadeada
 {
     const char* nome;
@@ -649,6 +653,7 @@ struct Encadeada
     const char* tabela;   // the table of the refused row
     const char* recusada; // the condition on NEW that the trigger refuses
     const char* linha;    // the refused row as the error text names it
+    const char* decide;   // the table of the chain's last probe
 };
 
 class CargaEstadosEncadeada : public CargaTest, public testing::WithParamInterface<Encadeada>
@@ -675,7 +680,7 @@ TEST_P(CargaEstadosEncadeada, TheTextSaysTheChainKeepsTheNextLoadOut)
                                       "tabela %1 já tem as linhas que a marcam como "
                                       "gravada: fica faltando a linha %2, que pode ser "
                                       "incluída à mão.")
-                           .arg(QLatin1String(e.tabela), linha)))
+                           .arg(QLatin1String(e.decide), linha)))
         << erros.toStdString();
 
     executa({"DROP TRIGGER TG_RECUSA"});
@@ -686,9 +691,16 @@ TEST_P(CargaEstadosEncadeada, TheTextSaysTheChainKeepsTheNextLoadOut)
 
 const Encadeada kEncadeadas[] = {
     {"BA2024", "BA", 2024, "DELETE FROM FONGRUPO WHERE FONGRUPO IN ('704', '500')", "FONGRUPO",
-     "NEW.FONGRUPO = '500'", "FONGRUPO = 500"},
+     "NEW.FONGRUPO = '500'", "FONGRUPO = 500", "FONGRUPO"},
     {"MT2023", "MT", 2023, "DELETE FROM FONCODIGO WHERE FONCODIGO IN ('501', '500')", "FONCODIGO",
-     "NEW.FONCODIGO = '500'", "FONCODIGO = 500"},
+     "NEW.FONCODIGO = '500'", "FONCODIGO = 500", "FONCODIGO"},
+    // The first probe looks for a detail, the last for a source code: the group that the
+    // customer removed is written again and the chain finds every row.
+    {"MG2025", "MG", 2025, "DELETE FROM FONGRUPO WHERE FONGRUPO IN ('503', '500')", "FONGRUPO",
+     "NEW.FONGRUPO = '500'", "FONGRUPO = 500", "FONCODIGO"},
+    // The groups go into the empty result of the first VAAT probe, only those the table lacks.
+    {"PI2021", "PI", 2021, "DELETE FROM FONGRUPO WHERE FONGRUPO IN ('118', '130')", "FONGRUPO",
+     "NEW.FONGRUPO = '130'", "FONGRUPO = 130", "FONGRUPO"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CargaEstados, CargaEstadosEncadeada, testing::ValuesIn(kEncadeadas),

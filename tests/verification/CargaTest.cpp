@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -325,6 +327,37 @@ TEST_F(CargaEscritaTest, ProbeGuardedBlockLeavesTheCodesTheTableHolds)
     EXPECT_EQ(coluna("SELECT FONRO || ' ' || DESCRICAO FROM FONRO ORDER BY FONRO"),
               (QStringList{"7 sete", "2899000002 já existe"}));
     EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+}
+
+// A chain of probes runs in the work dataset, each probe only when the one before found its row,
+// and leaves the dataset open on the last probe it ran; its work runs while one finds none.
+TEST_F(CargaEscritaTest, AChainAsksItsProbesInOrderInTheWorkDataset)
+{
+    liga();
+    const QString um = QStringLiteral("SELECT * FROM FONGRUPO WHERE FONGRUPO = '1'");
+    const QString dois = QStringLiteral("SELECT * FROM FONGRUPO WHERE FONGRUPO = '2'");
+    struct Caso
+    {
+        std::vector<const char*> presentes;
+        bool corre;
+        QString ultima; // the last probe run
+    };
+    for (const Caso& caso : {Caso{{}, true, um}, Caso{{"1"}, true, dois}, Caso{{"2"}, true, um},
+                             Caso{{"1", "2"}, false, dois}}) {
+        esvaziaTabelas();
+        for (const char* grupo : caso.presentes)
+            executa({(std::string("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('") +
+                      grupo + "', 'x')")
+                         .c_str()});
+        carga::Carga c(*ambiente);
+        bool correu = false;
+        const carga::Desfecho feito =
+            c.sobSonda(Sonda::doEncadeamento({um, dois}), [&] { correu = true; });
+        EXPECT_EQ(correu, caso.corre) << caso.presentes.size();
+        EXPECT_EQ(feito.correu, caso.corre);
+        EXPECT_TRUE(cdsAux.active());
+        EXPECT_EQ(cdsAux.commandText(), caso.ultima) << caso.presentes.size();
+    }
 }
 
 TEST_F(CargaEscritaTest, ProvisionalKeysOfOneLoadAreDistinct)
