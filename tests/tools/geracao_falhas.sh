@@ -89,9 +89,11 @@ if mount -t tmpfs -o size=64k tmpfs "$work/cheio" 2>/dev/null; then
   (cd "$work/cheio" && find . -type f -exec sha256sum {} + | sort) >"$work/antes.txt"
   status=0; gera "$inst" "$work/cheio" || status=$?
   [ "$status" -eq 1 ] || fail "exit status $status, not 1"
-  for esperado in "disco cheio." "Nenhum arquivo da pasta de saída foi substituído."; do
-    grep -qF "$esperado" "$work/err.txt" || { fail "message not seen: $esperado"; cat "$work/err.txt" >&2; }
-  done
+  # Whichever write meets the full disk first (a new file, the journal), its sentence ends with
+  # its full stop.
+  grep -qE 'disco cheio\)?\.' "$work/err.txt" || { fail "message not seen: disco cheio."; cat "$work/err.txt" >&2; }
+  grep -qF "Nenhum arquivo da pasta de saída foi substituído." "$work/err.txt" ||
+    { fail "message not seen: Nenhum arquivo da pasta de saída foi substituído."; cat "$work/err.txt" >&2; }
   (cd "$work/cheio" && find . -type f -exec sha256sum {} + | sort) >"$work/depois.txt"
   cmp -s "$work/antes.txt" "$work/depois.txt" || fail "the output folder changed"
   echo "ok: $caso (exit $status): $(grep -v propagateSize "$work/err.txt" | tr "\r\n" "  " | cut -c1-200)"
