@@ -159,17 +159,42 @@ struct ConjuntoArquivosVIZID::Dados
         return lista;
     }
     void gravaDiario(Fase fase) const { DiarioPastaProvisoria{fase, registrados()}.grava(*oculta); }
+    // While the files are written, the journal records those closed so far (in order, up to the
+    // first still open), before the next is made: a run stopped now leaves that one unrecorded.
+    void registraGravados()
+    {
+        QList<DiarioPastaProvisoria::Arquivo> gravados;
+        for (const ArquivoDoConjunto& a : arquivos) {
+            if (!a.escrito->fechado)
+                break;
+            gravados.push_back({a.nome,
+                                a.escrito->registro,
+                                std::nullopt,
+                                DiarioPastaProvisoria::resumoDe(a.escrito->conteudo),
+                                {}});
+        }
+        if (gravados.size() == registradosAoGravar)
+            return;
+        DiarioPastaProvisoria{Fase::Gravando, gravados}.grava(*oculta);
+        registradosAoGravar = gravados.size();
+    }
     // What the run's record proves disposable in its hidden folder as the run stands: the files
     // it made (by their identity until the replacement recorded them whole), or the old files
     // set aside once the set is in place.
     Descartaveis descartaveis() const
     {
-        if (!arquivos.empty() && arquivos.front().registrado)
-            return Descartaveis::doConjunto(registrados(), concluida);
+        if (trocas)
+            return Descartaveis::doConjunto(trocas->diario().arquivos, concluida);
         Descartaveis registro;
-        for (size_t i = 0; i < arquivos.size(); ++i)
-            registro.novos[static_cast<qsizetype>(i)] = {
-                Descartaveis::Arquivo::Prova::Identidade, {arquivos[i].feito, 0, 0}, {}};
+        using Prova = Descartaveis::Arquivo::Prova;
+        for (size_t i = 0; i < arquivos.size(); ++i) {
+            const ArquivoDoConjunto& a = arquivos[i];
+            Registro feito;
+            feito.identidade = a.feito;
+            registro.novos[static_cast<qsizetype>(i)] =
+                a.escrito->fechado ? Descartaveis::Arquivo{Prova::Registro, a.escrito->registro, {}}
+                                   : Descartaveis::Arquivo{Prova::Identidade, feito, {}};
+        }
         for (const qsizetype i : semIdentidade)
             registro.novos[i] = {Descartaveis::Arquivo::Prova::DoUsuario, {}, {}};
         return registro;
@@ -200,6 +225,9 @@ struct ConjuntoArquivosVIZID::Dados
     // the replacement completed or was undone.
     bool pendente = false;
     std::optional<RemocaoPasta> remocao; // removePasta() was called
+    // The replacement's moves, its records taken again after each: from its journal on.
+    std::optional<TrocasConjunto> trocas;
+    qsizetype registradosAoGravar = 0; // files the journal lists while they are written
 };
 
 ArquivoNovo::ArquivoNovo(os::UniqueFd fd, QString path, QString final,
@@ -354,6 +382,13 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
                            "foi dado, não é UTF-8 válido ou começa com \"%2\")")
                 .arg(final, QString::fromLatin1(kPrefixoDosItens)),
             final);
+    try {
+        d.registraGravados();
+    } catch (const ErroPastaSaida& e) {
+        throw ErroPastaSaida(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
+            e.causa(), e.erro(), final);
+    }
     const QByteArray esperando = nomeEsperando(static_cast<qsizetype>(d.arquivos.size()));
     const QString path = d.oculta->caminho(esperando);
     os::UniqueFd aberto;
@@ -417,7 +452,7 @@ void ConjuntoArquivosVIZID::publica()
             if (item.tipo != Tipo::Arquivo)
                 throw ErroPastaSaida(QStringLiteral("%1 não é um arquivo").arg(path),
                                      Causa::Inesperado, 0, path);
-            if (item.registro() != a.escrito->registro)
+            if (!confereRegistro(a.escrito->registro, item.registro()))
                 throw ErroPastaSaida(QStringLiteral("o arquivo foi trocado na pasta provisória"),
                                      Causa::Trocado, 0, path);
         } catch (const ErroPastaSaida& e) {
@@ -480,10 +515,12 @@ void ConjuntoArquivosVIZID::publica()
     // later completes it. A journal that could not be written moved nothing.
     for (qsizetype i = 0; i < arquivos.size(); ++i)
         d.arquivos[static_cast<size_t>(i)].registrado = arquivos[i];
-    d.gravaDiario(Fase::Substituindo);
-    d.pendente = true;
     // Every file was recorded just now, its digest from what the run wrote or read.
-    const TrocasConjunto trocas(d.saida, *d.oculta, arquivos, ::geteuid(), true);
+    const TrocasConjunto& trocas =
+        d.trocas.emplace(d.saida, *d.oculta, DiarioPastaProvisoria{Fase::Substituindo, arquivos, 0},
+                         ::geteuid(), true);
+    trocas.gravaFase(Fase::Substituindo);
+    d.pendente = true;
     std::vector<EstadoArquivo> estados(static_cast<size_t>(arquivos.size()),
                                        EstadoArquivo::Esperando);
     // The first failure, its cause kept; what follows is added to its text.
@@ -670,9 +707,9 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
     // moves this run made are taken back, the last first.
     using Etapa = DesfazimentoFalhou::Etapa;
     try {
-        desfazConjunto(trocas, estados, *oculta, [this] {
+        desfazConjunto(trocas, estados, *oculta, [this, &trocas] {
             try {
-                gravaDiario(Fase::Desfazendo);
+                trocas.gravaFase(Fase::Desfazendo);
             } catch (const ErroPastaSaida&) {
                 // A journal whose name the new phase took is written, whatever failed after.
                 if (DiarioPastaProvisoria::faseGravada(*oculta) != Fase::Desfazendo)

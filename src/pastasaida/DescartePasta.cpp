@@ -105,7 +105,7 @@ bool provado(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta
     case Prova::Registro:
         break;
     }
-    if (!tipo || item.registro() != a.registro)
+    if (!tipo || !confereRegistro(a.registro, item.registro()))
         return false;
     return item.tipo != Tipo::Arquivo || a.resumo.isEmpty() ||
            DiarioPastaProvisoria::resumoDoArquivo(pasta, nome, a.registro) == a.resumo;
@@ -162,9 +162,11 @@ PlanoDescarte planeja(const PastaAberta& oculta, const Descartaveis& registro)
                 {nome, confereProprio(oculta, nome, Tipo::Arquivo).registro()});
             break;
         case ItemOculta::Esperando:
-            plano.arquivos.push_back({nome, confereNumerado(oculta, nome, r->numero, registro.novos,
-                                                            registro.novosDoUsuario, false)
-                                                .registro()});
+            plano.arquivos.push_back(
+                {nome,
+                 confereNumerado(oculta, nome, r->numero, registro.novos,
+                                 registro.novosDoUsuario || registro.escrevendo == r->numero, false)
+                     .registro()});
             break;
         case ItemOculta::Anteriores: {
             plano.identidadeAParte = confereProprio(oculta, nome, Tipo::Pasta).identidade;
@@ -357,6 +359,15 @@ Descartaveis Descartaveis::daSobra(const PastaAberta& sobra)
             if (const auto& anterior = diario->arquivos[i].anterior)
                 registro.anteriores[i] = {Prova::Registro, *anterior,
                                           diario->arquivos[i].resumoAnterior};
+    return registro;
+}
+
+Descartaveis Descartaveis::daGravacao(const QList<DiarioPastaProvisoria::Arquivo>& arquivos)
+{
+    Descartaveis registro;
+    for (qsizetype i = 0; i < arquivos.size(); ++i)
+        registro.novos[i] = {Prova::Registro, arquivos[i].novo, {}};
+    registro.escrevendo = arquivos.size();
     return registro;
 }
 

@@ -36,6 +36,9 @@ struct Descartaveis
     // that a run stopped while writing leaves, which its journal does not list yet).
     bool novosDoUsuario = false;
     bool anterioresDoUsuario = false;
+    // The one numbered file a run stopped while writing leaves unrecorded (the files it wrote
+    // before are recorded as it goes): the next number, while it is this user's alone.
+    std::optional<qsizetype> escrevendo;
     // It may hold "anteriores": its replacement started.
     bool comAnteriores = false;
     // Why its journal could not be read, when the system failed it: an item only the journal
@@ -50,6 +53,8 @@ struct Descartaveis
     // was undone (the new files back in the hidden folder go, "anteriores" empty).
     static Descartaveis doConjunto(const QList<DiarioPastaProvisoria::Arquivo>& arquivos,
                                    bool concluida);
+    // The record of a set being written: the files it lists, and the one being written.
+    static Descartaveis daGravacao(const QList<DiarioPastaProvisoria::Arquivo>& arquivos);
 };
 
 // The error that keeps a hidden folder for an item no run puts there (the item's path, and why).

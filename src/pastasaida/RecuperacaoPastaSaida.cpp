@@ -121,9 +121,17 @@ void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProv
 // moves nothing otherwise. An undo is proven, then written in the journal, before its first
 // move. What was moved is recorded, whatever stopped it.
 void retoma(const PastaAberta& saida, const PastaAberta& oculta,
-            const DiarioPastaProvisoria& diario, PastaRecuperada& r)
+            const DiarioPastaProvisoria& diario, PastaRecuperada& r,
+            QList<DiarioPastaProvisoria::Arquivo>& registros)
 {
-    const TrocasConjunto trocas(saida, oculta, diario.arquivos);
+    const TrocasConjunto trocas(saida, oculta, diario);
+    // The records as the moves left them, whatever stopped them.
+    struct Guarda
+    {
+        const TrocasConjunto& trocas;
+        QList<DiarioPastaProvisoria::Arquivo>& registros;
+        ~Guarda() { registros = trocas.diario().arquivos; }
+    } guarda{trocas, registros};
     try {
         std::vector<EstadoArquivo> estados = trocas.estados();
         r.arquivos = static_cast<int>(trocas.tamanho());
@@ -139,7 +147,7 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
                 // The set cannot complete: the old one comes back.
                 try {
                     desfazConjunto(trocas, estados, oculta, [&] {
-                        DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
+                        trocas.gravaFase(Fase::Desfazendo);
                         r.etapa = Etapa::Desfazendo;
                     });
                 } catch (const DesfazimentoFalhou& e) {
@@ -205,7 +213,7 @@ void leAlheia(const PastaAberta& saida, const PastaAberta& oculta, PastaRecupera
         r.etapa = etapaDa(diario->fase);
         const EstadoArquivo fim =
             diario->fase == Fase::Substituindo ? EstadoArquivo::NoLugar : EstadoArquivo::Esperando;
-        const TrocasConjunto trocas(saida, oculta, diario->arquivos, oculta.estado().dono);
+        const TrocasConjunto trocas(saida, oculta, *diario, oculta.estado().dono);
         try {
             for (qsizetype i = 0; !r.pendente && i < trocas.tamanho(); ++i)
                 r.pendente = trocas.estado(i) != fim;
@@ -286,6 +294,8 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
                 if (*versaoAnterior != Fase::Gravando)
                     deVersaoAnterior(*oculta, *versaoAnterior);
                 diario = DiarioPastaProvisoria{Fase::Gravando, {}};
+                // An earlier version recorded nothing while writing: its files are this user's.
+                registro.novosDoUsuario = true;
             }
             confereItens(*oculta, diario);
             if (diario)
@@ -294,11 +304,12 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
                 r.desfecho = Desfecho::SemDiario;
             } else if (diario->fase == Fase::Gravando) {
                 r.desfecho = Desfecho::Descartada;
-                registro.novosDoUsuario = true;
+                if (!versaoAnterior)
+                    registro = Descartaveis::daGravacao(diario->arquivos);
             } else {
-                retoma(saida, *oculta, *diario, r);
-                registro =
-                    Descartaveis::doConjunto(diario->arquivos, r.desfecho == Desfecho::Concluida);
+                QList<DiarioPastaProvisoria::Arquivo> registros;
+                retoma(saida, *oculta, *diario, r, registros);
+                registro = Descartaveis::doConjunto(registros, r.desfecho == Desfecho::Concluida);
             }
         }
     } catch (const ErroPastaSaida& e) {

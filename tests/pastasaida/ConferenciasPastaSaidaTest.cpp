@@ -71,13 +71,13 @@ TEST(ConferenciasPastaSaida, AJournalThatCouldNotTakeItsNameMovesNothing)
     QString erro;
     {
         ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
-            const bool diario = passo.operacao == OperacaoPasta::Renomeia && !passo.semSubstituir &&
-                                passo.item.endsWith(QStringLiteral("/diario"));
-            return diario && ++diarios == 2 ? EIO : 0;
+            const bool diario =
+                faseDoDiarioNovo(passo) == DiarioPastaProvisoria::Fase::Substituindo;
+            return diario && ++diarios == 1 ? EIO : 0;
         });
         erro = gravaEPublica(conjunto, saida);
     }
-    EXPECT_EQ(diarios, 2);
+    EXPECT_EQ(diarios, 1);
     EXPECT_TRUE(erro.contains(textoErro(EIO))) << erro;
     recuperaPastaSaida(saida);
     EXPECT_TRUE(semTrava(conteudo(saida)) == kAnterior);

@@ -226,7 +226,11 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
                     e(i + 1, OperacaoPasta::SincronizaPasta, ""))
             << "journal write " << diarios << " out of order";
     }
-    EXPECT_EQ(diarios, 2) << "the journal is written when the run begins and when it replaces";
+    // When the run begins, before B and C are made (the files closed before recorded), when it
+    // replaces (the first move in flight), and before each move after the first, the move before
+    // it recorded: A's old file out, A in, B in, C's out, C in.
+    EXPECT_EQ(diarios, 1 + 2 + 1 + 4) << "the journal is written when the run begins, as it "
+                                         "writes, when it replaces and before each later move";
     // The last move of the set, then the output folder's sync, before the success.
     size_t ultimaTroca = 0, sincronizaSaida = 0;
     for (size_t i = 0; i < aoPublicar; ++i) {
@@ -658,17 +662,18 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
         QString oculta;
         ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
         grava(oculta + QStringLiteral("/0.IMPT"), "novo A");
-        if (caso.diario)
-            grava(oculta + QStringLiteral("/diario"),
-                  caso.diario->fase == Fase::Gravando
-                      ? caso.diario->texto()
-                      : diarioDe(caso.diario->fase, oculta, saida, nomes).texto());
         if (caso.anterior) {
             // The undo took the new A back and has yet to return the old one.
             ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/anteriores")));
             ASSERT_TRUE(QFile::rename(saida + QStringLiteral("/A.IMPT"),
                                       oculta + QStringLiteral("/anteriores/0")));
         }
+        // Written once the items stand where the run's moves left them, as the run writes it.
+        if (caso.diario)
+            grava(oculta + QStringLiteral("/diario"),
+                  caso.diario->fase == Fase::Gravando
+                      ? caso.diario->texto()
+                      : diarioDe(caso.diario->fase, oculta, saida, nomes).texto());
         ItemFixo fixo(oculta);
         if (!fixo.pronto())
             GTEST_SKIP() << fixo.motivo();

@@ -221,6 +221,13 @@ void preparaRecuperacao(const QString& saida, DiarioPastaProvisoria::Fase fase =
     ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/anteriores")));
     ASSERT_TRUE(
         QFile::rename(saida + QStringLiteral("/A.IMPT"), oculta + QStringLiteral("/anteriores/0")));
+    // The journal says A's move was in flight, as a run's says when it is killed there.
+    QFile lido(oculta + QStringLiteral("/diario"));
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::doTexto(lido.readAll());
+    ASSERT_TRUE(diario.has_value());
+    diario->emCurso = 0;
+    grava(oculta + QStringLiteral("/diario"), diario->texto());
 }
 
 // A recovery of that folder: it leaves the new set whole (the previous one, undoing), or every

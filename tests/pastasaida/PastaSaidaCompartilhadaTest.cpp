@@ -681,20 +681,20 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
     const QByteArray hex = resumo.toHex();
     const DiarioPastaProvisoria inteiro{Fase::Substituindo,
                                         {{"A.IMPT",
-                                          {{1, 11}, 5, 7},
-                                          Registro{{1, 21}, 6, 8},
+                                          {{1, 11}, S_IFREG, 0, 5, 7, 9},
+                                          Registro{{1, 21}, S_IFREG, 0, 6, 8, 10},
                                           DiarioPastaProvisoria::resumoDe("A"),
                                           DiarioPastaProvisoria::resumoDe("velho A")},
-                                         {nome, {{1, 12}, 5, 7}, std::nullopt, resumo, {}},
+                                         {nome, {{1, 12}, S_IFREG, 0, 5, 7, 9}, std::nullopt, resumo, {}},
                                          {"C.IMPT",
-                                          {{1, 13}, 5, 7},
-                                          Registro{{1, 23}, 6, 8},
+                                          {{1, 13}, S_IFREG, 0, 5, 7, 9},
+                                          Registro{{1, 23}, S_IFREG, 0, 6, 8, 10},
                                           DiarioPastaProvisoria::resumoDe("C"),
                                           {}}}};
     const QByteArray texto = inteiro.texto();
     ASSERT_TRUE(DiarioPastaProvisoria::doTexto(texto).has_value());
     EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->arquivos, inteiro.arquivos);
-    const QByteArray campos = "1=1:12:5:7 - " + hex + " - ";
+    const QByteArray campos = "1=1:12:32768:0:5:7:9 - " + hex + " - ";
     const QByteArray linhaB = campos + nome;
     ASSERT_TRUE(texto.contains(linhaB));
     QList<QByteArray> danificados;
@@ -715,19 +715,22 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
         danificados << QByteArray(texto).replace(linhaB, campos + ruim);
     danificados << QByteArray(texto).replace("arquivos=3", "arquivos=2")
                 << QByteArray(texto).replace("arquivos=3", "arquivos=4")
+                << QByteArray(texto).replace("emCurso=-", "emCurso=3")
+                << QByteArray(texto).replace("emCurso=-", "emCurso=x")
+                << QByteArray(texto).replace("emCurso=-\n", "")
                 << texto + "3=1:14:5:7 - D.IMPT\n"
                 << texto + "fim\n"
-                << QByteArray(texto).replace(linhaB, "1=1:x:5:7 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:x:32768:0:5:7:9 - " + hex + " - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=1:12 - " + hex + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7:9 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9:11 - " + hex + " - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=- - " + hex + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 " + hex + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(62) + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.toUpper() + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(63) + "g - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex + ' ' + hex + ' ' + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex + ' ' + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex.left(62) + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex.toUpper() + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex.left(63) + "g - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex + ' ' + hex + ' ' + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex + ' ' + nome)
                 << QByteArray(2 << 20, '\n') + texto;
     for (const QByteArray& danificado : danificados) {
         SCOPED_TRACE(danificado.left(200).toStdString());
@@ -906,16 +909,14 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
     preparaAnterior(saida, kAnterior);
     QString oculta, erro;
     {
-        // After B is in (move 3) the journal's new copy cannot be made, and C cannot be set
-        // aside: the replacement fails, and its undo cannot be recorded.
-        int movimentos = 0;
-        ConjuntoArquivosVIZID conjunto(
-            saida, aposCadaMovimento(
-                       [&] {
-                           if (++movimentos == 3)
-                               QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
-                       },
-                       falhaAoPorCAParte));
+        // C cannot be set aside, and from then on the journal's new copy cannot be made: the
+        // replacement fails, and its undo cannot be recorded.
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+            if (!falhaAoPorCAParte(p))
+                return 0;
+            QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
+            return EIO;
+        });
         oculta = conjunto.pasta();
         erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(conjunto.novosAguardando());

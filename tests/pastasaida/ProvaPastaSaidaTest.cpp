@@ -55,24 +55,6 @@ bool modo(const QString& path, mode_t m)
     return ::chmod(QFile::encodeName(path).constData(), m) == 0;
 }
 
-// Overwrites the file in place with bytes of its own size and puts its modification time back:
-// its device, number, size and time are the ones recorded.
-bool editaSemRastro(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray nativo = QFile::encodeName(path);
-    struct stat antes = {};
-    if (::stat(nativo.constData(), &antes) != 0 || antes.st_size != bytes.size())
-        return false;
-    const int fd = ::open(nativo.constData(), O_WRONLY);
-    if (fd < 0)
-        return false;
-    const bool escrito = ::pwrite(fd, bytes.constData(), bytes.size(), 0) == bytes.size();
-    const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
-    const bool data = ::futimens(fd, tempos) == 0;
-    ::close(fd);
-    return escrito && data;
-}
-
 // The text of what went wrong in a case run by outro_usuario::roda ("ok" when nothing did).
 struct Falhas
 {
@@ -243,9 +225,8 @@ TEST(ProvaPastaSaida, AnOldFileSwappedAfterItsRecordIsNeverMoved)
             ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& p) {
                 if (p.operacao == OperacaoPasta::Movido && ++movimentos == 2 && !antesDoPrimeiro)
                     troca();
-                // The journal's second phase (replacing) takes its name.
-                if (p.operacao == OperacaoPasta::Renomeia &&
-                    p.item.endsWith(QLatin1String("/diario")) && ++diarios == 2 && antesDoPrimeiro)
+                // The journal's replacing phase takes its name.
+                if (faseDoDiarioNovo(p) == Fase::Substituindo && ++diarios == 1 && antesDoPrimeiro)
                     troca();
                 if (p.operacao == OperacaoPasta::Renomeia && trocado &&
                     p.item.endsWith(QLatin1String("/anteriores/2")))
@@ -297,7 +278,7 @@ TEST(ProvaPastaSaida, EveryMoveMadeIsRecordedAndNoMoveTakenBack)
             return troca == Troca::VoltaFalha && p.item == esperandoB ? EIO : 0;
         });
         const PastaAberta ocultaAberta = aberta.abreDentro(".vizid-geracao-x");
-        const TrocasConjunto trocas(aberta, ocultaAberta, diario.arquivos);
+        const TrocasConjunto trocas(aberta, ocultaAberta, diario);
         std::vector<EstadoArquivo> estados = trocas.estados();
         QString erro;
         try {
@@ -812,11 +793,10 @@ TEST(ProvaPastaSaida, AnUndoJournalThatTookItsNameIsTakenAsWritten)
     QString oculta;
     {
         ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& passo) {
-            if (passo.operacao == OperacaoPasta::Renomeia &&
-                passo.item.endsWith(QStringLiteral("/diario")))
+            if (faseDoDiarioNovo(passo) == Fase::Desfazendo)
                 ++diarios;
-            // The third journal is the undo's: its folder's sync fails once.
-            if (diarios == 3 && !falhou && passo.operacao == OperacaoPasta::SincronizaPasta &&
+            // The undo's journal: its folder's sync fails once.
+            if (diarios == 1 && !falhou && passo.operacao == OperacaoPasta::SincronizaPasta &&
                 passo.item == oculta) {
                 falhou = true;
                 return EIO;
@@ -955,18 +935,15 @@ TEST(ProvaPastaSaida, AFileChangedAfterTheRunClosedItIsNotPublished)
         }
         const RemocaoPasta remocao = run.removePasta();
         g.run.reset();
+        // The changed file is no longer the one the run wrote: the removal keeps it.
         Conteudo agora = semTrava(conteudo(g.saida));
-        if (mudanca == Mudanca::RenomeadoPorCima) {
-            EXPECT_FALSE(remocao.removida);
-            EXPECT_TRUE(remocao.texto().contains(
-                QStringLiteral("%1/1.IMPT, que não é mais o arquivo que a geração registrou")
-                    .arg(remocao.pasta)))
-                << remocao.texto();
-            EXPECT_EQ(conteudo(remocao.pasta).at(QStringLiteral("1.IMPT")), "novo B");
-            EXPECT_EQ(agora.erase(QFileInfo(remocao.pasta).fileName()), 1u);
-        } else {
-            EXPECT_TRUE(remocao.removida) << remocao.texto();
-        }
+        EXPECT_FALSE(remocao.removida);
+        EXPECT_TRUE(remocao.texto().contains(
+            QStringLiteral("%1/1.IMPT, que não é mais o arquivo que a geração registrou")
+                .arg(remocao.pasta)))
+            << remocao.texto();
+        EXPECT_TRUE(conteudo(remocao.pasta).count(QStringLiteral("1.IMPT")));
+        EXPECT_EQ(agora.erase(QFileInfo(remocao.pasta).fileName()), 1u);
         EXPECT_EQ(agora, kAnterior);
     }
 }
@@ -987,7 +964,7 @@ TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
         const PastaAberta pastaOculta = pastaSaida.abreDentro(".vizid-geracao-antiga");
         const std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::le(pastaOculta);
         ASSERT_TRUE(diario.has_value());
-        const TrocasConjunto trocas(pastaSaida, pastaOculta, diario->arquivos);
+        const TrocasConjunto trocas(pastaSaida, pastaOculta, *diario);
         try {
             trocas.estados();
             ADD_FAILURE() << "mode " << m << " taken";
@@ -1199,7 +1176,9 @@ TEST(ProvaPastaSaida, AnotherUsersOldFileEditedInAFolderRenamedToBeRemovedIsKept
             grava(velho, "VELHO A");
             const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
             ASSERT_EQ(::utimensat(AT_FDCWD, caminho.constData(), tempos, AT_SYMLINK_NOFOLLOW), 0);
-            ASSERT_EQ(registroDe(velho), anterior);
+            // Only the change time tells the edit.
+            ASSERT_TRUE(confereRegistro(*anterior, *registroDe(velho), true));
+            ASSERT_FALSE(confereRegistro(*anterior, *registroDe(velho)));
         }
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
         EXPECT_EQ(QFile::exists(velho), editado) << r.mensagem();

@@ -185,14 +185,16 @@ TEST(RemocaoPastaProvisoria, AFolderWhereFilesWaitIsNotRemoved)
     QTemporaryDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
-    int diarios = 0;
-    // C cannot be set aside, and the undo's journal (the third) cannot be made.
+    bool falhou = false;
+    // C cannot be set aside, and the undo's journal, the first after that, cannot be made.
     ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
-        if (falhaAoPorCAParte(p))
+        if (falhaAoPorCAParte(p)) {
+            falhou = true;
             return EIO;
+        }
         const bool diario =
             p.operacao == OperacaoPasta::CriaArquivo && p.item.contains(QStringLiteral("diario"));
-        return diario && ++diarios == 3 ? EIO : 0;
+        return diario && falhou ? EIO : 0;
     });
     const QString erro = gravaEPublica(conjunto, saida);
     ASSERT_FALSE(erro.isEmpty());
