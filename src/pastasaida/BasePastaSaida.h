@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
 
@@ -25,6 +26,13 @@ struct Identidade
 // The cause of a failed operation as the messages give it: "disco cheio" for a full disk, else
 // the system's text of the error number. Every error number the module tells goes through here.
 QString textoErro(int erro);
+
+// The system refused this user the call (a permission, an attribute that protects the item, a
+// disk mounted read-only): an answer about this user, not a failure of the system.
+inline bool recusado(int erro)
+{
+    return erro == EACCES || erro == EPERM || erro == EROFS;
+}
 
 // Texts told one after the other, each on its own line: every message of the module that tells
 // more than one thing is joined so.

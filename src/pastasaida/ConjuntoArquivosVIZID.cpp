@@ -109,7 +109,7 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
             travaNova(*oculta);
         } catch (const ErroPastaSaida& erro) {
             // The folder holds nothing yet: it goes, or the text names it.
-            const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, false, {});
+            const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, {});
             oculta.reset();
             throw comPastaQueFica(erro, remocao);
         }
@@ -186,22 +186,32 @@ struct ConjuntoArquivosVIZID::Dados
         if (trocas)
             return Descartaveis::doConjunto(trocas->diario().arquivos, concluida);
         Descartaveis registro;
-        using Prova = Descartaveis::Arquivo::Prova;
         for (size_t i = 0; i < arquivos.size(); ++i) {
             const ArquivoDoConjunto& a = arquivos[i];
-            Registro feito;
-            feito.identidade = a.feito;
-            registro.novos[static_cast<qsizetype>(i)] =
-                a.escrito->fechado ? Descartaveis::Arquivo{Prova::Registro, a.escrito->registro, {}}
-                                   : Descartaveis::Arquivo{Prova::Identidade, feito, {}};
+            if (a.escrito->fechado)
+                registro.novos[static_cast<qsizetype>(i)] = a.escrito->registro;
+            else
+                registro.escrevendo[static_cast<qsizetype>(i)] = a.feito;
         }
         for (const qsizetype i : semIdentidade)
-            registro.novos[i] = {Descartaveis::Arquivo::Prova::DoUsuario, {}, {}};
+            registro.escrevendo[i] = std::nullopt;
         return registro;
     }
     RemocaoPasta descarta() const
     {
-        return descartaPasta(saida, *oculta, nomeOculta, false, descartaveis());
+        // Once the set completed or was undone, the journal says so before the first item goes.
+        if (trocas && !pendente) {
+            try {
+                trocas->gravaFase(concluida ? Fase::Concluida : Fase::Desfeita);
+            } catch (const ErroPastaSaida& e) {
+                RemocaoPasta ficou;
+                ficou.pasta = oculta->path();
+                ficou.erro = e;
+                ficou.semPermissao = semPermissaoEm(e);
+                return ficou;
+            }
+        }
+        return descartaPasta(saida, *oculta, nomeOculta, descartaveis());
     }
     // Takes back the moves of a replacement that failed (falha), once they are all proven, and
     // raises falha with what was done and what waits where.
@@ -219,7 +229,7 @@ struct ConjuntoArquivosVIZID::Dados
     std::vector<ArquivoDoConjunto> arquivos; // in the order they were asked for
     bool publicado = false;                  // publica() was called
     bool concluida = false;                  // every file of the set is in place
-    // Files the run made whose identity could not be looked up (the run failed there).
+    // Files the run may have made whose identity could not be looked up (the run failed there).
     std::vector<qsizetype> semIdentidade;
     // Files of the output folder wait in the hidden folder: from the replacement's journal until
     // the replacement completed or was undone.
@@ -397,8 +407,8 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
         aberto = d.oculta->criaArquivo(esperando);
         feito = itemDoDescritor(aberto.get(), path, d.saida.observador().get()).identidade;
     } catch (const ErroPastaSaida& e) {
-        if (aberto.valid())
-            d.semIdentidade.push_back(static_cast<qsizetype>(d.arquivos.size()));
+        // Made or not (an interrupted try may have made it), the name is this run's.
+        d.semIdentidade.push_back(static_cast<qsizetype>(d.arquivos.size()));
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
             e.causa(), e.erro(), final);
@@ -630,8 +640,7 @@ namespace {
 // an item changed or a permission refused: a later look may succeed.
 bool doSistema(const ErroPastaSaida& e)
 {
-    return e.causa() == Causa::Sistema && e.erro() != EACCES && e.erro() != EPERM &&
-           e.erro() != EROFS;
+    return e.causa() == Causa::Sistema && !recusado(e.erro());
 }
 
 } // namespace

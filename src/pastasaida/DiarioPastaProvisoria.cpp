@@ -34,9 +34,9 @@ struct NomeFase
 };
 
 constexpr NomeFase kFases[] = {
-    {Fase::Gravando, "gravando"},
-    {Fase::Substituindo, "substituindo"},
-    {Fase::Desfazendo, "desfazendo"},
+    {Fase::Gravando, "gravando"},     {Fase::Substituindo, "substituindo"},
+    {Fase::Desfazendo, "desfazendo"}, {Fase::Concluida, "concluida"},
+    {Fase::Desfeita, "desfeita"},
 };
 
 const char* nomeDaFase(Fase fase)

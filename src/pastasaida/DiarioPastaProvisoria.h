@@ -18,6 +18,10 @@ struct DiarioPastaProvisoria
         Gravando,     // the files are being written: the output folder is untouched
         Substituindo, // the set is whole on disk and its files take their final names
         Desfazendo,   // the replacement failed: the new files go back, the old ones return
+        // Nothing is left to move, the hidden folder being removed: the set completed (the old
+        // files set aside are disposable), or was undone (the new files back in it are).
+        Concluida,
+        Desfeita,
     };
     struct Arquivo
     {

@@ -320,7 +320,7 @@ bool PastaAberta::acesso(const QByteArray& nome, int modo, int opcoes) const
     if (r.erro == 0)
         return true;
     // A refusal is the answer; any other failure is no answer.
-    if (r.erro == EACCES || r.erro == EPERM || r.erro == EROFS)
+    if (recusado(r.erro))
         return false;
     falha(QStringLiteral("consultar"), nome == "." ? QByteArray() : nome, r.erro);
 }

@@ -157,9 +157,11 @@ struct PastaRecuperada
     // The folder this user may not change that keeps it (a permission to mend, after which a
     // later run removes it); empty when no permission does.
     QString semPermissao;
-    // Its removal met an item no record accounts for (erro names it): it stays until someone
-    // looks at what it holds, and no new run goes in meanwhile.
-    bool conferir = false;
+    // Its removal met items no record accounts for: emptied of the rest, it went with them to
+    // this folder, one a file manager shows and no run looks at; it refuses nothing. Empty when
+    // it did not.
+    QString guardada;
+    QStringList guardados; // those items, by path
     // This user may give it another name in the output folder.
     bool renomeavel = false;
     // What stopped its recovery (Falhou, or Alheia when it could not be read), or its removal
@@ -260,9 +262,11 @@ struct RemocaoPasta
     // The folder this user may not change that keeps it (a permission to mend, after which a
     // later run removes it); empty when no permission does.
     QString semPermissao;
-    // It holds an item no record accounts for (erro names it), which a later run's recovery
-    // keeps too: it stays until someone looks at what it holds, and no new run goes in meanwhile.
-    bool conferir = false;
+    // It held items no record accounts for: emptied of the rest, it went with them to this
+    // folder, one a file manager shows and no run looks at; it refuses nothing. Empty when it
+    // did not.
+    QString guardada;
+    QStringList guardados; // those items, by path
     // What the user is told of a folder that stays, or of a removal not on disk, naming it; empty
     // once it was removed and on disk.
     QString texto() const;

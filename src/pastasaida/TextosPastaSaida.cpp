@@ -74,17 +74,12 @@ QString conteudoDa(const PastaRecuperada& p)
 // Why a hidden folder with nothing left to move stays, and who may remove it: what follows its
 // name. By hand only where no later run can remove it; a permission is the user's to mend, and a
 // later run then removes it.
-QString naoRemovida(const QString& erro, bool removivel, const QString& semPermissao, bool conferir)
+QString naoRemovida(const QString& erro, bool removivel, const QString& semPermissao)
 {
     QString texto =
         QStringLiteral("não pôde ser removida (%1). Ela não muda mais os arquivos desta "
                        "pasta")
             .arg(erro);
-    // What no record accounts for is no run's to remove.
-    if (conferir)
-        return texto + QStringLiteral(", mas foi mantida com o que guarda: nenhuma nova geração é "
-                                      "feita nesta pasta até que alguém confira o que ela guarda "
-                                      "e a retire.");
     if (!removivel)
         return texto + QStringLiteral(" e precisa ser removida à mão, depois de desfeito o que a "
                                       "impede.");
@@ -108,10 +103,28 @@ QString naoGravada(const QString& erro)
         .arg(erro);
 }
 
+// The items no record accounts for and the folder, one a file manager shows, that keeps them.
+QString textoGuardada(const QString& pasta, const QStringList& itens)
+{
+    QStringList nomes;
+    for (const QString& item : itens)
+        nomes << (item.startsWith(pasta + QLatin1Char('/')) ? item.mid(pasta.size() + 1) : item);
+    return umOuVarios(nomes.size(),
+                      QStringLiteral("O item %2, que nenhuma geração põe numa pasta provisória, "
+                                     "ficou na pasta %1: confira-o"),
+                      QStringLiteral("Os itens %2, que nenhuma geração põe numa pasta provisória, "
+                                     "ficaram na pasta %1: confira-os"))
+               .arg(pasta, nomes.join(QStringLiteral(", "))) +
+           QStringLiteral(
+               " e retire essa pasta quando quiser. Nenhuma geração é impedida por ela.");
+}
+
 QString permanece(const PastaRecuperada& p)
 {
+    if (!p.guardada.isEmpty())
+        return QStringLiteral(". ") + textoGuardada(p.guardada, p.guardados);
     return QStringLiteral(", mas a pasta provisória ") +
-           naoRemovida(textoDe(p.erro), p.removivel, p.semPermissao, p.conferir);
+           naoRemovida(textoDe(p.erro), p.removivel, p.semPermissao);
 }
 
 // One finding of one folder, without the folder's name; the same finding of several folders is
@@ -255,8 +268,10 @@ QString RemocaoPasta::texto() const
         return erro ? QStringLiteral("A pasta provisória %1 foi removida").arg(pasta) +
                           naoGravada(erro->message())
                     : QString();
+    if (!guardada.isEmpty())
+        return textoGuardada(guardada, guardados);
     return QStringLiteral("A pasta provisória %1 ").arg(pasta) +
-           naoRemovida(textoDe(erro), removivel, semPermissao, conferir);
+           naoRemovida(textoDe(erro), removivel, semPermissao);
 }
 
 QString RecuperacaoPastaSaida::mensagem() const
@@ -318,10 +333,6 @@ QString RecuperacaoPastaSaida::recusa() const
             partes << QStringLiteral("A pasta provisória %1 %2 Ela foi mantida porque %3; confira "
                                      "o que ela guarda antes de retirá-la desta pasta.")
                           .arg(caminho, conteudoDa(p), textoDe(p.erro));
-        else if (p.conferir)
-            partes << QStringLiteral("A pasta provisória %1 foi mantida porque %2; confira o que "
-                                     "ela guarda antes de retirá-la desta pasta.")
-                          .arg(caminho, textoDe(p.erro));
         else if (p.desfecho == Desfecho::EmUso)
             partes << QStringLiteral("A pasta provisória %1 está reservada pelo %2, que não é uma "
                                      "geração sua: enquanto esse processo a reservar, ela não pode "

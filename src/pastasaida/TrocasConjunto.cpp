@@ -176,19 +176,19 @@ EstadoArquivo TrocasConjunto::estado(qsizetype i) const
         throw ha(final(i), noNome,
                  QStringLiteral("não é nem o arquivo anterior nem o novo desta geração"));
     }
-    if (novoNoLugar && !novoEsperando) {
-        if (!a.anterior || anteriorAParte)
-            return EstadoArquivo::NoLugar;
-        throw fora(QStringLiteral("o arquivo anterior %1, que a geração pôs à parte, não está em "
-                                  "\"%2\"")
-                       .arg(final(i), QString::fromLatin1(kAnteriores)));
-    }
+    // In place; its old file may be gone already, removed once the set was whole.
+    if (novoNoLugar && !novoEsperando)
+        return EstadoArquivo::NoLugar;
     // The run's file at its name, changed since the run recorded it (edited in place, or a new
     // file at its freed number): it is the user's now.
     if (!novoEsperando && noNome.tipo == Tipo::Arquivo && noNome.identidade == a.novo.identidade)
         throw ha(final(i), noNome,
                  QStringLiteral("não é mais o que a geração gravou (foi mudado depois, ou tomou "
                                 "o lugar do arquivo dela): não é o arquivo novo desta geração"));
+    // The old set back and the new file removed with it: nothing of it moves.
+    if (!novoEsperando && !anteriorAParte &&
+        (a.anterior ? anteriorNoLugar : noNome.tipo == Tipo::Nenhum))
+        return EstadoArquivo::Esperando;
     if (!novoEsperando && noNome.tipo != Tipo::Nenhum)
         throw ha(final(i), noNome,
                  QStringLiteral("não é o arquivo novo desta geração, que não está mais na pasta "

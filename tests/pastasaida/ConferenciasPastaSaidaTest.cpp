@@ -105,14 +105,22 @@ TEST(ConferenciasPastaSaida, AHiddenFolderThatCanNeverBeRemovedIsToldSo)
         SCOPED_TRACE(caso.nome);
         QTemporaryDir dir;
         const QString saida = dir.path();
-        const QString sobra = saida + QStringLiteral("/.vizid-descarte-antiga");
+        const QString sobra = saida + QStringLiteral("/.vizid-geracao-antiga");
         ASSERT_TRUE(QDir().mkpath(sobra));
+        // A run killed while writing, its first file recorded.
         grava(sobra + QStringLiteral("/0.IMPT"), "novo A");
+        const DiarioPastaProvisoria gravando{DiarioPastaProvisoria::Fase::Gravando,
+                                             {{"A.IMPT",
+                                               *registroDe(sobra + QStringLiteral("/0.IMPT")),
+                                               std::nullopt,
+                                               DiarioPastaProvisoria::resumoDe("novo A"),
+                                               {}}}};
+        grava(sobra + QStringLiteral("/diario"), gravando.texto());
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, [&](const PassoPasta& passo) {
             return passo.operacao == caso.operacao && passo.item.startsWith(sobra) ? caso.erro : 0;
         });
         ASSERT_EQ(r.pastas.size(), 1u);
-        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Sobra);
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Descartada);
         EXPECT_FALSE(r.pastas[0].removida);
         EXPECT_EQ(r.pastas[0].removivel, caso.removivel) << r.mensagem();
         EXPECT_EQ(r.mensagem().contains(QStringLiteral("precisa ser removida à mão")),

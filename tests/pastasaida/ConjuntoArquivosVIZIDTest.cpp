@@ -228,9 +228,11 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
     }
     // When the run begins, before B and C are made (the files closed before recorded), when it
     // replaces (the first move in flight), and before each move after the first, the move before
-    // it recorded: A's old file out, A in, B in, C's out, C in.
-    EXPECT_EQ(diarios, 1 + 2 + 1 + 4) << "the journal is written when the run begins, as it "
-                                         "writes, when it replaces and before each later move";
+    // it recorded: A's old file out, A in, B in, C's out, C in; and when the set is whole, before
+    // the hidden folder's removal.
+    EXPECT_EQ(diarios, 1 + 2 + 1 + 4 + 1) << "the journal is written when the run begins, as it "
+                                             "writes, when it replaces, before each later move "
+                                             "and before the removal";
     // The last move of the set, then the output folder's sync, before the success.
     size_t ultimaTroca = 0, sincronizaSaida = 0;
     for (size_t i = 0; i < aoPublicar; ++i) {
@@ -242,15 +244,14 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
     EXPECT_GT(ultimaTroca, 0u);
     EXPECT_GT(sincronizaSaida, ultimaTroca) << "the output folder is not synced after the moves";
     // The hidden folder's name is on disk before anything is written in it; the old files set
-    // aside are on disk before the success; the rename that takes a hidden folder out of the
-    // pattern is on disk before its removal, which is on disk again after it.
+    // aside are on disk before the success; the hidden folder's removal is on disk after it.
     const QString saida = contagem.path();
     const auto daSaida = [&](size_t i) {
         return passos[i].operacao == OperacaoPasta::SincronizaPasta && passos[i].item == saida;
     };
     size_t criada = passos.size(), sincronizada = passos.size(), primeiraGravacao = passos.size();
-    size_t anteriores = passos.size(), descarte = passos.size();
-    int sincronizacoesAposDescarte = 0;
+    size_t anteriores = passos.size(), removida = passos.size();
+    int sincronizacoesAposRemocao = 0;
     for (size_t i = 0; i < passos.size(); ++i) {
         if (criada == passos.size() && passos[i].operacao == OperacaoPasta::CriaPasta &&
             passos[i].item.startsWith(saida + QStringLiteral("/.vizid-geracao-")))
@@ -261,16 +262,16 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
             primeiraGravacao = i;
         if (i < aoPublicar && e(i, OperacaoPasta::SincronizaPasta, "/anteriores"))
             anteriores = i;
-        if (e(i, OperacaoPasta::Renomeia, "") &&
-            passos[i].item.startsWith(saida + QStringLiteral("/.vizid-descarte-")))
-            descarte = i;
-        if (descarte < i && daSaida(i))
-            ++sincronizacoesAposDescarte;
+        if (e(i, OperacaoPasta::RemovePasta, "") &&
+            passos[i].item.startsWith(saida + QStringLiteral("/.vizid-geracao-")))
+            removida = i;
+        if (removida < i && daSaida(i))
+            ++sincronizacoesAposRemocao;
     }
     EXPECT_LT(sincronizada, primeiraGravacao) << "the new hidden folder is not on disk";
     EXPECT_LT(anteriores, sincronizaSaida) << "the old files set aside are not on disk";
-    EXPECT_LT(descarte, passos.size());
-    EXPECT_EQ(sincronizacoesAposDescarte, 2) << "the removal is not on disk in its two steps";
+    EXPECT_LT(removida, passos.size());
+    EXPECT_EQ(sincronizacoesAposRemocao, 1) << "the removal is not on disk";
 
     for (size_t k = 0; k < passos.size(); ++k) {
         if (passos[k].operacao != OperacaoPasta::SincronizaArquivo &&
@@ -682,6 +683,22 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
         const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
         ASSERT_EQ(recuperacao.pastas.size(), 1u);
         const PastaRecuperada& pasta = recuperacao.pastas[0];
+        if (caso.desfecho == Desfecho::Descartada) {
+            // Nothing moved: the item goes, with the folder, where the user sees it, and refuses
+            // nothing. (Put back where it was made, to be taken away.)
+            const QString vista = guardada(saida);
+            EXPECT_EQ(pasta.guardada, vista) << recuperacao.mensagem();
+            EXPECT_FALSE(recuperacao.falhou()) << recuperacao.mensagem();
+            EXPECT_TRUE(recuperacao.mensagem().contains(
+                QStringLiteral("O item fixo, que nenhuma geração põe numa pasta provisória, ficou "
+                               "na pasta %1")
+                    .arg(vista)))
+                << recuperacao.mensagem();
+            EXPECT_EQ(semTrava(conteudo(saida)).erase(QFileInfo(vista).fileName()), 1u);
+            EXPECT_TRUE(QDir().rename(vista, oculta));
+            fixo.libera();
+            continue;
+        }
         EXPECT_EQ(pasta.desfecho, Desfecho::Falhou) << recuperacao.mensagem();
         EXPECT_FALSE(pasta.removida);
         EXPECT_TRUE(recuperacao.falhou());

@@ -192,9 +192,11 @@ Achado casoDaGeracao(const QString& saida, ObservaPasta observa, Falha falha,
         achado += "told that nothing was replaced, but the set is " + conjunto(saida) + "\n";
     if (repetida(falha, operacao) && (!erro.isEmpty() || deixouItens(saida)))
         achado += "an interruption once failed the run, or left its items\n";
+    // Once the set is in place, the journal's last phase is the removal's: an interruption there
+    // keeps the hidden folder, told.
     if (falha != Falha::Erro &&
         (operacao == OperacaoPasta::CriaPasta || operacao == OperacaoPasta::Fecha) &&
-        erro.isEmpty())
+        erro.isEmpty() && !texto.contains(QStringLiteral("não pôde ser removida")))
         achado += "an interruption that cannot be made again did not fail the run\n";
     if (falha != Falha::Erro && !erro.isEmpty() && !erro.contains(textoErro(EINTR)))
         achado += "the interruption is not told\n";

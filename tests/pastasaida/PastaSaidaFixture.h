@@ -51,6 +51,15 @@ inline Conteudo semTrava(Conteudo c)
     return c;
 }
 
+// The folder where a removal kept what no record accounts for ("vizid-guardados-*", in sight);
+// empty when there is none.
+inline QString guardada(const QString& saida)
+{
+    const QStringList achadas =
+        QDir(saida).entryList({QStringLiteral("vizid-guardados-*")}, QDir::Dirs | QDir::Hidden);
+    return achadas.size() == 1 ? saida + QLatin1Char('/') + achadas[0] : QString();
+}
+
 inline void grava(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -409,9 +409,9 @@ TEST(ProvaPastaSaida, AnotherUsersItemTheRunSetAsideIsTheOneTheJournalRecords)
 }
 
 // The same folder, A and C another user's: the run is killed once its set is in place and its
-// hidden folder renamed to be removed, at each call of the removal in turn. The old files set
-// aside are still another user's, and the journal left in the folder still accounts for them:
-// the next run removes the folder and puts its set in place, never refused for good.
+// journal says its hidden folder is being removed, at each call of the removal in turn. The old
+// files set aside are still another user's, and the journal left in the folder still accounts for
+// them: the next run removes the folder and puts its set in place, never refused for good.
 TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
 {
     if (!outro_usuario::doisUsuarios())
@@ -434,8 +434,7 @@ TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
             ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& passo) {
                 if (renomeada && ++chamadas == morte)
                     ::_exit(9);
-                renomeada = renomeada || (passo.operacao == OperacaoPasta::Renomeia &&
-                                          passo.item.startsWith(saida + "/.vizid-descarte-"));
+                renomeada = renomeada || faseDoDiarioNovo(passo) == Fase::Concluida;
                 return 0;
             });
             const bool publicou = gravaEPublica(run, saida).isEmpty();
@@ -445,7 +444,7 @@ TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
         ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
         ASSERT_TRUE(WIFEXITED(estado));
         if (WEXITSTATUS(estado) == 0) {
-            EXPECT_GT(morte, 2) << "the removal made no call after the rename";
+            EXPECT_GT(morte, 2) << "the removal made no call after its journal";
             break;
         }
         ASSERT_EQ(WEXITSTATUS(estado), 9);
@@ -463,7 +462,8 @@ TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
         ASSERT_TRUE(recuperacao.has_value()) << erro.toStdString();
         EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
         for (const PastaRecuperada& p : recuperacao->pastas) {
-            EXPECT_EQ(p.desfecho, Desfecho::Sobra) << recuperacao->mensagem();
+            EXPECT_TRUE(p.desfecho == Desfecho::Concluida || p.desfecho == Desfecho::SemDiario)
+                << recuperacao->mensagem();
             EXPECT_TRUE(p.removida) << recuperacao->mensagem();
         }
         EXPECT_TRUE(semTrava(conteudo(saida)) == kNovo);
@@ -935,15 +935,14 @@ TEST(ProvaPastaSaida, AFileChangedAfterTheRunClosedItIsNotPublished)
         }
         const RemocaoPasta remocao = run.removePasta();
         g.run.reset();
-        // The changed file is no longer the one the run wrote: the removal keeps it.
+        // The changed file is no longer the one the run wrote: the removal keeps it in sight.
         Conteudo agora = semTrava(conteudo(g.saida));
         EXPECT_FALSE(remocao.removida);
-        EXPECT_TRUE(remocao.texto().contains(
-            QStringLiteral("%1/1.IMPT, que não é mais o arquivo que a geração registrou")
-                .arg(remocao.pasta)))
+        EXPECT_EQ(remocao.guardada, guardada(g.saida));
+        EXPECT_TRUE(remocao.texto().contains(QStringLiteral("O item 1.IMPT, que nenhuma geração")))
             << remocao.texto();
-        EXPECT_TRUE(conteudo(remocao.pasta).count(QStringLiteral("1.IMPT")));
-        EXPECT_EQ(agora.erase(QFileInfo(remocao.pasta).fileName()), 1u);
+        EXPECT_TRUE(conteudo(remocao.guardada).count(QStringLiteral("1.IMPT")));
+        EXPECT_EQ(agora.erase(QFileInfo(remocao.guardada).fileName()), 1u);
         EXPECT_EQ(agora, kAnterior);
     }
 }
@@ -979,7 +978,7 @@ TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
 }
 
 // An item of a hidden folder the journal does not account for, that others may change or of
-// another user, is no run's: the folder is kept and nothing is removed.
+// another user, is no run's: it is kept in sight, named, and nothing of it is removed.
 TEST(ProvaPastaSaida, AnItemOthersMayChangeInAHiddenFolderIsRefused)
 {
     QTemporaryDir dir;
@@ -998,11 +997,13 @@ TEST(ProvaPastaSaida, AnItemOthersMayChangeInAHiddenFolderIsRefused)
         ASSERT_TRUE(modo(item, 0664));
     const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
     ASSERT_EQ(r.pastas.size(), 1u);
-    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
-    EXPECT_TRUE(r.mensagem().contains(
-        QStringLiteral("%1, que é de outro usuário ou pode ser mudado por outros").arg(item)))
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Descartada) << r.mensagem();
+    EXPECT_FALSE(r.falhou()) << r.mensagem();
+    EXPECT_TRUE(r.mensagem().contains(QStringLiteral("O item 0.IMPT, que nenhuma geração põe")))
         << r.mensagem();
-    EXPECT_TRUE(QFile::exists(item));
+    QFile guardado(guardada(saida) + QStringLiteral("/0.IMPT"));
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardado.readAll(), "de quem?");
 }
 
 // A folder renamed to be removed that others may change is kept, told as one that holds nothing
@@ -1037,10 +1038,9 @@ TEST(ProvaPastaSaida, AFolderThisUserMayNotChangeIsToldWhatToMend)
         QTemporaryDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
-        const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
-        const QString aParte = sobra + QStringLiteral("/anteriores");
-        QDir().mkpath(aParte);
-        grava(aParte + QStringLiteral("/0"), "velho");
+        // A run killed once its set was in place: its old files wait to be removed.
+        mataApos(saida, 5);
+        const QString aParte = ocultaDe(saida) + QStringLiteral("/anteriores");
         f.confere(modo(aParte, 0555), "chmod");
         const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
         f.confere(rec.pastas.size() == 1 && !rec.pastas[0].removida && rec.pastas[0].removivel,
@@ -1180,9 +1180,12 @@ TEST(ProvaPastaSaida, AnotherUsersOldFileEditedInAFolderRenamedToBeRemovedIsKept
             ASSERT_TRUE(confereRegistro(*anterior, *registroDe(velho), true));
             ASSERT_FALSE(confereRegistro(*anterior, *registroDe(velho)));
         }
+        // The edited one is kept in sight; neither refuses a run.
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
-        EXPECT_EQ(QFile::exists(velho), editado) << r.mensagem();
-        EXPECT_EQ(r.falhou(), editado) << r.mensagem();
+        EXPECT_FALSE(QFile::exists(velho)) << r.mensagem();
+        EXPECT_EQ(QFile::exists(guardada(saida) + QStringLiteral("/anteriores/0")), editado)
+            << r.mensagem();
+        EXPECT_FALSE(r.falhou()) << r.mensagem();
     }
 }
 
