@@ -127,10 +127,7 @@ struct ArquivoDoConjunto
 {
     QString final;                                 // its final path
     QByteArray nome;                               // its name in the output folder
-    Identidade feito;                              // as the run made it
     std::shared_ptr<ArquivoNovo::Escrito> escrito; // seen by its ArquivoNovo
-    // As the replacement's journal records it: set for every file at once, before the journal.
-    std::optional<DiarioPastaProvisoria::Arquivo> registrado;
 };
 
 } // namespace
@@ -149,16 +146,6 @@ struct ConjuntoArquivosVIZID::Dados
     {
     }
 
-    // The set as its journal records it: none of it before the replacement.
-    QList<DiarioPastaProvisoria::Arquivo> registrados() const
-    {
-        QList<DiarioPastaProvisoria::Arquivo> lista;
-        for (const ArquivoDoConjunto& a : arquivos)
-            if (a.registrado)
-                lista << *a.registrado;
-        return lista;
-    }
-    void gravaDiario(Fase fase) const { DiarioPastaProvisoria{fase, registrados()}.grava(*oculta); }
     // While the files are written, the journal records those closed so far (in order, up to the
     // first still open), before the next is made: a run stopped now leaves that one unrecorded.
     void registraGravados()
@@ -179,8 +166,8 @@ struct ConjuntoArquivosVIZID::Dados
         registradosAoGravar = gravados.size();
     }
     // What the run's record proves disposable in its hidden folder as the run stands: the files
-    // it made (by their identity until the replacement recorded them whole), or the old files
-    // set aside once the set is in place.
+    // it closed, by their record, and those it was writing (this user's alone, in its own
+    // folder); once the replacement began, as its journal records the set.
     Descartaveis descartaveis() const
     {
         if (trocas)
@@ -191,10 +178,10 @@ struct ConjuntoArquivosVIZID::Dados
             if (a.escrito->fechado)
                 registro.novos[static_cast<qsizetype>(i)] = a.escrito->registro;
             else
-                registro.escrevendo[static_cast<qsizetype>(i)] = a.feito;
+                registro.escrevendo.insert(static_cast<qsizetype>(i));
         }
-        for (const qsizetype i : semIdentidade)
-            registro.escrevendo[i] = std::nullopt;
+        // One whose making failed may have been made all the same (an interrupted try).
+        registro.escrevendo.insert(static_cast<qsizetype>(arquivos.size()));
         return registro;
     }
     RemocaoPasta descarta() const
@@ -229,8 +216,6 @@ struct ConjuntoArquivosVIZID::Dados
     std::vector<ArquivoDoConjunto> arquivos; // in the order they were asked for
     bool publicado = false;                  // publica() was called
     bool concluida = false;                  // every file of the set is in place
-    // Files the run may have made whose identity could not be looked up (the run failed there).
-    std::vector<qsizetype> semIdentidade;
     // Files of the output folder wait in the hidden folder: from the replacement's journal until
     // the replacement completed or was undone.
     bool pendente = false;
@@ -307,7 +292,7 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, ObservaPast
     // The folder is the run's from here on: a failure to put it on disk removes it.
     try {
         d.saida.sincroniza();
-        d.gravaDiario(Fase::Gravando);
+        DiarioPastaProvisoria{}.grava(*d.oculta);
     } catch (const ErroPastaSaida& e) {
         throw comPastaQueFica(e, d.descarta());
     } catch (...) {
@@ -341,7 +326,7 @@ QList<QByteArray> ConjuntoArquivosVIZID::conteudos() const
 {
     QList<QByteArray> conteudos;
     for (const ArquivoDoConjunto& a : d_->arquivos)
-        if (a.registrado)
+        if (d_->trocas)
             conteudos << a.escrito->conteudo;
     return conteudos;
 }
@@ -402,18 +387,14 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
     const QByteArray esperando = nomeEsperando(static_cast<qsizetype>(d.arquivos.size()));
     const QString path = d.oculta->caminho(esperando);
     os::UniqueFd aberto;
-    Identidade feito;
     try {
         aberto = d.oculta->criaArquivo(esperando);
-        feito = itemDoDescritor(aberto.get(), path, d.saida.observador().get()).identidade;
     } catch (const ErroPastaSaida& e) {
-        // Made or not (an interrupted try may have made it), the name is this run's.
-        d.semIdentidade.push_back(static_cast<qsizetype>(d.arquivos.size()));
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
             e.causa(), e.erro(), final);
     }
-    d.arquivos.push_back({final, nome, feito, std::make_shared<ArquivoNovo::Escrito>(), {}});
+    d.arquivos.push_back({final, nome, std::make_shared<ArquivoNovo::Escrito>()});
     return ArquivoNovo(std::move(aberto), path, final, d.saida.observador(),
                        d.arquivos.back().escrito);
 }
@@ -522,10 +503,8 @@ void ConjuntoArquivosVIZID::publica()
         }
     }
     // From here on the set is whole on disk and every file of it recorded: a program stopped
-    // later completes it. A journal that could not be written moved nothing.
-    for (qsizetype i = 0; i < arquivos.size(); ++i)
-        d.arquivos[static_cast<size_t>(i)].registrado = arquivos[i];
-    // Every file was recorded just now, its digest from what the run wrote or read.
+    // later completes it. A journal that could not be written moved nothing. Every file was
+    // recorded just now, its digest from what the run wrote or read.
     const TrocasConjunto& trocas =
         d.trocas.emplace(d.saida, *d.oculta, DiarioPastaProvisoria{Fase::Substituindo, arquivos, 0},
                          ::geteuid(), true);
@@ -709,7 +688,7 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
     };
     const QString aParte = oculta->caminho(kAnteriores);
     const auto comoFicou = [&]() {
-        const QString onde = situacao(trocas, estados, registrados(), aParte);
+        const QString onde = situacao(trocas, estados, trocas.diario().arquivos, aParte);
         return proximaRecuperacao(trocas) + (onde.isEmpty() ? QString() : QLatin1Char(' ') + onde);
     };
     // Back to the old set: every move back is proven first; then the journal says so, and the

@@ -41,13 +41,11 @@ void removeSeRegistrado(const PastaAberta& pasta, const QByteArray& nome, const 
     }
 }
 
-// Removes the file at nome while it is this user's alone, and, where known, the one made.
-void removeSeProprio(const PastaAberta& pasta, const QByteArray& nome,
-                     const std::optional<Identidade>& feito = {})
+// Removes the file at nome while it is this user's alone.
+void removeSeProprio(const PastaAberta& pasta, const QByteArray& nome)
 {
     const Item item = pasta.item(nome);
-    if (item.tipo == Tipo::Arquivo && item.soDe(::geteuid()) &&
-        (!feito || item.identidade == *feito))
+    if (item.tipo == Tipo::Arquivo && item.soDe(::geteuid()))
         removeSeRegistrado(pasta, nome, item.registro());
 }
 
@@ -81,8 +79,8 @@ void esvazia(const PastaAberta& oculta, const Descartaveis& registro)
     }
     for (const auto& [i, r] : registro.novos)
         removeSeRegistrado(oculta, nomeEsperando(i), r);
-    for (const auto& [i, feito] : registro.escrevendo)
-        removeSeProprio(oculta, nomeEsperando(i), feito);
+    for (const qsizetype i : registro.escrevendo)
+        removeSeProprio(oculta, nomeEsperando(i));
     if (registro.novosDoUsuario)
         for (const QByteArray& nome : oculta.lista())
             if (const std::optional<ItemReconhecido> r = reconheceItem(nome);
@@ -168,7 +166,7 @@ Descartaveis Descartaveis::daGravacao(const QList<DiarioPastaProvisoria::Arquivo
     Descartaveis registro;
     for (qsizetype i = 0; i < arquivos.size(); ++i)
         registro.novos[i] = arquivos[i].novo;
-    registro.escrevendo[arquivos.size()] = std::nullopt;
+    registro.escrevendo.insert(arquivos.size());
     return registro;
 }
 

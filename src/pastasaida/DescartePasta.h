@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace pasta_saida {
 
@@ -19,10 +20,10 @@ struct Descartaveis
 {
     std::map<qsizetype, Registro> novos;      // "<i>.IMPT"
     std::map<qsizetype, Registro> anteriores; // "anteriores/<i>" (files or links)
-    // Numbered files the run made and had not recorded yet: while it lives, by the identity it
-    // made them with; once stopped, the one being written (the next number after the recorded
-    // ones: the files before it are recorded as they are closed), while it is this user's alone.
-    std::map<qsizetype, std::optional<Identidade>> escrevendo;
+    // Numbered files the run was writing and had not recorded yet, while they are this user's
+    // alone: once it stopped, the one after those its journal lists (each is recorded once closed,
+    // before the next is made); while it lives, those it has not closed.
+    std::set<qsizetype> escrevendo;
     // A journal of an earlier version, which recorded nothing while writing: its numbered files
     // are any of this user's alone.
     bool novosDoUsuario = false;

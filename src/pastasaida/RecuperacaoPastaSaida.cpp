@@ -49,33 +49,9 @@ Etapa etapaDa(Fase fase)
     throw itemEstranho(caminho, porque, causa);
 }
 
-// An item a run puts in a hidden folder, of its own kind and this user's alone. An old file set
-// aside may be a link: the run sets aside whatever file or link held the final name. An item
-// the journal lists (registrado) is proven by its record instead, whoever owns it: the run set
-// aside another user's file as it found it.
-ItemReconhecido confereItem(const PastaAberta& pasta, const QByteArray& nome,
-                            std::optional<ItemReconhecido> reconhecido, Tipo esperado,
-                            bool link = false, bool registrado = false)
-{
-    const QString caminho = pasta.caminho(nome);
-    if (!reconhecido)
-        estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
-    confereProprio(pasta, nome, pasta.item(nome), esperado, link, registrado);
-    return *reconhecido;
-}
-
-ItemReconhecido confereItem(const PastaAberta& oculta, const QByteArray& nome,
-                            qsizetype registrados = 0)
-{
-    const std::optional<ItemReconhecido> r = reconheceItem(nome);
-    const bool pasta = r && r->item == ItemOculta::Anteriores;
-    const bool registrado = r && r->item == ItemOculta::Esperando && r->numero < registrados;
-    return confereItem(oculta, nome, r, pasta ? Tipo::Pasta : Tipo::Arquivo, false, registrado);
-}
-
 // The old files set aside, numbered below total (as many as the journal lists): the journal
-// accounts for each, the run's whoever owns it (the run set aside another user's file as it found
-// it), to be proven by its record before any move.
+// accounts for each, the run's whoever owns it (the run set aside another user's file, or link, as
+// it found it), to be proven by its record before any move.
 void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome, qsizetype total)
 {
     const PastaAberta aParte = oculta.abreDentro(nome);
@@ -86,22 +62,27 @@ void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome, qsizet
                      QStringLiteral("que não é nenhum dos %1 arquivos anteriores que o "
                                     "diário lista")
                          .arg(total));
-        confereItem(aParte, anterior, ItemReconhecido{ItemOculta::Anteriores, *i}, Tipo::Arquivo,
-                    true, true);
+        confereProprio(aParte, anterior, aParte.item(anterior), Tipo::Arquivo, true, true);
     }
 }
 
 // The items a hidden folder whose replacement is under way may hold, each of its own kind and
-// this user's: anything else is no run's, and the recovery would move what it cannot account for.
+// this user's alone (a new file the journal lists is proven by its record instead): anything else
+// is no run's, and the recovery would move what it cannot account for.
 void confereItens(const PastaAberta& oculta, const DiarioPastaProvisoria& diario)
 {
     const qsizetype total = diario.arquivos.size();
     for (const QByteArray& nome : oculta.lista()) {
-        const ItemReconhecido r = confereItem(oculta, nome, total);
-        if (r.item == ItemOculta::Esperando && r.numero >= total)
+        const std::optional<ItemReconhecido> r = reconheceItem(nome);
+        if (!r)
+            estranho(oculta.caminho(nome), QStringLiteral("que nenhuma geração põe nela"));
+        const bool pasta = r->item == ItemOculta::Anteriores;
+        confereProprio(oculta, nome, oculta.item(nome), pasta ? Tipo::Pasta : Tipo::Arquivo, false,
+                       r->item == ItemOculta::Esperando && r->numero < total);
+        if (r->item == ItemOculta::Esperando && r->numero >= total)
             estranho(oculta.caminho(nome),
                      QStringLiteral("além dos %1 arquivos que o diário lista").arg(total));
-        if (r.item == ItemOculta::Anteriores)
+        if (pasta)
             confereAnteriores(oculta, nome, total);
     }
 }
