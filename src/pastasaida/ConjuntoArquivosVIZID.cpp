@@ -485,29 +485,15 @@ void ConjuntoArquivosVIZID::publica()
                                "pasta ou a outro tipo de item")
                     .arg(finalDe(i)),
                 Causa::Inesperado, 0, finalDe(i));
+        // What it holds the proof reads.
         if (item.tipo != Tipo::Nenhum)
             arquivos[i].anterior = item.registro();
-        // What the old file holds, so that a recovery never sets aside or removes it once
-        // changed; another user's file this user may not read is proven by its record alone.
-        if (item.tipo == Tipo::Arquivo) {
-            try {
-                arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDoArquivo(
-                    d.saida, arquivos[i].nome, item.registro());
-            } catch (const ErroPastaSaida& e) {
-                if (e.erro() != EACCES)
-                    throw ErroPastaSaida(QStringLiteral("Não foi possível substituir o arquivo "
-                                                        "%1: %2")
-                                             .arg(finalDe(i), e.message()),
-                                         e.causa(), e.erro(), e.path());
-            }
-        }
     }
     // From here on the set is whole on disk and every file of it recorded: a program stopped
     // later completes it. A journal that could not be written moved nothing. Every file was
     // recorded just now, its digest from what the run wrote or read.
-    const TrocasConjunto& trocas =
-        d.trocas.emplace(d.saida, *d.oculta, DiarioPastaProvisoria{Fase::Substituindo, arquivos, 0},
-                         ::geteuid(), true);
+    const TrocasConjunto& trocas = d.trocas.emplace(
+        d.saida, *d.oculta, DiarioPastaProvisoria{Fase::Substituindo, arquivos}, ::geteuid(), true);
     trocas.gravaFase(Fase::Substituindo);
     d.pendente = true;
     std::vector<EstadoArquivo> estados(static_cast<size_t>(arquivos.size()),

@@ -300,13 +300,38 @@ void TrocasConjunto::prova(const std::vector<EstadoArquivo>& estados, EstadoArqu
         const auto visto = gravaveis.find(&pasta);
         return visto != gravaveis.end() ? visto->second : (gravaveis[&pasta] = pasta.gravavel());
     };
+    // An old file of this user's whose content the journal does not hold yet is read now, looked
+    // at through the open file: the journal holds its digest before it moves, for the move a stop
+    // may leave in flight. Another user's file this user may not read is proven by its record.
+    const auto olha = [this](const Passo& p, qsizetype i) {
+        DiarioPastaProvisoria::Arquivo& a = diario_.arquivos[i];
+        if (p.novo || p.de != &saida_ || !a.anterior || a.anterior->tipo != S_IFREG ||
+            !a.resumoAnterior.isEmpty() || dono_ != ::geteuid())
+            return p.de->item(p.nomeDe);
+        Item aberto;
+        os::UniqueFd fd;
+        try {
+            fd = saida_.abreArquivo(p.nomeDe, &aberto);
+        } catch (const ErroPastaSaida& e) {
+            if (e.causa() == Causa::Sistema && e.erro() != EACCES && e.erro() != ENOENT)
+                throw;
+            return saida_.item(p.nomeDe);
+        }
+        if (confereRegistro(*a.anterior, aberto.registro())) {
+            const QString path = saida_.caminho(p.nomeDe);
+            a.resumoAnterior = DiarioPastaProvisoria::resumoDe(leArquivo(
+                fd.get(), path, path, a.anterior->tamanho + 1, saida_.observador().get()));
+            resumos_[chave(*a.anterior)] = a.resumoAnterior;
+        }
+        return aberto;
+    };
     for (qsizetype i = 0; i < tamanho(); ++i) {
         try {
             std::optional<Passo> anterior;
             for (EstadoArquivo atual = estados[static_cast<size_t>(i)]; atual != fim;) {
                 const Passo p = passo(i, atual, avante, false);
                 const PastaAberta& entra = p.para ? *p.para : oculta_;
-                const Item item = p.de->item(p.nomeDe);
+                const Item item = olha(p, i);
                 if (!registrado(*p.de, p.nomeDe, item, i, p.novo))
                     throw naoRegistrado(p.de->caminho(p.nomeDe));
                 if (!pastas.count(p.de))

@@ -58,8 +58,10 @@ public:
 
     // Proves that every move leva(estados, fim) would make can be made now: the item is the one
     // recorded, the folder it leaves and the one it enters can be changed by this user, and the
-    // name it goes to is free. Each folder is looked at once, each item once. Moves nothing; the
-    // first move that cannot be made is an ErroPastaSaida whose path is that file's final path.
+    // name it goes to is free. Each folder is looked at once, each item once; an old file of this
+    // user's not read yet is read through that look, its digest kept for the journal. Moves
+    // nothing; the first move that cannot be made is an ErroPastaSaida whose path is that file's
+    // final path.
     void prova(const std::vector<EstadoArquivo>& estados, EstadoArquivo fim) const;
     // Drives every file to fim: forward to NoLugar in order, or back to Esperando the last first,
     // each from the state estados holds (kept up to date). At the first file that cannot move,

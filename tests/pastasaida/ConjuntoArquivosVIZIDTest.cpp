@@ -227,12 +227,12 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
             << "journal write " << diarios << " out of order";
     }
     // When the run begins, before B and C are made (the files closed before recorded), when it
-    // replaces (the first move in flight), and before each move after the first, the move before
-    // it recorded: A's old file out, A in, B in, C's out, C in; and when the set is whole, before
-    // the hidden folder's removal.
-    EXPECT_EQ(diarios, 1 + 2 + 1 + 4 + 1) << "the journal is written when the run begins, as it "
-                                             "writes, when it replaces, before each later move "
-                                             "and before the removal";
+    // replaces (nothing moved yet), and before each move, the move before it recorded and the
+    // old files' digests read: A's old file out, A in, B in, C's out, C in; and when the set is
+    // whole, before the hidden folder's removal.
+    EXPECT_EQ(diarios, 1 + 2 + 1 + 5 + 1) << "the journal is written when the run begins, as it "
+                                             "writes, when it replaces, before each move and "
+                                             "before the removal";
     // The last move of the set, then the output folder's sync, before the success.
     size_t ultimaTroca = 0, sincronizaSaida = 0;
     for (size_t i = 0; i < aoPublicar; ++i) {

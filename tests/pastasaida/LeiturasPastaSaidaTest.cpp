@@ -3,6 +3,7 @@
 #include "support/QtPrinters.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,43 @@ TEST(LeiturasPastaSaida, EachFileIsReadOnceWhereOnceProvesIt)
     }
     for (const auto& velho : {mortoA, mortoC})
         EXPECT_EQ(recuperacao.de(velho), 1);
+}
+
+// A replacement of many files, each with an old file at its name, looks at each item once a step
+// and at each folder once a proof: its stat and access calls on the output folder's items, the
+// old files read in the proof through the look that opens them, are ten a file at most.
+TEST(LeiturasPastaSaida, AReplacementLooksAtEachItemOnceAStep)
+{
+    constexpr int kArquivos = 40;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saida = dir.path();
+    for (int i = 0; i < kArquivos; ++i)
+        grava(saida + QStringLiteral("/%1.IMPT").arg(i), "velho");
+    int consultas = 0;
+    bool contando = false;
+    std::map<QString, int> porItem;
+    {
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
+            if (contando && (passo.operacao == OperacaoPasta::Consulta ||
+                             passo.operacao == OperacaoPasta::Acesso)) {
+                ++consultas;
+                ++porItem[QString(passo.item).replace(QRegularExpression("[0-9]+"), "N") +
+                          (passo.operacao == OperacaoPasta::Acesso ? " acesso" : "")];
+            }
+            return 0;
+        });
+        for (int i = 0; i < kArquivos; ++i)
+            grava(conjunto, saida + QStringLiteral("/%1.IMPT").arg(i), "novo");
+        contando = true;
+        conjunto.publica();
+        contando = false;
+        ASSERT_TRUE(conjunto.removePasta().removida);
+    }
+    std::string itens;
+    for (const auto& [item, n] : porItem)
+        itens += item.toStdString() + " " + std::to_string(n) + "\n";
+    EXPECT_LE(consultas, 10 * kArquivos) << itens;
 }
 
 } // namespace
