@@ -3,6 +3,7 @@
 // edit comes, it is neither removed nor published as the run's file. Only its change time tells
 // it from the item recorded.
 
+#include "pastasaida/DiarioPastaProvisoria.h"
 #include "pastasaida/PastaSaida.h"
 #include "pastasaida/PastaSaidaFixture.h"
 #include "support/QtPrinters.h"
@@ -163,5 +164,37 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoEdicao{"KilledRunWhoseSetIsInPlace", Onde::MortaConcluida},
                     CasoEdicao{"KilledRunWhoseReplacementIsCompleted", Onde::MortaAoSubstituir}),
     [](const testing::TestParamInfo<CasoEdicao>& info) { return info.param.nome; });
+
+// A run stopped while writing: the files its journal lists go by their records, and the one it was
+// writing, the next number, with them; a numbered file of the user's past it is no run's, and
+// stays in sight.
+TEST(EdicoesPastaSaida, ANumberedFileNoJournalAccountsForStaysInSight)
+{
+    QTemporaryDir dir;
+    const QString saida = dir.path();
+    QString oculta;
+    ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
+    grava(oculta + QStringLiteral("/0.IMPT"), "novo A");
+    grava(oculta + QStringLiteral("/1.IMPT"), "novo B pela metade");
+    grava(oculta + QStringLiteral("/3.IMPT"), "do usuário");
+    const std::optional<Registro> a = registroDe(oculta + QStringLiteral("/0.IMPT"));
+    ASSERT_TRUE(a.has_value());
+    grava(oculta + QStringLiteral("/diario"),
+          DiarioPastaProvisoria{
+              DiarioPastaProvisoria::Fase::Gravando,
+              {{"A.IMPT", *a, std::nullopt, DiarioPastaProvisoria::resumoDe("novo A"), {}}}}
+              .texto());
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
+    ASSERT_EQ(r.pastas.size(), 1u);
+    const QString vista = guardada(saida);
+    ASSERT_FALSE(vista.isEmpty()) << r.mensagem();
+    EXPECT_EQ(r.pastas[0].guardada, vista);
+    EXPECT_FALSE(r.falhou()) << r.mensagem();
+    EXPECT_TRUE(r.mensagem().contains(QStringLiteral("O item 3.IMPT"))) << r.mensagem();
+    EXPECT_EQ(conteudo(vista), (Conteudo{{QStringLiteral("3.IMPT"), "do usuário"}}));
+    Conteudo agora = semTrava(conteudo(saida));
+    EXPECT_EQ(agora.erase(QFileInfo(vista).fileName()), 1u);
+    EXPECT_EQ(agora, kAnterior);
+}
 
 } // namespace

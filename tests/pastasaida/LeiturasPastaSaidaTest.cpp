@@ -1,3 +1,4 @@
+#include "pastasaida/PastaAberta.h"
 #include "pastasaida/PastaSaida.h"
 #include "pastasaida/PastaSaidaFixture.h"
 #include "support/QtPrinters.h"
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 using namespace pasta_saida;
 
@@ -127,6 +131,25 @@ TEST(LeiturasPastaSaida, AReplacementLooksAtEachItemOnceAStep)
     for (const auto& [item, n] : porItem)
         itens += item.toStdString() + " " + std::to_string(n) + "\n";
     EXPECT_LE(consultas, 10 * kArquivos) << itens;
+}
+
+// A read that answers fewer bytes than asked is no end of the file: what comes after it is read
+// too (a pipe here; a system file read a page at a time does the same).
+TEST(LeiturasPastaSaida, AShortReadIsNoEndOfTheFile)
+{
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    std::thread escreve([&] {
+        EXPECT_EQ(::write(tubo[1], "primeira ", 9), 9);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(::write(tubo[1], "segunda", 7), 7);
+        ::close(tubo[1]);
+    });
+    const QByteArray lido =
+        leArquivo(tubo[0], QStringLiteral("tubo"), QStringLiteral("tubo"), 1000, nullptr);
+    escreve.join();
+    ::close(tubo[0]);
+    EXPECT_EQ(lido, QByteArray("primeira segunda"));
 }
 
 } // namespace
