@@ -81,6 +81,9 @@ public:
         return causa_ == outro.causa_ && erro_ == outro.erro_ && path_ == outro.path_ &&
                motivo_ == outro.motivo_;
     }
+    // A failure of the system (a disk error, an interruption past the tries) rather than an item
+    // changed or a call refused this user: a later look may succeed.
+    bool passageiro() const { return causa_ == Causa::Sistema && !recusado(erro_); }
 
 private:
     Causa causa_;

@@ -599,24 +599,13 @@ QString situacao(const TrocasConjunto& trocas, const std::vector<EstadoArquivo>&
 
 } // namespace
 
-namespace {
-
-// A proof that failed on the system (a disk error, an interruption past the tries) rather than on
-// an item changed or a permission refused: a later look may succeed.
-bool doSistema(const ErroPastaSaida& e)
-{
-    return e.causa() == Causa::Sistema && !recusado(e.erro());
-}
-
-} // namespace
-
 QString ConjuntoArquivosVIZID::Dados::proximaRecuperacao(const TrocasConjunto& trocas) const
 {
     bool completa = false, restaura = false;
     // The first proof that failed on the system: the folder could not be checked now.
     std::optional<ErroPastaSaida> semConferir;
     const auto falhou = [&semConferir](const ErroPastaSaida& e) {
-        if (!semConferir && doSistema(e))
+        if (!semConferir && e.passageiro())
             semConferir = e;
     };
     try {

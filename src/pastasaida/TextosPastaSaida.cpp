@@ -23,6 +23,12 @@ QString textoDe(const std::optional<ErroPastaSaida>& erro)
     return erro ? erro->message() : QString();
 }
 
+// A recovery stopped, nothing moved, by a failure of the system a later look may not meet.
+bool aConferir(const PastaRecuperada& p)
+{
+    return p.erro && p.erro->passageiro() && p.movidos.isEmpty();
+}
+
 QString nomeDe(const PastaRecuperada& p)
 {
     return QFile::decodeName(p.nome);
@@ -165,6 +171,11 @@ QString achado(const PastaRecuperada& p)
         return QStringLiteral("restos de uma geração anterior já concluída ou desfeita, que não "
                               "guardam nenhum arquivo desta pasta");
     case Desfecho::Falhou:
+        if (aConferir(p))
+            return QStringLiteral("não pôde ser conferida agora (%1): ela foi mantida como está, e "
+                                  "a próxima geração ou abertura do programa nesta pasta tenta "
+                                  "recuperá-la de novo.")
+                .arg(textoDe(p.erro));
         if (p.movidos.isEmpty())
             return QStringLiteral("não pôde ser recuperada: %1. Ela foi mantida como estava, e "
                                   "nada foi movido.")
@@ -329,9 +340,15 @@ QString RecuperacaoPastaSaida::recusa() const
                        entreAspas(nomes::kPrefixoDescarte);
     for (const PastaRecuperada& p : pendentes) {
         const QString caminho = saida + QLatin1Char('/') + nomeDe(p);
-        if (p.desfecho == Desfecho::Falhou)
+        if (p.desfecho == Desfecho::Falhou && aConferir(p))
+            partes << QStringLiteral("A pasta provisória %1 não pôde ser conferida agora (%2): a "
+                                     "próxima geração ou abertura do programa nesta pasta tenta "
+                                     "recuperá-la de novo.")
+                          .arg(caminho, textoDe(p.erro));
+        else if (p.desfecho == Desfecho::Falhou)
             partes << QStringLiteral("A pasta provisória %1 %2 Ela foi mantida porque %3; confira "
-                                     "o que ela guarda antes de retirá-la desta pasta.")
+                                     "o que ela guarda (uma pasta oculta: o seu nome começa com "
+                                     "\".\") antes de retirá-la desta pasta.")
                           .arg(caminho, conteudoDa(p), textoDe(p.erro));
         else if (p.desfecho == Desfecho::EmUso)
             partes << QStringLiteral("A pasta provisória %1 está reservada pelo %2, que não é uma "

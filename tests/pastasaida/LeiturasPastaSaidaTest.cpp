@@ -152,4 +152,38 @@ TEST(LeiturasPastaSaida, AShortReadIsNoEndOfTheFile)
     EXPECT_EQ(lido, QByteArray("primeira segunda"));
 }
 
+// A read error that passes, met by a recovery's proof (the file in flight read for its digest, or
+// the journal): the folder is told as not checked now and tried again, not as one to look into;
+// the next recovery completes the set.
+TEST(LeiturasPastaSaida, APassingReadErrorInARecoveryIsToldAsTriedAgain)
+{
+    for (const bool diario : {false, true}) {
+        SCOPED_TRACE(diario ? "the journal" : "the file in flight");
+        QTemporaryDir dir;
+        const QString saida = dir.path();
+        preparaAnterior(saida, kAnterior);
+        EXPECT_EXIT(rodaEMorre(saida, 2), testing::ExitedWithCode(9), "");
+        bool falhou = false;
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, [&](const PassoPasta& p) {
+            if (p.operacao != OperacaoPasta::Le ||
+                p.item.endsWith(QLatin1String("/diario")) != diario)
+                return 0;
+            falhou = true;
+            return EIO;
+        });
+        EXPECT_TRUE(falhou);
+        ASSERT_EQ(r.pastas.size(), 1u);
+        EXPECT_TRUE(r.pastas[0].impede());
+        for (const QString& texto : {r.mensagem(), r.recusa()}) {
+            EXPECT_TRUE(texto.contains(QStringLiteral("não pôde ser conferida agora"))) << texto;
+            EXPECT_TRUE(texto.contains(QStringLiteral("tenta recuperá-la de novo"))) << texto;
+            EXPECT_FALSE(texto.contains(QStringLiteral("confira o que ela guarda"))) << texto;
+        }
+        const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
+        ASSERT_EQ(depois.pastas.size(), 1u);
+        EXPECT_EQ(depois.pastas[0].desfecho, Desfecho::Concluida) << depois.mensagem();
+        EXPECT_EQ(semTrava(conteudo(saida)), kNovo);
+    }
+}
+
 } // namespace
