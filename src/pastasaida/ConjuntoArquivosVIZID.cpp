@@ -47,8 +47,11 @@ QString textoEmUso(const QString& saida, const QString& quem)
         .arg(saida, quem);
 }
 
-PastaAberta abreSaida(const QString& saida, ObservaPasta observa)
+PastaAberta abreSaida(const QString& caminho, ObservaPasta observa)
 {
+    if (caminho.isEmpty())
+        throw usoIndevido(QStringLiteral("nenhuma pasta de saída foi indicada"), caminho);
+    const QString saida = pastaDeSaida(caminho);
     try {
         return PastaAberta::abre(saida, std::move(observa));
     } catch (const ErroPastaSaida& e) {
@@ -142,7 +145,7 @@ struct ArquivoNovo::Escrito
 struct ConjuntoArquivosVIZID::Dados
 {
     Dados(const QString& caminho, ObservaPasta observa)
-        : saida(abreSaida(pastaDeSaida(caminho), std::move(observa))), trava(travaSaida(saida))
+        : saida(abreSaida(caminho, std::move(observa))), trava(travaSaida(saida))
     {
     }
 

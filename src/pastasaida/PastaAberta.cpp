@@ -156,7 +156,7 @@ std::optional<PastaAberta> PastaAberta::abrePasta(const QString& path, ObservaPa
     if (r.erro == 0)
         return PastaAberta(os::UniqueFd(static_cast<int>(r.valor)), path, std::move(observador));
     const int erro = r.erro;
-    if (erro == ENOENT && seExiste)
+    if ((erro == ENOENT || erro == ENOTDIR) && seExiste)
         return std::nullopt;
     if (erro == ENOTDIR)
         throw ErroPastaSaida(

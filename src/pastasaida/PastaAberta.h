@@ -76,7 +76,7 @@ public:
 
     // The folder at path, as the user names it (a link the user chose is followed).
     static PastaAberta abre(const QString& path, ObservaPasta observa = {});
-    // The same; none when nothing has the path.
+    // The same; none when no folder has the path (nothing, or a file, does).
     static std::optional<PastaAberta> abreSeExiste(const QString& path, ObservaPasta observa = {});
     // A folder inside this one; a link, a file or any other kind of item is an error.
     PastaAberta abreDentro(const QByteArray& nome) const;

@@ -393,6 +393,7 @@ RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
 
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta observa)
 {
+    // No folder remembered, or a path that names no folder: nothing there holds a run's folder.
     RecuperacaoPastaSaida resultado;
     if (caminho.isEmpty())
         return resultado;

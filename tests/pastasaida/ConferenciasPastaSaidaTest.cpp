@@ -190,10 +190,13 @@ TEST(ConferenciasPastaSaida, AFileAsTheOutputFolderIsNoFolder)
         EXPECT_TRUE(e.message().contains(QStringLiteral("não é uma pasta"))) << e.message();
         EXPECT_FALSE(e.message().contains(QStringLiteral(".trava"))) << e.message();
     }
-    const RecuperacaoPastaSaida r = recuperaPastaSaida(arquivo);
-    ASSERT_TRUE(r.erro);
-    EXPECT_TRUE(r.erro->message().contains(QStringLiteral("não é uma pasta"))) << r.erro->message();
-    EXPECT_EQ(r.erro->erro(), ENOTDIR);
+    // Nothing there can hold a run's folder: the recovery says nothing.
+    for (const QString& caminho : {arquivo, arquivo + QStringLiteral("/dentro")}) {
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(caminho);
+        EXPECT_FALSE(r.erro.has_value()) << r.erro->message();
+        EXPECT_TRUE(r.pastas.empty());
+        EXPECT_EQ(r.mensagem(), QString());
+    }
 }
 
 // The lock file goes while it is still locked: a run that comes at the moment of its removal

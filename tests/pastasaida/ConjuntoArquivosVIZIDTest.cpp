@@ -853,4 +853,27 @@ TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
     EXPECT_EQ(falhas, 0);
 }
 
+// No path given is a fault of the caller, not the current folder: the run refuses it, and the
+// folder it runs in stays as it was.
+TEST(ConjuntoArquivosVIZID, AnEmptyPathIsAUsageError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    try {
+        ConjuntoArquivosVIZID run{QString()};
+        ADD_FAILURE() << "a run began in " << run.pasta().toStdString();
+    } catch (const ErroPastaSaida& e) {
+        EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Uso) << e.message();
+    }
+    EXPECT_TRUE(QDir::setCurrent(anterior));
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(QString());
+    EXPECT_TRUE(r.pastas.empty());
+    EXPECT_EQ(r.mensagem(), QString());
+}
+
 } // namespace
