@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
 
@@ -25,6 +26,13 @@ struct Identidade
 // The cause of a failed operation as the messages give it: "disco cheio" for a full disk, else
 // the system's text of the error number. Every error number the module tells goes through here.
 QString textoErro(int erro);
+
+// The system refused this user the call (a permission, an attribute that protects the item, a
+// disk mounted read-only): an answer about this user, not a failure of the system.
+inline bool recusado(int erro)
+{
+    return erro == EACCES || erro == EPERM || erro == EROFS;
+}
 
 // Texts told one after the other, each on its own line: every message of the module that tells
 // more than one thing is joined so.
@@ -73,6 +81,9 @@ public:
         return causa_ == outro.causa_ && erro_ == outro.erro_ && path_ == outro.path_ &&
                motivo_ == outro.motivo_;
     }
+    // A failure of the system (a disk error, an interruption past the tries) rather than an item
+    // changed or a call refused this user: a later look may succeed.
+    bool passageiro() const { return causa_ == Causa::Sistema && !recusado(erro_); }
 
 private:
     Causa causa_;

@@ -47,8 +47,11 @@ QString textoEmUso(const QString& saida, const QString& quem)
         .arg(saida, quem);
 }
 
-PastaAberta abreSaida(const QString& saida, ObservaPasta observa)
+PastaAberta abreSaida(const QString& caminho, ObservaPasta observa)
 {
+    if (caminho.isEmpty())
+        throw usoIndevido(QStringLiteral("nenhuma pasta de saída foi indicada"), caminho);
+    const QString saida = pastaDeSaida(caminho);
     try {
         return PastaAberta::abre(saida, std::move(observa));
     } catch (const ErroPastaSaida& e) {
@@ -109,7 +112,7 @@ QByteArray criaPastaProvisoria(const PastaAberta& saida, std::optional<PastaAber
             travaNova(*oculta);
         } catch (const ErroPastaSaida& erro) {
             // The folder holds nothing yet: it goes, or the text names it.
-            const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, false, {});
+            const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, {});
             oculta.reset();
             throw comPastaQueFica(erro, remocao);
         }
@@ -127,10 +130,7 @@ struct ArquivoDoConjunto
 {
     QString final;                                 // its final path
     QByteArray nome;                               // its name in the output folder
-    Identidade feito;                              // as the run made it
     std::shared_ptr<ArquivoNovo::Escrito> escrito; // seen by its ArquivoNovo
-    // As the replacement's journal records it: set for every file at once, before the journal.
-    std::optional<DiarioPastaProvisoria::Arquivo> registrado;
 };
 
 } // namespace
@@ -145,38 +145,63 @@ struct ArquivoNovo::Escrito
 struct ConjuntoArquivosVIZID::Dados
 {
     Dados(const QString& caminho, ObservaPasta observa)
-        : saida(abreSaida(pastaDeSaida(caminho), std::move(observa))), trava(travaSaida(saida))
+        : saida(abreSaida(caminho, std::move(observa))), trava(travaSaida(saida))
     {
     }
 
-    // The set as its journal records it: none of it before the replacement.
-    QList<DiarioPastaProvisoria::Arquivo> registrados() const
+    // While the files are written, the journal records those closed so far (in order, up to the
+    // first still open), before the next is made: a run stopped now leaves that one unrecorded.
+    void registraGravados()
     {
-        QList<DiarioPastaProvisoria::Arquivo> lista;
-        for (const ArquivoDoConjunto& a : arquivos)
-            if (a.registrado)
-                lista << *a.registrado;
-        return lista;
+        QList<DiarioPastaProvisoria::Arquivo> gravados;
+        for (const ArquivoDoConjunto& a : arquivos) {
+            if (!a.escrito->fechado)
+                break;
+            gravados.push_back({a.nome,
+                                a.escrito->registro,
+                                std::nullopt,
+                                DiarioPastaProvisoria::resumoDe(a.escrito->conteudo),
+                                {}});
+        }
+        if (gravados.size() == registradosAoGravar)
+            return;
+        DiarioPastaProvisoria{Fase::Gravando, gravados}.grava(*oculta);
+        registradosAoGravar = gravados.size();
     }
-    void gravaDiario(Fase fase) const { DiarioPastaProvisoria{fase, registrados()}.grava(*oculta); }
     // What the run's record proves disposable in its hidden folder as the run stands: the files
-    // it made (by their identity until the replacement recorded them whole), or the old files
-    // set aside once the set is in place.
+    // it closed, by their record, and those it was writing (this user's alone, in its own
+    // folder); once the replacement began, as its journal records the set.
     Descartaveis descartaveis() const
     {
-        if (!arquivos.empty() && arquivos.front().registrado)
-            return Descartaveis::doConjunto(registrados(), concluida);
+        if (trocas)
+            return Descartaveis::doConjunto(trocas->diario().arquivos, concluida);
         Descartaveis registro;
-        for (size_t i = 0; i < arquivos.size(); ++i)
-            registro.novos[static_cast<qsizetype>(i)] = {
-                Descartaveis::Arquivo::Prova::Identidade, {arquivos[i].feito, 0, 0}, {}};
-        for (const qsizetype i : semIdentidade)
-            registro.novos[i] = {Descartaveis::Arquivo::Prova::DoUsuario, {}, {}};
+        for (size_t i = 0; i < arquivos.size(); ++i) {
+            const ArquivoDoConjunto& a = arquivos[i];
+            if (a.escrito->fechado)
+                registro.novos[static_cast<qsizetype>(i)] = a.escrito->registro;
+            else
+                registro.escrevendo.insert(static_cast<qsizetype>(i));
+        }
+        // One whose making failed may have been made all the same (an interrupted try).
+        registro.escrevendo.insert(static_cast<qsizetype>(arquivos.size()));
         return registro;
     }
     RemocaoPasta descarta() const
     {
-        return descartaPasta(saida, *oculta, nomeOculta, false, descartaveis());
+        // Once the set completed or was undone, the journal says so before the first item goes.
+        if (trocas && !pendente) {
+            try {
+                trocas->gravaFase(concluida ? Fase::Concluida : Fase::Desfeita);
+            } catch (const ErroPastaSaida& e) {
+                RemocaoPasta ficou;
+                ficou.pasta = oculta->path();
+                ficou.erro = e;
+                ficou.semPermissao = semPermissaoEm(e);
+                return ficou;
+            }
+        }
+        return descartaPasta(saida, *oculta, nomeOculta, descartaveis());
     }
     // Takes back the moves of a replacement that failed (falha), once they are all proven, and
     // raises falha with what was done and what waits where.
@@ -194,12 +219,13 @@ struct ConjuntoArquivosVIZID::Dados
     std::vector<ArquivoDoConjunto> arquivos; // in the order they were asked for
     bool publicado = false;                  // publica() was called
     bool concluida = false;                  // every file of the set is in place
-    // Files the run made whose identity could not be looked up (the run failed there).
-    std::vector<qsizetype> semIdentidade;
     // Files of the output folder wait in the hidden folder: from the replacement's journal until
     // the replacement completed or was undone.
     bool pendente = false;
     std::optional<RemocaoPasta> remocao; // removePasta() was called
+    // The replacement's moves, its records taken again after each: from its journal on.
+    std::optional<TrocasConjunto> trocas;
+    qsizetype registradosAoGravar = 0; // files the journal lists while they are written
 };
 
 ArquivoNovo::ArquivoNovo(os::UniqueFd fd, QString path, QString final,
@@ -272,7 +298,7 @@ ConjuntoArquivosVIZID::ConjuntoArquivosVIZID(const QString& caminho, ObservaPast
     // The folder is the run's from here on: a failure to put it on disk removes it.
     try {
         d.saida.sincroniza();
-        d.gravaDiario(Fase::Gravando);
+        DiarioPastaProvisoria{}.grava(*d.oculta);
     } catch (const ErroPastaSaida& e) {
         throw comPastaQueFica(e, d.descarta());
     } catch (...) {
@@ -306,7 +332,7 @@ QList<QByteArray> ConjuntoArquivosVIZID::conteudos() const
 {
     QList<QByteArray> conteudos;
     for (const ArquivoDoConjunto& a : d_->arquivos)
-        if (a.registrado)
+        if (d_->trocas)
             conteudos << a.escrito->conteudo;
     return conteudos;
 }
@@ -357,21 +383,24 @@ ArquivoNovo ConjuntoArquivosVIZID::criaArquivo(const QString& final)
                            "foi dado, não é UTF-8 válido ou começa com \"%2\")")
                 .arg(final, QString::fromLatin1(kPrefixoDosItens)),
             final);
-    const QByteArray esperando = nomeEsperando(static_cast<qsizetype>(d.arquivos.size()));
-    const QString path = d.oculta->caminho(esperando);
-    os::UniqueFd aberto;
-    Identidade feito;
     try {
-        aberto = d.oculta->criaArquivo(esperando);
-        feito = itemDoDescritor(aberto.get(), path, d.saida.observador().get()).identidade;
+        d.registraGravados();
     } catch (const ErroPastaSaida& e) {
-        if (aberto.valid())
-            d.semIdentidade.push_back(static_cast<qsizetype>(d.arquivos.size()));
         throw ErroPastaSaida(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
             e.causa(), e.erro(), final);
     }
-    d.arquivos.push_back({final, nome, feito, std::make_shared<ArquivoNovo::Escrito>(), {}});
+    const QByteArray esperando = nomeEsperando(static_cast<qsizetype>(d.arquivos.size()));
+    const QString path = d.oculta->caminho(esperando);
+    os::UniqueFd aberto;
+    try {
+        aberto = d.oculta->criaArquivo(esperando);
+    } catch (const ErroPastaSaida& e) {
+        throw ErroPastaSaida(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(final, e.message()),
+            e.causa(), e.erro(), final);
+    }
+    d.arquivos.push_back({final, nome, std::make_shared<ArquivoNovo::Escrito>()});
     return ArquivoNovo(std::move(aberto), path, final, d.saida.observador(),
                        d.arquivos.back().escrito);
 }
@@ -420,7 +449,7 @@ void ConjuntoArquivosVIZID::publica()
             if (item.tipo != Tipo::Arquivo)
                 throw ErroPastaSaida(QStringLiteral("%1 não é um arquivo").arg(path),
                                      Causa::Inesperado, 0, path);
-            if (item.registro() != a.escrito->registro)
+            if (!confereRegistro(a.escrito->registro, item.registro()))
                 throw ErroPastaSaida(QStringLiteral("o arquivo foi trocado na pasta provisória"),
                                      Causa::Trocado, 0, path);
         } catch (const ErroPastaSaida& e) {
@@ -462,31 +491,17 @@ void ConjuntoArquivosVIZID::publica()
                                "pasta ou a outro tipo de item")
                     .arg(finalDe(i)),
                 Causa::Inesperado, 0, finalDe(i));
+        // What it holds the proof reads.
         if (item.tipo != Tipo::Nenhum)
             arquivos[i].anterior = item.registro();
-        // What the old file holds, so that a recovery never sets aside or removes it once
-        // changed; another user's file this user may not read is proven by its record alone.
-        if (item.tipo == Tipo::Arquivo) {
-            try {
-                arquivos[i].resumoAnterior = DiarioPastaProvisoria::resumoDoArquivo(
-                    d.saida, arquivos[i].nome, item.registro());
-            } catch (const ErroPastaSaida& e) {
-                if (e.erro() != EACCES)
-                    throw ErroPastaSaida(QStringLiteral("Não foi possível substituir o arquivo "
-                                                        "%1: %2")
-                                             .arg(finalDe(i), e.message()),
-                                         e.causa(), e.erro(), e.path());
-            }
-        }
     }
     // From here on the set is whole on disk and every file of it recorded: a program stopped
-    // later completes it. A journal that could not be written moved nothing.
-    for (qsizetype i = 0; i < arquivos.size(); ++i)
-        d.arquivos[static_cast<size_t>(i)].registrado = arquivos[i];
-    d.gravaDiario(Fase::Substituindo);
+    // later completes it. A journal that could not be written moved nothing. Every file was
+    // recorded just now, its digest from what the run wrote or read.
+    const TrocasConjunto& trocas = d.trocas.emplace(
+        d.saida, *d.oculta, DiarioPastaProvisoria{Fase::Substituindo, arquivos}, ::geteuid(), true);
+    trocas.gravaFase(Fase::Substituindo);
     d.pendente = true;
-    // Every file was recorded just now, its digest from what the run wrote or read.
-    const TrocasConjunto trocas(d.saida, *d.oculta, arquivos, ::geteuid(), true);
     std::vector<EstadoArquivo> estados(static_cast<size_t>(arquivos.size()),
                                        EstadoArquivo::Esperando);
     // The first failure, its cause kept; what follows is added to its text.
@@ -590,25 +605,13 @@ QString situacao(const TrocasConjunto& trocas, const std::vector<EstadoArquivo>&
 
 } // namespace
 
-namespace {
-
-// A proof that failed on the system (a disk error, an interruption past the tries) rather than on
-// an item changed or a permission refused: a later look may succeed.
-bool doSistema(const ErroPastaSaida& e)
-{
-    return e.causa() == Causa::Sistema && e.erro() != EACCES && e.erro() != EPERM &&
-           e.erro() != EROFS;
-}
-
-} // namespace
-
 QString ConjuntoArquivosVIZID::Dados::proximaRecuperacao(const TrocasConjunto& trocas) const
 {
     bool completa = false, restaura = false;
     // The first proof that failed on the system: the folder could not be checked now.
     std::optional<ErroPastaSaida> semConferir;
     const auto falhou = [&semConferir](const ErroPastaSaida& e) {
-        if (!semConferir && doSistema(e))
+        if (!semConferir && e.passageiro())
             semConferir = e;
     };
     try {
@@ -666,16 +669,16 @@ void ConjuntoArquivosVIZID::Dados::desfaz(const TrocasConjunto& trocas,
     };
     const QString aParte = oculta->caminho(kAnteriores);
     const auto comoFicou = [&]() {
-        const QString onde = situacao(trocas, estados, registrados(), aParte);
+        const QString onde = situacao(trocas, estados, trocas.diario().arquivos, aParte);
         return proximaRecuperacao(trocas) + (onde.isEmpty() ? QString() : QLatin1Char(' ') + onde);
     };
     // Back to the old set: every move back is proven first; then the journal says so, and the
     // moves this run made are taken back, the last first.
     using Etapa = DesfazimentoFalhou::Etapa;
     try {
-        desfazConjunto(trocas, estados, *oculta, [this] {
+        desfazConjunto(trocas, estados, *oculta, [this, &trocas] {
             try {
-                gravaDiario(Fase::Desfazendo);
+                trocas.gravaFase(Fase::Desfazendo);
             } catch (const ErroPastaSaida&) {
                 // A journal whose name the new phase took is written, whatever failed after.
                 if (DiarioPastaProvisoria::faseGravada(*oculta) != Fase::Desfazendo)

@@ -7,49 +7,35 @@
 #include <QString>
 
 #include <map>
+#include <optional>
+#include <set>
 
 namespace pasta_saida {
 
-// What the record of a hidden folder proves disposable once nothing is left to move in it: its
-// journal (this user's file alone), its numbered files as recorded, and "anteriores" (this user's
-// folder alone, on the hidden folder's disk) where the record lets it be. An item it does not
-// account for keeps the folder.
+// What the record of a hidden folder proves disposable once nothing is left to move in it, each
+// item while it matches its record (confereRegistro): its numbered files, the old files set aside
+// in "anteriores" (this user's folder alone, on the hidden folder's disk) and its journal (this
+// user's file alone). Anything else is no run's.
 struct Descartaveis
 {
-    // A numbered file of the run's, and how the record proves it is that file.
-    struct Arquivo
-    {
-        enum class Prova {
-            Registro,   // the item recorded: identity, size and time (and digest, when given)
-            Identidade, // the file the run made, recorded by its identity alone
-            DoUsuario,  // a file of this user's alone (the run made it, its identity not known)
-        };
-        Prova prova = Prova::Registro;
-        Registro registro;
-        // The digest of its content, read again where time has passed since it was recorded;
-        // empty: not read.
-        QByteArray resumo;
-    };
-    std::map<qsizetype, Arquivo> novos;      // "<i>.IMPT"
-    std::map<qsizetype, Arquivo> anteriores; // "anteriores/<i>" (files or links)
-    // A numbered item no entry proves is still the run's while it is this user's alone (files
-    // that a run stopped while writing leaves, which its journal does not list yet).
+    std::map<qsizetype, Registro> novos;      // "<i>.IMPT"
+    std::map<qsizetype, Registro> anteriores; // "anteriores/<i>" (files or links)
+    // Numbered files the run was writing and had not recorded yet, while they are this user's
+    // alone: once it stopped, the one after those its journal lists (each is recorded once closed,
+    // before the next is made); while it lives, those it has not closed.
+    std::set<qsizetype> escrevendo;
+    // A journal of an earlier version, which recorded nothing while writing: its numbered files
+    // are any of this user's alone.
     bool novosDoUsuario = false;
-    bool anterioresDoUsuario = false;
-    // It may hold "anteriores": its replacement started.
+    // Its replacement started: "anteriores" is the run's.
     bool comAnteriores = false;
-    // Why its journal could not be read, when the system failed it: an item only the journal
-    // could prove is then not known, never taken for one no record accounts for.
-    std::optional<ErroPastaSaida> semRegistro;
 
-    // The record of a folder renamed to be removed, which no run holds any more: its journal,
-    // when it has one of this user's (its old files set aside proven by their digest too), and
-    // whatever numbered item is this user's alone.
-    static Descartaveis daSobra(const PastaAberta& sobra);
     // The record of a set whose replacement completed (concluida: the old files set aside go) or
     // was undone (the new files back in the hidden folder go, "anteriores" empty).
     static Descartaveis doConjunto(const QList<DiarioPastaProvisoria::Arquivo>& arquivos,
                                    bool concluida);
+    // The record of a set being written, stopped: the files it lists, and the one being written.
+    static Descartaveis daGravacao(const QList<DiarioPastaProvisoria::Arquivo>& arquivos);
 };
 
 // The error that keeps a hidden folder for an item no run puts there (the item's path, and why).
@@ -62,25 +48,18 @@ ErroPastaSaida itemEstranho(const QString& caminho, const QString& porque,
 void confereProprio(const PastaAberta& pasta, const QByteArray& nome, const PastaAberta::Item& item,
                     PastaAberta::Tipo esperado, bool link, bool registrado);
 
-// Proves that the record accounts for every item of the hidden folder oculta; throws naming the
-// first it does not.
-void confereDescartaveis(const PastaAberta& oculta, const Descartaveis& registro);
+// The folder this user may not change (a permission, or an attribute that protects it) whose
+// names a call refused so would have changed; empty for any other cause.
+QString semPermissaoEm(const ErroPastaSaida& e);
 
-// A hidden folder that has nothing left to move, removed: first renamed out of the hidden
-// folders' pattern (the output folder synced), so that a program stopped while removing it
-// leaves a folder that no recovery takes for a run's, then checked against its record (every
-// item accounted for, or the folder stays, the item named) and emptied of what the record proves
-// disposable, item by item, then removed (the output folder synced again). oculta is the open
-// folder of nome, held by this program; jaDescartada: nome is already out of the hidden folders'
-// pattern; onde, when given, follows the folder's name as it goes (the name it stays at: one
-// holding an item its record does not account for goes back to nome, where its recovery checks
-// it by its journal, not by the looser rules of a folder renamed to be removed). Never throws: the
-// answer is what became of the folder. One that stays (erro) moves nothing any more, told whether a
-// later run may remove it, which permission keeps it, and whether it waits for someone to look at
-// what it holds; once it is gone, a last sync that failed is its erro (the removal may not be on
-// disk).
+// A hidden folder that has nothing left to move, removed: emptied of what its record proves
+// disposable, item by item, its journal last, then removed while its name still holds it (the
+// output folder synced). What remains (the system's ENOTEMPTY says so) is no run's: the folder
+// goes, with it, to a name a file manager shows and no run looks at, and the answer names it and
+// each item (guardada). oculta is the open folder of nome, held by this program. Never throws:
+// one that stays (erro) moves nothing any more, told whether a later run may remove it and which
+// permission keeps it; once it is gone, a last sync that failed is its erro.
 RemocaoPasta descartaPasta(const PastaAberta& saida, const PastaAberta& oculta,
-                           const QByteArray& nome, bool jaDescartada, const Descartaveis& registro,
-                           QByteArray* onde = nullptr);
+                           const QByteArray& nome, const Descartaveis& registro);
 
 } // namespace pasta_saida

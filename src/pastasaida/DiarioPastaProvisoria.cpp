@@ -19,10 +19,11 @@ namespace {
 using Fase = DiarioPastaProvisoria::Fase;
 using namespace nomes;
 
-const QByteArray kCabecalho = "VIZID diario 5";
+const QByteArray kCabecalho = "VIZID diario 6";
 // The headers of the journals earlier versions wrote: 2 listed names alone, 3 identities, 4
-// identities with size and time. Their files wait under the same names.
-const QByteArray kCabecalhosAnteriores[] = {"VIZID diario 2", "VIZID diario 3", "VIZID diario 4"};
+// identities with size and time, 5 with the digests too. Their files wait under the same names.
+const QByteArray kCabecalhosAnteriores[] = {"VIZID diario 2", "VIZID diario 3", "VIZID diario 4",
+                                            "VIZID diario 5"};
 constexpr qsizetype kTamanhoResumo = 32;
 const QByteArray kFim = "fim";
 
@@ -33,9 +34,9 @@ struct NomeFase
 };
 
 constexpr NomeFase kFases[] = {
-    {Fase::Gravando, "gravando"},
-    {Fase::Substituindo, "substituindo"},
-    {Fase::Desfazendo, "desfazendo"},
+    {Fase::Gravando, "gravando"},     {Fase::Substituindo, "substituindo"},
+    {Fase::Desfazendo, "desfazendo"}, {Fase::Concluida, "concluida"},
+    {Fase::Desfeita, "desfeita"},
 };
 
 const char* nomeDaFase(Fase fase)
@@ -77,35 +78,48 @@ std::optional<qulonglong> numero(const QByteArray& texto)
     return ok ? std::optional<qulonglong>(n) : std::nullopt;
 }
 
+constexpr int kCamposRegistro = 7;
+
 QByteArray textoRegistro(const std::optional<Registro>& r)
 {
     if (!r)
         return "-";
-    return QByteArray::number(static_cast<qulonglong>(r->identidade.dispositivo)) + ':' +
-           QByteArray::number(static_cast<qulonglong>(r->identidade.inode)) + ':' +
-           QByteArray::number(r->tamanho) + ':' + QByteArray::number(r->modificado);
+    const qulonglong campos[kCamposRegistro] = {static_cast<qulonglong>(r->identidade.dispositivo),
+                                                static_cast<qulonglong>(r->identidade.inode),
+                                                static_cast<qulonglong>(r->tipo),
+                                                static_cast<qulonglong>(r->dono),
+                                                static_cast<qulonglong>(r->tamanho),
+                                                static_cast<qulonglong>(r->modificado),
+                                                static_cast<qulonglong>(r->mudado)};
+    QByteArray t;
+    for (const qulonglong c : campos)
+        t += (t.isEmpty() ? "" : ":") + QByteArray::number(c);
+    return t;
 }
 
-// "<dispositivo>:<inode>:<tamanho>:<modificado>", or "-" for none (anterior); no value when the
-// text is neither.
+// "<dispositivo>:<inode>:<tipo>:<dono>:<tamanho>:<modificado>:<mudado>", or "-" for none
+// (anterior); no value when the text is neither.
 std::optional<std::optional<Registro>> registroDoTexto(const QByteArray& texto, bool podeFaltar)
 {
     if (texto == "-")
         return podeFaltar ? std::optional<std::optional<Registro>>(std::optional<Registro>())
                           : std::nullopt;
     const QList<QByteArray> campos = texto.split(':');
-    if (campos.size() != 4)
+    if (campos.size() != kCamposRegistro)
         return std::nullopt;
-    std::optional<qulonglong> n[4];
-    for (int i = 0; i < 4; ++i)
-        if (!(n[i] = numero(campos[i])))
+    qulonglong n[kCamposRegistro];
+    for (int i = 0; i < kCamposRegistro; ++i) {
+        const std::optional<qulonglong> campo = numero(campos[i]);
+        if (!campo || (i >= 4 && *campo > qulonglong(std::numeric_limits<qint64>::max())))
             return std::nullopt;
-    if (*n[2] > qulonglong(std::numeric_limits<qint64>::max()) ||
-        *n[3] > qulonglong(std::numeric_limits<qint64>::max()))
-        return std::nullopt;
-    return std::optional<Registro>(Registro{{static_cast<dev_t>(*n[0]), static_cast<ino_t>(*n[1])},
-                                            static_cast<qint64>(*n[2]),
-                                            static_cast<qint64>(*n[3])});
+        n[i] = *campo;
+    }
+    return std::optional<Registro>(Registro{{static_cast<dev_t>(n[0]), static_cast<ino_t>(n[1])},
+                                            static_cast<mode_t>(n[2]),
+                                            static_cast<uid_t>(n[3]),
+                                            static_cast<qint64>(n[4]),
+                                            static_cast<qint64>(n[5]),
+                                            static_cast<qint64>(n[6])});
 }
 
 } // namespace
@@ -113,6 +127,7 @@ std::optional<std::optional<Registro>> registroDoTexto(const QByteArray& texto, 
 QByteArray DiarioPastaProvisoria::texto() const
 {
     QByteArray t = kCabecalho + "\nfase=" + nomeDaFase(fase) +
+                   "\nemCurso=" + (emCurso ? QByteArray::number(*emCurso) : QByteArray("-")) +
                    "\narquivos=" + QByteArray::number(arquivos.size()) + '\n';
     for (qsizetype i = 0; i < arquivos.size(); ++i)
         t += QByteArray::number(i) + '=' + textoRegistro(arquivos[i].novo) + ' ' +
@@ -128,21 +143,29 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::doTexto(const QByteA
     if (!texto.endsWith('\n'))
         return std::nullopt;
     const QList<QByteArray> linhas = texto.chopped(1).split('\n');
-    if (linhas.size() < 4 || linhas[0] != kCabecalho || linhas.last() != kFim)
+    constexpr qsizetype kAntes = 4; // header, phase, the act in flight, the count
+    if (linhas.size() < kAntes + 1 || linhas[0] != kCabecalho || linhas.last() != kFim)
         return std::nullopt;
     const std::optional<QByteArray> nomeFase = valor(linhas[1], "fase");
     const std::optional<Fase> fase = nomeFase ? faseDoNome(*nomeFase) : std::nullopt;
-    const std::optional<QByteArray> textoContagem = valor(linhas[2], "arquivos");
+    const std::optional<QByteArray> textoEmCurso = valor(linhas[2], "emCurso");
+    const std::optional<qulonglong> emCurso =
+        textoEmCurso && *textoEmCurso != "-" ? numero(*textoEmCurso) : std::nullopt;
+    const std::optional<QByteArray> textoContagem = valor(linhas[3], "arquivos");
     const std::optional<qulonglong> total = textoContagem ? numero(*textoContagem) : std::nullopt;
-    if (!fase || !total || *total != static_cast<qulonglong>(linhas.size() - 4))
+    if (!fase || !total || *total != static_cast<qulonglong>(linhas.size() - kAntes - 1) ||
+        !textoEmCurso || (*textoEmCurso != "-" && (!emCurso || *emCurso >= *total)))
         return std::nullopt;
-    // The files are listed once the set is whole, never while it is written.
-    if ((*fase == Fase::Gravando) != (*total == 0))
+    // A replacement lists its whole set; while it is written, the files written so far, none of
+    // them replacing anything yet, and no act of a move in flight.
+    if (*fase != Fase::Gravando && *total == 0)
         return std::nullopt;
     DiarioPastaProvisoria diario{*fase, {}};
+    if (emCurso)
+        diario.emCurso = static_cast<qsizetype>(*emCurso);
     QSet<QByteArray> vistos;
     for (qsizetype i = 0; i < static_cast<qsizetype>(*total); ++i) {
-        const std::optional<QByteArray> campos = valor(linhas[3 + i], QByteArray::number(i));
+        const std::optional<QByteArray> campos = valor(linhas[kAntes + i], QByteArray::number(i));
         if (!campos)
             return std::nullopt;
         const qsizetype primeiro = campos->indexOf(' ');
@@ -164,8 +187,10 @@ std::optional<DiarioPastaProvisoria> DiarioPastaProvisoria::doTexto(const QByteA
             hexAnterior == "-" ? true
                                : *anterior && resumoAnterior.size() == kTamanhoResumo &&
                                      resumoAnterior.toHex() == hexAnterior;
-        if (!novo || !anterior || resumo.size() != kTamanhoResumo || resumo.toHex() != hex ||
-            !resumoAnteriorValido || !nomeDeArquivoDoConjunto(nome) || vistos.contains(nome))
+        if (!novo || !anterior ||
+            (*fase == Fase::Gravando && (anterior->has_value() || diario.emCurso)) ||
+            resumo.size() != kTamanhoResumo || resumo.toHex() != hex || !resumoAnteriorValido ||
+            !nomeDeArquivoDoConjunto(nome) || vistos.contains(nome))
             return std::nullopt;
         vistos.insert(nome);
         diario.arquivos.push_back({nome, **novo, *anterior, resumo, resumoAnterior});
@@ -246,14 +271,15 @@ QByteArray DiarioPastaProvisoria::resumoDe(const QByteArray& conteudo)
 }
 
 QByteArray DiarioPastaProvisoria::resumoDoArquivo(const PastaAberta& pasta, const QByteArray& nome,
-                                                  const Registro& registro)
+                                                  const Registro& registro, bool emCurso)
 {
-    const os::UniqueFd fd = pasta.abreArquivo(nome);
-    const QString path = pasta.caminho(nome);
-    const ObservaPasta* observa = pasta.observador().get();
-    if (itemDoDescritor(fd.get(), path, observa).registro() != registro)
+    PastaAberta::Item aberto;
+    const os::UniqueFd fd = pasta.abreArquivo(nome, &aberto);
+    if (!confereRegistro(registro, aberto.registro(), emCurso))
         return QByteArray();
-    return resumoDe(leArquivo(fd.get(), path, path, registro.tamanho + 1, observa));
+    const QString path = pasta.caminho(nome);
+    return resumoDe(
+        leArquivo(fd.get(), path, path, registro.tamanho + 1, pasta.observador().get()));
 }
 
 std::optional<DiarioPastaProvisoria::Fase>
@@ -270,12 +296,16 @@ DiarioPastaProvisoria::faseGravada(const PastaAberta& pasta)
 void DiarioPastaProvisoria::grava(const PastaAberta& pasta) const
 {
     try {
-        // A journal left aside by a run stopped while writing it is replaced: it is this
-        // user's file of this folder, which no other user may change.
-        const PastaAberta::Item aParte = pasta.item(kDiarioNovo);
-        if (aParte.tipo != PastaAberta::Tipo::Nenhum)
-            pasta.removeArquivo(kDiarioNovo, aParte.registro());
-        pasta.gravaArquivo(kDiarioNovo, texto());
+        try {
+            pasta.gravaArquivo(kDiarioNovo, texto());
+        } catch (const ErroPastaSaida& e) {
+            // A journal left aside by a run stopped while writing it is replaced: it is this
+            // user's file of this folder, which no other user may change.
+            if (e.erro() != EEXIST)
+                throw;
+            pasta.removeArquivo(kDiarioNovo, pasta.item(kDiarioNovo).registro());
+            pasta.gravaArquivo(kDiarioNovo, texto());
+        }
         pasta.renomeia(kDiarioNovo, pasta, kDiario, false);
         pasta.sincroniza();
     } catch (const ErroPastaSaida& e) {

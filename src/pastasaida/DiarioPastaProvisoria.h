@@ -18,6 +18,10 @@ struct DiarioPastaProvisoria
         Gravando,     // the files are being written: the output folder is untouched
         Substituindo, // the set is whole on disk and its files take their final names
         Desfazendo,   // the replacement failed: the new files go back, the old ones return
+        // Nothing is left to move, the hidden folder being removed: the set completed (the old
+        // files set aside are disposable), or was undone (the new files back in it are).
+        Concluida,
+        Desfeita,
     };
     struct Arquivo
     {
@@ -30,8 +34,14 @@ struct DiarioPastaProvisoria
         bool operator==(const Arquivo&) const = default;
     };
     Fase fase = Fase::Gravando;
-    // In the order of the hidden folder's numbered files; none while the files are written.
+    // In the order of the hidden folder's numbered files: while they are written, the ones
+    // written so far (each recorded once closed, before the next is made).
     QList<Arquivo> arquivos;
+    // The file one of whose moves may have been made since this journal was written (the
+    // journal is written before each move, the records of the moves before it taken again):
+    // its items' change time is not known, and they are proven by their digest.
+    std::optional<qsizetype> emCurso = {};
+    bool operator==(const DiarioPastaProvisoria&) const = default;
 
     // The journal's text: a header, the phase, how many files it lists, the files and a last
     // line of its own, so that a journal cut anywhere is told from a whole one.
@@ -59,7 +69,7 @@ struct DiarioPastaProvisoria
     // The digest of what the file at nome of pasta holds, read through a descriptor that shows
     // the item recorded (registro); empty when the name came to hold another item meanwhile.
     static QByteArray resumoDoArquivo(const PastaAberta& pasta, const QByteArray& nome,
-                                      const Registro& registro);
+                                      const Registro& registro, bool emCurso = false);
     // The phase of the folder's journal as it stands; none when it cannot be read.
     static std::optional<Fase> faseGravada(const PastaAberta& pasta);
 };

@@ -14,10 +14,12 @@ namespace pasta_saida::nomes {
 inline const QByteArray kPrefixoDosItens = ".vizid-";
 // A run's hidden folder: the prefix and six letters of its own.
 inline const QByteArray kPrefixoOculta = kPrefixoDosItens + "geracao-";
-// A hidden folder that has nothing left to move, renamed out of the hidden folders' pattern
-// before it is removed: a program stopped while removing it leaves one that holds nothing of
-// the output folder's any more.
+// A hidden folder that had nothing left to move, as earlier versions renamed it before its
+// removal: a start still finds such folders.
 inline const QByteArray kPrefixoDescarte = kPrefixoDosItens + "descarte-";
+// A folder that held what no record accounts for, kept where a file manager shows it: no run or
+// start looks at it again.
+inline const QByteArray kPrefixoGuardada = "vizid-guardados-";
 // Outside both patterns: no recovery takes it for a hidden folder.
 inline const QByteArray kArquivoTrava = kPrefixoDosItens + "geracao.trava";
 // In a hidden folder: the journal, the journal being written, the old files set aside.

@@ -38,7 +38,8 @@ PastaAberta::Item itemDe(const struct stat& info)
             info.st_uid,
             info.st_mode,
             static_cast<qint64>(info.st_size),
-            static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+            static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
 QString nomeLegivel(const QByteArray& nome)
@@ -52,6 +53,15 @@ using Causa = ErroPastaSaida::Causa;
 const char* const kNadaGravado = "o sistema não gravou nenhum dos bytes";
 
 } // namespace
+
+bool confereRegistro(const Registro& registro, const Registro& agora, bool emCurso)
+{
+    if (!emCurso)
+        return agora == registro;
+    Registro semMudanca = agora;
+    semMudanca.mudado = registro.mudado;
+    return semMudanca == registro;
+}
 
 QString descricaoDoItem(const PastaAberta::Item& item)
 {
@@ -146,7 +156,7 @@ std::optional<PastaAberta> PastaAberta::abrePasta(const QString& path, ObservaPa
     if (r.erro == 0)
         return PastaAberta(os::UniqueFd(static_cast<int>(r.valor)), path, std::move(observador));
     const int erro = r.erro;
-    if (erro == ENOENT && seExiste)
+    if ((erro == ENOENT || erro == ENOTDIR) && seExiste)
         return std::nullopt;
     if (erro == ENOTDIR)
         throw ErroPastaSaida(
@@ -285,12 +295,9 @@ void PastaAberta::confereNoDisco(const Item& dentro, const QString& path) const
                              0, path);
 }
 
-bool PastaAberta::podeRemover(const Item& item) const
+bool PastaAberta::podeRemover(const Item& pasta, const Item& item)
 {
-    const Item pasta = estado();
     const uid_t eu = ::geteuid();
-    if (!gravavel())
-        return false;
     return !(pasta.modo & S_ISVTX) || eu == 0 || item.dono == eu || pasta.dono == eu;
 }
 
@@ -313,7 +320,7 @@ bool PastaAberta::acesso(const QByteArray& nome, int modo, int opcoes) const
     if (r.erro == 0)
         return true;
     // A refusal is the answer; any other failure is no answer.
-    if (r.erro == EACCES || r.erro == EPERM || r.erro == EROFS)
+    if (recusado(r.erro))
         return false;
     falha(QStringLiteral("consultar"), nome == "." ? QByteArray() : nome, r.erro);
 }
@@ -346,7 +353,7 @@ os::UniqueFd PastaAberta::criaArquivo(const QByteArray& nome) const
     return os::UniqueFd(static_cast<int>(r.valor));
 }
 
-os::UniqueFd PastaAberta::abreArquivo(const QByteArray& nome) const
+os::UniqueFd PastaAberta::abreArquivo(const QByteArray& nome, Item* aberto) const
 {
     const RespostaSistema r =
         abreNoSistema(observa_.get(), {OperacaoPasta::AbreArquivo, caminho(nome)}, [&] {
@@ -370,6 +377,8 @@ os::UniqueFd PastaAberta::abreArquivo(const QByteArray& nome) const
     if (!S_ISREG(info.st_mode))
         throw ErroPastaSaida(QStringLiteral("%1 não é um arquivo").arg(caminho(nome)),
                              Causa::Inesperado, 0, caminho(nome));
+    if (aberto)
+        *aberto = itemDe(info);
     return fd;
 }
 
@@ -382,7 +391,7 @@ void PastaAberta::gravaArquivo(const QByteArray& nome, const QByteArray& bytes) 
 }
 
 void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, const QByteArray& para,
-                           bool semSubstituir) const
+                           bool semSubstituir, const Identidade* visto) const
 {
     const auto falhou = [&](int erro) {
         throw ErroPastaSaida(QStringLiteral("não foi possível mover %1 para %2 (%3)")
@@ -394,8 +403,13 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
         return erro == EINVAL || erro == ENOSYS || erro == ENOTSUP;
     };
     // An interrupted rename may have been made (a network share): the item is looked for where
-    // it went before it is moved again.
-    const Identidade movido = item(de).identidade;
+    // it went.
+    const auto feito = [&] {
+        if (!visto)
+            return item(de).tipo == Tipo::Nenhum && destino.item(para).tipo != Tipo::Nenhum;
+        return item(de).identidade != *visto && destino.item(para).identidade == *visto &&
+               *visto != Identidade{};
+    };
     const auto renomeiaUmaVez = [&](bool flag) {
         RespostaSistema r = chamaSistema(
             observa_.get(), {OperacaoPasta::Renomeia, destino.caminho(para), flag}, [&] {
@@ -403,8 +417,7 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
                                           RENAME_NOREPLACE)
                             : ::renameat(fd_.get(), de.constData(), destino.fd(), para.constData());
             });
-        if (r.erro != 0 && r.repetida && item(de).identidade != movido &&
-            destino.item(para).identidade == movido && movido != Identidade{})
+        if (r.erro != 0 && r.repetida && feito())
             r.erro = 0;
         return r.erro;
     };
@@ -423,7 +436,8 @@ void PastaAberta::renomeia(const QByteArray& de, const PastaAberta& destino, con
 void PastaAberta::removeArquivo(const QByteArray& nome, const Registro& registro) const
 {
     const Item atual = item(nome);
-    if (atual.tipo == Tipo::Nenhum || atual.tipo == Tipo::Pasta || atual.registro() != registro)
+    if (atual.tipo == Tipo::Nenhum || atual.tipo == Tipo::Pasta ||
+        !confereRegistro(registro, atual.registro()))
         throw ErroPastaSaida(
             QStringLiteral("%1 não é mais o arquivo que deveria ser removido").arg(caminho(nome)),
             Causa::Trocado, 0, caminho(nome));

@@ -20,16 +20,25 @@
 
 namespace pasta_saida {
 
-// A file as a run recorded it: its identity, and what shows a change of its content, which the
-// identity alone does not (a file edited in place keeps it, and so does a new file at a freed
-// number): its size and its modification time to the nanosecond.
+// An item as a run recorded it: the stat data that tell it changed, as a version-control index
+// keeps them. The change time is set by the system at every change, a rename included, and no user
+// can put it back: a file edited in place with its size and modification time put back still shows.
+// Taken again after each of the program's own acts on the item (its write and sync, each rename).
 struct Registro
 {
     Identidade identidade;
+    mode_t tipo = 0; // the kind bits of the mode (S_IFMT)
+    uid_t dono = 0;
     qint64 tamanho = 0;
     qint64 modificado = 0; // nanoseconds since the epoch
+    qint64 mudado = 0;     // change time, nanoseconds since the epoch
     bool operator==(const Registro&) const = default;
 };
+
+// Whether the item as it stands (agora) is the one recorded: every field, or, for the one item
+// whose record a kill may have left behind its last own act (emCurso: the journal says that act
+// was in flight), every field but the change time, the caller then proving it by its digest.
+bool confereRegistro(const Registro& registro, const Registro& agora, bool emCurso = false);
 
 // A folder opened once, whose items are named relative to it and never followed: another user of
 // a shared output folder, or a damaged disk, may have put anything there. Every answer the
@@ -48,7 +57,12 @@ public:
         mode_t modo = 0;
         qint64 tamanho = 0;
         qint64 modificado = 0; // nanoseconds since the epoch
-        Registro registro() const { return {identidade, tamanho, modificado}; }
+        qint64 mudado = 0;     // change time
+        Registro registro() const
+        {
+            return {identidade, static_cast<mode_t>(modo & S_IFMT), dono, tamanho, modificado,
+                    mudado};
+        }
         // It is there and the user's alone: theirs, and no other user may change it. A link's
         // own mode is open to all and says nothing (no one writes through it here); its owner
         // does.
@@ -62,7 +76,7 @@ public:
 
     // The folder at path, as the user names it (a link the user chose is followed).
     static PastaAberta abre(const QString& path, ObservaPasta observa = {});
-    // The same; none when nothing has the path.
+    // The same; none when no folder has the path (nothing, or a file, does).
     static std::optional<PastaAberta> abreSeExiste(const QString& path, ObservaPasta observa = {});
     // A folder inside this one; a link, a file or any other kind of item is an error.
     PastaAberta abreDentro(const QByteArray& nome) const;
@@ -82,9 +96,12 @@ public:
     QList<QByteArray> lista() const;
     // The open folder itself.
     Item estado() const;
-    // Whether this user may remove the item here: the folder is writable and its sticky bit (a
-    // shared folder) leaves the item to its owner and the folder's.
-    bool podeRemover(const Item& item) const;
+    // Whether the sticky bit of this folder, as looked at (pasta), leaves the item to this user:
+    // in a shared folder only its owner and the folder's may remove it. That this user may
+    // change the folder at all is gravavel().
+    static bool podeRemover(const Item& pasta, const Item& item);
+    // Both: this user may remove the item here.
+    bool podeRemover(const Item& item) const { return gravavel() && podeRemover(estado(), item); }
     // Whether this user may give the item another name here: as podeRemover, and a folder's own
     // entry ".." must change with it.
     bool podeMudar(const QByteArray& nome, const Item& item) const;
@@ -103,16 +120,18 @@ public:
     // only this user may change.
     os::UniqueFd criaArquivo(const QByteArray& nome) const;
     // Opens a file of the folder for reading, never through a link and never waiting on it: it
-    // must be a regular file.
-    os::UniqueFd abreArquivo(const QByteArray& nome) const;
+    // must be a regular file; aberto, when given, takes the item the descriptor shows.
+    os::UniqueFd abreArquivo(const QByteArray& nome, Item* aberto = nullptr) const;
     // Writes a new file whole: made, written, synced and closed, each step checked and seen by the
     // test seam.
     void gravaArquivo(const QByteArray& nome, const QByteArray& bytes) const;
     // Gives the item another name, here or in another open folder of the same disk. semSubstituir:
     // a name that something took meanwhile is never replaced (where the file system has no such
     // rename, the name is looked at just before).
+    // movido: the item's identity, as the caller looked at it; none: a try the system interrupted
+    // was made when the item left de and something has para.
     void renomeia(const QByteArray& de, const PastaAberta& destino, const QByteArray& para,
-                  bool semSubstituir) const;
+                  bool semSubstituir, const Identidade* movido = nullptr) const;
     // Removes a file or a link, only while the name holds the item as it was looked at (its
     // identity, size and time: a file removed and another made in its place may take the same
     // inode number).

@@ -32,53 +32,61 @@
 // lives), and its answer stands for the system's; a call the system interrupts is
 // made again (ten tries in all), and then fails with its interruption.
 //
+// Where each step is: the record of an item and its one comparison, PastaAberta.h (Registro,
+// confereRegistro; every system call through the seam, PastaAberta.cpp); the journal,
+// DiarioPastaProvisoria; the moves of a replacement, its proof and the records taken again,
+// TrocasConjunto; the undo, DesfazimentoConjunto; the removal of a folder with nothing left to
+// move, DescartePasta; the recovery, RecuperacaoPastaSaida; the run, ConjuntoArquivosVIZID.cpp;
+// the names, NomesPastaSaida; the lock, TravaPastaSaida; the texts, TextosPastaSaida.cpp.
+//
 // A hidden folder (".vizid-geracao-<six letters>", this user's alone whatever the umask) goes
-// through these states; its journal ("diario", replaced whole) says which one it is in:
+// through these states; its journal ("diario", written whole as "diario.novo", synced, then
+// renamed over it) says which one it is in. Every item is recorded by the stat data that tell it
+// changed (Registro: identity, type, owner, size, modification and change time), taken again
+// after each of the run's own acts on it, and its digest (resumo):
 //
 // | state               | what it holds                   | written by          | a recovery      |
 // |---------------------|---------------------------------|---------------------|-----------------|
 // | made, no journal    | nothing yet                     | the run, at its     | removes it      |
 // |                     |                                 | start               | (SemDiario)     |
-// | writing             | "gravando"; the new files as    | the run, before its | removes it: the |
-// | ("gravando")        | "<i>.IMPT"                      | first file          | folder was not  |
-// |                     |                                 |                     | touched         |
+// | writing             | "gravando"; the new files as    | the run, at its     | removes what it |
+// | ("gravando")        | "<i>.IMPT", each recorded once  | start and before    | records and the |
+// |                     | closed                          | each file after the | file being      |
+// |                     |                                 | first               | written         |
 // |                     |                                 |                     | (Descartada)    |
-// | replacing           | "substituindo" and every file   | publica(), before   | moves every     |
-// | ("substituindo")    | by name, identity, size, time   | its first move      | file forward    |
-// |                     | and content digest (resumo),    |                     | (Concluida); if |
-// |                     | with the old file its name held |                     | one cannot go,  |
-// |                     | by its record and its digest    |                     | writes          |
-// |                     | (resumoAnterior, where it could |                     | "desfazendo"    |
-// |                     | be read); the old ones set      |                     | first, then     |
-// |                     | aside in "anteriores"           |                     | undoes          |
+// | replacing           | "substituindo", every file and  | publica(), before   | moves every     |
+// | ("substituindo")    | the old one its name held, each | its first move and  | file forward    |
+// |                     | recorded, and the file whose    | again before each   | (Concluida); if |
+// |                     | move is in flight (emCurso:     | move                | one cannot go,  |
+// |                     | its items proven by digest);    |                     | writes          |
+// |                     | the old ones in "anteriores"    |                     | "desfazendo"    |
 // | undoing             | "desfazendo", the same list     | publica() once the  | moves every     |
-// | ("desfazendo")      |                                 | replacement failed; | file back, the  |
-// |                     |                                 | a recovery that     | old ones to     |
-// |                     |                                 | could not complete  | their names     |
-// |                     |                                 |                     | (Restaurada)    |
-// | renamed to be       | nothing the output folder needs | the end of a run or | removes it when |
-// | removed             | any more                        | of a recovery,      | it holds only   |
-// | (".vizid-descarte-")|                                 | before the removal  | what a run      |
-// |                     |                                 |                     | leaves (Sobra)  |
+// | ("desfazendo")      |                                 | replacement failed, | file back       |
+// |                     |                                 | or a recovery       | (Restaurada)    |
+// | being removed       | "concluida" or "desfeita": the  | the end of a run or | removes what    |
+// | ("concluida",       | record of what is disposable    | of a recovery,      | the record      |
+// | "desfeita")         |                                 | before the removal  | proves          |
+// | journal being       | "diario.novo" beside "diario"   | every journal       | takes "diario"  |
+// | written             |                                 | write               | as it stands    |
 //
-// Every removal, the run's own as well as a recovery's, empties a hidden folder only of what its
-// record proves disposable (the journal, an old file once its new one is in place, a new file
-// once its old one is back); anything else keeps the folder, named (RemocaoPasta::conferir where
-// it waits for someone to look at it).
+// A hidden folder with nothing left to move is emptied of what its record proves disposable, each
+// item while it matches its record (the journal last); what remains goes, with the folder, to a
+// folder a file manager shows ("vizid-guardados-<six letters>"), named in the message, and no
+// run or start is refused for it or looks at it again (RemocaoPasta::guardada). A folder earlier
+// versions renamed to be removed (".vizid-descarte-") is one with nothing left to move (Sobra).
 //
 // Every move a recovery or an undo makes is proven before the first (the item is the one
 // recorded, the folders it leaves and enters writable by this user, the name it goes to free):
 // where one cannot be, none is made. An item the journal accounts for is the run's whoever owns
-// it, in every state (renamed to be removed included, while its journal is there); the ownership
-// rule below is for the hidden folder and what it holds that the journal does not account for. A
-// journal of an earlier version is recovered while writing (Descartada) and otherwise kept
-// (Falhou), told as such.
+// it, in every state; the ownership rule below is for the hidden folder and what it holds that
+// the journal does not account for. A journal of an earlier version is recovered while writing
+// (Descartada) and otherwise kept (Falhou), told as such.
 //
 // In any state a hidden folder that another process holds is left alone (EmUso), another user's is
 // read and never changed (Alheia), an item of another kind is no hidden folder (NaoPasta), and one
-// holding anything a run does not put there, or whose files the journal does not account for (a
-// file changed since the run recorded it is not the run's), is kept and refuses new runs
-// (Falhou) until someone looks at it.
+// whose moves are pending holding anything a run does not put there, or whose files the journal
+// does not account for (a file changed since the run recorded it is not the run's), is kept and
+// refuses new runs (Falhou) until someone looks at it.
 //
 // The guarantees:
 // - Nothing is replaced until every file of the set is written and on disk: a failed write, sync or
@@ -104,8 +112,9 @@
 // - Nothing in the output folder is followed: a link or an item of another kind than a run makes,
 //   inside a hidden folder, refuses the run; an item merely named like a hidden folder (NaoPasta)
 //   is named as an item and refuses nothing.
-// - A file edited in place even with its size and time kept is told apart by its content digest,
-//   and a new file at its name by its identity.
+// - A file edited in place even with its size and modification time put back is told apart by
+//   its change time, and a new file at its name by its identity: it is never moved, published or
+//   removed as the run's.
 // - A hidden folder that cannot be removed once its run ended (the set in place or the old one
 //   back) is named in the run's message (RemocaoPasta), which says whether a later run removes it
 //   or it must be removed by hand.
@@ -161,9 +170,11 @@ struct PastaRecuperada
     // The folder this user may not change that keeps it (a permission to mend, after which a
     // later run removes it); empty when no permission does.
     QString semPermissao;
-    // Its removal met an item no record accounts for (erro names it): it stays until someone
-    // looks at what it holds, and no new run goes in meanwhile.
-    bool conferir = false;
+    // Its removal met items no record accounts for: emptied of the rest, it went with them to
+    // this folder, one a file manager shows and no run looks at; it refuses nothing. Empty when
+    // it did not.
+    QString guardada;
+    QStringList guardados; // those items, by path
     // This user may give it another name in the output folder.
     bool renomeavel = false;
     // What stopped its recovery (Falhou, or Alheia when it could not be read), or its removal
@@ -261,9 +272,11 @@ struct RemocaoPasta
     // The folder this user may not change that keeps it (a permission to mend, after which a
     // later run removes it); empty when no permission does.
     QString semPermissao;
-    // It holds an item no record accounts for (erro names it), which a later run's recovery
-    // keeps too: it stays until someone looks at what it holds, and no new run goes in meanwhile.
-    bool conferir = false;
+    // It held items no record accounts for: emptied of the rest, it went with them to this
+    // folder, one a file manager shows and no run looks at; it refuses nothing. Empty when it
+    // did not.
+    QString guardada;
+    QStringList guardados; // those items, by path
     // What the user is told of a folder that stays, or of a removal not on disk, naming it; empty
     // once it was removed and on disk.
     QString texto() const;

@@ -34,8 +34,10 @@ Etapa etapaDa(Fase fase)
     case Fase::Gravando:
         return Etapa::Gravando;
     case Fase::Substituindo:
+    case Fase::Concluida:
         return Etapa::Substituindo;
     case Fase::Desfazendo:
+    case Fase::Desfeita:
         return Etapa::Desfazendo;
     }
     return Etapa::Desconhecida;
@@ -47,33 +49,9 @@ Etapa etapaDa(Fase fase)
     throw itemEstranho(caminho, porque, causa);
 }
 
-// An item a run puts in a hidden folder, of its own kind and this user's alone. An old file set
-// aside may be a link: the run sets aside whatever file or link held the final name. An item
-// the journal lists (registrado) is proven by its record instead, whoever owns it: the run set
-// aside another user's file as it found it.
-ItemReconhecido confereItem(const PastaAberta& pasta, const QByteArray& nome,
-                            std::optional<ItemReconhecido> reconhecido, Tipo esperado,
-                            bool link = false, bool registrado = false)
-{
-    const QString caminho = pasta.caminho(nome);
-    if (!reconhecido)
-        estranho(caminho, QStringLiteral("que nenhuma geração põe nela"));
-    confereProprio(pasta, nome, pasta.item(nome), esperado, link, registrado);
-    return *reconhecido;
-}
-
-ItemReconhecido confereItem(const PastaAberta& oculta, const QByteArray& nome,
-                            qsizetype registrados = 0)
-{
-    const std::optional<ItemReconhecido> r = reconheceItem(nome);
-    const bool pasta = r && r->item == ItemOculta::Anteriores;
-    const bool registrado = r && r->item == ItemOculta::Esperando && r->numero < registrados;
-    return confereItem(oculta, nome, r, pasta ? Tipo::Pasta : Tipo::Arquivo, false, registrado);
-}
-
 // The old files set aside, numbered below total (as many as the journal lists): the journal
-// accounts for each, the run's whoever owns it (the run set aside another user's file as it found
-// it), to be proven by its record before any move.
+// accounts for each, the run's whoever owns it (the run set aside another user's file, or link, as
+// it found it), to be proven by its record before any move.
 void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome, qsizetype total)
 {
     const PastaAberta aParte = oculta.abreDentro(nome);
@@ -84,35 +62,28 @@ void confereAnteriores(const PastaAberta& oculta, const QByteArray& nome, qsizet
                      QStringLiteral("que não é nenhum dos %1 arquivos anteriores que o "
                                     "diário lista")
                          .arg(total));
-        confereItem(aParte, anterior, ItemReconhecido{ItemOculta::Anteriores, *i}, Tipo::Arquivo,
-                    true, true);
+        confereProprio(aParte, anterior, aParte.item(anterior), Tipo::Arquivo, true, true);
     }
 }
 
-// The items a hidden folder of the phase may hold, each of its own kind and this user's: anything
-// else is no run's, and the recovery would move or keep what it cannot account for.
-void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProvisoria>& diario)
+// The items a hidden folder whose replacement is under way may hold, each of its own kind and
+// this user's alone (a new file the journal lists is proven by its record instead): anything else
+// is no run's, and the recovery would move what it cannot account for.
+void confereItens(const PastaAberta& oculta, const DiarioPastaProvisoria& diario)
 {
-    const qsizetype total = diario ? diario->arquivos.size() : 0;
-    const bool gravando = diario && diario->fase == Fase::Gravando;
+    const qsizetype total = diario.arquivos.size();
     for (const QByteArray& nome : oculta.lista()) {
-        const ItemReconhecido r = confereItem(oculta, nome, gravando ? 0 : total);
-        const QString caminho = oculta.caminho(nome);
-        switch (r.item) {
-        case ItemOculta::Diario:
-        case ItemOculta::DiarioNovo:
-            break;
-        case ItemOculta::Esperando:
-            if (!diario || (!gravando && r.numero >= total))
-                estranho(caminho,
-                         QStringLiteral("além dos %1 arquivos que o diário lista").arg(total));
-            break;
-        case ItemOculta::Anteriores:
-            if (!diario || gravando)
-                estranho(caminho, QStringLiteral("antes de a substituição começar"));
+        const std::optional<ItemReconhecido> r = reconheceItem(nome);
+        if (!r)
+            estranho(oculta.caminho(nome), QStringLiteral("que nenhuma geração põe nela"));
+        const bool pasta = r->item == ItemOculta::Anteriores;
+        confereProprio(oculta, nome, oculta.item(nome), pasta ? Tipo::Pasta : Tipo::Arquivo, false,
+                       r->item == ItemOculta::Esperando && r->numero < total);
+        if (r->item == ItemOculta::Esperando && r->numero >= total)
+            estranho(oculta.caminho(nome),
+                     QStringLiteral("além dos %1 arquivos que o diário lista").arg(total));
+        if (pasta)
             confereAnteriores(oculta, nome, total);
-            break;
-        }
     }
 }
 
@@ -121,9 +92,17 @@ void confereItens(const PastaAberta& oculta, const std::optional<DiarioPastaProv
 // moves nothing otherwise. An undo is proven, then written in the journal, before its first
 // move. What was moved is recorded, whatever stopped it.
 void retoma(const PastaAberta& saida, const PastaAberta& oculta,
-            const DiarioPastaProvisoria& diario, PastaRecuperada& r)
+            const DiarioPastaProvisoria& diario, PastaRecuperada& r,
+            QList<DiarioPastaProvisoria::Arquivo>& registros)
 {
-    const TrocasConjunto trocas(saida, oculta, diario.arquivos);
+    const TrocasConjunto trocas(saida, oculta, diario);
+    // The records as the moves left them, whatever stopped them.
+    struct Guarda
+    {
+        const TrocasConjunto& trocas;
+        QList<DiarioPastaProvisoria::Arquivo>& registros;
+        ~Guarda() { registros = trocas.diario().arquivos; }
+    } guarda{trocas, registros};
     try {
         std::vector<EstadoArquivo> estados = trocas.estados();
         r.arquivos = static_cast<int>(trocas.tamanho());
@@ -139,7 +118,7 @@ void retoma(const PastaAberta& saida, const PastaAberta& oculta,
                 // The set cannot complete: the old one comes back.
                 try {
                     desfazConjunto(trocas, estados, oculta, [&] {
-                        DiarioPastaProvisoria{Fase::Desfazendo, diario.arquivos}.grava(oculta);
+                        trocas.gravaFase(Fase::Desfazendo);
                         r.etapa = Etapa::Desfazendo;
                     });
                 } catch (const DesfazimentoFalhou& e) {
@@ -198,14 +177,15 @@ void leAlheia(const PastaAberta& saida, const PastaAberta& oculta, PastaRecupera
     try {
         const std::optional<DiarioPastaProvisoria> diario =
             DiarioPastaProvisoria::le(oculta, oculta.estado().dono);
-        if (!diario || diario->fase == Fase::Gravando) {
-            r.etapa = diario ? Etapa::Gravando : Etapa::Desconhecida;
+        if (!diario || diario->fase == Fase::Gravando || diario->fase == Fase::Concluida ||
+            diario->fase == Fase::Desfeita) {
+            r.etapa = diario ? etapaDa(diario->fase) : Etapa::Desconhecida;
             return;
         }
         r.etapa = etapaDa(diario->fase);
         const EstadoArquivo fim =
             diario->fase == Fase::Substituindo ? EstadoArquivo::NoLugar : EstadoArquivo::Esperando;
-        const TrocasConjunto trocas(saida, oculta, diario->arquivos, oculta.estado().dono);
+        const TrocasConjunto trocas(saida, oculta, *diario, oculta.estado().dono);
         try {
             for (qsizetype i = 0; !r.pendente && i < trocas.tamanho(); ++i)
                 r.pendente = trocas.estado(i) != fim;
@@ -269,8 +249,25 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
             throw ErroPastaSaida(QStringLiteral("outros usuários podem mudar o que ela guarda"),
                                  Causa::Alheio, 0, saida.caminho(nome));
         if (descarte) {
-            registro = Descartaveis::daSobra(*oculta);
+            // Renamed so by an earlier version once nothing was left to move: its journal, where
+            // this version reads it, proves its files; anything else stays in sight. One the
+            // system failed to read now is tried again.
             r.desfecho = Desfecho::Sobra;
+            registro.comAnteriores = true;
+            std::optional<DiarioPastaProvisoria> diario;
+            try {
+                diario = DiarioPastaProvisoria::le(*oculta);
+            } catch (const ErroPastaSaida& e) {
+                if (e.causa() == Causa::Sistema) {
+                    r.erro = e;
+                    return r;
+                }
+            }
+            for (qsizetype i = 0; diario && i < diario->arquivos.size(); ++i) {
+                registro.novos[i] = diario->arquivos[i].novo;
+                if (diario->arquivos[i].anterior)
+                    registro.anteriores[i] = *diario->arquivos[i].anterior;
+            }
         } else {
             std::optional<Fase> versaoAnterior;
             std::optional<DiarioPastaProvisoria> diario =
@@ -279,20 +276,47 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
                 r.etapa = etapaDa(*versaoAnterior);
                 if (*versaoAnterior != Fase::Gravando)
                     deVersaoAnterior(*oculta, *versaoAnterior);
-                diario = DiarioPastaProvisoria{Fase::Gravando, {}};
-            }
-            confereItens(*oculta, diario);
-            if (diario)
-                r.etapa = etapaDa(diario->fase);
-            if (!diario) {
-                r.desfecho = Desfecho::SemDiario;
-            } else if (diario->fase == Fase::Gravando) {
+                // An earlier version recorded nothing while writing: its files are this user's.
                 r.desfecho = Desfecho::Descartada;
                 registro.novosDoUsuario = true;
-            } else {
-                retoma(saida, *oculta, *diario, r);
+            } else if (!diario) {
+                // Stopped before its first journal it holds no file of the run's: one that does
+                // may be a replacement's whose journal went, with moves pending.
+                for (const QByteArray& item : oculta->lista())
+                    if (const auto i = reconheceItem(item);
+                        i &&
+                        (i->item == ItemOculta::Esperando || i->item == ItemOculta::Anteriores))
+                        estranho(oculta->caminho(item),
+                                 QStringLiteral("e nenhum diário que o explique"));
+                r.desfecho = Desfecho::SemDiario;
+            } else if (diario->fase == Fase::Gravando) {
+                // Nothing moved: what the record does not account for stays in sight.
+                r.etapa = Etapa::Gravando;
+                r.desfecho = Desfecho::Descartada;
+                registro = Descartaveis::daGravacao(diario->arquivos);
+            } else if (diario->fase == Fase::Concluida || diario->fase == Fase::Desfeita) {
+                // Its removal was under way: nothing of it moves, what its record proves goes.
+                r.etapa = etapaDa(diario->fase);
+                r.arquivos = static_cast<int>(diario->arquivos.size());
+                r.desfecho =
+                    diario->fase == Fase::Concluida ? Desfecho::Concluida : Desfecho::Restaurada;
                 registro =
-                    Descartaveis::doConjunto(diario->arquivos, r.desfecho == Desfecho::Concluida);
+                    Descartaveis::doConjunto(diario->arquivos, diario->fase == Fase::Concluida);
+            } else {
+                confereItens(*oculta, *diario);
+                r.etapa = etapaDa(diario->fase);
+                QList<DiarioPastaProvisoria::Arquivo> registros;
+                retoma(saida, *oculta, *diario, r, registros);
+                const bool concluida = r.desfecho == Desfecho::Concluida;
+                // The journal says so before the first item goes.
+                try {
+                    DiarioPastaProvisoria{concluida ? Fase::Concluida : Fase::Desfeita, registros}
+                        .grava(*oculta);
+                } catch (const ErroPastaSaida& e) {
+                    r.erro = e;
+                    return r;
+                }
+                registro = Descartaveis::doConjunto(registros, concluida);
             }
         }
     } catch (const ErroPastaSaida& e) {
@@ -302,22 +326,13 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
         return r;
     }
     // Nothing is left to move: a folder that cannot go stays, harmless.
-    // One that stays is told by the name it stays at.
-    QByteArray onde = nome;
-    const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, descarte, registro, &onde);
+    const RemocaoPasta remocao = descartaPasta(saida, *oculta, nome, registro);
     r.removida = remocao.removida;
     r.erro = remocao.erro;
-    if (!remocao.removida)
-        r.nome = onde;
     r.removivel = remocao.removivel;
     r.semPermissao = remocao.semPermissao;
-    // Renamed to be removed already, it held nothing but what a run leaves, or it is kept.
-    if (descarte && remocao.conferir) {
-        r.desfecho = Desfecho::Falhou;
-        r.pendente = true;
-    } else {
-        r.conferir = remocao.conferir;
-    }
+    r.guardada = remocao.guardada;
+    r.guardados = remocao.guardados;
     return r;
 }
 
@@ -325,7 +340,7 @@ PastaRecuperada recupera(const PastaAberta& saida, const QByteArray& nome)
 
 bool PastaRecuperada::impede() const
 {
-    return desfecho == Desfecho::Falhou || conferir || (desfecho == Desfecho::Alheia && pendente);
+    return desfecho == Desfecho::Falhou || (desfecho == Desfecho::Alheia && pendente);
 }
 
 bool RecuperacaoPastaSaida::falhou() const
@@ -370,6 +385,7 @@ RecuperacaoPastaSaida recuperaTravada(const PastaAberta& saida)
 
 RecuperacaoPastaSaida recuperaPastaSaida(const QString& caminho, ObservaPasta observa)
 {
+    // No folder remembered, or a path that names no folder: nothing there holds a run's folder.
     RecuperacaoPastaSaida resultado;
     if (caminho.isEmpty())
         return resultado;

@@ -23,6 +23,12 @@ QString textoDe(const std::optional<ErroPastaSaida>& erro)
     return erro ? erro->message() : QString();
 }
 
+// A recovery stopped, nothing moved, by a failure of the system a later look may not meet.
+bool aConferir(const PastaRecuperada& p)
+{
+    return p.erro && p.erro->passageiro() && p.movidos.isEmpty();
+}
+
 QString nomeDe(const PastaRecuperada& p)
 {
     return QFile::decodeName(p.nome);
@@ -74,17 +80,12 @@ QString conteudoDa(const PastaRecuperada& p)
 // Why a hidden folder with nothing left to move stays, and who may remove it: what follows its
 // name. By hand only where no later run can remove it; a permission is the user's to mend, and a
 // later run then removes it.
-QString naoRemovida(const QString& erro, bool removivel, const QString& semPermissao, bool conferir)
+QString naoRemovida(const QString& erro, bool removivel, const QString& semPermissao)
 {
     QString texto =
         QStringLiteral("não pôde ser removida (%1). Ela não muda mais os arquivos desta "
                        "pasta")
             .arg(erro);
-    // What no record accounts for is no run's to remove.
-    if (conferir)
-        return texto + QStringLiteral(", mas foi mantida com o que guarda: nenhuma nova geração é "
-                                      "feita nesta pasta até que alguém confira o que ela guarda "
-                                      "e a retire.");
     if (!removivel)
         return texto + QStringLiteral(" e precisa ser removida à mão, depois de desfeito o que a "
                                       "impede.");
@@ -108,10 +109,28 @@ QString naoGravada(const QString& erro)
         .arg(erro);
 }
 
+// The items no record accounts for and the folder, one a file manager shows, that keeps them.
+QString textoGuardada(const QString& pasta, const QStringList& itens)
+{
+    QStringList nomes;
+    for (const QString& item : itens)
+        nomes << (item.startsWith(pasta + QLatin1Char('/')) ? item.mid(pasta.size() + 1) : item);
+    return umOuVarios(nomes.size(),
+                      QStringLiteral("O item %2, que nenhuma geração põe numa pasta provisória, "
+                                     "ficou na pasta %1: confira-o"),
+                      QStringLiteral("Os itens %2, que nenhuma geração põe numa pasta provisória, "
+                                     "ficaram na pasta %1: confira-os"))
+               .arg(pasta, nomes.join(QStringLiteral(", "))) +
+           QStringLiteral(
+               " e retire essa pasta quando quiser. Nenhuma geração é impedida por ela.");
+}
+
 QString permanece(const PastaRecuperada& p)
 {
+    if (!p.guardada.isEmpty())
+        return QStringLiteral(". ") + textoGuardada(p.guardada, p.guardados);
     return QStringLiteral(", mas a pasta provisória ") +
-           naoRemovida(textoDe(p.erro), p.removivel, p.semPermissao, p.conferir);
+           naoRemovida(textoDe(p.erro), p.removivel, p.semPermissao);
 }
 
 // One finding of one folder, without the folder's name; the same finding of several folders is
@@ -152,6 +171,11 @@ QString achado(const PastaRecuperada& p)
         return QStringLiteral("restos de uma geração anterior já concluída ou desfeita, que não "
                               "guardam nenhum arquivo desta pasta");
     case Desfecho::Falhou:
+        if (aConferir(p))
+            return QStringLiteral("não pôde ser conferida agora (%1): ela foi mantida como está, e "
+                                  "a próxima geração ou abertura do programa nesta pasta tenta "
+                                  "recuperá-la de novo.")
+                .arg(textoDe(p.erro));
         if (p.movidos.isEmpty())
             return QStringLiteral("não pôde ser recuperada: %1. Ela foi mantida como estava, e "
                                   "nada foi movido.")
@@ -254,8 +278,10 @@ QString RemocaoPasta::texto() const
         return erro ? QStringLiteral("A pasta provisória %1 foi removida").arg(pasta) +
                           naoGravada(erro->message())
                     : QString();
+    if (!guardada.isEmpty())
+        return textoGuardada(guardada, guardados);
     return QStringLiteral("A pasta provisória %1 ").arg(pasta) +
-           naoRemovida(textoDe(erro), removivel, semPermissao, conferir);
+           naoRemovida(textoDe(erro), removivel, semPermissao);
 }
 
 QString RecuperacaoPastaSaida::mensagem() const
@@ -313,14 +339,16 @@ QString RecuperacaoPastaSaida::recusa() const
                        entreAspas(nomes::kPrefixoDescarte);
     for (const PastaRecuperada& p : pendentes) {
         const QString caminho = saida + QLatin1Char('/') + nomeDe(p);
-        if (p.desfecho == Desfecho::Falhou)
-            partes << QStringLiteral("A pasta provisória %1 %2 Ela foi mantida porque %3; confira "
-                                     "o que ela guarda antes de retirá-la desta pasta.")
-                          .arg(caminho, conteudoDa(p), textoDe(p.erro));
-        else if (p.conferir)
-            partes << QStringLiteral("A pasta provisória %1 foi mantida porque %2; confira o que "
-                                     "ela guarda antes de retirá-la desta pasta.")
+        if (p.desfecho == Desfecho::Falhou && aConferir(p))
+            partes << QStringLiteral("A pasta provisória %1 não pôde ser conferida agora (%2): a "
+                                     "próxima geração ou abertura do programa nesta pasta tenta "
+                                     "recuperá-la de novo.")
                           .arg(caminho, textoDe(p.erro));
+        else if (p.desfecho == Desfecho::Falhou)
+            partes << QStringLiteral("A pasta provisória %1 %2 Ela foi mantida porque %3; confira "
+                                     "o que ela guarda (uma pasta oculta: o seu nome começa com "
+                                     "\".\") antes de retirá-la desta pasta.")
+                          .arg(caminho, conteudoDa(p), textoDe(p.erro));
         else
             partes << QStringLiteral("A pasta provisória %1, do usuário %2, %3 A próxima geração "
                                      "ou abertura do programa dele nesta pasta tenta recuperá-la.")

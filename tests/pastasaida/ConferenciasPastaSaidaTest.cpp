@@ -71,13 +71,13 @@ TEST(ConferenciasPastaSaida, AJournalThatCouldNotTakeItsNameMovesNothing)
     QString erro;
     {
         ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& passo) {
-            const bool diario = passo.operacao == OperacaoPasta::Renomeia && !passo.semSubstituir &&
-                                passo.item.endsWith(QStringLiteral("/diario"));
-            return diario && ++diarios == 2 ? EIO : 0;
+            const bool diario =
+                faseDoDiarioNovo(passo) == DiarioPastaProvisoria::Fase::Substituindo;
+            return diario && ++diarios == 1 ? EIO : 0;
         });
         erro = gravaEPublica(conjunto, saida);
     }
-    EXPECT_EQ(diarios, 2);
+    EXPECT_EQ(diarios, 1);
     EXPECT_TRUE(erro.contains(textoErro(EIO))) << erro;
     recuperaPastaSaida(saida);
     EXPECT_TRUE(semTrava(conteudo(saida)) == kAnterior);
@@ -105,14 +105,22 @@ TEST(ConferenciasPastaSaida, AHiddenFolderThatCanNeverBeRemovedIsToldSo)
         SCOPED_TRACE(caso.nome);
         testsupport::TempDir dir;
         const QString saida = dir.path();
-        const QString sobra = saida + QStringLiteral("/.vizid-descarte-antiga");
+        const QString sobra = saida + QStringLiteral("/.vizid-geracao-antiga");
         ASSERT_TRUE(QDir().mkpath(sobra));
+        // A run killed while writing, its first file recorded.
         grava(sobra + QStringLiteral("/0.IMPT"), "novo A");
+        const DiarioPastaProvisoria gravando{DiarioPastaProvisoria::Fase::Gravando,
+                                             {{"A.IMPT",
+                                               *registroDe(sobra + QStringLiteral("/0.IMPT")),
+                                               std::nullopt,
+                                               DiarioPastaProvisoria::resumoDe("novo A"),
+                                               {}}}};
+        grava(sobra + QStringLiteral("/diario"), gravando.texto());
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, [&](const PassoPasta& passo) {
             return passo.operacao == caso.operacao && passo.item.startsWith(sobra) ? caso.erro : 0;
         });
         ASSERT_EQ(r.pastas.size(), 1u);
-        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Sobra);
+        EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Descartada);
         EXPECT_FALSE(r.pastas[0].removida);
         EXPECT_EQ(r.pastas[0].removivel, caso.removivel) << r.mensagem();
         EXPECT_EQ(r.mensagem().contains(QStringLiteral("precisa ser removida à mão")),
@@ -182,10 +190,13 @@ TEST(ConferenciasPastaSaida, AFileAsTheOutputFolderIsNoFolder)
         EXPECT_TRUE(e.message().contains(QStringLiteral("não é uma pasta"))) << e.message();
         EXPECT_FALSE(e.message().contains(QStringLiteral(".trava"))) << e.message();
     }
-    const RecuperacaoPastaSaida r = recuperaPastaSaida(arquivo);
-    ASSERT_TRUE(r.erro);
-    EXPECT_TRUE(r.erro->message().contains(QStringLiteral("não é uma pasta"))) << r.erro->message();
-    EXPECT_EQ(r.erro->erro(), ENOTDIR);
+    // Nothing there can hold a run's folder: the recovery says nothing.
+    for (const QString& caminho : {arquivo, arquivo + QStringLiteral("/dentro")}) {
+        const RecuperacaoPastaSaida r = recuperaPastaSaida(caminho);
+        EXPECT_FALSE(r.erro.has_value()) << r.erro->message();
+        EXPECT_TRUE(r.pastas.empty());
+        EXPECT_EQ(r.mensagem(), QString());
+    }
 }
 
 // The lock file goes while it is still locked: a run that comes at the moment of its removal

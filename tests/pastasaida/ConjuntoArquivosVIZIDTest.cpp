@@ -224,7 +224,13 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
                     e(i + 1, OperacaoPasta::SincronizaPasta, ""))
             << "journal write " << diarios << " out of order";
     }
-    EXPECT_EQ(diarios, 2) << "the journal is written when the run begins and when it replaces";
+    // When the run begins, before B and C are made (the files closed before recorded), when it
+    // replaces (nothing moved yet), and before each move, the move before it recorded and the
+    // old files' digests read: A's old file out, A in, B in, C's out, C in; and when the set is
+    // whole, before the hidden folder's removal.
+    EXPECT_EQ(diarios, 1 + 2 + 1 + 5 + 1) << "the journal is written when the run begins, as it "
+                                             "writes, when it replaces, before each move and "
+                                             "before the removal";
     // The last move of the set, then the output folder's sync, before the success.
     size_t ultimaTroca = 0, sincronizaSaida = 0;
     for (size_t i = 0; i < aoPublicar; ++i) {
@@ -236,15 +242,14 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
     EXPECT_GT(ultimaTroca, 0u);
     EXPECT_GT(sincronizaSaida, ultimaTroca) << "the output folder is not synced after the moves";
     // The hidden folder's name is on disk before anything is written in it; the old files set
-    // aside are on disk before the success; the rename that takes a hidden folder out of the
-    // pattern is on disk before its removal, which is on disk again after it.
+    // aside are on disk before the success; the hidden folder's removal is on disk after it.
     const QString saida = contagem.path();
     const auto daSaida = [&](size_t i) {
         return passos[i].operacao == OperacaoPasta::SincronizaPasta && passos[i].item == saida;
     };
     size_t criada = passos.size(), sincronizada = passos.size(), primeiraGravacao = passos.size();
-    size_t anteriores = passos.size(), descarte = passos.size();
-    int sincronizacoesAposDescarte = 0;
+    size_t anteriores = passos.size(), removida = passos.size();
+    int sincronizacoesAposRemocao = 0;
     for (size_t i = 0; i < passos.size(); ++i) {
         if (criada == passos.size() && passos[i].operacao == OperacaoPasta::CriaPasta &&
             passos[i].item.startsWith(saida + QStringLiteral("/.vizid-geracao-")))
@@ -257,16 +262,16 @@ TEST(ConjuntoArquivosVIZID, EverySyncIsCheckedAndComesInItsOrder)
             primeiraGravacao = i;
         if (i < aoPublicar && e(i, OperacaoPasta::SincronizaPasta, "/anteriores"))
             anteriores = i;
-        if (e(i, OperacaoPasta::Renomeia, "") &&
-            passos[i].item.startsWith(saida + QStringLiteral("/.vizid-descarte-")))
-            descarte = i;
-        if (descarte < i && daSaida(i))
-            ++sincronizacoesAposDescarte;
+        if (e(i, OperacaoPasta::RemovePasta, "") &&
+            passos[i].item.startsWith(saida + QStringLiteral("/.vizid-geracao-")))
+            removida = i;
+        if (removida < i && daSaida(i))
+            ++sincronizacoesAposRemocao;
     }
     EXPECT_LT(sincronizada, primeiraGravacao) << "the new hidden folder is not on disk";
     EXPECT_LT(anteriores, sincronizaSaida) << "the old files set aside are not on disk";
-    EXPECT_LT(descarte, passos.size());
-    EXPECT_EQ(sincronizacoesAposDescarte, 2) << "the removal is not on disk in its two steps";
+    EXPECT_LT(removida, passos.size());
+    EXPECT_EQ(sincronizacoesAposRemocao, 1) << "the removal is not on disk";
 
     for (size_t k = 0; k < passos.size(); ++k) {
         if (passos[k].operacao != OperacaoPasta::SincronizaArquivo &&
@@ -632,17 +637,18 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
         QString oculta;
         ASSERT_NO_FATAL_FAILURE(preparaOcultaAntiga(saida, oculta));
         grava(oculta + QStringLiteral("/0.IMPT"), "novo A");
-        if (caso.diario)
-            grava(oculta + QStringLiteral("/diario"),
-                  caso.diario->fase == Fase::Gravando
-                      ? caso.diario->texto()
-                      : diarioDe(caso.diario->fase, oculta, saida, nomes).texto());
         if (caso.anterior) {
             // The undo took the new A back and has yet to return the old one.
             ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/anteriores")));
             ASSERT_TRUE(QFile::rename(saida + QStringLiteral("/A.IMPT"),
                                       oculta + QStringLiteral("/anteriores/0")));
         }
+        // Written once the items stand where the run's moves left them, as the run writes it.
+        if (caso.diario)
+            grava(oculta + QStringLiteral("/diario"),
+                  caso.diario->fase == Fase::Gravando
+                      ? caso.diario->texto()
+                      : diarioDe(caso.diario->fase, oculta, saida, nomes).texto());
         ItemFixo fixo(oculta);
         if (!fixo.pronto())
             GTEST_SKIP() << fixo.motivo();
@@ -651,6 +657,22 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
         const RecuperacaoPastaSaida recuperacao = recuperaPastaSaida(saida);
         ASSERT_EQ(recuperacao.pastas.size(), 1u);
         const PastaRecuperada& pasta = recuperacao.pastas[0];
+        if (caso.desfecho == Desfecho::Descartada) {
+            // Nothing moved: the item goes, with the folder, where the user sees it, and refuses
+            // nothing. (Put back where it was made, to be taken away.)
+            const QString vista = guardada(saida);
+            EXPECT_EQ(pasta.guardada, vista) << recuperacao.mensagem();
+            EXPECT_FALSE(recuperacao.falhou()) << recuperacao.mensagem();
+            EXPECT_TRUE(recuperacao.mensagem().contains(
+                QStringLiteral("O item fixo, que nenhuma geração põe numa pasta provisória, ficou "
+                               "na pasta %1")
+                    .arg(vista)))
+                << recuperacao.mensagem();
+            EXPECT_EQ(semTrava(conteudo(saida)).erase(QFileInfo(vista).fileName()), 1u);
+            EXPECT_TRUE(QDir().rename(vista, oculta));
+            fixo.libera();
+            continue;
+        }
         EXPECT_EQ(pasta.desfecho, Desfecho::Falhou) << recuperacao.mensagem();
         EXPECT_FALSE(pasta.removida);
         EXPECT_TRUE(recuperacao.falhou());
@@ -803,6 +825,28 @@ TEST(TravaPastaSaida, NeverTwoHoldersAtOnce)
     EXPECT_EQ(maximo, 1) << "holders at once";
     EXPECT_GE(tomadas, kTomadas) << "the threads could not take the lock";
     EXPECT_EQ(falhas, 0);
+}
+
+// No path given is a fault of the caller, not the current folder: the run refuses it, and the
+// folder it runs in stays as it was.
+TEST(ConjuntoArquivosVIZID, AnEmptyPathIsAUsageError)
+{
+    testsupport::TempDir dir;
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    try {
+        ConjuntoArquivosVIZID run{QString()};
+        ADD_FAILURE() << "a run began in " << run.pasta().toStdString();
+    } catch (const ErroPastaSaida& e) {
+        EXPECT_EQ(e.causa(), ErroPastaSaida::Causa::Uso) << e.message();
+    }
+    EXPECT_TRUE(QDir::setCurrent(anterior));
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    const RecuperacaoPastaSaida r = recuperaPastaSaida(QString());
+    EXPECT_TRUE(r.pastas.empty());
+    EXPECT_EQ(r.mensagem(), QString());
 }
 
 } // namespace

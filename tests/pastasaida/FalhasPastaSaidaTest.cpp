@@ -192,9 +192,11 @@ Achado casoDaGeracao(const QString& saida, ObservaPasta observa, Falha falha,
         achado += "told that nothing was replaced, but the set is " + conjunto(saida) + "\n";
     if (repetida(falha, operacao) && (!erro.isEmpty() || deixouItens(saida)))
         achado += "an interruption once failed the run, or left its items\n";
+    // Once the set is in place, the journal's last phase is the removal's: an interruption there
+    // keeps the hidden folder, told.
     if (falha != Falha::Erro &&
         (operacao == OperacaoPasta::CriaPasta || operacao == OperacaoPasta::Fecha) &&
-        erro.isEmpty())
+        erro.isEmpty() && !texto.contains(QStringLiteral("não pôde ser removida")))
         achado += "an interruption that cannot be made again did not fail the run\n";
     if (falha != Falha::Erro && !erro.isEmpty() && !erro.contains(textoErro(EINTR)))
         achado += "the interruption is not told\n";
@@ -221,6 +223,13 @@ void preparaRecuperacao(const QString& saida, DiarioPastaProvisoria::Fase fase =
     ASSERT_TRUE(QDir().mkpath(oculta + QStringLiteral("/anteriores")));
     ASSERT_TRUE(
         QFile::rename(saida + QStringLiteral("/A.IMPT"), oculta + QStringLiteral("/anteriores/0")));
+    // The journal says A's move was in flight, as a run's says when it is killed there.
+    QFile lido(oculta + QStringLiteral("/diario"));
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::doTexto(lido.readAll());
+    ASSERT_TRUE(diario.has_value());
+    diario->emCurso = 0;
+    grava(oculta + QStringLiteral("/diario"), diario->texto());
 }
 
 // A recovery of that folder: it leaves the new set whole (the previous one, undoing), or every

@@ -365,21 +365,24 @@ INSTANTIATE_TEST_SUITE_P(
             true)),
     [](const testing::TestParamInfo<CasoItem>& info) { return info.param.nome; });
 
-// A folder named like a hidden folder renamed to be removed goes only when it holds what a run
-// leaves there (its numbered files, the old files set aside, the journal); a folder of the
-// user's that took such a name (another user of a group folder may rename it) is kept, named,
-// and refuses the run, with nothing of it moved or removed.
+// A folder an earlier version renamed to be removed has nothing left to move: it goes when it
+// holds nothing its record does not prove disposable; else what it holds (its journal of that
+// version proves none of its files) goes, with it, where the user sees it, named, and refuses
+// nothing: the run goes on, and nothing of it is removed.
 TEST(PastaSaidaCompartilhada, AFolderRenamedToBeRemovedGoesOnlyWhenItHoldsWhatARunLeft)
 {
     struct Caso
     {
         const char* nome;
         std::vector<const char*> itens; // a trailing '/' makes a folder
-        const char* estranho;           // the item the refusal names; none: the folder goes
+        const char* estranho;           // an item the message names; none: the folder goes
     };
     const Caso casos[] = {
-        {"what a run left", {"anteriores/", "anteriores/0", "0.IMPT", "diario"}, nullptr},
+        {"an earlier version's journal and files",
+         {"anteriores/", "anteriores/0", "0.IMPT", "diario"},
+         "0.IMPT"},
         {"nothing", {}, nullptr},
+        {"a journal alone", {"diario"}, nullptr},
         {"the user's files", {"contrato.txt", "sub/", "sub/y.txt"}, "contrato.txt"},
         {"a folder among the old files",
          {"anteriores/", "anteriores/0/", "anteriores/0/y.txt"},
@@ -406,40 +409,29 @@ TEST(PastaSaidaCompartilhada, AFolderRenamedToBeRemovedGoesOnlyWhenItHoldsWhatAR
                 chmod(path, 0644);
             }
         }
-        const Conteudo guardado = arvore(sobra);
+        Conteudo guardado = arvore(sobra);
+        guardado.erase(QStringLiteral("diario"));
 
         const Tentativa t = tenta(saida);
         SCOPED_TRACE(t.mensagem.toStdString() + " | " + t.erro.toStdString());
+        EXPECT_TRUE(t.publicou);
+        EXPECT_FALSE(QFileInfo::exists(sobra));
         if (!c.estranho) {
-            EXPECT_TRUE(t.publicou);
             EXPECT_EQ(t.pastas, QStringLiteral(".vizid-descarte-x Sobra"));
-            EXPECT_FALSE(QFileInfo::exists(sobra));
             continue;
         }
-        EXPECT_TRUE(t.recusada);
-        EXPECT_FALSE(t.publicou);
-        // Kept as one whose recovery failed, as it was.
-        EXPECT_EQ(t.pastas, QStringLiteral(".vizid-descarte-x Falhou (fica)"));
-        EXPECT_TRUE(t.mensagem.contains(QStringLiteral("%1/%2, que ").arg(sobra, c.estranho)))
-            << t.mensagem;
-        EXPECT_TRUE(t.mensagem.contains(QStringLiteral("Ela foi mantida como estava, e nada foi "
-                                                       "movido.")))
-            << t.mensagem;
-        // Renamed under either prefix it would still be taken for a run's.
-        EXPECT_TRUE(t.mensagem.contains(QStringLiteral(
-            "com um nome que não comece com \".vizid-geracao-\" nem com \".vizid-descarte-\"")))
-            << t.mensagem;
-        EXPECT_EQ(arvore(sobra), guardado);
-        Conteudo esperado = kAnterior;
-        esperado[QStringLiteral(".vizid-descarte-x")] = "<pasta>";
-        EXPECT_EQ(conteudo(saida), esperado);
+        const QString vista = guardada(saida);
+        EXPECT_EQ(arvore(vista), guardado);
+        EXPECT_TRUE(t.mensagem.contains(QLatin1String(c.estranho))) << t.mensagem;
+        EXPECT_TRUE(t.mensagem.contains(vista)) << t.mensagem;
+        EXPECT_EQ(tenta(saida).pastas, QString()) << "a later run looked at it";
     }
 }
 
 // Another user of a group folder gives the run's hidden folder another name and puts a folder of
 // theirs at its name before the run removes it: after the replacement, or between the run's look
-// at the name and its rename. That folder is neither renamed nor removed; the run's own stays,
-// under the name it was given, for a later run.
+// at the name and its removal. That folder is not removed; the run's own stays, under the name it
+// was given, for a later run, and a later start keeps the other's in sight.
 TEST(PastaSaidaCompartilhada, AFolderPutAtTheHiddenFolderNameIsNeverTakenForIt)
 {
     for (const bool entreOlharERenomear : {false, true}) {
@@ -461,9 +453,9 @@ TEST(PastaSaidaCompartilhada, AFolderPutAtTheHiddenFolderNameIsNeverTakenForIt)
             grava(oculta + QStringLiteral("/do-outro/x.txt"), "do outro");
         };
         const ObservaPasta observa = [&](const PassoPasta& passo) {
-            // The rename to a name out of the hidden folders' pattern, asked before it is made.
-            if (entreOlharERenomear && !trocou && passo.operacao == OperacaoPasta::Renomeia &&
-                passo.item.startsWith(saida + QStringLiteral("/.vizid-descarte-")))
+            // The removal of the folder by its name, asked once the name was looked at.
+            if (entreOlharERenomear && !trocou && passo.operacao == OperacaoPasta::RemovePasta &&
+                passo.item == oculta)
                 troca();
             return 0;
         };
@@ -486,7 +478,7 @@ TEST(PastaSaidaCompartilhada, AFolderPutAtTheHiddenFolderNameIsNeverTakenForIt)
         esperado[QStringLiteral(".vizid-geracao-movida")] = "<pasta>";
         EXPECT_EQ(conteudo(saida), esperado);
         recuperaPastaSaida(saida);
-        EXPECT_EQ(arvore(oculta), doOutro);
+        EXPECT_EQ(arvore(guardada(saida)), doOutro);
     }
 }
 
@@ -676,22 +668,23 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
     const QByteArray nome = "2\xc2\xba_Bimestre_B.IMPT";
     const QByteArray resumo = DiarioPastaProvisoria::resumoDe("novo B");
     const QByteArray hex = resumo.toHex();
-    const DiarioPastaProvisoria inteiro{Fase::Substituindo,
-                                        {{"A.IMPT",
-                                          {{1, 11}, 5, 7},
-                                          Registro{{1, 21}, 6, 8},
-                                          DiarioPastaProvisoria::resumoDe("A"),
-                                          DiarioPastaProvisoria::resumoDe("velho A")},
-                                         {nome, {{1, 12}, 5, 7}, std::nullopt, resumo, {}},
-                                         {"C.IMPT",
-                                          {{1, 13}, 5, 7},
-                                          Registro{{1, 23}, 6, 8},
-                                          DiarioPastaProvisoria::resumoDe("C"),
-                                          {}}}};
+    const DiarioPastaProvisoria inteiro{
+        Fase::Substituindo,
+        {{"A.IMPT",
+          {{1, 11}, S_IFREG, 0, 5, 7, 9},
+          Registro{{1, 21}, S_IFREG, 0, 6, 8, 10},
+          DiarioPastaProvisoria::resumoDe("A"),
+          DiarioPastaProvisoria::resumoDe("velho A")},
+         {nome, {{1, 12}, S_IFREG, 0, 5, 7, 9}, std::nullopt, resumo, {}},
+         {"C.IMPT",
+          {{1, 13}, S_IFREG, 0, 5, 7, 9},
+          Registro{{1, 23}, S_IFREG, 0, 6, 8, 10},
+          DiarioPastaProvisoria::resumoDe("C"),
+          {}}}};
     const QByteArray texto = inteiro.texto();
     ASSERT_TRUE(DiarioPastaProvisoria::doTexto(texto).has_value());
     EXPECT_EQ(DiarioPastaProvisoria::doTexto(texto)->arquivos, inteiro.arquivos);
-    const QByteArray campos = "1=1:12:5:7 - " + hex + " - ";
+    const QByteArray campos = "1=1:12:32768:0:5:7:9 - " + hex + " - ";
     const QByteArray linhaB = campos + nome;
     ASSERT_TRUE(texto.contains(linhaB));
     QList<QByteArray> danificados;
@@ -712,19 +705,26 @@ TEST(PastaSaidaCompartilhada, AJournalThatIsNotWholeRefusesTheRun)
         danificados << QByteArray(texto).replace(linhaB, campos + ruim);
     danificados << QByteArray(texto).replace("arquivos=3", "arquivos=2")
                 << QByteArray(texto).replace("arquivos=3", "arquivos=4")
-                << texto + "3=1:14:5:7 - D.IMPT\n"
+                << QByteArray(texto).replace("emCurso=-", "emCurso=3")
+                << QByteArray(texto).replace("emCurso=-", "emCurso=x")
+                << QByteArray(texto).replace("emCurso=-\n", "") << texto + "3=1:14:5:7 - D.IMPT\n"
                 << texto + "fim\n"
-                << QByteArray(texto).replace(linhaB, "1=1:x:5:7 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:x:32768:0:5:7:9 - " + hex + " - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=1:12 - " + hex + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7:9 - " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB,
+                                             "1=1:12:32768:0:5:7:9:11 - " + hex + " - " + nome)
                 << QByteArray(texto).replace(linhaB, "1=- - " + hex + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 " + hex + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(62) + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.toUpper() + " - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex.left(63) + "g - " + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex + ' ' + hex + ' ' + nome)
-                << QByteArray(texto).replace(linhaB, "1=1:12:5:7 - " + hex + ' ' + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 " + hex + " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex.left(62) +
+                                                         " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex.toUpper() +
+                                                         " - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex.left(63) +
+                                                         "g - " + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex + ' ' + hex +
+                                                         ' ' + nome)
+                << QByteArray(texto).replace(linhaB, "1=1:12:32768:0:5:7:9 - " + hex + ' ' + nome)
                 << QByteArray(2 << 20, '\n') + texto;
     for (const QByteArray& danificado : danificados) {
         SCOPED_TRACE(danificado.left(200).toStdString());
@@ -849,9 +849,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "arquivos anteriores que ainda não voltaram ao seu lugar."}),
     [](const testing::TestParamInfo<CasoOutro>& info) { return info.param.nome; });
 
-// A run of this user's killed while removing its hidden folder, renamed to be removed, once its
-// "anteriores" was emptied and before its journal went: nothing of it moves files any more, and
-// another user's run goes on; the owner's next start removes it.
+// A run of this user's killed while removing its hidden folder, once its "anteriores" was emptied
+// and before its journal went: nothing of it moves files any more, and another user's run goes
+// on; the owner's next start removes it.
 TEST(PastaSaidaCompartilhada, AnotherUsersFolderRenamedToBeRemovedRefusesNothing)
 {
     if (!outro_usuario::doisUsuarios())
@@ -863,7 +863,7 @@ TEST(PastaSaidaCompartilhada, AnotherUsersFolderRenamedToBeRemovedRefusesNothing
         {
             ConjuntoArquivosVIZID run(saida, [](const PassoPasta& p) {
                 if (p.operacao == OperacaoPasta::RemoveArquivo &&
-                    p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
+                    p.item.contains(QStringLiteral("/.vizid-geracao-")) &&
                     p.item.endsWith(QStringLiteral("/diario")))
                     ::_exit(9);
                 return 0;
@@ -875,7 +875,7 @@ TEST(PastaSaidaCompartilhada, AnotherUsersFolderRenamedToBeRemovedRefusesNothing
         testing::ExitedWithCode(9), "");
     ::umask(mascara);
     const QStringList sobras =
-        QDir(saida).entryList({QStringLiteral(".vizid-descarte-*")}, QDir::Dirs | QDir::Hidden);
+        QDir(saida).entryList({QStringLiteral(".vizid-geracao-*")}, QDir::Dirs | QDir::Hidden);
     ASSERT_EQ(sobras.size(), 1);
     const QString sobra = saida + QLatin1Char('/') + sobras[0];
     ASSERT_EQ(QDir(sobra).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -890,7 +890,7 @@ TEST(PastaSaidaCompartilhada, AnotherUsersFolderRenamedToBeRemovedRefusesNothing
 
     const RecuperacaoPastaSaida dono = recuperaPastaSaida(saida);
     ASSERT_EQ(dono.pastas.size(), 1u);
-    EXPECT_EQ(dono.pastas[0].desfecho, Desfecho::Sobra) << dono.mensagem();
+    EXPECT_EQ(dono.pastas[0].desfecho, Desfecho::Concluida) << dono.mensagem();
     EXPECT_TRUE(dono.pastas[0].removida) << dono.mensagem();
 }
 
@@ -903,16 +903,14 @@ TEST(PastaSaidaCompartilhada, AFailedReplacementThatCannotRecordItsUndoSaysItWil
     preparaAnterior(saida, kAnterior);
     QString oculta, erro;
     {
-        // After B is in (move 3) the journal's new copy cannot be made, and C cannot be set
-        // aside: the replacement fails, and its undo cannot be recorded.
-        int movimentos = 0;
-        ConjuntoArquivosVIZID conjunto(
-            saida, aposCadaMovimento(
-                       [&] {
-                           if (++movimentos == 3)
-                               QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
-                       },
-                       falhaAoPorCAParte));
+        // C cannot be set aside, and from then on the journal's new copy cannot be made: the
+        // replacement fails, and its undo cannot be recorded.
+        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
+            if (!falhaAoPorCAParte(p))
+                return 0;
+            QDir().mkpath(oculta + QStringLiteral("/diario.novo/dentro"));
+            return EIO;
+        });
         oculta = conjunto.pasta();
         erro = gravaEPublica(conjunto, saida);
         EXPECT_TRUE(conjunto.novosAguardando());
@@ -967,7 +965,6 @@ void confereReservada(bool outro)
     for (const bool herdada : {false, true}) {
         SCOPED_TRACE(herdada ? "held by the child of a process that ended" : "held by the process");
         testsupport::TempDir dir;
-        ASSERT_TRUE(dir.isValid());
         const Cenario cenario(dir.path());
         ProcessoQueSegura trava([&] { return seguraPasta(cenario.oculta); }, outro, herdada);
         const bool segura = trava.segura();
@@ -1108,6 +1105,12 @@ TEST(PastaSaidaCompartilhada, AnotherUsersItemThatProvesNothingRefusesTheRun)
         const Conteudo antes = conteudo(saida);
         const Conteudo guardado = arvore(pasta);
         const Tentativa t = tenta(saida);
+        // A folder with nothing left to move keeps what it cannot prove in sight instead.
+        if (QByteArray(caso.pasta).startsWith(".vizid-descarte-")) {
+            EXPECT_TRUE(t.publicou) << t.pastas << t.mensagem;
+            EXPECT_EQ(arvore(guardada(saida)).count(QStringLiteral("anteriores/0")), 1u);
+            continue;
+        }
         EXPECT_TRUE(t.recusada) << t.pastas << t.mensagem;
         EXPECT_FALSE(t.publicou);
         EXPECT_TRUE(t.mensagem.contains(

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,15 @@ inline Conteudo semTrava(Conteudo c)
     return c;
 }
 
+// The folder where a removal kept what no record accounts for ("vizid-guardados-*", in sight);
+// empty when there is none.
+inline QString guardada(const QString& saida)
+{
+    const QStringList achadas =
+        QDir(saida).entryList({QStringLiteral("vizid-guardados-*")}, QDir::Dirs | QDir::Hidden);
+    return achadas.size() == 1 ? saida + QLatin1Char('/') + achadas[0] : QString();
+}
+
 inline void grava(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -64,8 +74,11 @@ inline std::optional<Registro> registroDe(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return Registro{{info.st_dev, info.st_ino},
+                    static_cast<mode_t>(info.st_mode & S_IFMT),
+                    info.st_uid,
                     static_cast<qint64>(info.st_size),
-                    static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+                    static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                    static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
 // The journal a run would write for the set of names, its files waiting as "<i>.IMPT" in the
@@ -109,6 +122,21 @@ inline std::vector<PassoPasta> chamadas(const std::function<void(ObservaPasta)>&
     return passos;
 }
 
+// At the rename that gives a new journal its name, the phase that journal records; none at any
+// other call.
+inline std::optional<DiarioPastaProvisoria::Fase> faseDoDiarioNovo(const PassoPasta& passo)
+{
+    if (passo.operacao != OperacaoPasta::Renomeia ||
+        !passo.item.endsWith(QStringLiteral("/diario")))
+        return std::nullopt;
+    QFile novo(passo.item + QStringLiteral(".novo"));
+    if (!novo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<DiarioPastaProvisoria> diario =
+        DiarioPastaProvisoria::doTexto(novo.readAll());
+    return diario ? std::optional(diario->fase) : std::nullopt;
+}
+
 // The operation's name, for the traces.
 inline const char* nomeDa(OperacaoPasta operacao)
 {
@@ -144,6 +172,24 @@ inline void grava(ConjuntoArquivosVIZID& conjunto, const QString& final, const Q
     ArquivoNovo arquivo = conjunto.criaArquivo(final);
     arquivo.escreve(bytes);
     arquivo.fecha();
+}
+
+// Overwrites the file in place with bytes of its own size and puts its modification time back:
+// its device, number, size and modification time are the ones recorded, its change time moved.
+inline bool editaSemRastro(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray nativo = QFile::encodeName(path);
+    struct stat antes = {};
+    if (::stat(nativo.constData(), &antes) != 0 || antes.st_size != bytes.size())
+        return false;
+    const int fd = ::open(nativo.constData(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool escrito = ::pwrite(fd, bytes.constData(), bytes.size(), 0) == bytes.size();
+    const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+    const bool data = ::futimens(fd, tempos) == 0;
+    ::close(fd);
+    return escrito && data;
 }
 
 // The previous set: A and C had files, B had none; the run writes A, B and C anew.

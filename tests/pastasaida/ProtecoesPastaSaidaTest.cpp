@@ -152,14 +152,14 @@ TEST(ProtecoesPastaSaida, AMoveNeverReplacesNorTakesAnItemPutThereMeanwhile)
             Conteudo esperado = kAnterior;
             if (!caso.naOrigem)
                 esperado[QStringLiteral("B.IMPT")] = "intruso";
-            // The item swapped in is none the journal accounts for: it keeps the hidden folder,
-            // named, through every later start.
+            // The item swapped in is none the journal accounts for: it is kept in sight, with
+            // the run's folder, and refuses nothing.
             Conteudo agora = semTrava(conteudo(saida));
+            EXPECT_FALSE(depois.falhou()) << depois.mensagem();
             if (caso.naOrigem) {
-                EXPECT_TRUE(depois.falhou()) << depois.mensagem();
-                EXPECT_TRUE(depois.mensagem().contains(intruso)) << depois.mensagem();
-                EXPECT_EQ(conteudo(oculta)[QStringLiteral("1.IMPT")], "intruso");
-                agora.erase(QFileInfo(oculta).fileName());
+                EXPECT_TRUE(erro.contains(intruso)) << erro;
+                EXPECT_EQ(conteudo(guardada(saida))[QStringLiteral("1.IMPT")], "intruso");
+                agora.erase(QFileInfo(guardada(saida)).fileName());
             }
             EXPECT_EQ(agora, esperado) << erro;
         }

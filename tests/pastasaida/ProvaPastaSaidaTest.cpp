@@ -55,24 +55,6 @@ bool modo(const QString& path, mode_t m)
     return ::chmod(QFile::encodeName(path).constData(), m) == 0;
 }
 
-// Overwrites the file in place with bytes of its own size and puts its modification time back:
-// its device, number, size and time are the ones recorded.
-bool editaSemRastro(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray nativo = QFile::encodeName(path);
-    struct stat antes = {};
-    if (::stat(nativo.constData(), &antes) != 0 || antes.st_size != bytes.size())
-        return false;
-    const int fd = ::open(nativo.constData(), O_WRONLY);
-    if (fd < 0)
-        return false;
-    const bool escrito = ::pwrite(fd, bytes.constData(), bytes.size(), 0) == bytes.size();
-    const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
-    const bool data = ::futimens(fd, tempos) == 0;
-    ::close(fd);
-    return escrito && data;
-}
-
 // The text of what went wrong in a case run by outro_usuario::roda ("ok" when nothing did).
 struct Falhas
 {
@@ -243,9 +225,8 @@ TEST(ProvaPastaSaida, AnOldFileSwappedAfterItsRecordIsNeverMoved)
             ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& p) {
                 if (p.operacao == OperacaoPasta::Movido && ++movimentos == 2 && !antesDoPrimeiro)
                     troca();
-                // The journal's second phase (replacing) takes its name.
-                if (p.operacao == OperacaoPasta::Renomeia &&
-                    p.item.endsWith(QLatin1String("/diario")) && ++diarios == 2 && antesDoPrimeiro)
+                // The journal's replacing phase takes its name.
+                if (faseDoDiarioNovo(p) == Fase::Substituindo && ++diarios == 1 && antesDoPrimeiro)
                     troca();
                 if (p.operacao == OperacaoPasta::Renomeia && trocado &&
                     p.item.endsWith(QLatin1String("/anteriores/2")))
@@ -297,7 +278,7 @@ TEST(ProvaPastaSaida, EveryMoveMadeIsRecordedAndNoMoveTakenBack)
             return troca == Troca::VoltaFalha && p.item == esperandoB ? EIO : 0;
         });
         const PastaAberta ocultaAberta = aberta.abreDentro(".vizid-geracao-x");
-        const TrocasConjunto trocas(aberta, ocultaAberta, diario.arquivos);
+        const TrocasConjunto trocas(aberta, ocultaAberta, diario);
         std::vector<EstadoArquivo> estados = trocas.estados();
         QString erro;
         try {
@@ -428,9 +409,9 @@ TEST(ProvaPastaSaida, AnotherUsersItemTheRunSetAsideIsTheOneTheJournalRecords)
 }
 
 // The same folder, A and C another user's: the run is killed once its set is in place and its
-// hidden folder renamed to be removed, at each call of the removal in turn. The old files set
-// aside are still another user's, and the journal left in the folder still accounts for them:
-// the next run removes the folder and puts its set in place, never refused for good.
+// journal says its hidden folder is being removed, at each call of the removal in turn. The old
+// files set aside are still another user's, and the journal left in the folder still accounts for
+// them: the next run removes the folder and puts its set in place, never refused for good.
 TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
 {
     if (!outro_usuario::doisUsuarios())
@@ -453,8 +434,7 @@ TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
             ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& passo) {
                 if (renomeada && ++chamadas == morte)
                     ::_exit(9);
-                renomeada = renomeada || (passo.operacao == OperacaoPasta::Renomeia &&
-                                          passo.item.startsWith(saida + "/.vizid-descarte-"));
+                renomeada = renomeada || faseDoDiarioNovo(passo) == Fase::Concluida;
                 return 0;
             });
             const bool publicou = gravaEPublica(run, saida).isEmpty();
@@ -464,7 +444,7 @@ TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
         ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
         ASSERT_TRUE(WIFEXITED(estado));
         if (WEXITSTATUS(estado) == 0) {
-            EXPECT_GT(morte, 2) << "the removal made no call after the rename";
+            EXPECT_GT(morte, 2) << "the removal made no call after its journal";
             break;
         }
         ASSERT_EQ(WEXITSTATUS(estado), 9);
@@ -482,7 +462,8 @@ TEST(ProvaPastaSaida, AnotherUsersOldFilesInAFolderRenamedToBeRemovedAreTheRuns)
         ASSERT_TRUE(recuperacao.has_value()) << erro.toStdString();
         EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
         for (const PastaRecuperada& p : recuperacao->pastas) {
-            EXPECT_EQ(p.desfecho, Desfecho::Sobra) << recuperacao->mensagem();
+            EXPECT_TRUE(p.desfecho == Desfecho::Concluida || p.desfecho == Desfecho::SemDiario)
+                << recuperacao->mensagem();
             EXPECT_TRUE(p.removida) << recuperacao->mensagem();
         }
         EXPECT_TRUE(semTrava(conteudo(saida)) == kNovo);
@@ -812,11 +793,10 @@ TEST(ProvaPastaSaida, AnUndoJournalThatTookItsNameIsTakenAsWritten)
     QString oculta;
     {
         ConjuntoArquivosVIZID run(saida, [&](const PassoPasta& passo) {
-            if (passo.operacao == OperacaoPasta::Renomeia &&
-                passo.item.endsWith(QStringLiteral("/diario")))
+            if (faseDoDiarioNovo(passo) == Fase::Desfazendo)
                 ++diarios;
-            // The third journal is the undo's: its folder's sync fails once.
-            if (diarios == 3 && !falhou && passo.operacao == OperacaoPasta::SincronizaPasta &&
+            // The undo's journal: its folder's sync fails once.
+            if (diarios == 1 && !falhou && passo.operacao == OperacaoPasta::SincronizaPasta &&
                 passo.item == oculta) {
                 falhou = true;
                 return EIO;
@@ -955,18 +935,14 @@ TEST(ProvaPastaSaida, AFileChangedAfterTheRunClosedItIsNotPublished)
         }
         const RemocaoPasta remocao = run.removePasta();
         g.run.reset();
+        // The changed file is no longer the one the run wrote: the removal keeps it in sight.
         Conteudo agora = semTrava(conteudo(g.saida));
-        if (mudanca == Mudanca::RenomeadoPorCima) {
-            EXPECT_FALSE(remocao.removida);
-            EXPECT_TRUE(remocao.texto().contains(
-                QStringLiteral("%1/1.IMPT, que não é mais o arquivo que a geração registrou")
-                    .arg(remocao.pasta)))
-                << remocao.texto();
-            EXPECT_EQ(conteudo(remocao.pasta).at(QStringLiteral("1.IMPT")), "novo B");
-            EXPECT_EQ(agora.erase(QFileInfo(remocao.pasta).fileName()), 1u);
-        } else {
-            EXPECT_TRUE(remocao.removida) << remocao.texto();
-        }
+        EXPECT_FALSE(remocao.removida);
+        EXPECT_EQ(remocao.guardada, guardada(g.saida));
+        EXPECT_TRUE(remocao.texto().contains(QStringLiteral("O item 1.IMPT, que nenhuma geração")))
+            << remocao.texto();
+        EXPECT_TRUE(conteudo(remocao.guardada).count(QStringLiteral("1.IMPT")));
+        EXPECT_EQ(agora.erase(QFileInfo(remocao.guardada).fileName()), 1u);
         EXPECT_EQ(agora, kAnterior);
     }
 }
@@ -987,7 +963,7 @@ TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
         const PastaAberta pastaOculta = pastaSaida.abreDentro(".vizid-geracao-antiga");
         const std::optional<DiarioPastaProvisoria> diario = DiarioPastaProvisoria::le(pastaOculta);
         ASSERT_TRUE(diario.has_value());
-        const TrocasConjunto trocas(pastaSaida, pastaOculta, diario->arquivos);
+        const TrocasConjunto trocas(pastaSaida, pastaOculta, *diario);
         try {
             trocas.estados();
             ADD_FAILURE() << "mode " << m << " taken";
@@ -1002,7 +978,7 @@ TEST(ProvaPastaSaida, AnOldFilesFolderOthersMayChangeIsRefused)
 }
 
 // An item of a hidden folder the journal does not account for, that others may change or of
-// another user, is no run's: the folder is kept and nothing is removed.
+// another user, is no run's: it is kept in sight, named, and nothing of it is removed.
 TEST(ProvaPastaSaida, AnItemOthersMayChangeInAHiddenFolderIsRefused)
 {
     testsupport::TempDir dir;
@@ -1021,11 +997,13 @@ TEST(ProvaPastaSaida, AnItemOthersMayChangeInAHiddenFolderIsRefused)
         ASSERT_TRUE(modo(item, 0664));
     const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
     ASSERT_EQ(r.pastas.size(), 1u);
-    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
-    EXPECT_TRUE(r.mensagem().contains(
-        QStringLiteral("%1, que é de outro usuário ou pode ser mudado por outros").arg(item)))
+    EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Descartada) << r.mensagem();
+    EXPECT_FALSE(r.falhou()) << r.mensagem();
+    EXPECT_TRUE(r.mensagem().contains(QStringLiteral("O item 0.IMPT, que nenhuma geração põe")))
         << r.mensagem();
-    EXPECT_TRUE(QFile::exists(item));
+    QFile guardado(guardada(saida) + QStringLiteral("/0.IMPT"));
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardado.readAll(), "de quem?");
 }
 
 // A folder renamed to be removed that others may change is kept, told as one that holds nothing
@@ -1060,10 +1038,9 @@ TEST(ProvaPastaSaida, AFolderThisUserMayNotChangeIsToldWhatToMend)
         testsupport::TempDir dir;
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
-        const QString sobra = saida + QStringLiteral("/.vizid-descarte-x");
-        const QString aParte = sobra + QStringLiteral("/anteriores");
-        QDir().mkpath(aParte);
-        grava(aParte + QStringLiteral("/0"), "velho");
+        // A run killed once its set was in place: its old files wait to be removed.
+        mataApos(saida, 5);
+        const QString aParte = ocultaDe(saida) + QStringLiteral("/anteriores");
         f.confere(modo(aParte, 0555), "chmod");
         const RecuperacaoPastaSaida rec = recuperaPastaSaida(saida);
         f.confere(rec.pastas.size() == 1 && !rec.pastas[0].removida && rec.pastas[0].removivel,
@@ -1199,11 +1176,16 @@ TEST(ProvaPastaSaida, AnotherUsersOldFileEditedInAFolderRenamedToBeRemovedIsKept
             grava(velho, "VELHO A");
             const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
             ASSERT_EQ(::utimensat(AT_FDCWD, caminho.constData(), tempos, AT_SYMLINK_NOFOLLOW), 0);
-            ASSERT_EQ(registroDe(velho), anterior);
+            // Only the change time tells the edit.
+            ASSERT_TRUE(confereRegistro(*anterior, *registroDe(velho), true));
+            ASSERT_FALSE(confereRegistro(*anterior, *registroDe(velho)));
         }
+        // The edited one is kept in sight; neither refuses a run.
         const RecuperacaoPastaSaida r = recuperaPastaSaida(saida);
-        EXPECT_EQ(QFile::exists(velho), editado) << r.mensagem();
-        EXPECT_EQ(r.falhou(), editado) << r.mensagem();
+        EXPECT_FALSE(QFile::exists(velho)) << r.mensagem();
+        EXPECT_EQ(QFile::exists(guardada(saida) + QStringLiteral("/anteriores/0")), editado)
+            << r.mensagem();
+        EXPECT_FALSE(r.falhou()) << r.mensagem();
     }
 }
 

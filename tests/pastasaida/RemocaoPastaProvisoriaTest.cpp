@@ -34,8 +34,8 @@ QStringList ocultas(const QString& saida)
 }
 
 enum class Passo {
-    RenomeiaParaRemover, // the rename out of the hidden folders' pattern
-    RemovePasta,         // the rmdir of the folder renamed to be removed
+    RemoveDiario, // the unlink of the hidden folder's journal, its last item
+    RemovePasta,  // the rmdir of the hidden folder
 };
 
 // Answers erro at that step of the removal of a hidden folder; every other call as the system.
@@ -45,12 +45,18 @@ ObservaPasta falhaNaRemocao(Passo passo, int erro, bool falhaC = false)
     return [=](const PassoPasta& p) {
         if (falhaC && falhaAoPorCAParte(p))
             return falhaAoPorCAParte(p);
-        const bool descarte = p.item.contains(QStringLiteral("/.vizid-descarte-"));
+        const bool oculta = p.item.contains(QStringLiteral("/.vizid-geracao-"));
         switch (passo) {
-        case Passo::RenomeiaParaRemover:
-            return p.operacao == OperacaoPasta::Renomeia && descarte ? erro : 0;
+        case Passo::RemoveDiario:
+            return p.operacao == OperacaoPasta::RemoveArquivo && oculta &&
+                           p.item.endsWith(QStringLiteral("/diario"))
+                       ? erro
+                       : 0;
         case Passo::RemovePasta:
-            return p.operacao == OperacaoPasta::RemovePasta && descarte ? erro : 0;
+            return p.operacao == OperacaoPasta::RemovePasta && oculta &&
+                           !p.item.endsWith(QStringLiteral("/anteriores"))
+                       ? erro
+                       : 0;
         }
         return 0;
     };
@@ -76,11 +82,10 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
         const QString& diz; // of the three texts, the one said
     };
     const Caso casos[] = {
-        {"rename, another disk", Passo::RenomeiaParaRemover, EXDEV, true, deNovo},
-        {"rename, disk error", Passo::RenomeiaParaRemover, EIO, true, deNovo},
-        {"rename, busy", Passo::RenomeiaParaRemover, EBUSY, false, aMao},
-        {"rename, not permitted", Passo::RenomeiaParaRemover, EPERM, true, corrigir},
-        {"rename, permission denied", Passo::RenomeiaParaRemover, EACCES, true, corrigir},
+        {"journal, disk error", Passo::RemoveDiario, EIO, true, deNovo},
+        {"journal, busy", Passo::RemoveDiario, EBUSY, false, aMao},
+        {"journal, not permitted", Passo::RemoveDiario, EPERM, true, corrigir},
+        {"journal, permission denied", Passo::RemoveDiario, EACCES, true, corrigir},
         {"rmdir, another disk", Passo::RemovePasta, EXDEV, true, deNovo},
         {"rmdir, disk error", Passo::RemovePasta, EIO, true, deNovo},
         {"rmdir, busy", Passo::RemovePasta, EBUSY, false, aMao},
@@ -99,8 +104,9 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
             RemocaoPasta r;
             {
                 ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
-                    if (removida && (p.operacao == OperacaoPasta::RemovePasta ||
-                                     p.operacao == OperacaoPasta::Renomeia))
+                    if (removida && p.item.contains(QStringLiteral("/.vizid-geracao-")) &&
+                        (p.operacao == OperacaoPasta::RemovePasta ||
+                         p.operacao == OperacaoPasta::RemoveArquivo))
                         ++remocoesDepois;
                     return falha(p);
                 });
@@ -118,9 +124,9 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
             ASSERT_TRUE(r.erro.has_value());
             EXPECT_EQ(r.erro->erro(), caso.erro) << r.erro->message();
             EXPECT_EQ(r.removivel, caso.removivel);
-            // Where the folder is now: its name when the rename failed, the new one after.
+            // The folder stays at its own name.
             EXPECT_EQ(ocultas(saida), QStringList{r.pasta});
-            EXPECT_EQ(r.pasta == propria, caso.passo == Passo::RenomeiaParaRemover) << r.pasta;
+            EXPECT_EQ(r.pasta, propria);
             EXPECT_TRUE(r.texto().startsWith(QStringLiteral("A pasta provisória %1 não pôde ser "
                                                             "removida (")
                                                  .arg(r.pasta)))
@@ -128,10 +134,10 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
             EXPECT_TRUE(r.texto().contains(textoErro(caso.erro))) << r.texto();
             for (const QString* texto : {&aMao, &deNovo, &corrigir})
                 EXPECT_EQ(r.texto().contains(*texto), texto == &caso.diz) << r.texto();
-            // The folder to mend is the one whose names the refused call changes: the output
-            // folder for the rename, the folder renamed to be removed for its "anteriores".
+            // The folder to mend is the one whose names the refused call changes: the hidden
+            // folder for its journal, the output folder for the hidden folder.
             if (&caso.diz == &corrigir) {
-                const QString pasta = caso.passo == Passo::RenomeiaParaRemover ? saida : r.pasta;
+                const QString pasta = caso.passo == Passo::RemoveDiario ? r.pasta : saida;
                 EXPECT_TRUE(r.texto().contains(corrigir + pasta + QStringLiteral(" (")))
                     << r.texto();
                 EXPECT_TRUE(r.texto().contains(QStringLiteral("a próxima geração ou abertura do "
@@ -185,14 +191,16 @@ TEST(RemocaoPastaProvisoria, AFolderWhereFilesWaitIsNotRemoved)
     testsupport::TempDir dir;
     const QString saida = dir.path();
     preparaAnterior(saida, kAnterior);
-    int diarios = 0;
-    // C cannot be set aside, and the undo's journal (the third) cannot be made.
+    bool falhou = false;
+    // C cannot be set aside, and the undo's journal, the first after that, cannot be made.
     ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
-        if (falhaAoPorCAParte(p))
+        if (falhaAoPorCAParte(p)) {
+            falhou = true;
             return EIO;
+        }
         const bool diario =
             p.operacao == OperacaoPasta::CriaArquivo && p.item.contains(QStringLiteral("diario"));
-        return diario && ++diarios == 3 ? EIO : 0;
+        return diario && falhou ? EIO : 0;
     });
     const QString erro = gravaEPublica(conjunto, saida);
     ASSERT_FALSE(erro.isEmpty());
@@ -386,7 +394,7 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterTheFolderWentSaysItWent)
     {
         ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
             if (p.operacao == OperacaoPasta::RemovePasta &&
-                p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
+                p.item.contains(QStringLiteral("/.vizid-geracao-")) &&
                 !p.item.contains(QStringLiteral("/anteriores")))
                 removida = true;
             return removida && p.operacao == OperacaoPasta::SincronizaPasta && p.item == saida ? EIO
@@ -465,9 +473,9 @@ TEST(RemocaoPastaProvisoria, ARunThatEndedWithAnErrorIsNotToldAsInterrupted)
                            "com um erro): os arquivos anteriores já estavam restaurados";
     const Caso casos[] = {
         {"the undo not on disk", sincronizacao, Desfecho::Restaurada, desfeita},
-        {"undone, its removal refused", falhaNaRemocao(Passo::RenomeiaParaRemover, EIO, true),
+        {"undone, its removal refused", falhaNaRemocao(Passo::RemoveDiario, EIO, true),
          Desfecho::Restaurada, desfeita},
-        {"completed, its removal refused", falhaNaRemocao(Passo::RenomeiaParaRemover, EIO),
+        {"completed, its removal refused", falhaNaRemocao(Passo::RemoveDiario, EIO),
          Desfecho::Concluida,
          "uma geração anterior nesta pasta pôs no lugar todos os seus arquivos, mas não removeu a "
          "sua pasta provisória (foi interrompida, ou não pôde removê-la)"},
@@ -517,43 +525,46 @@ TEST(RemocaoPastaProvisoria, ARecoveryNamesTheFolderWhereItStays)
 }
 
 // A file of the user's written into a hidden folder (or its "anteriores") while the run or the
-// recovery that ends it is held at a step of its end is no item of the run's: the removal keeps
-// the folder and names the file, which survives the removal and every later start, and no new
-// run goes into the output folder until someone looks at it.
+// recovery that ends it is held at a step of its end is no item of the run's: the removal takes
+// what the record proves and the file goes, with the folder, where a file manager shows it,
+// named; it survives every later start, and refuses no run.
 TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
 {
     enum class Quem { Geracao, Recuperacao };
+    enum class Parada {
+        Removendo,   // the journal that says the removal begins takes its name
+        Movido,      // a move of the replacement
+        RemoveDiario // the journal's own removal, once every other item went
+    };
     struct Caso
     {
         const char* nome;
         Quem quem;
-        OperacaoPasta parada; // the step held: the rename to be removed, or a move
-        const char* onde;     // where the user's file goes in the hidden folder
+        Parada parada;
+        const char* onde; // where the user's file goes in the hidden folder
         const char* arquivo = "meu.txt";
     };
     const Caso casos[] = {
-        {"run at its rename, hidden folder", Quem::Geracao, OperacaoPasta::Renomeia, ""},
-        {"run at its rename, old files", Quem::Geracao, OperacaoPasta::Renomeia, "anteriores/"},
-        {"run in its replacement, hidden folder", Quem::Geracao, OperacaoPasta::Movido, ""},
-        {"run in its replacement, old files", Quem::Geracao, OperacaoPasta::Movido, "anteriores/"},
-        {"recovery at its rename, hidden folder", Quem::Recuperacao, OperacaoPasta::Renomeia, ""},
-        {"recovery at its rename, old files", Quem::Recuperacao, OperacaoPasta::Renomeia,
+        {"run as its removal begins, hidden folder", Quem::Geracao, Parada::Removendo, ""},
+        {"run as its removal begins, old files", Quem::Geracao, Parada::Removendo, "anteriores/"},
+        {"run in its replacement, hidden folder", Quem::Geracao, Parada::Movido, ""},
+        {"run in its replacement, old files", Quem::Geracao, Parada::Movido, "anteriores/"},
+        {"recovery as its removal begins, hidden folder", Quem::Recuperacao, Parada::Removendo, ""},
+        {"recovery as its removal begins, old files", Quem::Recuperacao, Parada::Removendo,
          "anteriores/"},
-        // Once the check is made: the file comes in before the folder's own removal.
-        {"run at its journal's removal", Quem::Geracao, OperacaoPasta::RemoveArquivo, ""},
-        {"recovery at its journal's removal", Quem::Recuperacao, OperacaoPasta::RemoveArquivo, ""},
-        // Named as a run names its files, of this user's alone, yet none the record lists: the
-        // rules of a folder renamed to be removed would take it, so it is kept by its own name.
-        {"run at its rename, a numbered file", Quem::Geracao, OperacaoPasta::Renomeia, "",
+        {"run at its journal's removal", Quem::Geracao, Parada::RemoveDiario, ""},
+        {"recovery at its journal's removal", Quem::Recuperacao, Parada::RemoveDiario, ""},
+        // Named as a run names its files, of this user's alone, yet none the record lists.
+        {"run as its removal begins, a numbered file", Quem::Geracao, Parada::Removendo, "",
          "7.IMPT"},
-        {"run at its rename, a numbered old file", Quem::Geracao, OperacaoPasta::Renomeia,
+        {"run as its removal begins, a numbered old file", Quem::Geracao, Parada::Removendo,
          "anteriores/", "1"},
-        {"run at its journal's removal, a numbered file", Quem::Geracao,
-         OperacaoPasta::RemoveArquivo, "", "7.IMPT"},
-        {"recovery at its rename, a numbered file", Quem::Recuperacao, OperacaoPasta::Renomeia, "",
+        {"run at its journal's removal, a numbered file", Quem::Geracao, Parada::RemoveDiario, "",
          "7.IMPT"},
-        {"recovery at its rename, a numbered old file", Quem::Recuperacao, OperacaoPasta::Renomeia,
-         "anteriores/", "1"},
+        {"recovery as its removal begins, a numbered file", Quem::Recuperacao, Parada::Removendo,
+         "", "7.IMPT"},
+        {"recovery as its removal begins, a numbered old file", Quem::Recuperacao,
+         Parada::Removendo, "anteriores/", "1"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -572,26 +583,26 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
             if (escrito || pasta.isEmpty())
                 return;
             escrito = true;
+            if (QString::fromLatin1(caso.onde) == QStringLiteral("anteriores/"))
+                QDir().mkpath(pasta + QStringLiteral("/anteriores"));
             grava(pasta + QLatin1Char('/') + QLatin1String(caso.onde) + QLatin1String(caso.arquivo),
                   "do usuário");
         };
         const auto observa = [&](const QString& pasta) {
             return [&, pasta](const PassoPasta& p) {
-                const bool descarte = p.item.contains(QStringLiteral("/.vizid-descarte-"));
-                if (p.operacao != caso.parada)
-                    return 0;
-                if (p.operacao == OperacaoPasta::Movido && p.item.contains("/anteriores/"))
+                if (caso.parada == Parada::Movido && p.operacao == OperacaoPasta::Movido &&
+                    p.item.contains("/anteriores/"))
                     escreve(pasta);
-                if (p.operacao == OperacaoPasta::Renomeia && descarte)
+                if (caso.parada == Parada::Removendo &&
+                    faseDoDiarioNovo(p) == DiarioPastaProvisoria::Fase::Concluida)
                     escreve(pasta);
-                // Already renamed: the file goes where the folder is now.
-                if (p.operacao == OperacaoPasta::RemoveArquivo && descarte &&
-                    p.item.endsWith(QStringLiteral("/diario")))
-                    escreve(QFileInfo(p.item).path());
+                if (caso.parada == Parada::RemoveDiario &&
+                    p.operacao == OperacaoPasta::RemoveArquivo &&
+                    p.item == pasta + QStringLiteral("/diario"))
+                    escreve(pasta);
                 return 0;
             };
         };
-        QString ficou; // where the hidden folder stays
         QString texto; // what the user is told of it
         if (caso.quem == Quem::Geracao) {
             QString pasta;
@@ -601,48 +612,42 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
             ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
             const RemocaoPasta r = conjunto.removePasta();
             EXPECT_FALSE(r.removida);
-            EXPECT_TRUE(r.conferir);
-            ficou = r.pasta;
+            EXPECT_EQ(r.guardada, guardada(saida));
             texto = r.texto();
         } else {
             const RecuperacaoPastaSaida r = recuperaPastaSaida(saida, observa(oculta));
             ASSERT_EQ(r.pastas.size(), 1u);
             EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Concluida);
             EXPECT_FALSE(r.pastas[0].removida);
-            EXPECT_TRUE(r.falhou()) << r.mensagem();
-            ficou = saida + QLatin1Char('/') + QFile::decodeName(r.pastas[0].nome);
-            texto = r.mensagem() + QLatin1Char('\n') + r.recusa();
+            EXPECT_FALSE(r.falhou()) << r.mensagem();
+            EXPECT_EQ(r.pastas[0].guardada, guardada(saida));
+            texto = r.mensagem();
         }
         ASSERT_TRUE(escrito);
-        const QString meu =
-            ficou + QLatin1Char('/') + QLatin1String(caso.onde) + QLatin1String(caso.arquivo);
-        EXPECT_TRUE(texto.contains(QStringLiteral("a pasta provisória tem %1, que nenhuma geração "
-                                                  "põe nela")
-                                       .arg(meu)))
+        const QString vista = guardada(saida);
+        ASSERT_FALSE(vista.isEmpty()) << texto.toStdString();
+        const QString item = QLatin1String(caso.onde) + QLatin1String(caso.arquivo);
+        EXPECT_TRUE(texto.contains(QStringLiteral("O item %1, que nenhuma geração põe numa pasta "
+                                                  "provisória, ficou na pasta %2")
+                                       .arg(item, vista)))
             << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("até que alguém confira o que ela guarda")))
-            << texto.toStdString();
-        // The set is in place, the user's file where it was put, and the next start keeps it.
+        // The set is in place, the user's file where it was put, and later starts leave it.
         for (int vez = 0; vez < 2; ++vez) {
-            EXPECT_EQ(conteudo(ficou).count(QLatin1String(caso.arquivo)) +
-                          conteudo(ficou + QStringLiteral("/anteriores"))
-                              .count(QLatin1String(caso.arquivo)),
-                      1u);
-            QFile arquivo(meu);
-            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
+            QFile arquivo(vista + QLatin1Char('/') + item);
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << item.toStdString();
             EXPECT_EQ(arquivo.readAll(), "do usuário");
             Conteudo agora = semTrava(conteudo(saida));
-            agora.erase(QFileInfo(ficou).fileName());
+            agora.erase(QFileInfo(vista).fileName());
             EXPECT_EQ(agora, kNovo);
             const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-            EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+            EXPECT_TRUE(depois.vazia()) << depois.mensagem();
         }
     }
 }
 
 // An "anteriores" in a run's hidden folder before its replacement began is none of the run's,
-// empty or holding a file of the user's: the folder stays by its own name, the item named, and no
-// later start takes it away or lets a new run in.
+// empty or holding a file of the user's: it goes, with the folder, where the user sees it, named,
+// and no later start takes it away or refuses a new run for it.
 TEST(RemocaoPastaProvisoria, AnAnterioresBeforeTheReplacementKeepsTheFolder)
 {
     for (const bool comArquivo : {false, true}) {
@@ -662,34 +667,38 @@ TEST(RemocaoPastaProvisoria, AnAnterioresBeforeTheReplacementKeepsTheFolder)
             r = conjunto.removePasta();
         }
         EXPECT_FALSE(r->removida);
-        EXPECT_TRUE(r->conferir);
-        EXPECT_EQ(r->pasta, pasta);
+        const QString vista = guardada(saida);
+        EXPECT_EQ(r->guardada, vista);
         EXPECT_TRUE(r->texto().contains(
-            QStringLiteral("a pasta provisória tem %1/anteriores, que nenhuma geração põe nela")
-                .arg(pasta)))
+            QStringLiteral("O item %1, que nenhuma geração põe numa pasta provisória, ficou na "
+                           "pasta %2")
+                .arg(comArquivo ? QStringLiteral("anteriores/0") : QStringLiteral("anteriores"),
+                     vista)))
             << r->texto();
         for (int vez = 0; vez < 2; ++vez) {
-            EXPECT_TRUE(QFileInfo(pasta + QStringLiteral("/anteriores")).isDir());
-            EXPECT_EQ(QFile::exists(pasta + QStringLiteral("/anteriores/0")), comArquivo);
+            EXPECT_TRUE(QFileInfo(vista + QStringLiteral("/anteriores")).isDir());
+            EXPECT_EQ(QFile::exists(vista + QStringLiteral("/anteriores/0")), comArquivo);
             const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-            EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+            EXPECT_TRUE(depois.vazia()) << depois.mensagem();
         }
         Conteudo agora = semTrava(conteudo(saida));
-        agora.erase(QFileInfo(pasta).fileName());
+        agora.erase(QFileInfo(vista).fileName());
         EXPECT_EQ(agora, kAnterior);
     }
 }
 
-// An item the runs name for themselves (the journal, "anteriores") that others may change is no
-// longer the run's: the removal keeps the folder and names it.
+// An "anteriores" that others may change is no longer the run's: the removal keeps it in sight and
+// names it. A journal others may change is replaced whole by the run's last one before the
+// removal, which then takes it.
 TEST(RemocaoPastaProvisoria, AnItemOfTheRunsThatOthersMayChangeKeepsTheFolder)
 {
     struct Caso
     {
         const char* item;
         int modo;
+        bool guardado;
     };
-    for (const Caso caso : {Caso{"anteriores", 0777}, Caso{"diario", 0666}}) {
+    for (const Caso caso : {Caso{"anteriores", 0777, true}, Caso{"diario", 0666, false}}) {
         SCOPED_TRACE(caso.item);
         testsupport::TempDir dir;
         const QString saida = dir.path();
@@ -699,21 +708,21 @@ TEST(RemocaoPastaProvisoria, AnItemOfTheRunsThatOthersMayChangeKeepsTheFolder)
         const QString item = conjunto.pasta() + QLatin1Char('/') + QLatin1String(caso.item);
         ASSERT_EQ(::chmod(QFile::encodeName(item).constData(), static_cast<mode_t>(caso.modo)), 0);
         const RemocaoPasta r = conjunto.removePasta();
-        EXPECT_FALSE(r.removida);
-        const QString onde = r.pasta + QLatin1Char('/') + QLatin1String(caso.item);
-        EXPECT_TRUE(r.texto().contains(
-            QStringLiteral("%1, que é de outro usuário ou pode ser mudado por outros").arg(onde)))
-            << r.texto();
-        EXPECT_TRUE(QFileInfo::exists(onde));
+        EXPECT_EQ(r.removida, !caso.guardado) << r.texto();
         EXPECT_EQ(semTrava(conteudo(saida)).count(QStringLiteral("A.IMPT")), 1u);
+        if (!caso.guardado)
+            continue;
+        const QString vista = guardada(saida);
+        EXPECT_EQ(r.guardada, vista);
+        EXPECT_TRUE(r.texto().contains(QLatin1String(caso.item))) << r.texto();
+        EXPECT_TRUE(QFileInfo::exists(vista + QLatin1Char('/') + QLatin1String(caso.item)));
     }
 }
 
-// An old file set aside swapped for another file of the user's once the removal's check passed
-// it, just before its own removal, is no item of the run's: it stays, the folder kept by its own
-// name, and no later start takes it away. The new file may take the old one's inode number (a
-// disk reuses it at once), and the old file may be written over in place, its inode kept: what
-// the check saw is its identity, size and time together.
+// An old file set aside swapped for another file of the user's just before its removal's look at
+// it is no item of the run's: it stays, kept in sight with the folder, and no later start takes
+// it away. The new file may take the old one's inode number (a disk reuses it at once), and the
+// old file may be written over in place, its inode kept: its record tells either.
 TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
 {
     for (const bool noLugar : {false, true}) {
@@ -722,15 +731,13 @@ TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
         const QString saida = dir.path();
         preparaAnterior(saida, kAnterior);
         QString trocado;
-        int consultas = 0;
         QString oculta;
         std::optional<RemocaoPasta> r;
         {
             ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
-                // The check's look at it, then the removal's own: the swap comes between them.
-                if (p.operacao == OperacaoPasta::Consulta &&
-                    p.item.contains(QStringLiteral("/.vizid-descarte-")) &&
-                    p.item.endsWith(QStringLiteral("/anteriores/0")) && ++consultas == 2) {
+                // The removal's look at it, asked before it is made.
+                if (p.operacao == OperacaoPasta::Consulta && trocado.isEmpty() &&
+                    !oculta.isEmpty() && p.item == oculta + QStringLiteral("/anteriores/0")) {
                     trocado = p.item;
                     if (!noLugar) {
                         EXPECT_TRUE(QFile::remove(trocado));
@@ -745,61 +752,17 @@ TEST(RemocaoPastaProvisoria, AFileSwappedAfterTheCheckIsNotRemoved)
         }
         ASSERT_FALSE(trocado.isEmpty());
         EXPECT_FALSE(r->removida);
-        EXPECT_TRUE(r->conferir);
-        EXPECT_EQ(r->pasta, oculta);
-        const QString meu = oculta + QStringLiteral("/anteriores/0");
-        EXPECT_TRUE(r->texto().contains(meu)) << r->texto();
+        EXPECT_EQ(r->guardada, guardada(saida));
+        const QString meu = guardada(saida) + QStringLiteral("/anteriores/0");
+        EXPECT_TRUE(r->texto().contains(QStringLiteral("anteriores/0"))) << r->texto();
         for (int vez = 0; vez < 2; ++vez) {
             QFile arquivo(meu);
             ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << meu.toStdString();
             EXPECT_EQ(arquivo.readAll(), "do usuário");
             const RecuperacaoPastaSaida depois = recuperaPastaSaida(saida);
-            EXPECT_TRUE(depois.falhou()) << depois.mensagem();
+            EXPECT_TRUE(depois.vazia()) << depois.mensagem();
         }
     }
-}
-
-// A hidden folder that goes back to its own name goes only while the name it was given to be
-// removed still holds it: a folder swapped in there meanwhile stays where it was put.
-TEST(RemocaoPastaProvisoria, OnlyTheRunsOwnFolderGoesBackToItsName)
-{
-    testsupport::TempDir dir;
-    const QString saida = dir.path();
-    preparaAnterior(saida, kAnterior);
-    QString oculta;
-    QString descarte;
-    bool voltando = false;
-    bool trocou = false;
-    std::optional<RemocaoPasta> r;
-    {
-        ConjuntoArquivosVIZID conjunto(saida, [&](const PassoPasta& p) {
-            if (p.operacao == OperacaoPasta::Renomeia && descarte.isEmpty() &&
-                p.item.contains(QStringLiteral("/.vizid-descarte-"))) {
-                descarte = p.item;
-                // The file no record lists keeps the folder, which then goes back.
-                grava(oculta + QStringLiteral("/7.IMPT"), "do usuário");
-            }
-            // The removal's look at its own folder, then at the name it would leave.
-            if (!descarte.isEmpty() && p.operacao == OperacaoPasta::Consulta && p.item == oculta)
-                voltando = true;
-            if (voltando && !trocou && p.operacao == OperacaoPasta::Consulta &&
-                p.item == descarte) {
-                trocou = true;
-                EXPECT_TRUE(QDir().rename(descarte, saida + QStringLiteral("/tirada")));
-                EXPECT_TRUE(QDir().mkdir(descarte));
-                grava(descarte + QStringLiteral("/meu.txt"), "do usuário");
-            }
-            return 0;
-        });
-        oculta = conjunto.pasta();
-        ASSERT_EQ(gravaEPublica(conjunto, saida), QString());
-        r = conjunto.removePasta();
-    }
-    ASSERT_TRUE(trocou);
-    EXPECT_FALSE(r->removida);
-    EXPECT_FALSE(QFileInfo::exists(oculta));
-    EXPECT_EQ(conteudo(descarte), (Conteudo{{QStringLiteral("meu.txt"), "do usuário"}}));
-    EXPECT_TRUE(QFileInfo::exists(saida + QStringLiteral("/tirada/7.IMPT")));
 }
 
 } // namespace

@@ -159,7 +159,6 @@ TEST(TravaPastaSaida, AHolderIsToldAsItsRecordNamesIt)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         testsupport::TempDir dir;
-        ASSERT_TRUE(dir.isValid());
         const QString trava = dir.path() + kTrava;
         const os::UniqueFd segura = seguraComo(dir.path(), caso.conteudo);
         const QString item = caso.operacao == OperacaoPasta::Le ? trava : nome;
@@ -192,7 +191,6 @@ ProcessoQueSegura::Toma trava(const QString& saida, uid_t real)
 TEST(TravaPastaSaida, ARunRecordsItselfWhereItTakesTheLock)
 {
     testsupport::TempDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString saida = dir.path();
     {
         ProcessoQueSegura outra(trava(saida, ::getuid()));
@@ -227,7 +225,6 @@ TEST(TravaPastaSaida, AHolderOfAnotherUserIsNamedByItsNumber)
     if (!outro_usuario::doisUsuarios())
         GTEST_SKIP() << "acting as two users needs root";
     testsupport::TempDir dir;
-    ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
     const mode_t mascara = ::umask(022);
     {
@@ -250,7 +247,6 @@ TEST(TravaPastaSaida, AHolderOfAnotherUserIsNamedByItsNumber)
 TEST(TravaPastaSaida, TheLockIsNeverKeptOnAFileItsPathNoLongerNames)
 {
     testsupport::TempDir dir;
-    ASSERT_TRUE(dir.isValid());
     std::optional<TravaPastaSaida> primeira;
     primeira.emplace(PastaAberta::abre(dir.path()));
     bool terminou = false;

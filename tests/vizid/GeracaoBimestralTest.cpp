@@ -680,13 +680,7 @@ TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
     const Caso casos[] = {
         {"success, rmdir disk error", Falha::Nenhuma, OperacaoPasta::RemovePasta, EIO,
          "tenta removê-la de novo"},
-        {"success, rename busy", Falha::Nenhuma, OperacaoPasta::Renomeia, EBUSY,
-         "precisa ser removida à mão"},
-        {"success, rename another disk", Falha::Nenhuma, OperacaoPasta::Renomeia, EXDEV,
-         "tenta removê-la de novo"},
         {"failed write, rmdir disk error", Falha::Gravacao, OperacaoPasta::RemovePasta, EIO,
-         "tenta removê-la de novo"},
-        {"failed write, rename another disk", Falha::Gravacao, OperacaoPasta::Renomeia, EXDEV,
          "tenta removê-la de novo"},
         {"stopped by a signal, rmdir disk error", Falha::Parada, OperacaoPasta::RemovePasta, EIO,
          "tenta removê-la de novo"},
@@ -705,8 +699,10 @@ TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
             nullptr, TdmGeraBimestral::Carga::Agrupada, [&](const PassoPasta& passo) {
                 if (passo.operacao == OperacaoPasta::Movido)
                     ++movidos;
-                const bool descarte = passo.item.contains(QStringLiteral("/.vizid-descarte-"));
-                if (caso.erro && passo.operacao == caso.remocao && descarte)
+                // The removal of the hidden folder itself.
+                const bool oculta =
+                    QFileInfo(passo.item).fileName().startsWith(QLatin1String(".vizid-geracao-"));
+                if (caso.erro && passo.operacao == caso.remocao && oculta)
                     return caso.erro;
                 if (caso.falha == Falha::Gravacao && passo.operacao == OperacaoPasta::Grava &&
                     passo.item.endsWith(QLatin1String(".IMPT")))
