@@ -239,24 +239,36 @@ public:
     PastaSaidaRecusada(Motivo motivo, const QString& recusa,
                        const RecuperacaoPastaSaida& recuperacao = {},
                        const ErroPastaSaida* causa = nullptr)
-        : ErroPastaSaida(recuperacao.vazia() ? recusa : emLinhas({recuperacao.mensagem(), recusa}),
+        : ErroPastaSaida(contadaCom(recuperacao).vazia()
+                             ? recusa
+                             : emLinhas({contadaCom(recuperacao).mensagem(), recusa}),
                          causa                        ? causa->causa()
                          : motivo == Motivo::EmUso    ? Causa::EmUso
                          : motivo == Motivo::SemTrava ? Causa::Sistema
                                                       : Causa::Pendente,
                          causa ? causa->erro() : 0, causa ? causa->path() : recuperacao.saida),
-          motivo_(motivo), recusa_(recusa), recuperacao_(recuperacao)
+          motivo_(motivo), recusa_(recusa), recuperacao_(recuperacao),
+          contada_(contadaCom(recuperacao))
     {
     }
     Motivo motivo() const { return motivo_; }
     // The refusal alone, for a recovery already told.
     const QString& recusa() const { return recusa_; }
     const RecuperacaoPastaSaida& recuperacao() const { return recuperacao_; }
+    // The recovery as it is told beside the refusal: without the folders the refusal tells.
+    const RecuperacaoPastaSaida& contada() const { return contada_; }
 
 private:
+    static RecuperacaoPastaSaida contadaCom(RecuperacaoPastaSaida recuperacao)
+    {
+        std::erase_if(recuperacao.pastas, [](const PastaRecuperada& p) { return p.impede(); });
+        return recuperacao;
+    }
+
     Motivo motivo_;
     QString recusa_;
     RecuperacaoPastaSaida recuperacao_;
+    RecuperacaoPastaSaida contada_;
 };
 
 // What became of a run's hidden folder once the run had nothing left to move in it: removed, or

@@ -6,6 +6,7 @@
 #include "pastasaida/NomesPastaSaida.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -52,12 +53,11 @@ QString conteudoDa(const PastaRecuperada& p)
     switch (p.etapa) {
     case Etapa::Substituindo:
         if (!p.comAnteriores)
-            return QStringLiteral("guarda uma substituição que não terminou: os arquivos novos que "
-                                  "ainda não tomaram o seu lugar (nenhum arquivo anterior foi "
-                                  "posto à parte nela).");
-        return QStringLiteral("guarda uma substituição que não terminou: os arquivos novos que "
-                              "ainda não tomaram o seu lugar e, em \"%1\", os arquivos que os "
-                              "novos já substituíram.")
+            return QStringLiteral("guarda uma substituição que não terminou: arquivos novos que "
+                                  "não tomaram o seu lugar (nenhum arquivo anterior foi posto à "
+                                  "parte nela).");
+        return QStringLiteral("guarda uma substituição que não terminou: arquivos novos que não "
+                              "tomaram o seu lugar e, em \"%1\", os que eles substituíram.")
             .arg(anteriores);
     case Etapa::Desfazendo:
         if (!p.comAnteriores)
@@ -109,8 +109,9 @@ QString naoGravada(const QString& erro)
         .arg(erro);
 }
 
-// The items no record accounts for and the folder, one a file manager shows, that keeps them.
-QString textoGuardada(const QString& pasta, const QStringList& itens)
+// The items no record accounts for and the folder, one a file manager shows, that keeps them, as
+// the text names it (by its name where the output folder was named before it).
+QString textoGuardada(const QString& pasta, const QStringList& itens, const QString& nomeDaPasta)
 {
     QStringList nomes;
     for (const QString& item : itens)
@@ -120,7 +121,7 @@ QString textoGuardada(const QString& pasta, const QStringList& itens)
                                      "ficou na pasta %1: confira-o"),
                       QStringLiteral("Os itens %2, que nenhuma geração põe numa pasta provisória, "
                                      "ficaram na pasta %1: confira-os"))
-               .arg(pasta, nomes.join(QStringLiteral(", "))) +
+               .arg(nomeDaPasta, nomes.join(QStringLiteral(", "))) +
            QStringLiteral(
                " e retire essa pasta quando quiser. Nenhuma geração é impedida por ela.");
 }
@@ -128,7 +129,8 @@ QString textoGuardada(const QString& pasta, const QStringList& itens)
 QString permanece(const PastaRecuperada& p)
 {
     if (!p.guardada.isEmpty())
-        return QStringLiteral(". ") + textoGuardada(p.guardada, p.guardados);
+        return QStringLiteral(". ") +
+               textoGuardada(p.guardada, p.guardados, QFileInfo(p.guardada).fileName());
     return QStringLiteral(", mas a pasta provisória ") +
            naoRemovida(textoDe(p.erro), p.removivel, p.semPermissao);
 }
@@ -228,24 +230,22 @@ QString desfechoCompleto(const PastaRecuperada& p)
     return texto;
 }
 
-// "A pasta provisória X" or "As N pastas provisórias X, Y"; items that are no folder, "O item X"
-// or "Os N itens X, Y".
-QString quais(const QStringList& nomes, const QString& saida, bool pastas)
+// "A pasta provisória oculta X" or "As N pastas provisórias ocultas X, Y"; items that are no
+// folder, "O item X" or "Os N itens X, Y". By name: the output folder is named before them.
+QString quais(const QStringList& nomes, bool pastas)
 {
-    QStringList caminhos;
-    for (const QString& nome : nomes)
-        caminhos << saida + QLatin1Char('/') + nome;
-    if (caminhos.size() == 1)
-        return (pastas ? QStringLiteral("A pasta provisória %1") : QStringLiteral("O item %1"))
-            .arg(caminhos[0]);
-    return (pastas ? QStringLiteral("As %1 pastas provisórias %2")
-                   : QStringLiteral("Os %1 itens %2"))
-        .arg(caminhos.size())
-        .arg(caminhos.join(QStringLiteral(", ")));
+    if (nomes.size() == 1)
+        return (pastas ? QStringLiteral("A pasta provisória oculta %1")
+                       : QStringLiteral("O item oculto %1"))
+            .arg(nomes[0]);
+    return (pastas ? QStringLiteral("As %1 pastas provisórias ocultas %2")
+                   : QStringLiteral("Os %1 itens ocultos %2"))
+        .arg(nomes.size())
+        .arg(nomes.join(QStringLiteral(", ")));
 }
 
 // The findings grouped by their text, in the order they first came.
-QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString& saida,
+QStringList agrupados(const std::vector<PastaRecuperada>& pastas,
                       QString (*texto)(const PastaRecuperada&))
 {
     struct Grupo
@@ -266,7 +266,7 @@ QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString&
     }
     QStringList linhas;
     for (const auto& [t, nomes, pastas] : grupos)
-        linhas << quais(nomes, saida, pastas) + QStringLiteral(": ") + t;
+        linhas << quais(nomes, pastas) + QStringLiteral(": ") + t;
     return linhas;
 }
 
@@ -275,12 +275,12 @@ QStringList agrupados(const std::vector<PastaRecuperada>& pastas, const QString&
 QString RemocaoPasta::texto() const
 {
     if (removida)
-        return erro ? QStringLiteral("A pasta provisória %1 foi removida").arg(pasta) +
+        return erro ? QStringLiteral("A pasta provisória oculta %1 foi removida").arg(pasta) +
                           naoGravada(erro->message())
                     : QString();
     if (!guardada.isEmpty())
-        return textoGuardada(guardada, guardados);
-    return QStringLiteral("A pasta provisória %1 ").arg(pasta) +
+        return textoGuardada(guardada, guardados, guardada);
+    return QStringLiteral("A pasta provisória oculta %1 ").arg(pasta) +
            naoRemovida(textoDe(erro), removivel, semPermissao);
 }
 
@@ -295,7 +295,11 @@ QString RecuperacaoPastaSaida::mensagem() const
         linhas << QStringLiteral("A pasta está em uso (%1): o que gerações anteriores "
                                  "interrompidas deixaram nela não foi conferido agora.")
                       .arg(emUso);
-    linhas << agrupados(pastas, saida, desfechoCompleto);
+    // What was moved, by its place in the output folder, named once above.
+    std::vector<PastaRecuperada> vistas = pastas;
+    for (PastaRecuperada& p : vistas)
+        p.movidos.replaceInStrings(saida + QLatin1Char('/'), QString());
+    linhas << agrupados(vistas, desfechoCompleto);
     if (linhas.isEmpty())
         return QString();
     return emLinhas(QStringList{QStringLiteral("Pasta de saída %1:").arg(saida)} + linhas);
@@ -316,17 +320,16 @@ QString RecuperacaoPastaSaida::recusa() const
     if (pendentes.empty())
         return partes.join(QLatin1Char(' '));
     const bool varias = pendentes.size() > 1;
-    QStringList nomes;
-    for (const PastaRecuperada& p : pendentes)
-        nomes << saida + QLatin1Char('/') + nomeDe(p);
-    partes << (varias ? QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto as "
-                                       "pastas provisórias %1 não forem recuperadas: os arquivos "
-                                       "não foram gerados.")
-                      : QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto a pasta "
-                                       "provisória %1 não for recuperada: os arquivos não foram "
-                                       "gerados."))
-                  .arg(nomes.join(QStringLiteral(", ")));
-    QStringList saidas{QStringLiteral("escolha outra pasta de saída")};
+    // The output folder named once, each hidden folder once by its name in it: one folder is
+    // then "Ela", several each by its name.
+    partes << (varias ? QStringLiteral("Os arquivos não foram gerados: a pasta de saída %1 guarda "
+                                       "pastas provisórias ocultas que ainda não foram "
+                                       "recuperadas.")
+                            .arg(saida)
+                      : QStringLiteral("Os arquivos não foram gerados: a pasta de saída %1 guarda "
+                                       "a pasta provisória oculta %2, que ainda não foi "
+                                       "recuperada.")
+                            .arg(saida, nomeDe(pendentes[0])));
     bool renomeaveis = true;
     // A folder renamed to be removed is no run's under the other prefix either.
     const auto entreAspas = [](const QByteArray& prefixo) {
@@ -338,36 +341,32 @@ QString RecuperacaoPastaSaida::recusa() const
             prefixos = entreAspas(nomes::kPrefixoOculta) + QStringLiteral(" nem com ") +
                        entreAspas(nomes::kPrefixoDescarte);
     for (const PastaRecuperada& p : pendentes) {
-        const QString caminho = saida + QLatin1Char('/') + nomeDe(p);
+        const QString qual =
+            varias ? QStringLiteral("A pasta %1").arg(nomeDe(p)) : QStringLiteral("Ela");
         if (p.desfecho == Desfecho::Falhou && aConferir(p))
-            partes << QStringLiteral("A pasta provisória %1 não pôde ser conferida agora (%2): a "
-                                     "próxima geração ou abertura do programa nesta pasta tenta "
-                                     "recuperá-la de novo.")
-                          .arg(caminho, textoDe(p.erro));
+            partes << QStringLiteral("%1 não pôde ser conferida agora (%2): a próxima geração ou "
+                                     "abertura do programa nesta pasta tenta recuperá-la de novo.")
+                          .arg(qual, textoDe(p.erro));
         else if (p.desfecho == Desfecho::Falhou)
-            partes << QStringLiteral("A pasta provisória %1 %2 Ela foi mantida porque %3; confira "
-                                     "o que ela guarda (uma pasta oculta: o seu nome começa com "
-                                     "\".\") antes de retirá-la desta pasta.")
-                          .arg(caminho, conteudoDa(p), textoDe(p.erro));
+            partes << QStringLiteral("%1 %2 Foi mantida porque %3.")
+                          .arg(qual, conteudoDa(p), textoDe(p.erro));
         else
-            partes << QStringLiteral("A pasta provisória %1, do usuário %2, %3 A próxima geração "
-                                     "ou abertura do programa dele nesta pasta tenta recuperá-la.")
-                          .arg(caminho, p.dono, conteudoDa(p));
+            partes << QStringLiteral("%1 é do usuário %2 e %3 Só o seu dono pode recuperá-la.")
+                          .arg(qual, p.dono, conteudoDa(p));
         renomeaveis = renomeaveis && p.renomeavel;
     }
-    if (renomeaveis)
-        saidas << (varias ? QStringLiteral("ou, depois de conferir o conteúdo das pastas "
-                                           "provisórias, renomeie-as aqui mesmo, com nomes que "
-                                           "não comecem com %1")
-                          : QStringLiteral("ou, depois de conferir o conteúdo da pasta "
-                                           "provisória, renomeie-a aqui mesmo, com um nome que "
-                                           "não comece com %1"))
-                      .arg(prefixos);
-    else
-        saidas << QStringLiteral("ou peça a quem pode mudar esta pasta de saída que as confira e "
-                                 "retire");
-    partes
-        << QStringLiteral("Para gerar os arquivos agora, %1.").arg(saidas.join(QLatin1Char(' ')));
+    const QString saidas =
+        !renomeaveis
+            ? QStringLiteral("ou peça a quem pode mudar esta pasta de saída que as confira "
+                             "e retire")
+        : varias ? QStringLiteral("ou confira-as e renomeie-as aqui mesmo com nomes que não "
+                                  "comecem com %1")
+                       .arg(prefixos)
+                 : QStringLiteral("ou confira-a e renomeie-a aqui mesmo com um nome que não "
+                                  "comece com %1")
+                       .arg(prefixos);
+    partes << QStringLiteral("Para gerar os arquivos agora, escolha outra pasta de saída %1.")
+                  .arg(saidas);
     return partes.join(QLatin1Char(' '));
 }
 

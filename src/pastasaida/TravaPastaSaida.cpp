@@ -27,8 +27,9 @@ constexpr int kTentativasDaTrava = 10;
 [[noreturn]] void naoPodeSerUsado(const PastaAberta& saida, const QString& caminho,
                                   const QString& causa)
 {
-    QString texto =
-        QStringLiteral("o arquivo de trava %1 não pode ser usado (%2)").arg(caminho, causa);
+    // By its name: the texts that carry this one name the output folder.
+    QString texto = QStringLiteral("o arquivo de trava oculto %1 não pode ser usado (%2)")
+                        .arg(QString::fromLatin1(kArquivoTrava), causa);
     try {
         const PastaAberta::Item item = saida.item(kArquivoTrava);
         const QString dono = nomeDoUsuario(item.dono);
@@ -270,8 +271,9 @@ TravaPastaSaida::TravaPastaSaida(const PastaAberta& saida)
             }
             if (erro == EWOULDBLOCK)
                 throw ErroPastaSaida(
-                    QStringLiteral("o arquivo de trava %1 está reservado %2")
-                        .arg(caminho, reservante(fd.get(), caminho, observa_.get())),
+                    QStringLiteral("o arquivo de trava oculto %1 está reservado %2")
+                        .arg(QString::fromLatin1(kArquivoTrava),
+                             reservante(fd.get(), caminho, observa_.get())),
                     Causa::EmUso, erro, caminho);
             // A file system that locks only files open for writing (a network share), and a
             // lock file of another user that this one may only read.

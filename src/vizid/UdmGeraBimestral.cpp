@@ -188,7 +188,7 @@ TdmGeraBimestral::Fim TdmGeraBimestral::CALCULA_ARQUIVO()
     } catch (const pasta_saida::PastaSaidaRecusada& e) {
         // Nothing was written: the folder's own message says why and what to do.
         t.descartaGerados();
-        MensagemFalha(mensagemDaFalha({{avisoDe(e.recuperacao())}, {e.recusa()}}));
+        MensagemFalha(mensagemDaFalha({{avisoDe(e.contada())}, {e.recusa()}}));
         return Fim::Falhou;
     } catch (const std::exception& e) {
         arquivos_.clear();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace pasta_saida;
 
@@ -159,9 +160,9 @@ TEST_F(RunIntoAFolderWhoseRecoveryWasTold, ARecoveryAlreadyToldIsNotToldAgain)
         textos << m.text;
     ASSERT_EQ(resultado.mensagens.size(), 1u) << textos.join(u'|').toStdString();
     EXPECT_TRUE(resultado.mensagens[0].text.startsWith(
-        QStringLiteral("Nenhuma nova geração é feita nesta pasta enquanto a pasta provisória %1 "
-                       "não for recuperada")
-            .arg(oculta)))
+        QStringLiteral("Os arquivos não foram gerados: a pasta de saída %1 guarda a pasta "
+                       "provisória oculta %2, que ainda não foi recuperada.")
+            .arg(saida(), QFileInfo(oculta).fileName())))
         << resultado.mensagens[0].text.toStdString();
     EXPECT_FALSE(resultado.mensagens[0].text.contains(QStringLiteral("Pasta de saída")));
     gerador->avisadas = nullptr;

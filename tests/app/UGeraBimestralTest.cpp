@@ -545,7 +545,7 @@ TEST_P(ScreenOfTheStart, DoesNotTellAgainARecoveryTheStartTold)
     ASSERT_EQ(dialogs->messages.size(), 1u) << textos(dialogs->messages).join(u'|');
     const QString& texto = dialogs->messages[0].text;
     EXPECT_FALSE(texto.contains(recuperacao.mensagem())) << texto;
-    EXPECT_TRUE(texto.contains(oculta)) << texto;
+    EXPECT_TRUE(texto.contains(QFileInfo(oculta).fileName())) << texto;
     EXPECT_TRUE(QFileInfo::exists(oculta));
     principal.reset();
 }

@@ -390,23 +390,18 @@ TEST(ConjuntoArquivosVIZID, AFailedRecoveryRefusesNewRunsUntilTheFolderRecovers)
             ADD_FAILURE() << "a run started over a folder that could not be recovered";
         } catch (const PastaSaidaRecusada& e) {
             EXPECT_EQ(e.motivo(), PastaSaidaRecusada::Motivo::RecuperacaoPendente);
-            EXPECT_TRUE(e.message().contains(
-                QStringLiteral("A pasta provisória %1/%2: não pôde ser recuperada: em %1/A.IMPT "
-                               "há uma pasta")
-                    .arg(saida, pendente)))
-                << e.message();
-            // What the folder holds where its run stopped, and the ways out.
+            // The folder told once, by the refusal: what it holds where its run stopped, why
+            // it stays, and the ways out.
             for (const QString& trecho :
-                 {QStringLiteral("\rNenhuma nova geração é feita nesta pasta enquanto a pasta "
-                                 "provisória %1/%2 não for recuperada: os arquivos não foram "
-                                 "gerados. A pasta provisória %1/%2 guarda uma substituição que "
-                                 "estava sendo desfeita: os arquivos novos que já foram retirados "
-                                 "do seu lugar e, em \"anteriores\", os arquivos anteriores que "
-                                 "ainda não voltaram ao seu lugar. Ela foi mantida porque em "
-                                 "%1/A.IMPT há uma pasta")
+                 {QStringLiteral("Os arquivos não foram gerados: a pasta de saída %1 guarda a "
+                                 "pasta provisória oculta %2, que ainda não foi recuperada. Ela "
+                                 "guarda uma substituição que estava sendo desfeita: os arquivos "
+                                 "novos que já foram retirados do seu lugar e, em "
+                                 "\"anteriores\", os arquivos anteriores que ainda não voltaram "
+                                 "ao seu lugar. Foi mantida porque em %1/A.IMPT há uma pasta")
                       .arg(saida, pendente),
                   QStringLiteral("Para gerar os arquivos agora, escolha outra pasta de saída"),
-                  QStringLiteral("renomeie-a aqui mesmo, com um nome que não comece com "
+                  QStringLiteral("renomeie-a aqui mesmo com um nome que não comece com "
                                  "\".vizid-geracao-\".")})
                 EXPECT_TRUE(e.message().contains(trecho)) << e.message();
         }
@@ -479,7 +474,7 @@ TEST(ConjuntoArquivosVIZID, OfTwoRunsStartedAtOnceIntoOneFolderOneIsRefused)
         // holder recorded itself there; a run that finds the lock taken a moment before finds
         // no record yet, and says its holder could not be identified.
         const QString emUso = QStringLiteral("A pasta de saída %1 está em uso: o arquivo de trava "
-                                             "%1/.vizid-geracao.trava está reservado ")
+                                             "oculto .vizid-geracao.trava está reservado ")
                                   .arg(saida);
         EXPECT_TRUE(recusa->message().startsWith(
                         emUso + QStringLiteral("pelo processo %1 (").arg(::getpid())) ||
@@ -552,9 +547,8 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderAnotherRunHoldsIsLeftAlone)
     EXPECT_TRUE(recuperacao.pastas.empty());
     EXPECT_FALSE(recuperacao.falhou());
     EXPECT_TRUE(recuperacao.mensagem().contains(
-        QStringLiteral("A pasta está em uso (o arquivo de trava %1/.vizid-geracao.trava está "
-                       "reservado pelo processo %2")
-            .arg(saida)
+        QStringLiteral("A pasta está em uso (o arquivo de trava oculto .vizid-geracao.trava está "
+                       "reservado pelo processo %1")
             .arg(::getpid())))
         << recuperacao.mensagem();
     EXPECT_TRUE(QFileInfo::exists(emCurso.pasta() + QStringLiteral("/0.IMPT")));
@@ -666,7 +660,7 @@ TEST(ConjuntoArquivosVIZID, AHiddenFolderWithAnItemOfNoRunIsKeptAsItIs)
             EXPECT_TRUE(recuperacao.mensagem().contains(
                 QStringLiteral("O item fixo, que nenhuma geração põe numa pasta provisória, ficou "
                                "na pasta %1")
-                    .arg(vista)))
+                    .arg(QFileInfo(vista).fileName())))
                 << recuperacao.mensagem();
             EXPECT_EQ(semTrava(conteudo(saida)).erase(QFileInfo(vista).fileName()), 1u);
             EXPECT_TRUE(QDir().rename(vista, oculta));

@@ -92,7 +92,7 @@ std::string anterioresGuardados(const QString& saida, const QString& texto,
     QList<QByteArray> guardados;
     for (const QFileInfo& oculta : QDir(saida).entryInfoList(
              {QStringLiteral(".vizid-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (!naoConferida && !texto.contains(oculta.filePath()))
+        if (!naoConferida && !texto.contains(oculta.fileName()))
             continue;
         QDirIterator itens(oculta.filePath(), QDir::Files | QDir::Hidden,
                            QDirIterator::Subdirectories);

@@ -272,7 +272,8 @@ TEST_P(ItemDaPastaOculta, IsUsedOnlyWhenItIsTheKindOfItemItMustBe)
     const QString oculta =
         cenario.saida + QStringLiteral("/.vizid-geracao-") + QLatin1String(caso.oculta);
     EXPECT_TRUE(t.mensagem.contains(
-        QStringLiteral("enquanto a pasta provisória %1 não for recuperada").arg(oculta)));
+        QStringLiteral("guarda a pasta provisória oculta %1, que ainda não foi recuperada")
+            .arg(QFileInfo(oculta).fileName())));
     EXPECT_FALSE(t.mensagem.contains(QStringLiteral("foi removida")));
     EXPECT_EQ(conteudo(cenario.saida), antes) << "the refused run changed the output folder";
 }
@@ -423,7 +424,7 @@ TEST(PastaSaidaCompartilhada, AFolderRenamedToBeRemovedGoesOnlyWhenItHoldsWhatAR
         const QString vista = guardada(saida);
         EXPECT_EQ(arvore(vista), guardado);
         EXPECT_TRUE(t.mensagem.contains(QLatin1String(c.estranho))) << t.mensagem;
-        EXPECT_TRUE(t.mensagem.contains(vista)) << t.mensagem;
+        EXPECT_TRUE(t.mensagem.contains(QFileInfo(vista).fileName())) << t.mensagem;
         EXPECT_EQ(tenta(saida).pastas, QString()) << "a later run looked at it";
     }
 }
@@ -546,8 +547,8 @@ TEST(PastaSaidaCompartilhada, ALockFileThatCannotBeUsedRefusesTheRunNamingIt)
 
         const Tentativa t = tentaComoOutro(cenario.saida);
         EXPECT_TRUE(t.recusada);
-        const QString texto =
-            QStringLiteral("o arquivo de trava %1 não pode ser usado (").arg(trava);
+        const QString texto = QStringLiteral("o arquivo de trava oculto %1 não pode ser usado (")
+                                  .arg(QFileInfo(trava).fileName());
         EXPECT_TRUE(t.mensagem.startsWith(
             QStringLiteral("Não foi possível reservar a pasta de saída %1 para a geração: %2")
                 .arg(cenario.saida, texto)))
@@ -807,10 +808,11 @@ TEST_P(OutroUsuario, IsRefusedOnlyWhileARecoveryWouldStillMoveFiles)
             QString::fromUtf8(caso.trecho).replace(QStringLiteral("%1"), oculta)))
             << t.mensagem;
         EXPECT_TRUE(t.mensagem.contains(
-            QStringLiteral("A pasta provisória %1, do usuário %2, ").arg(oculta, usuarioAtual())))
+            QStringLiteral("a pasta provisória oculta %1, que ainda não foi recuperada. Ela é do "
+                           "usuário %2 e ")
+                .arg(QFileInfo(oculta).fileName(), usuarioAtual())))
             << t.mensagem;
-        EXPECT_TRUE(t.mensagem.contains(QStringLiteral(
-            "A próxima geração ou abertura do programa dele nesta pasta tenta recuperá-la.")))
+        EXPECT_TRUE(t.mensagem.contains(QStringLiteral("Só o seu dono pode recuperá-la.")))
             << t.mensagem;
         EXPECT_EQ(semTrava(conteudo(saida)), antes);
         esperado = caso.morteApos == 2 ? kNovo : anterior;
@@ -838,9 +840,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOutro{"StoppedWhileWriting", 0, false, false, Desfecho::Descartada, nullptr},
         CasoOutro{"WithoutAJournal", 0, false, true, Desfecho::SemDiario, nullptr},
         CasoOutro{"StoppedWhileReplacing", 2, false, false, std::nullopt,
-                  "guarda uma substituição que não terminou: os arquivos novos "
-                  "que ainda não tomaram o seu lugar e, em \"anteriores\", os arquivos que os "
-                  "novos já substituíram."},
+                  "guarda uma substituição que não terminou: arquivos novos que não tomaram o seu "
+                  "lugar e, em \"anteriores\", os que eles substituíram."},
         CasoOutro{"ReplacementFinished", 5, false, false, Desfecho::Concluida, nullptr},
         CasoOutro{"UndoFinished", 6, true, false, Desfecho::Restaurada, nullptr},
         CasoOutro{"StoppedWhileUndoing", 5, true, false, std::nullopt,
@@ -979,8 +980,9 @@ void confereReservada(bool outro)
         EXPECT_FALSE(r.falhou());
         EXPECT_TRUE(r.emUsoPorOutra());
         EXPECT_TRUE(r.mensagem().contains(
-            QStringLiteral("%1: está reservada por outro processo, que não pôde ser identificado")
-                .arg(cenario.oculta)))
+            QStringLiteral("oculta %1: está reservada por outro processo, que não pôde ser "
+                           "identificado")
+                .arg(QFileInfo(cenario.oculta).fileName())))
             << r.mensagem();
         EXPECT_TRUE(t.recusada);
         EXPECT_EQ(t.mensagem,
@@ -1114,7 +1116,8 @@ TEST(PastaSaidaCompartilhada, AnotherUsersItemThatProvesNothingRefusesTheRun)
         EXPECT_TRUE(t.recusada) << t.pastas << t.mensagem;
         EXPECT_FALSE(t.publicou);
         EXPECT_TRUE(t.mensagem.contains(
-            QStringLiteral("enquanto a pasta provisória %1 não for recuperada").arg(pasta)))
+            QStringLiteral("guarda a pasta provisória oculta %1, que ainda não foi recuperada")
+                .arg(QFileInfo(pasta).fileName())))
             << t.mensagem;
         EXPECT_EQ(conteudo(saida), antes);
         EXPECT_EQ(arvore(pasta), guardado);

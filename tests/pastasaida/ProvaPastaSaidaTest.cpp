@@ -337,7 +337,9 @@ TEST(ProvaPastaSaida, ARecoveryThatStopsTellsEveryMoveItMade)
     });
     ASSERT_EQ(r.pastas.size(), 1u);
     EXPECT_EQ(r.pastas[0].desfecho, Desfecho::Falhou) << r.mensagem();
-    const QString movidos = QStringLiteral("%1/0.IMPT para %2, %2 para %1/0.IMPT").arg(oculta, a);
+    // By their places in the output folder, named once at the head of the message.
+    const QString movidos = QStringLiteral("%1/0.IMPT para %2, %2 para %1/0.IMPT")
+                                .arg(QFileInfo(oculta).fileName(), QFileInfo(a).fileName());
     EXPECT_TRUE(r.mensagem().contains(
         QStringLiteral("Ela foi mantida; antes de parar, a recuperação moveu %1.").arg(movidos)))
         << r.mensagem();
@@ -1020,7 +1022,7 @@ TEST(ProvaPastaSaida, AFolderRenamedToBeRemovedThatOthersMayChangeIsToldAsSuch)
     ASSERT_EQ(r.pastas.size(), 1u);
     const QString texto = r.mensagem() + QLatin1Char('\r') + r.recusa();
     EXPECT_TRUE(texto.contains(QStringLiteral("nada do que ela guarda volta para esta pasta de "
-                                              "saída. Ela foi mantida porque outros usuários "
+                                              "saída. Foi mantida porque outros usuários "
                                               "podem mudar o que ela guarda")))
         << texto;
     EXPECT_FALSE(texto.contains(QStringLiteral("pode guardar arquivos novos"))) << texto;

@@ -127,9 +127,10 @@ TEST(RemocaoPastaProvisoria, AFolderThatStaysIsNamedAndToldTruly)
             // The folder stays at its own name.
             EXPECT_EQ(ocultas(saida), QStringList{r.pasta});
             EXPECT_EQ(r.pasta, propria);
-            EXPECT_TRUE(r.texto().startsWith(QStringLiteral("A pasta provisória %1 não pôde ser "
-                                                            "removida (")
-                                                 .arg(r.pasta)))
+            EXPECT_TRUE(
+                r.texto().startsWith(QStringLiteral("A pasta provisória oculta %1 não pôde ser "
+                                                    "removida (")
+                                         .arg(r.pasta)))
                 << r.texto();
             EXPECT_TRUE(r.texto().contains(textoErro(caso.erro))) << r.texto();
             for (const QString* texto : {&aMao, &deNovo, &corrigir})
@@ -261,7 +262,8 @@ TEST(RemocaoPastaProvisoria, ANewFolderWhoseLockFailsGoesOrIsNamed)
             } else {
                 ASSERT_EQ(ficou.size(), 1) << texto;
                 EXPECT_TRUE(texto.contains(
-                    QStringLiteral("A pasta provisória %1 não pôde ser removida (").arg(ficou[0])))
+                    QStringLiteral("A pasta provisória oculta %1 não pôde ser removida (")
+                        .arg(ficou[0])))
                     << texto;
                 EXPECT_TRUE(texto.contains(textoErro(caso.remocao))) << texto;
                 const bool depois = caso.remocao != EBUSY;
@@ -406,10 +408,11 @@ TEST(RemocaoPastaProvisoria, ASyncFailureAfterTheFolderWentSaysItWent)
     ASSERT_TRUE(removida);
     EXPECT_TRUE(ocultas(saida).isEmpty());
     EXPECT_TRUE(r.removida);
-    EXPECT_TRUE(r.texto().startsWith(QStringLiteral("A pasta provisória %1 foi removida, mas a "
-                                                    "pasta de saída não pôde ser gravada no disco "
-                                                    "depois disso (")
-                                         .arg(r.pasta)))
+    EXPECT_TRUE(
+        r.texto().startsWith(QStringLiteral("A pasta provisória oculta %1 foi removida, mas a "
+                                            "pasta de saída não pôde ser gravada no disco "
+                                            "depois disso (")
+                                 .arg(r.pasta)))
         << r.texto();
     EXPECT_TRUE(r.texto().contains(textoErro(EIO))) << r.texto();
     EXPECT_FALSE(r.texto().contains(QStringLiteral("não pôde ser removida"))) << r.texto();
@@ -520,7 +523,8 @@ TEST(RemocaoPastaProvisoria, ARecoveryNamesTheFolderWhereItStays)
     const QStringList ficou = ocultas(saida);
     ASSERT_EQ(ficou.size(), 1);
     EXPECT_EQ(saida + QLatin1Char('/') + QFile::decodeName(r.pastas[0].nome), ficou[0]);
-    EXPECT_TRUE(r.mensagem().contains(QStringLiteral("A pasta provisória %1: ").arg(ficou[0])))
+    EXPECT_TRUE(r.mensagem().contains(
+        QStringLiteral("A pasta provisória oculta %1: ").arg(QFileInfo(ficou[0]).fileName())))
         << r.mensagem();
 }
 
@@ -627,9 +631,11 @@ TEST(RemocaoPastaProvisoria, AFileNoRecordAccountsForKeepsTheFolder)
         const QString vista = guardada(saida);
         ASSERT_FALSE(vista.isEmpty()) << texto.toStdString();
         const QString item = QLatin1String(caso.onde) + QLatin1String(caso.arquivo);
-        EXPECT_TRUE(texto.contains(QStringLiteral("O item %1, que nenhuma geração põe numa pasta "
-                                                  "provisória, ficou na pasta %2")
-                                       .arg(item, vista)))
+        // By its path where the output folder is not named before it, else by its name.
+        const QString ficouNa = QStringLiteral("O item %1, que nenhuma geração põe numa pasta "
+                                               "provisória, ficou na pasta %2");
+        EXPECT_TRUE(texto.contains(ficouNa.arg(item, vista)) ||
+                    texto.contains(ficouNa.arg(item, QFileInfo(vista).fileName())))
             << texto.toStdString();
         // The set is in place, the user's file where it was put, and later starts leave it.
         for (int vez = 0; vez < 2; ++vez) {

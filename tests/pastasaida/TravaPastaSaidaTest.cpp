@@ -38,7 +38,7 @@ QString reservante(const QString& saida, ObservaPasta observa = {})
         return QStringLiteral("<locked>");
     } catch (const ErroPastaSaida& e) {
         const QString inicio =
-            QStringLiteral("o arquivo de trava %1%2 está reservado ").arg(saida, kTrava);
+            QStringLiteral("o arquivo de trava oculto %1 está reservado ").arg(kTrava.mid(1));
         if (e.causa() != ErroPastaSaida::Causa::EmUso || !e.message().startsWith(inicio))
             return QStringLiteral("<not held> ") + e.message();
         return e.message().mid(inicio.size());

@@ -140,10 +140,11 @@ for lembrada in mesma outra; do
   gera "$saida" 2
   [ "$status" -eq 1 ] || fail "the refused run ended with $status"
   for pasta in "${pastas[@]}"; do
-    vezes=$(grep -oF "Pasta de saída $pasta:" "$work/err.txt" | wc -l)
-    [ "$vezes" -eq 1 ] || fail "the recovery of $pasta was told $vezes times"
+    vezes=$({ grep -oF "Pasta de saída $pasta:" "$work/err.txt" || true; } | wc -l)
+    # The run's own folder that refuses it is told by the refusal alone.
+    [ "$vezes" -le 1 ] || fail "the recovery of $pasta was told $vezes times"
   done
-  mensagem "$work/err.txt" "enquanto a pasta provisória $saida/.vizid-geracao-falha não for recuperada"
+  mensagem "$work/err.txt" "a pasta de saída $saida guarda a pasta provisória oculta .vizid-geracao-falha, que ainda não foi recuperada"
   mensagem "$work/err.txt" "escolha outra pasta de saída"
   ! grep -qF "Ocorreram Problemas" "$work/err.txt" || fail "the refusal came as a database error"
   conjunto "$saida" 2 >"$work/agora.txt"
@@ -293,7 +294,7 @@ if espera eval '[ "$(estado "$execucao")" = T ] || [ "$(estado "$outra")" = T ]'
   caso="duas-geracoes ($vencedora holds the folder)"
   status=0; wait "$recusada_pid" 2>/dev/null || status=$?
   [ "$status" -eq 1 ] || fail "the run that found the folder in use ended with $status"
-  mensagem "$work/err-$recusada.txt" "A pasta de saída $saida está em uso: o arquivo de trava $saida/.vizid-geracao.trava está reservado pelo processo $dono_pid"
+  mensagem "$work/err-$recusada.txt" "A pasta de saída $saida está em uso: o arquivo de trava oculto .vizid-geracao.trava está reservado pelo processo $dono_pid"
   mensagem "$work/err-$recusada.txt" "Os arquivos não foram gerados; gere-os de novo quando ela estiver livre."
   mensagem "$work/err-$recusada.txt" "Nenhum arquivo da pasta de saída foi substituído."
   resumo "$work/err-$recusada.txt"

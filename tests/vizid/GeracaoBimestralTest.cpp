@@ -454,26 +454,23 @@ TEST_F(GeracaoBimestralTest, ARunIntoAFolderItCannotTakeIsRefused)
     };
     const Caso casos[] = {
         {"em uso", Causa::Ocupada,
-         "A pasta de saída %1 está em uso: o arquivo de trava %1/.vizid-geracao.trava está "
+         "A pasta de saída %1 está em uso: o arquivo de trava oculto .vizid-geracao.trava está "
          "reservado pelo processo ",
          "Os arquivos não foram gerados; gere-os de novo quando ela estiver livre.\rNenhum "
          "arquivo"},
         {"sem trava", Causa::NomeDaTravaTomado,
          "Não foi possível reservar a pasta de saída %1 para a geração: ", nullptr},
         {"diário danificado", Causa::DiarioDanificado,
-         "Pasta de saída %1:\rA pasta provisória %1/.vizid-geracao-antiga: não pôde ser "
-         "recuperada: o diário está danificado. Ela foi mantida como estava, e nada foi "
-         "movido.\rNenhuma nova geração é feita nesta pasta enquanto a pasta provisória "
-         "%1/.vizid-geracao-antiga não for recuperada: os arquivos não foram gerados. A pasta "
-         "provisória %1/.vizid-geracao-antiga não pôde ser conferida: ela pode guardar arquivos "
-         "novos e, em \"anteriores\", arquivos anteriores desta pasta de saída.",
-         "Para gerar os arquivos agora, escolha outra pasta de saída ou, depois de conferir o "
-         "conteúdo da pasta provisória, renomeie-a aqui mesmo, com um nome que não comece com "
-         "\".vizid-geracao-\".\rNenhum arquivo"},
+         "Os arquivos não foram gerados: a pasta de saída %1 guarda a pasta provisória oculta "
+         ".vizid-geracao-antiga, que ainda não foi recuperada. Ela não pôde ser conferida: ela "
+         "pode guardar arquivos novos e, em \"anteriores\", arquivos anteriores desta pasta de "
+         "saída. Foi mantida porque o diário está danificado.",
+         "Para gerar os arquivos agora, escolha outra pasta de saída ou confira-a e renomeie-a "
+         "aqui mesmo com um nome que não comece com \".vizid-geracao-\".\rNenhum arquivo"},
         {"diário que é uma pasta", Causa::DiarioQueEPasta,
-         "Pasta de saída %1:\rA pasta provisória %1/.vizid-geracao-antiga: não pôde ser "
-         "recuperada: o diário não é um arquivo.",
-         "enquanto a pasta provisória %1/.vizid-geracao-antiga não for recuperada"},
+         "Os arquivos não foram gerados: a pasta de saída %1 guarda a pasta provisória oculta "
+         ".vizid-geracao-antiga, que ainda não foi recuperada.",
+         "Foi mantida porque o diário não é um arquivo."},
     };
     prepara();
     QFile antigo(saida() + QStringLiteral("/2º_Bimestre_anterior.IMPT"));
@@ -736,7 +733,7 @@ TEST_F(GeracaoBimestralTest, AHiddenFolderTheRunLeavesIsNamed)
         const QString texto = resultado.mensagem();
         if (caso.destino) {
             EXPECT_TRUE(texto.contains(
-                QStringLiteral("A pasta provisória %1 não pôde ser removida (").arg(pasta)))
+                QStringLiteral("A pasta provisória oculta %1 não pôde ser removida (").arg(pasta)))
                 << texto.toStdString();
             EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.destino))) << texto.toStdString();
             EXPECT_TRUE(texto.contains(textoErro(caso.erro))) << texto.toStdString();
