@@ -280,3 +280,46 @@ TEST(ConferenciasPastaSaida, TheRemovalNeverEmptiesADiskMountedAtTheFolder)
 }
 
 } // namespace
+
+// An item swapped for a link at the moment it is opened is never followed out of the folder:
+// the open itself refuses the link, whatever was seen of the name just before.
+TEST(ConferenciasPastaSaida, AnItemSwappedForALinkAsItIsOpenedIsNotFollowed)
+{
+    struct Caso
+    {
+        const char* nome;
+        OperacaoPasta operacao;
+        bool pasta;
+    };
+    for (const Caso& caso : {Caso{"a file read", OperacaoPasta::AbreArquivo, false},
+                             Caso{"a folder opened", OperacaoPasta::AbrePasta, true}}) {
+        SCOPED_TRACE(caso.nome);
+        testsupport::TempDir dir;
+        const QString dentro = dir.filePath(QStringLiteral("dentro"));
+        const QString fora = dir.filePath(QStringLiteral("fora"));
+        const QString item = dentro + QStringLiteral("/item");
+        ASSERT_TRUE(QDir().mkpath(dentro));
+        if (caso.pasta) {
+            ASSERT_TRUE(QDir().mkpath(fora));
+            ASSERT_TRUE(QDir().mkpath(item));
+        } else {
+            grava(fora, "de fora");
+            grava(item, "de dentro");
+        }
+        bool trocado = false;
+        const PastaAberta aberta = PastaAberta::abre(dentro, [&](const PassoPasta& passo) {
+            if (!trocado && passo.operacao == caso.operacao && passo.item == item) {
+                trocado = true;
+                const QByteArray nome = QFile::encodeName(item);
+                EXPECT_EQ(caso.pasta ? ::rmdir(nome.constData()) : ::unlink(nome.constData()), 0);
+                EXPECT_EQ(::symlink(QFile::encodeName(fora).constData(), nome.constData()), 0);
+            }
+            return 0;
+        });
+        if (caso.pasta)
+            EXPECT_THROW(aberta.abreDentro("item"), ErroPastaSaida);
+        else
+            EXPECT_THROW(aberta.abreArquivo("item"), ErroPastaSaida);
+        EXPECT_TRUE(trocado);
+    }
+}
