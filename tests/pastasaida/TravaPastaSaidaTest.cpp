@@ -127,6 +127,8 @@ TEST(TravaPastaSaida, AHolderIsToldAsItsRecordNamesIt)
         {"an earlier version's empty file", {}, OperacaoPasta::Le, 0, semRegistro},
         {"an earlier version's file with text", "1234\n", OperacaoPasta::Le, 0, semRegistro},
         {"a record cut short", esta.left(esta.indexOf("fim")), OperacaoPasta::Le, 0, semRegistro},
+        {"a record whose last field is not followed by its end, more lines after it",
+         QByteArray(esta).replace("\nfim\n", "\nx\nfim\n"), OperacaoPasta::Le, 0, semRegistro},
         {"a record without a process number",
          QByteArray(esta).replace(QByteArray::number(::getpid()), "x"), OperacaoPasta::Le, 0,
          semRegistro},
