@@ -323,3 +323,33 @@ TEST(ConferenciasPastaSaida, AnItemSwappedForALinkAsItIsOpenedIsNotFollowed)
         EXPECT_TRUE(trocado);
     }
 }
+
+// An item is the recorded one only when every field of its record is: its owner or its kind
+// changed with all else kept is another item. Only the act the journal says was in flight may
+// have moved its change time, and nothing else.
+TEST(ConferenciasPastaSaida, AnItemIsTheRecordedOneOnlyWhenEveryFieldIs)
+{
+    const Registro gravado{{1, 2}, S_IFREG, 1000, 10, 20, 30};
+    struct Caso
+    {
+        const char* nome;
+        void (*muda)(Registro&);
+        bool emCursoAceita; // the only difference a move in flight may have made
+    };
+    const Caso casos[] = {
+        {"the same", [](Registro&) {}, true},
+        {"another identity", [](Registro& r) { r.identidade.inode = 3; }, false},
+        {"another kind", [](Registro& r) { r.tipo = S_IFLNK; }, false},
+        {"another owner", [](Registro& r) { r.dono = 0; }, false},
+        {"another size", [](Registro& r) { r.tamanho = 11; }, false},
+        {"another modification time", [](Registro& r) { r.modificado = 21; }, false},
+        {"another change time", [](Registro& r) { r.mudado = 31; }, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Registro agora = gravado;
+        caso.muda(agora);
+        EXPECT_EQ(confereRegistro(gravado, agora), agora == gravado);
+        EXPECT_EQ(confereRegistro(gravado, agora, true), caso.emCursoAceita);
+    }
+}
